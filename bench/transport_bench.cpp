@@ -1,0 +1,84 @@
+// The printer line against the emulated printer: the round trip of a status
+// query, and the processor time a caller spends while the printer takes
+// 1.5 s to answer (the reply wait must sleep in poll, not spin).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "link/serial_l.h"
+#include "printer_emulator.h"
+
+namespace {
+
+bool openLine(const zavrotest::PrinterEmulator& printer) {
+    STSERIAL_CONFIG config = {};
+    config.iBaudRate = 115200;
+    config.sParity = 'n';
+    config.sDataBits = 8;
+    config.sStopBits = 1;
+    std::snprintf(config.szDevice, sizeof config.szDevice, "%s", printer.devicePath().c_str());
+    return _iSerial_Open_Port(&config) == 0;
+}
+
+int statusQuery() {
+    _vSerial_Purge_Message();
+    _iSerial_Add_FieldEx(reinterpret_cast<const unsigned char*>("0001"), 4, 1, true);
+    _iSerial_Add_FieldEx(reinterpret_cast<const unsigned char*>("0000"), 4, 1, false);
+    return _iSerial_Send_Message();
+}
+
+double processSeconds() {
+    struct timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_StatusQueryRoundTrip(benchmark::State& state) {
+    zavrotest::PrinterEmulator printer;
+    if (!openLine(printer)) {
+        state.SkipWithError("cannot open the emulated printer");
+        return;
+    }
+    for (auto _ : state) {
+        if (statusQuery() != 0) {
+            state.SkipWithError("status query failed");
+            break;
+        }
+    }
+    _iSerial_Close_Port();
+}
+BENCHMARK(BM_StatusQueryRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Reports the caller's own processor time (the emulator's thread excluded)
+// for a query whose answer comes after 1.5 s.
+void BM_CallerCpuWhilePrinterDelays(benchmark::State& state) {
+    zavrotest::PrinterEmulator printer;
+    zavrotest::ReplySpec slow;
+    slow.delayMs = 1500;
+    printer.script("0001", "0000", slow);
+    if (!openLine(printer)) {
+        state.SkipWithError("cannot open the emulated printer");
+        return;
+    }
+    double callerCpu = 0;
+    for (auto _ : state) {
+        struct timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        if (statusQuery() != 0) {
+            state.SkipWithError("status query failed");
+            break;
+        }
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        callerCpu += static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+    }
+    state.counters["caller_cpu_ms_per_query"] =
+        benchmark::Counter(callerCpu * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["process_cpu_s"] = processSeconds();
+    _iSerial_Close_Port();
+}
+BENCHMARK(BM_CallerCpuWhilePrinterDelays)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+// Fixture of every library test: the test runs in a fresh temporary working
+// directory (the library writes below "./") that is removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zavrotest {
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary working directory of this test, ending in "/".
+    const std::string& workDir() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::string oldDir_;
+};
+
+// Whole content of a file as bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+// Names in a directory, sorted, without "." and "..".
+std::vector<std::string> listDir(const std::string& path);
+
+}  // namespace zavrotest
