@@ -1,0 +1,27 @@
+// MD5 (RFC 1321) over memory and over files.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint16_t MD5_DIGEST_BYTES = 16;
+
+// A running digest: start it with MD5_Init, feed it with MD5_Update and finish
+// it with MD5_End (start it again before reuse).
+struct tMD5Context {
+    uint32_t state[4];
+    uint64_t bitCount;  // bits hashed so far
+    uint8_t block[64];  // pending input
+    uint8_t fill;       // bytes pending in block, 0..63 between calls
+};
+
+void MD5_Init(tMD5Context* ctx);
+void MD5_Update(tMD5Context* ctx, const uint8_t* data, uint16_t len);
+// Pads, compresses the last block and writes the 16-byte digest.
+void MD5_End(tMD5Context* ctx, uint8_t digest[16]);
+
+// Digest of the whole file at path; a file that cannot be opened leaves the
+// digest as the caller had it. Returns 0 either way.
+int MD5_Execute(const char* path, uint8_t digest[16]);
+// Digest of the first limit bytes of the file (the whole file when it is
+// shorter; nothing of it when limit is 0 or negative). Returns 0.
+int MD5_Execute_Limited(const char* path, uint8_t digest[16], int64_t limit);

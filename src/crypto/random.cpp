@@ -1,0 +1,49 @@
+// Pseudo-random byte buffers. The C library generator is seeded from the
+// clock; one value drawn from it is spread through SHA-1 into ten 16-bit seeds,
+// and each tenth of the buffer is drawn after reseeding with the next of them.
+#include "crypto/random.h"
+
+#include <cstdlib>
+
+#include "crypto/sha1.h"
+
+namespace {
+
+constexpr int SEED_COUNT = 10;
+constexpr unsigned FIXED_SEED = 0x5A17u;  // seed of RND_RandomInitialize
+
+RandomClock gClock = nullptr;
+
+time_t Now() { return gClock != nullptr ? gClock() : time(nullptr); }
+
+// Ten 16-bit seeds from the digest of one drawn value (its four bytes least
+// significant first): seed i is digest bytes 2i and 2i + 1, high byte first.
+void MakeSeeds(unsigned seeds[SEED_COUNT]) {
+    std::srand(static_cast<unsigned>(Now()));
+    const uint32_t drawn = static_cast<uint32_t>(std::rand());
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(drawn >> (8 * i));
+    tSHA1Context ctx;
+    SHA1_Init(&ctx);
+    SHA1_Update(&ctx, bytes, sizeof bytes);
+    uint8_t digest[SHA1_DIGEST_BYTES];
+    SHA1_End(&ctx, digest);
+    for (int i = 0; i < SEED_COUNT; ++i) seeds[i] = digest[2 * i] * 256u + digest[2 * i + 1];
+}
+
+}  // namespace
+
+void RND_RandomGenerateBuffer(uint8_t* buf, uint16_t n) {
+    if (buf == nullptr || n == 0) return;
+    const unsigned chunk = (n + SEED_COUNT - 1u) / SEED_COUNT;
+    unsigned seeds[SEED_COUNT];
+    MakeSeeds(seeds);
+    for (unsigned p = 0; p < n; ++p) {
+        if (p % chunk == 0) std::srand(seeds[p / chunk]);
+        buf[p] = static_cast<uint8_t>(std::rand());
+    }
+}
+
+void RND_RandomInitialize() { std::srand(FIXED_SEED); }
+
+void RND_Set_Clock(RandomClock clock) { gClock = clock; }

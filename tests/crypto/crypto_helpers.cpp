@@ -1,0 +1,84 @@
+#include "crypto_helpers.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
+
+namespace cryptotest {
+
+std::string toHex(const uint8_t* bytes, size_t count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+void putHex(uint8_t* field, size_t width, const std::string& hex) {
+    const Bytes bytes = fromHex(hex);
+    const size_t used = bytes.size() < width ? bytes.size() : width;
+    memset(field, 0, width);
+    memcpy(field + width - used, bytes.data() + bytes.size() - used, used);
+}
+
+std::string runCommand(const std::string& command, int* status) {
+    std::string output;
+    *status = -1;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    const int raw = pclose(pipe);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return output;
+}
+
+bool haveProgram(const std::string& name) {
+    int status = -1;
+    runCommand("command -v " + name + " >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+std::string firstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \t\n")); }
+
+namespace {
+// xorshift32: a fixed byte sequence for a seed, the same in both builds.
+uint8_t nextPatternByte(uint32_t* state) {
+    *state ^= *state << 13;
+    *state ^= *state >> 17;
+    *state ^= *state << 5;
+    return static_cast<uint8_t>(*state >> 24);
+}
+}  // namespace
+
+Bytes patternBytes(uint64_t size, uint32_t seed) {
+    Bytes bytes(size);
+    uint32_t state = seed | 1u;
+    for (auto& b : bytes) b = nextPatternByte(&state);
+    return bytes;
+}
+
+void writePatternFile(const std::string& path, uint64_t size, uint32_t seed) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    uint32_t state = seed | 1u;
+    uint8_t piece[65536];
+    for (uint64_t written = 0; written < size;) {
+        const size_t n = size - written < sizeof piece ? static_cast<size_t>(size - written) : sizeof piece;
+        for (size_t i = 0; i < n; ++i) piece[i] = nextPatternByte(&state);
+        fwrite(piece, 1, n, file);
+        written += n;
+    }
+    fclose(file);
+}
+
+}  // namespace cryptotest
