@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++ g++-multilib cmake make googletest libbenchmark-dev
-          libbigint-dev:amd64 libbigint-dev:i386 libc6:i386 zip unzip binutils)
+          libbigint-dev:amd64 libbigint-dev:i386 libc6:i386 zip unzip binutils openssl coreutils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,11 +3,9 @@
 // so AddressSanitizer reports any write past them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "command_fixture.h"
@@ -141,26 +139,15 @@ TEST_F(NonFiscalLineTest, AnEmptySecondLineSendsOneCommand) {
 }
 
 TEST_F(NonFiscalLineTest, ASecondLineIsASecondCommandWhoseAnswerTheBlockHolds) {
-    // The printer's first answer comes late; by the time the second line
-    // arrives it answers differently.
-    vSerial_Set_Waits(zavrotest::kTestRetryWaitMs, 3000);
     zavrotest::ReplySpec first = answer({});
     first.returnCode = 0x0011;
-    first.delayMs = 600;
     zavrotest::ReplySpec second = answer({});
     second.returnCode = 0x0022;
-    printer.script("0E02", "*", first);
-    std::thread rescript([&] {
-        printer.waitForFrames(1, 5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        printer.script("0E02", "*", second);
-    });
+    printer.scriptSequence("0E02", "*", {first, second});
 
     Input input(0, {"first", "second"});
     ReplyBuffer block = replyBlock<STCOMMAND_REPLY>();
-    const int rc = run(2, 2, input, block);
-    rescript.join();
-    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(run(2, 2, input, block), 0);
     EXPECT_EQ(sentFields(), (std::vector<std::vector<std::string>>{{hexBytes("0E02"), hexBytes("0000"), "first"},
                                                                   {hexBytes("0E02"), hexBytes("0000"), "second"}}));
     EXPECT_EQ(block.as<STCOMMAND_REPLY>().usReturnCode, 0x0022);

@@ -161,7 +161,36 @@ void PrinterEmulator::script(const std::string& code, const std::string& extensi
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string key = scriptKey(code, extension);
     scripts_[key] = reply;
+    queued_.erase(key);
+    sequenceStarted_.erase(key);
     faultsUsed_.erase(key);
+}
+
+void PrinterEmulator::scriptSequence(const std::string& code, const std::string& extension,
+                                     const std::vector<ReplySpec>& replies) {
+    if (replies.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string key = scriptKey(code, extension);
+    queued_[key] = std::deque<ReplySpec>(replies.begin() + 1, replies.end());
+    scripts_[key] = replies.front();
+    faultsUsed_.erase(key);
+    sequenceStarted_.erase(key);
+}
+
+void PrinterEmulator::advanceSequence(const ReceivedFrame& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& key : {scriptKey(request.commandCode(), request.extension()),
+                                   scriptKey(request.commandCode(), "*")}) {
+        if (scripts_.count(key) == 0) continue;
+        // The first request of a sequence takes its first reply.
+        auto queue = queued_.find(key);
+        if (queue != queued_.end() && !queue->second.empty() && !sequenceStarted_.insert(key).second) {
+            scripts_[key] = queue->second.front();
+            queue->second.pop_front();
+            faultsUsed_.erase(key);
+        }
+        return;
+    }
 }
 
 void PrinterEmulator::setDefaultReply(const ReplySpec& reply) {
@@ -309,6 +338,7 @@ void PrinterEmulator::finishFrame() {
     }
     lastWasNak_ = false;
     last_ = current_;
+    advanceSequence(last_);
     answer();
 }
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <condition_variable>
+#include <deque>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +64,10 @@ public:
     // Reply for a command code ("0A0A") with an extension ("0000"); an empty
     // extension matches a frame without one, "*" matches any extension.
     void script(const std::string& code, const std::string& extension, const ReplySpec& reply);
+    // Replies for the next requests of that code and extension, one each in
+    // order (a host NAK repeats the current one); the last stays in force.
+    void scriptSequence(const std::string& code, const std::string& extension,
+                        const std::vector<ReplySpec>& replies);
     // Reply for every request no script matches (status 0, return code 0, no data by default).
     void setDefaultReply(const ReplySpec& reply);
 
@@ -85,6 +91,8 @@ private:
     void controlByte(uint8_t byte);
     // One answer to the request `last_`; faults are counted per script entry.
     void answer();
+    // A new request takes the next reply of its sequence, if one is queued.
+    void advanceSequence(const ReceivedFrame& request);
     // Writes all bytes in one write() (repeated only after a partial write);
     // false when the emulator is shutting down or the master failed.
     bool send(const std::vector<uint8_t>& bytes);
@@ -100,6 +108,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::map<std::string, ReplySpec> scripts_;
+    std::map<std::string, std::deque<ReplySpec>> queued_;  // later replies of a sequence
+    std::set<std::string> sequenceStarted_;                 // sequences whose first reply went out
     ReplySpec default_;
     std::map<std::string, int> faultsUsed_;
     std::vector<ReceivedFrame> frames_;
