@@ -95,12 +95,16 @@ TEST(RandomBufferClockTest, RealClockGivesEqualBuffersWithinOneSecond) {
     FAIL() << "the clock changed its second during every attempt";
 }
 
-TEST(RandomBufferClockTest, InitializeSeedsTheGeneratorWithAFixedValue) {
+// The buffer runs the C library's algorithm on a state of its own: the
+// calling program's rand() sequence goes on undisturbed.
+TEST(RandomBufferClockTest, TheCallersRandSequenceIsLeftAlone) {
+    srand(777);
+    const int expected = rand();
+    srand(777);
     RND_RandomInitialize();
-    const int first = rand();
-    srand(12345);
-    RND_RandomInitialize();
-    EXPECT_EQ(rand(), first);
+    uint8_t buffer[64];
+    RND_RandomGenerateBuffer(buffer, sizeof buffer);
+    EXPECT_EQ(rand(), expected);
 }
 
 }  // namespace
