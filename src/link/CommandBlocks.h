@@ -74,3 +74,12 @@ struct STREPLY_FLAG {
     STCOMMAND_REPLY stStatus;
     unsigned char uchFlag;
 };
+
+// One row of the tax-rate query's reply (6/1): code, rate in hundredths of a
+// percent, the day's total in cents. Rows lie in the reply block without padding.
+struct STVATROW {
+    char szCode[32];
+    char szRate[32];
+    char szValue[38];
+};
+static_assert(sizeof(STVATROW) == 102, "rows lie in the reply block without padding");

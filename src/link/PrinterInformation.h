@@ -7,11 +7,6 @@
 
 // 6/1 tax-rate table: one row per tax rate; rows beyond the block are dropped.
 constexpr int VAT_TABLE_ROWS = 32;
-struct STVATROW {
-    char szCode[32];
-    char szRate[32];
-    char szValue[38];
-};
 struct STREPLY_VAT_TABLE {
     STCOMMAND_REPLY stStatus;
     STVATROW astRows[VAT_TABLE_ROWS];

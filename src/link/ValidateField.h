@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "link/CommandBlocks.h"
+
 // Argument conventions.
 enum : int { CONVENTION_ZAVRO = 0, CONVENTION_AFRAC = 1, CONVENTION_BEMATECH = 2 };
 
@@ -107,14 +109,6 @@ int iMonthDays(const unsigned char* month, const unsigned char* year);
 
 // ---- Tax-rate table ----
 
-// One row of the tax-rate query's reply (6/1), as it lies in the reply block
-// after the three 16-bit status words.
-struct STVATROW {
-    char szCode[32];
-    char szRate[32];   // hundredths of a percent
-    char szValue[38];  // the day's total in cents
-};
-static_assert(sizeof(STVATROW) == 102, "rows lie in the reply block without padding");
 constexpr size_t VAT_REPLY_HEADER = 6;
 // One row of the library's text form: code (2), rate (4), total (17).
 constexpr size_t VAT_TEXT_ROW = 23;

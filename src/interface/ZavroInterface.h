@@ -1,0 +1,329 @@
+// The interface object: the one CZavroInterface behind every exported
+// function. It keeps what lives between two exported calls (the port
+// settings, the status record of the last call, the caches of printer tables
+// and identification, the feature switches, the working paths) and the
+// member objects through which it reaches the rest of the library: the
+// command selector, the code-page converter, the argument validator, the
+// segmented journal download and the host-side day journal.
+//
+// Every operation returns 0 for success and 1 for failure and leaves the
+// detail in the status record. The operations are spread over the group
+// files of this folder, one per family; this header declares them all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <initializer_list>
+
+#include "link/ValidateField.h"
+
+#include "interface/MFDSpreadDownload.h"
+#include "link/CodeConversion.h"
+#include "link/LogUtils.h"
+#include "link/selector.h"
+#include "writers/CotepeMfdInd.h"
+
+// ---------------------------------------------------------------------------
+// Globals of the exported API, built at load with the interface object.
+
+// The log of the exported API.
+extern Logger clsLog;
+// The scratch line in which the exported functions format their log lines.
+constexpr size_t LOG_MESSAGE_SIZE = 5012;
+extern char szLogMessage[LOG_MESSAGE_SIZE];
+// Log level of the exported API: 0 off, 1 day file, 2 temporary file kept
+// only for failing calls.
+extern char chLoggerAction;
+
+class CZavroInterface;
+extern CZavroInterface clsZavroInterface;
+
+// The clock of the agent-mode file; tests replace it. Null restores the
+// system clock.
+using ZavroClock = time_t (*)();
+void vZavro_Set_Clock(ZavroClock clock);
+time_t tZavro_Now();
+
+// ---------------------------------------------------------------------------
+// Shared types
+
+// Width of every working path, terminator included.
+constexpr size_t ZAVRO_PATH_SIZE = 1025;
+// The mark of a text cache that has not been read from the printer yet.
+constexpr char CACHE_UNREAD = '#';
+// The agent-mode caches of the printer folder. The folder text ends in "/"
+// already; the names keep their own, which the system takes as one.
+constexpr char VAT_TABLE_CACHE[] = "/vat_table.dat";
+constexpr char DECIMAL_PLACES_CACHE[] = "/decimal_places.dat";
+
+// The working folders: the base folder "./", its "Temp/" folder, the printer
+// folder ("./", the printer's serial number, "/") and its "Temp/" folder.
+struct STZAVROPATHS {
+    char szBase[ZAVRO_PATH_SIZE];
+    char szBaseTemp[ZAVRO_PATH_SIZE];
+    char szPrinter[ZAVRO_PATH_SIZE];
+    char szPrinterTemp[ZAVRO_PATH_SIZE];
+};
+
+// A printer command, named by its command type and description (6/11 is the
+// status query).
+struct STZAVROCOMMAND {
+    int iType;
+    int iDescription;
+};
+
+// One argument check: the argument's number in the exported call, the
+// argument and the rule bits of CValidateField.
+struct STARGUMENTCHECK {
+    int iField;
+    void* pValue;
+    int iRule;
+};
+
+// The bar code printed with one sale-message line.
+struct STSALEMESSAGEBARCODE {
+    int iOn;
+    int iSymbology;
+    int iHeight;
+    int iWidth;
+    int iTextPosition;
+    int iCharacters;
+};
+constexpr int SALE_MESSAGE_BARCODES = 8;
+
+// The establishment data of Sintegra records 10 and 11, as the day journal keeps it.
+using STSINTEGRADATA = C_COTEPE_MFD_IND::SintegraBlock;
+
+// The PAF-ECF identification of register R01.
+struct STPAFECFDATA {
+    char szCNPJ[15];
+    char szStateRegistration[15];
+    char szCityRegistration[15];
+    char szDeveloperName[41];
+    char szApplicationName[41];
+    char szApplicationVersion[11];
+    char szMD5[33];
+    char szRequirementsVersion[5];
+};
+
+// Widths of the outputs, terminator included.
+constexpr size_t PRINTER_DATA_SIZE = 109;   // five fields of 20, the firmware version in 8
+constexpr size_t SERIAL_NUMBER_SIZE = 21;
+constexpr size_t MODEL_NAME_SIZE = 21;
+constexpr size_t USER_CLICHE_SIZE = 161;    // four lines of 40
+constexpr size_t DLL_VERSION_SIZE = 6;
+constexpr size_t BUILD_TEXT_SIZE = 4;
+constexpr size_t DECIMAL_PLACES_SIZE = 7;   // "%03d%03d"
+constexpr size_t COUNTERS_SIZE = 85;        // fourteen counters of 6
+constexpr size_t STATUS_TEXT_SIZE = 21;     // five words of 4 hex digits
+constexpr size_t STATUS_BITS_SIZE = 17;     // one word as 16 characters '0'/'1'
+constexpr size_t RETURN_CODE_TEXT_SIZE = 5;
+constexpr size_t COO_OVERFLOW_SIZE = 2;
+constexpr size_t LAST_DOCUMENT_SIZE = 31;   // type 2, date 8, time 6, amount 14
+constexpr size_t DATE_OUTPUT_SIZE = 9;
+constexpr size_t TIME_OUTPUT_SIZE = 7;
+constexpr size_t OPERATIONAL_TIME_SIZE = 2 * REPLY_TEXT_SIZE;
+constexpr size_t GT_CODE_SIZE = 11;
+constexpr size_t FIRMWARE_COPY_SIZE = 1024;  // one firmware or H8 block
+
+class CZavroInterface {
+public:
+    CZavroInterface();
+    ~CZavroInterface() = default;
+    CZavroInterface(const CZavroInterface&) = delete;
+    CZavroInterface& operator=(const CZavroInterface&) = delete;
+
+    // ---- Status record ----
+
+    void vSetInternalState(int validation, int transport, int printerStatus, int fiscalStatus, int returnCode);
+    // Validation word 0, the others as given.
+    void vSetInternalState(int transport, int printerStatus, int fiscalStatus, int returnCode);
+    // Validation and return-code words unchanged.
+    void vSetInternalState(int transport, int printerStatus, int fiscalStatus);
+    // Return-code word only.
+    void vSetInternalState(int returnCode);
+    // The record as "%04x%04x%04x%04x%04x": validation, transport, printer
+    // status, fiscal status, return code (each word's low 16 bits).
+    void vFormatStatusRecord(char* out, size_t size) const;
+
+    // Last step of every exported call, with the call's result.
+    void vCheckLog(int result);
+
+    // Direction of clsConversion.
+    void vSetTables(int source, int target);
+    void vSwitchTables();
+    // Converts a printer text (code page 850) back to the host code in place.
+    void vConvertFromPrinter(char* text);
+
+    // ---- The query pattern of the printer operations ----
+
+    // Resets the validator and checks the arguments in order; the first
+    // failure goes into the status record (five-word overload) and gives 1.
+    int dwCheckArguments(std::initializer_list<STARGUMENTCHECK> checks);
+    // Each output must be given; the n-th of the list is argument n.
+    int dwCheckOutputs(std::initializer_list<void*> outputs);
+    // Clears the reply block, runs the command through clsSelector and
+    // returns the transport code. Records nothing.
+    int iExchange(STZAVROCOMMAND command, STCOMMAND_INPUT& input, void* reply, size_t replySize);
+    int iExchange(STZAVROCOMMAND command, void* reply, size_t replySize, int option = 0,
+                  const char* text = nullptr);
+    // Stores the transport code and the reply's status words and return code
+    // (four-word overload); 1 when the transport or the return code failed.
+    int dwRecordOutcome(int transport, const void* reply);
+    // iExchange followed by dwRecordOutcome.
+    int dwRunQuery(STZAVROCOMMAND command, STCOMMAND_INPUT& input, void* reply, size_t replySize);
+    int dwRunQuery(STZAVROCOMMAND command, void* reply, size_t replySize, int option = 0,
+                   const char* text = nullptr);
+    // The same for a reply block type (every one begins with the three status words).
+    template <typename Reply>
+    int iExchange(STZAVROCOMMAND command, Reply& reply, int option = 0, const char* text = nullptr) {
+        return iExchange(command, &reply, sizeof reply, option, text);
+    }
+    template <typename Reply>
+    int dwQuery(STZAVROCOMMAND command, Reply& reply, int option = 0, const char* text = nullptr) {
+        return dwRunQuery(command, &reply, sizeof reply, option, text);
+    }
+
+    // ---- Working paths, automatic file modes and agent mode ----
+
+    int dwGetZavroPath(unsigned char* out);
+    int dwGetZavroPrinterPath();
+    int dwGetZavroPathsStructure(const char* serial, STZAVROPATHS* paths);
+    int dwGetZavroPathsStructureFromPrinter(STZAVROPATHS* paths);
+    // A name beginning with "/" is copied as it is, any other gets "./" in
+    // front; out holds ZAVRO_PATH_SIZE bytes. The mode makes no difference.
+    int dwGetFileNameWithPath(char* out, const char* name, int mode);
+    // A folder (in a buffer of size bytes) that does not begin with "/"
+    // becomes "./".
+    int dwZavroLogPath(char* folder, size_t size);
+    int dwZavroEnableCAT52(int on);
+    int dwZavroEnablePAFECF(int on);
+    int dwZavroEnableSintegra(int on);
+    int dwZavroEnableRJSSER16(int on);
+    int dwZavroEnableCupomManiaMessage(int on);
+    int dwEnableEAD(bool on);
+    int dwZavroActiveMFDSpreadDownload(bool on);
+    int dwZavroCheckCAT52();
+    int dwZavroCheckRJSSER16();
+    int dwZavroCheckPAFECF();
+    int dwZavroCheckSintegra();
+    int dwSetZAAgeteLinux(int mode);
+    int dwGetRegisterValue(unsigned char* name, unsigned char* out);
+    // Any of the four automatic file modes is on.
+    bool bAutoFileMode() const { return bCAT52Auto || bPAFECFAuto || bSintegraAuto || bRJSSER16Auto; }
+    // The serial number may name a folder: not empty, printable ASCII, no
+    // "/", not "." or "..".
+    static bool bIsFolderSafeSerial(const char* serial);
+    // The path of a file of the printer folder (a name beginning with "/");
+    // false while the folder is unknown or when the path does not fit.
+    bool bPrinterFolderFile(char* out, size_t size, const char* name) const;
+
+    // ---- Printer identification, status and caches ----
+
+    int dwGetPrinterData(unsigned char* out);
+    int dwGetPrinterSerialNumber(unsigned char* out);
+    int dwGetECFBoardType(int* type);
+    int dwGetPrinterModel(unsigned char* out);
+    int dwGetDovanModel();
+    int dwGetUserCliche(unsigned char* out);
+    int dwGetDLLVersion(unsigned char* out);
+    int dwGetFWBuild(unsigned char* out, bool* dsKey);
+    int dwGetBuild();
+    // Reads the build when it is not known yet (iFirmwareBuild -1); 1 when
+    // that read failed. Every operation that depends on the build starts here.
+    int dwCheckBuild();
+    int dwGetDecimalPlaces(unsigned char* out);
+    int dwGetDecimalPlacesFromMem(unsigned char* out);
+    int dwGetCounters(unsigned char* out);
+    int dwGetPrinterStatus(unsigned char* out);
+    int dwGetPrinterStatusEX(unsigned char* printerBits, unsigned char* fiscalBits, unsigned char* returnCode);
+    int dwGetCOOOverflow(unsigned char* out, unsigned char* crz);
+    int dwIsCOOOverflow(bool* overflow);
+    void vCheckPrinterIsOn(bool* on);
+    int dwGetLastDocInfo(unsigned char* out);
+    int dwGetDateTimeFromLastDoc(unsigned char* date, unsigned char* time);
+    int dwGetPaperCutStatus(bool* on);
+    int dwGetDayLightSavingMode(bool* on);
+    int dwGetReportZAutoStatus(bool* on);
+    int dwGetOperationalTime(unsigned char* out);
+    int dwGetGTCode(unsigned char* out);
+    int dwGetRoundTruncManufact(unsigned char* roundTrunc, unsigned char* manufactured);
+    int dwSetLogFirmwareVersion();
+    int dwSetLMFFirmwareBug();
+    int dwStartGetFirmwareDS();
+    int dwGetFirmware(unsigned char* block, unsigned char* out);
+    int dwGetFirmwareDS(unsigned char* out);
+    int dwGetBinH8(unsigned char* out, bool first, bool* more);
+
+    // ---- Members ----
+    // Text members are zero-terminated; a cache whose first character is
+    // '#' has not been read from the printer yet.
+
+    int iDecimalsOption;                       // option of the decimal-places query: 0
+    STREPLY_DECIMAL_PLACES stDecimals;         // the decimal places of quantity and price
+    bool bApplicationMessages;                 // the two application-message lines are set
+    char szApplicationMessage1[43];
+    char szApplicationMessage2[43];
+    int iCommError;                            // status record: transport word
+    int iValidationError;                      // status record: validation word
+    int iFiscalStatus;                         // status record: fiscal status word
+    int iPrinterStatus;                        // status record: printer status word
+    int iReturnCode;                           // status record: return-code word
+    CFunctionSelector clsSelector;
+    CCodeConversion clsConversion;             // host (1) to printer (3)
+    char szVatTable[1000];                     // tax-rate table
+    char szPaymentTable[1000];                 // payment-means table
+    char szNonFiscalTable[1000];               // non-fiscal totalizer table
+    bool bPerCallPort;                         // the port is opened and closed around each call
+    short sSavedPort;                          // port and speed of per-call port handling
+    int iSavedSpeed;
+    char szSBVersion[9];                       // firmware version, date and time of the data files
+    char szSBDate[9];
+    char szSBTime[7];
+    C_MFD_SPREAD_DOWNLOAD clsSpreadDownload;
+    bool bPathsPending;                        // working folders and day journal still to be set up
+    CValidateField clsValidator;
+    STSALEMESSAGEBARCODE stSaleMessageBarcodes[SALE_MESSAGE_BARCODES];
+    char szFirmwareVersion[9];                 // firmware version of the log banner
+    bool bFirmwareBanner;                      // the banner is still to be written
+    char szModel[MODEL_NAME_SIZE];             // model name, trimmed
+    bool bItemInfoChecked;                     // the item query found an open receipt
+    char szBuildText[BUILD_TEXT_SIZE];         // firmware build as three characters
+    bool bDSKey;                               // the printer answered the signature-key query
+    int iBoardType;                            // 1, 2 or 3; 0 until read
+    bool bFirstCall;                           // the first-call work is still due
+    int iCRZCeiling;                           // Z-counter ceiling; 0 until the board type is read
+    int iBlankLineCount;                       // blank lines in a row of the non-fiscal text
+    bool bDecimalsKnown;                       // the decimal places may be used without asking
+    bool bEAD;                                 // EAD signing of generated files
+    bool bAgentMode;
+    bool bLMFFirmwareBug;                      // journal-dump work-around flag, read by clsSelector
+    int iSerialPort;                           // the port opened last is a numbered serial port
+    int iNonFiscalSubtotal;
+    char szPrinterFolder[ZAVRO_PATH_SIZE];     // "./", the serial number, "/"
+    int iFirmwareBuild;                        // -1 until read and after every port close
+    STSINTEGRADATA stSintegraData;
+    bool bCupomManiaMessage;
+    STPAFECFDATA stPAFECFData;
+    bool bCAT52Auto;                           // the automatic file modes
+    bool bPAFECFAuto;
+    bool bSintegraAuto;
+    bool bRJSSER16Auto;
+    C_COTEPE_MFD_IND clsDayJournal;
+
+private:
+    // Working paths.
+    void vSetPrinterFolder(const char* text);
+    void vRemoveAgentCaches() const;
+    bool bReadAgentFile(FILE* file, time_t now);
+    void vWriteAgentFile(FILE* file, time_t now, bool withFolder) const;
+    // Printer identification.
+    int dwGetStatusWords(STCOMMAND_REPLY& reply);
+    int dwGetFlag(STZAVROCOMMAND command, bool* on);
+    int dwReadBuild();
+    bool bReadDecimalsFile();
+    void vWriteDecimalsFile();
+    void vFormatDecimalPlaces(unsigned char* out) const;
+};
