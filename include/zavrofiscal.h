@@ -4,7 +4,8 @@
  *
  * This header is the map of the library's exported API. The ZAVRO_ and
  * CZAVRO_ functions have C linkage; GetApiVersion and the raw-protocol
- * functions have C++ linkage and are declared for C++ programs only.
+ * functions have C++ linkage. C programs reach GetApiVersion under its
+ * symbol name; the raw-protocol functions are declared for C++ only.
  *
  * The library is not reentrant: it keeps one printer connection, and the
  * caller serialises its calls.
@@ -16,6 +17,234 @@
 #define ZAVRO_API __attribute__((visibility("default")))
 #else
 #define ZAVRO_API
+#endif
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+/*
+ * Every ZAVRO_ function returns 0 for success and 1 for failure (except
+ * ZAVRO_Serial_Obter_Estado_Com); the detail of the last call is the status
+ * record that ZAVRO_Obter_Estado_Impressora reads. Outputs are the caller's
+ * buffers, with no length passed: each must hold the characters given here
+ * and a terminating zero. A null output is refused (validation word 256 plus
+ * the argument's number, result 1) and nothing is written through it.
+ *
+ * Each CZAVRO_ function is the ZAVRO_ function of the same name under a
+ * second name (CZAVRO_Serial_Abrir_PortaEX is ZAVRO_Serial_Abrir_PortaEx).
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Port: 1 to 8 the serial ports /dev/ttyS0 to /dev/ttyS7, 0 the USB
+ * printer device /dev/usblp0; 8 data bits, no parity, 1 stop bit. ---- */
+
+/* Closes any open port, opens this one and reads the printer's status. */
+ZAVRO_API int ZAVRO_Serial_Abrir_Porta(int speed, short port);
+ZAVRO_API int CZAVRO_Serial_Abrir_Porta(int speed, short port);
+/* Per-call port handling: every later call opens the port at its start and
+ * closes it at its end. Port -1 searches for the printer first. 0 when the
+ * handling is on. */
+ZAVRO_API int ZAVRO_Serial_Abrir_Fechar_Porta_CMD(int speed, short port);
+ZAVRO_API int CZAVRO_Serial_Abrir_Fechar_Porta_CMD(int speed, short port);
+/* Searches every speed over the nine ports and leaves the printer's port
+ * open; its speed (up to 6 characters) and port (1) as decimal text. */
+ZAVRO_API int ZAVRO_Serial_Abrir_PortaAD(char* speedOut, char* portOut);
+ZAVRO_API int CZAVRO_Serial_Abrir_PortaAD(char* speedOut, char* portOut);
+/* The same over ports 1 to 6 at 115200 and 38400 bits per second. */
+ZAVRO_API int ZAVRO_Serial_Abrir_PortaADEX(char* speedOut, char* portOut);
+/* Opens a device path (up to 255 characters; empty: the USB printer device). */
+ZAVRO_API int ZAVRO_Serial_Abrir_Porta_Full_Add(int speed, char* device);
+ZAVRO_API int CZAVRO_Serial_Abrir_Porta_Full_Add(int speed, char* device);
+/* Searches as ZAVRO_Serial_Abrir_PortaAD, without outputs. */
+ZAVRO_API int ZAVRO_Serial_Abrir_PortaEx(void);
+ZAVRO_API int CZAVRO_Serial_Abrir_PortaEx(void);
+ZAVRO_API int ZAVRO_Serial_Abrir_PortaEX(void);
+ZAVRO_API int CZAVRO_Serial_Abrir_PortaEX(void);
+/* 1 when no port was open. */
+ZAVRO_API int ZAVRO_Serial_Fechar_Porta(void);
+ZAVRO_API int CZAVRO_Serial_Fechar_Porta(void);
+/* 0 when the modem lines are up; 8 when one is down or no port is open. */
+ZAVRO_API int ZAVRO_Serial_Obter_Estado_Com(void);
+ZAVRO_API int CZAVRO_Serial_Obter_Estado_Com(void);
+
+/* ---- Printer queries (widths in characters) ---- */
+
+/* The status record, five words of 4 lower-case hex digits (20): validation,
+ * transport, printer status, fiscal status, return code. */
+ZAVRO_API int ZAVRO_Obter_Estado_Impressora(char* out);
+ZAVRO_API int CZAVRO_Obter_Estado_Impressora(char* out);
+/* Printer and fiscal status words as 16 characters '0'/'1' each (bit 15
+ * first), the return-code word (4 hex digits) and its message (up to 60). */
+ZAVRO_API int ZAVRO_Obter_Estado_ImpressoraEX(char* printerBits, char* fiscalBits, char* returnCode,
+                                              char* message);
+/* The message (up to 60) of a return code given as 4 hex digits; 1 for a
+ * code the table does not hold. Logs nothing and needs no printer. */
+ZAVRO_API int ZAVRO_Obter_Mensagem_Erro(char* code, char* message);
+ZAVRO_API int CZAVRO_Obter_Mensagem_Erro(char* code, char* message);
+/* Owner fields right-aligned in 18, 15 and 15 (48). */
+ZAVRO_API int ZAVRO_Obter_Dados_Usuario(char* out);
+ZAVRO_API int CZAVRO_Obter_Dados_Usuario(char* out);
+/* Rows of 23 (code 2, rate 4, total 17): the rates, then F, I, N, FS, IS, NS
+ * (up to 999). */
+ZAVRO_API int ZAVRO_Obter_Tabela_Aliquotas(char* out);
+ZAVRO_API int CZAVRO_Obter_Tabela_Aliquotas(char* out);
+/* The current transaction's rows (up to 532) and its ICMS and ISSQN taxes
+ * (17 each); any output may be null. */
+ZAVRO_API int ZAVRO_Obter_Tabela_Aliquotas_Cupom(char* table, char* icmsTax, char* issqnTax);
+ZAVRO_API int CZAVRO_Obter_Tabela_Aliquotas_Cupom(char* table, char* icmsTax, char* issqnTax);
+/* 13 digits each. */
+ZAVRO_API int ZAVRO_Obter_Venda_Liquida_ICMS(char* out);
+ZAVRO_API int CZAVRO_Obter_Venda_Liquida_ICMS(char* out);
+ZAVRO_API int ZAVRO_Obter_Venda_Liquida_ISSQN(char* out);
+ZAVRO_API int CZAVRO_Obter_Venda_Liquida_ISSQN(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_ICMS(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_ICMS(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_ISSQN(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_ISSQN(char* out);
+/* Journal totals of the day or month when (up to 601); kind 'T' or another
+ * letter chooses the variant. */
+ZAVRO_API int ZAVRO_Obter_Total_Jornada(char kind, char* when, char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Jornada(char kind, char* when, char* out);
+ZAVRO_API int ZAVRO_Obter_Total_JornadaEX(char* kind, char* when, char* out);
+ZAVRO_API int CZAVRO_Obter_Total_JornadaEX(char* kind, char* when, char* out);
+/* Entries of 44 (up to 880), 34 (up to 680) and 21 (up to 420). */
+ZAVRO_API int ZAVRO_Obter_Tabela_Pagamentos(char* out);
+ZAVRO_API int CZAVRO_Obter_Tabela_Pagamentos(char* out);
+ZAVRO_API int ZAVRO_Obter_Tabela_NaoFiscais(char* out);
+ZAVRO_API int CZAVRO_Obter_Tabela_NaoFiscais(char* out);
+ZAVRO_API int ZAVRO_Obter_Tabela_Relatorios_Gerenciais(char* out);
+ZAVRO_API int CZAVRO_Obter_Tabela_Relatorios_Gerenciais(char* out);
+/* Three totals of 17 digits (51). */
+ZAVRO_API int ZAVRO_Obter_Total_Cancelado(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Cancelado(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_Aliquotas(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Aliquotas(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_Descontos(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Descontos(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_Acrescimos(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Acrescimos(char* out);
+/* 17 digits. */
+ZAVRO_API int ZAVRO_Obter_Total_Bruto(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Bruto(char* out);
+/* Five fields right-aligned in 20 (the serial number first), then the
+ * firmware version in 8 (108). */
+ZAVRO_API int ZAVRO_Obter_Dados_Impressora(char* out);
+ZAVRO_API int CZAVRO_Obter_Dados_Impressora(char* out);
+/* The four header lines, 40 each (160). */
+ZAVRO_API int ZAVRO_Obter_Cliche_Usuario(char* out);
+ZAVRO_API int CZAVRO_Obter_Cliche_Usuario(char* out);
+/* Date and time of the fiscal day (14). */
+ZAVRO_API int ZAVRO_Obter_Data_Hora_Jornada(char* out);
+ZAVRO_API int CZAVRO_Obter_Data_Hora_Jornada(char* out);
+/* ECF number (3) and store number (4 to 43). */
+ZAVRO_API int ZAVRO_Obter_Numero_ECF_Loja(char* out);
+ZAVRO_API int CZAVRO_Obter_Numero_ECF_Loja(char* out);
+/* DDMMYYYY then HHMMSS (14). */
+ZAVRO_API int ZAVRO_Obter_Hora_Relogio(char* out);
+ZAVRO_API int CZAVRO_Obter_Hora_Relogio(char* out);
+ZAVRO_API int ZAVRO_Obter_Simbolo_Moeda(char* out); /* 4 */
+ZAVRO_API int CZAVRO_Obter_Simbolo_Moeda(char* out);
+ZAVRO_API int ZAVRO_Obter_Desconto_Iss(char* out); /* 1 */
+ZAVRO_API int CZAVRO_Obter_Desconto_Iss(char* out);
+/* Quantity and price decimal places, 3 digits each (6). */
+ZAVRO_API int ZAVRO_Obter_Casas_Decimais(char* out);
+ZAVRO_API int CZAVRO_Obter_Casas_Decimais(char* out);
+/* Fourteen counters of 6 digits (84). */
+ZAVRO_API int ZAVRO_Obter_Contadores(char* out);
+ZAVRO_API int CZAVRO_Obter_Contadores(char* out);
+ZAVRO_API int ZAVRO_Obter_GT(char* out); /* 18 digits */
+ZAVRO_API int CZAVRO_Obter_GT(char* out);
+/* 9 digits each. */
+ZAVRO_API int ZAVRO_Obter_Linhas_Impressas(char* out);
+ZAVRO_API int CZAVRO_Obter_Linhas_Impressas(char* out);
+ZAVRO_API int ZAVRO_Obter_Linhas_Impressas_RG(char* out);
+ZAVRO_API int CZAVRO_Obter_Linhas_Impressas_RG(char* out);
+ZAVRO_API int ZAVRO_Obter_Linhas_Impressas_CCD(char* out);
+ZAVRO_API int CZAVRO_Obter_Linhas_Impressas_CCD(char* out);
+ZAVRO_API int ZAVRO_Obter_Linhas_Impressas_Vendas(char* out);
+ZAVRO_API int CZAVRO_Obter_Linhas_Impressas_Vendas(char* out);
+ZAVRO_API int ZAVRO_Obter_Linhas_Impressas_Pagamentos(char* out);
+ZAVRO_API int CZAVRO_Obter_Linhas_Impressas_Pagamentos(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_Itens_Vendidos(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Itens_Vendidos(char* out);
+ZAVRO_API int ZAVRO_Obter_Total_Leituras_X_Impressas(char* out);
+ZAVRO_API int CZAVRO_Obter_Total_Leituras_X_Impressas(char* out);
+/* Used and free memory, 9 digits each (18). */
+ZAVRO_API int ZAVRO_Obter_Estado_Memoria_Fiscal(char* out);
+ZAVRO_API int CZAVRO_Obter_Estado_Memoria_Fiscal(char* out);
+ZAVRO_API int ZAVRO_Obter_Estado_MFD(char* out);
+ZAVRO_API int CZAVRO_Obter_Estado_MFD(char* out);
+/* Two dates and times, six counters and three state characters (67). */
+ZAVRO_API int ZAVRO_Obter_Dados_Jornada(char* out);
+ZAVRO_API int CZAVRO_Obter_Dados_Jornada(char* out);
+ZAVRO_API int ZAVRO_Obter_Caracteres_Linha(char* out); /* 3 digits */
+ZAVRO_API int CZAVRO_Obter_Caracteres_Linha(char* out);
+ZAVRO_API int ZAVRO_Obter_Operador(char* out); /* up to 20 */
+ZAVRO_API int CZAVRO_Obter_Operador(char* out);
+ZAVRO_API int ZAVRO_Obter_Numero_Ultimo_Item(char* out); /* 3 digits */
+ZAVRO_API int CZAVRO_Obter_Numero_Ultimo_Item(char* out);
+/* One item of the open document (75). */
+ZAVRO_API int ZAVRO_Obter_Informacao_Item(char* item, char* out);
+ZAVRO_API int CZAVRO_Obter_Informacao_Item(char* item, char* out);
+/* The open document: "00" to "04", or "01" or "05" followed by its
+ * counter and amounts (56). */
+ZAVRO_API int ZAVRO_Obter_Estado_Cupom(char* out);
+ZAVRO_API int CZAVRO_Obter_Estado_Cupom(char* out);
+/* Type (2), date (8), time (6) and amount (14) of the last document (30). */
+ZAVRO_API int ZAVRO_Obter_Informacao_Ultimo_Documento(char* out);
+ZAVRO_API int CZAVRO_Obter_Informacao_Ultimo_Documento(char* out);
+ZAVRO_API int ZAVRO_Obter_Estado_Corte_Papel(bool* out);
+ZAVRO_API int CZAVRO_Obter_Estado_Corte_Papel(bool* out);
+ZAVRO_API int ZAVRO_Obter_Estado_ReducaoZ_Automatica(bool* out);
+ZAVRO_API int CZAVRO_Obter_Estado_ReducaoZ_Automatica(bool* out);
+ZAVRO_API int ZAVRO_Obter_Estado_Horario_Verao(bool* out);
+ZAVRO_API int CZAVRO_Obter_Estado_Horario_Verao(bool* out);
+ZAVRO_API int ZAVRO_Obter_Total_Troco(char* out); /* up to 13 */
+ZAVRO_API int CZAVRO_Obter_Total_Troco(char* out);
+/* One character each; "N" and "N" on a printer without the settings. */
+ZAVRO_API int ZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
+ZAVRO_API int CZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
+/* The library's version, 3.1.0 (5). */
+ZAVRO_API int ZAVRO_Obter_Versao_DLL(char* out);
+ZAVRO_API int CZAVRO_Obter_Versao_DLL(char* out);
+
+/* On the port as it is: no port is opened or closed for these. */
+ZAVRO_API int ZAVRO_Obter_Numero_Usuario(char* out); /* 1 */
+ZAVRO_API int CZAVRO_Obter_Numero_Usuario(char* out);
+/* One byte, without a terminating zero. */
+ZAVRO_API int ZAVRO_Obter_Estado_Microchaves(unsigned char* out);
+/* The printer's command log (up to 270) and its size text (up to 4). */
+ZAVRO_API int ZAVRO_Obter_Log_Comandos(char* log, char* size);
+ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
+
+/* ---- System ---- */
+
+/* The call log: folder (absolute, ending in "/"; any other folder is taken
+ * as "./") and level 0 off, 1 day file, 2 kept only for failing calls; 1000
+ * and 2000 are 1 and 2 without the opening line. Another level: 1. */
+ZAVRO_API int ZAVRO_Sys_Log(char* folder, int level);
+ZAVRO_API int CZAVRO_Sys_Log(char* folder, int level);
+/* Waits up to seconds for path to be readable; noWait returns 0 at once. */
+ZAVRO_API int ZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait);
+ZAVRO_API int CZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait);
+/* Accepted without effect. */
+ZAVRO_API int ZAVRO_Sys_Bloquear_Entradas(bool on);
+ZAVRO_API int CZAVRO_Sys_Bloquear_Entradas(bool on);
+
+#ifdef __cplusplus
+}
+#endif
+
+/* The interface version "01.01.01" (8 characters); returns the count written.
+ * Its symbol is the C++ name _Z13GetApiVersionPc. */
+#ifdef __cplusplus
+ZAVRO_API int GetApiVersion(char* out);
+#else
+ZAVRO_API int GetApiVersion(char* out) __asm__("_Z13GetApiVersionPc");
 #endif
 
 #ifdef __cplusplus

@@ -127,6 +127,36 @@ constexpr size_t TIME_OUTPUT_SIZE = 7;
 constexpr size_t OPERATIONAL_TIME_SIZE = 2 * REPLY_TEXT_SIZE;
 constexpr size_t GT_CODE_SIZE = 11;
 constexpr size_t FIRMWARE_COPY_SIZE = 1024;  // one firmware or H8 block
+// Outputs of the port search and of the table and total queries.
+constexpr size_t PORT_SEARCH_TEXT_SIZE = 7;      // a speed or a port as "%d"
+constexpr size_t USER_DATA_SIZE = 49;            // owner fields of 18, 15 and 15
+constexpr size_t USER_NUMBER_SIZE = 2;
+constexpr size_t ECF_STORE_NUMBER_SIZE = 47;     // ECF number 3, store number 4 to 43
+constexpr size_t VAT_TABLE_TEXT_SIZE = 1000;     // rows of 23: the rates, then six pseudo rates
+constexpr size_t TRANSACTION_VAT_TABLE_SIZE = 533;
+constexpr size_t TAX_SUM_SIZE = 18;              // 17 digits
+constexpr size_t LIQUID_SALE_SIZE = 14;          // 13 digits
+constexpr size_t JOURNAL_TOTAL_SIZE = 602;       // 295, and 17 for each of up to 18 pairs
+constexpr size_t PAYMENT_TABLE_SIZE = 881;       // 20 entries of 44
+constexpr size_t NONFISCAL_TABLE_SIZE = 681;     // 20 entries of 34
+constexpr size_t MANAGER_REPORT_TABLE_SIZE = 421;  // 20 entries of 21
+constexpr size_t THREE_TOTALS_SIZE = 52;         // three totals of 17 digits
+constexpr size_t ONE_TOTAL_SIZE = 18;            // one total of 17 digits
+constexpr size_t GRAND_TOTAL_SIZE = 19;          // 18 digits
+constexpr size_t BRUT_AMOUNT_SIZE = 24;          // the gross-total text as the printer sends it
+constexpr size_t CHANGE_SIZE = 14;
+constexpr size_t GROSS_FIELD_SIZE = 15;          // each of the two gross amounts of 6/32
+constexpr size_t SUBTOTAL_FIELD_SIZE = 14;
+constexpr size_t CLOCK_TEXT_SIZE = 15;           // date DDMMYYYY and time HHMMSS
+constexpr size_t JOURNAL_DATA_SIZE = 68;
+constexpr size_t CURRENCY_SYMBOL_SIZE = 5;
+constexpr size_t ISS_DISCOUNT_SIZE = 2;
+constexpr size_t COUNT_TEXT_SIZE = 10;           // 9 digits (two counts: 18)
+constexpr size_t THREE_DIGITS_SIZE = 4;
+constexpr size_t OPERATOR_SIZE = 21;
+constexpr size_t COMMAND_LOG_LENGTH_SIZE = 5;    // the command log's size text
+constexpr size_t ITEM_INFORMATION_SIZE = 76;
+constexpr size_t TICKET_STATUS_SIZE = 57;        // "00" to "05", 56 with an open document
 
 class CZavroInterface {
 public:
@@ -257,6 +287,93 @@ public:
     int dwGetFirmwareDS(unsigned char* out);
     int dwGetBinH8(unsigned char* out, bool first, bool* more);
 
+    // ---- Port handling and the per-call frame ----
+
+    // The two orders of the automatic port search: every speed over the nine
+    // ports, or the first six ports at the two fastest speeds.
+    enum class PortSearch { Wide, Short };
+
+    // The transport's open and close; a failure is recorded as (code, 0, 0, 0).
+    int dwCallSerialOpenPort(STSERIAL_CONFIG* config);
+    int dwCallSerialClosePort();
+    int dwOpenSerialPort(int speed, short port, short dataBits, short parity, short stopBits);
+    int dwOpenSerialPortFullAdd(int speed, const char* device, short dataBits, short parity, short stopBits);
+    // Automatic search; then the firmware version of the log and the LMF flag.
+    int dwOpenSerialPort();
+    // Automatic search leaving the port found open; speed and port as "%d".
+    int dwOpenSerialPort(unsigned char* speedOut, unsigned char* portOut);
+    int dwOpenSerialPortEX(unsigned char* speedOut, unsigned char* portOut);
+    int dwCloseSerialPort();
+    // 0 when the modem lines are up, else the transport code 8.
+    int dwGetCommStatus();
+    int dwOpenSerialPortAutoByRegister();
+    int dwOpenCloseSerialPortCMD(int speed, short port);
+    int dwOpenSerialPortAuto();
+    int dwCloseSerialPortAuto();
+    int dwInitialProcess(bool open);
+    int dwCheckBlock();
+    int dwLogEvents();
+    int dwWaitFile(unsigned char* path, int seconds, bool flag, bool immediate);
+    int dwCheckFile();
+    int dwBlockInput(bool on);
+    // After a port open: the firmware version of the log banner, then the LMF flag.
+    int dwReadFirmwareSettings();
+
+    // ---- Totals, counters and table queries ----
+
+    int dwGetUserData(unsigned char* out);
+    int dwGetUserNumber(unsigned char* out);
+    int dwGetECFStoreNumber(unsigned char* out);
+    int dwGetVatTable(unsigned char* out);
+    // Each output may be null and is then skipped.
+    int dwGetTransactionVatTable(unsigned char* table, unsigned char* icmsTax, unsigned char* issTax);
+    int dwGetICMSLiquidSale(unsigned char* out);
+    int dwGetISSQNLiquidSale(unsigned char* out);
+    int dwGetICMSTotal(unsigned char* out);
+    int dwGetISSQNTotal(unsigned char* out);
+    int dwGetVatTableFromMem(unsigned char* out);
+    int dwGetJournalTotal(char kind, unsigned char* when, unsigned char* out);
+    int dwGetPaymentTable(unsigned char* out);
+    int dwGetPaymentTableFromMem(unsigned char* out);
+    int dwGetNonFiscalTable(unsigned char* out);
+    int dwGetNonFiscalTableFromMem(unsigned char* out);
+    int dwGetManagerReportTable(unsigned char* out);
+    int dwGetVoidTotal(unsigned char* out);
+    int dwGetVatTotal(unsigned char* out);
+    int dwGetGrossAmount(unsigned char* out);
+    int dwGetDiscountTotal(unsigned char* out);
+    int dwGetIncreaseTotal(unsigned char* out);
+    int dwGetGrandTotal(unsigned char* out);
+    int dwGetBrutAmount(unsigned char* out);
+    int dwGetChange(unsigned char* out);
+    // lastGross and subtotal may be null and are then skipped.
+    int dwGetBrutAmountFromPrinter(unsigned char* gross, unsigned char* lastGross, unsigned char* subtotal);
+    int dwGetJournalDateTime(unsigned char* out);
+    int dwGetJournalData(unsigned char* out);
+    int dwGetRealTimeClock(unsigned char* out);
+    // The clock as YYYYMMDD and HHMMSS; a null output is skipped.
+    int dwGetRealDateTime(unsigned char* date, unsigned char* time);
+    int dwGetCurrencySymbol(unsigned char* out);
+    int dwGetIssDiscount(unsigned char* out);
+    int dwGetLinesPrinted(unsigned char* out);
+    int dwGetSaleMessagesPrinted(unsigned char* out);
+    int dwGetMRLinesPrinted(unsigned char* out);
+    int dwGetCCDLinesPrinted(unsigned char* out);
+    int dwGetPaymentMessagesPrinted(unsigned char* out);
+    int dwGetTotalItemsSold(unsigned char* out);
+    int dwGetReportXPrinted(unsigned char* out);
+    int dwGetFiscalMemoryStats(unsigned char* out);
+    int dwGetEJStats(unsigned char* out);
+    // One byte, without a terminator.
+    int dwGetDipswitchState(unsigned char* out);
+    int dwGetCharsPerLine(unsigned char* out);
+    int dwGetLastItemNumber(unsigned char* out);
+    int dwGetOperator(unsigned char* out);
+    // A null size is skipped.
+    int dwGetCommandLog(unsigned char* log, unsigned char* size);
+    int dwGetItemInformation(unsigned char* item, unsigned char* out);
+    int dwGetTicketStatus(unsigned char* out);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
@@ -314,6 +431,18 @@ public:
     C_COTEPE_MFD_IND clsDayJournal;
 
 private:
+    // Port handling.
+    int dwOpenLine(int speed, short port, const char* device, short dataBits, short parity, short stopBits);
+    bool bPrinterAnswersOn(int speed, short port);
+    int dwSearchPrinter(PortSearch order, int* speed, short* port);
+    int dwSearchPrinter(PortSearch order, unsigned char* speedOut, unsigned char* portOut);
+    int dwFirstCallWork();
+    // Table queries.
+    int dwBuildVatText(int vatOption, int accumulatorOption, char* text, size_t size);
+    int dwGetTotalizerTable(int option, char* out, size_t size);
+    int dwGetTableFromMem(char* cache, size_t cacheSize, int (CZavroInterface::*query)(unsigned char*),
+                          unsigned char* out);
+    int dwSumVatRows(char letter, unsigned char* out);
     // Working paths.
     void vSetPrinterFolder(const char* text);
     void vRemoveAgentCaches() const;

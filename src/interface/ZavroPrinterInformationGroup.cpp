@@ -8,10 +8,10 @@
 // its outcome recorded (dwQuery), then the reply formatted into the outputs,
 // each within its documented width.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
 #include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
@@ -58,29 +58,6 @@ constexpr int RETURN_CODE_INVALID_COMMAND = 514;
 
 // Four hex digits of a 16-bit word as 16 characters '0' and '1'.
 constexpr int STATUS_BITS = 16;
-
-char* pszOf(unsigned char* text) { return reinterpret_cast<char*>(text); }
-
-// An output of a fixed width filled piece by piece; the text never passes
-// the width, whatever the pieces hold.
-class COutputText {
-public:
-    COutputText(unsigned char* out, size_t size) : pszOut(pszOf(out)), uSize(size), uUsed(0) { pszOut[0] = '\0'; }
-
-    __attribute__((format(printf, 2, 3))) void vAdd(const char* format, ...) {
-        if (uUsed + 1 >= uSize) return;
-        va_list args;
-        va_start(args, format);
-        const int n = std::vsnprintf(pszOut + uUsed, uSize - uUsed, format, args);
-        va_end(args);
-        if (n > 0) uUsed = std::min(uSize - 1, uUsed + static_cast<size_t>(n));
-    }
-
-private:
-    char* pszOut;
-    size_t uSize;
-    size_t uUsed;
-};
 
 // The text from position `at`, or an empty text when it is shorter.
 const char* pszFrom(const char* text, size_t at) { return at <= std::strlen(text) ? text + at : ""; }

@@ -1,0 +1,75 @@
+#include "api/ExportFrame.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace zavroapi {
+
+void vLogName(const char* name) { vLogLine("HLI %s", name); }
+
+void vLogLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    // A line longer than the buffer is cut.
+    std::vsnprintf(szLogMessage, sizeof szLogMessage, format, args);
+    va_end(args);
+    clsLog.LogLine(szLogMessage, chLoggerAction);
+}
+
+const char* pszShown(const char* text) { return text != nullptr ? text : ""; }
+
+const char* pszShown(const unsigned char* text) { return pszShown(reinterpret_cast<const char*>(text)); }
+
+// Read as a byte: a caller's bool may hold any value.
+bool bFlag(const bool& value) {
+    unsigned char byte = 0;
+    std::memcpy(&byte, &value, 1);
+    return byte != 0;
+}
+
+const char* pszFlag(const bool& value) { return bFlag(value) ? "T" : "F"; }
+
+const char* pszFlagOutput(const bool* out) { return out != nullptr ? pszFlag(*out) : ""; }
+
+void vClearOutputs(std::initializer_list<char*> outputs) {
+    for (char* out : outputs)
+        if (out != nullptr) out[0] = '\0';
+}
+
+int iEndCall(int result) {
+    clsZavroInterface.vCheckLog(result);
+    return result;
+}
+
+int iTextQueryExport(const char* name, char* out, TextQuery operation) {
+    vClearOutputs({out});
+    vLogName(name);
+    const int result = iFramed([&] { return (clsZavroInterface.*operation)(uchOf(out)); });
+    vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out));
+    return iEndCall(result);
+}
+
+int iKeptTextQueryExport(const char* name, char* out, TextQuery operation, int width, Frame frame) {
+    vLogName(name);
+    const int result = iFramed([&] { return (clsZavroInterface.*operation)(uchOf(out)); }, frame);
+    vLogLine("HLO {\"%d\", \"%.*s\"}", result, width, pszShown(out));
+    return iEndCall(result);
+}
+
+int iFlagQueryExport(const char* name, bool* out, FlagQuery operation) {
+    vLogName(name);
+    const int result =
+        iFramed([&] { return iWithOutputs({out}, [&] { return (clsZavroInterface.*operation)(out); }); });
+    vLogLine("HLO {\"%d\", \"%s\"}", result, pszFlagOutput(out));
+    return iEndCall(result);
+}
+
+int iPortExport(const char* name, int (CZavroInterface::*operation)()) {
+    vLogName(name);
+    const int result = (clsZavroInterface.*operation)();
+    vLogLine("HLO {\"%d\"}", result);
+    return iEndCall(result);
+}
+
+}  // namespace zavroapi

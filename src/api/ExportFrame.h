@@ -1,0 +1,93 @@
+// The frame every exported function runs in, written once for all of them.
+//
+// A framed export clears its outputs, writes its name line ("HLI " and its
+// name) and, when it has inputs, its argument line; then the preparation
+// (dwInitialProcess), the operation only when the preparation succeeded and
+// the closing status query (dwCloseSerialPortAuto); then its result line,
+// vCheckLog with the result, and it returns the result. An export states
+// only what is its own: its name, the formats of its two lines, its
+// operation, and the steps it leaves out or adds.
+//
+// Log lines are formatted into szLogMessage, cut to fit; a null text is
+// shown as an empty field. No export writes through a null output: the
+// operation refuses it with the validation word 256 + the argument's number.
+#pragma once
+
+#include <initializer_list>
+
+#include "interface/ZavroInterface.h"
+#include "zavrofiscal.h"
+
+// The CZAVRO_ alias of an export: the same function under a second name, so
+// that it behaves as the export in every respect (log lines included).
+#define ZAVRO_ALIAS(aliasName, exportName) \
+    extern "C" ZAVRO_API decltype(exportName) aliasName __attribute__((alias(#exportName)))
+
+namespace zavroapi {
+
+// ---- Log lines ----
+
+// "HLI " and the export's name.
+void vLogName(const char* name);
+// One argument or result line.
+__attribute__((format(printf, 1, 2))) void vLogLine(const char* format, ...);
+
+// What a line shows for a caller's text: the text, or nothing for null.
+const char* pszShown(const char* text);
+const char* pszShown(const unsigned char* text);
+// A caller's bool as the byte it passed: zero is false, anything else true.
+bool bFlag(const bool& value);
+// A bool argument: "T" when its byte is not zero, else "F".
+const char* pszFlag(const bool& value);
+// A bool output as the caller's byte holds it: "T", "F", or nothing for null.
+const char* pszFlagOutput(const bool* out);
+
+// ---- Outputs ----
+
+// Makes each output that is given an empty string.
+void vClearOutputs(std::initializer_list<char*> outputs);
+inline unsigned char* uchOf(char* text) { return reinterpret_cast<unsigned char*>(text); }
+
+// ---- The steps around the operation ----
+
+// How much of the frame runs around the operation: all of it; a preparation
+// that opens no port and does no first-call work (the closing query still
+// runs); or nothing, the operation working on the port as it is.
+enum class Frame { Full, NoPort, None };
+
+// The result is the operation's, or the preparation's when that failed.
+template <typename Operation>
+int iFramed(Operation operation, Frame frame = Frame::Full) {
+    if (frame == Frame::None) return operation();
+    const int prepared = clsZavroInterface.dwInitialProcess(frame == Frame::Full);
+    if (prepared != 0) return prepared;
+    const int result = operation();
+    clsZavroInterface.dwCloseSerialPortAuto();
+    return result;
+}
+
+// The operation after the outputs' check: a null output is refused with
+// validation word 256 + its number in the list (the first is argument 1).
+template <typename Operation>
+int iWithOutputs(std::initializer_list<void*> outputs, Operation operation) {
+    return clsZavroInterface.dwCheckOutputs(outputs) != 0 ? 1 : operation();
+}
+
+// The end of a logged call: vCheckLog with the result, which is returned.
+int iEndCall(int result);
+
+// ---- The common shapes ----
+
+using TextQuery = int (CZavroInterface::*)(unsigned char*);
+using FlagQuery = int (CZavroInterface::*)(bool*);
+
+// One text output, cleared; full frame; "HLO {"rc", "out"}".
+int iTextQueryExport(const char* name, char* out, TextQuery operation);
+// One text output not cleared, which the result line shows up to its width.
+int iKeptTextQueryExport(const char* name, char* out, TextQuery operation, int width, Frame frame = Frame::Full);
+// One bool output, not cleared; full frame; the result line shows it as T or F.
+int iFlagQueryExport(const char* name, bool* out, FlagQuery operation);
+// A port operation run by itself between the name line and "HLO {"rc"}".
+int iPortExport(const char* name, int (CZavroInterface::*operation)());
+
+}  // namespace zavroapi

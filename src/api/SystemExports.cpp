@@ -1,0 +1,72 @@
+// The system exports: the call log's folder and level, waiting for a file,
+// and the input block this platform accepts without effect. None of them
+// needs the printer: no preparation and no closing query.
+#include <cstdio>
+
+#include "api/ExportFrame.h"
+#include "link/serial_l.h"
+
+using namespace zavroapi;
+
+namespace {
+
+// The levels ZAVRO_Sys_Log takes; 1000 and 2000 are 1 and 2 without the opening line.
+struct LogLevel {
+    int iGiven;
+    char chLevel;
+    bool bOpeningLine;
+};
+constexpr LogLevel LOG_LEVELS[] = {{0, 0, false}, {1, 1, true}, {2, 2, true}, {1000, 1, false}, {2000, 2, false}};
+
+// The opening line always goes to the day file, whatever the level.
+constexpr char DAY_FILE_LEVEL = 1;
+constexpr char LIBRARY_VERSION[] = "3.1.0";
+constexpr size_t LOG_FOLDER_SIZE = 1024;
+
+const LogLevel* pFindLevel(int given) {
+    for (const LogLevel& level : LOG_LEVELS)
+        if (level.iGiven == given) return &level;
+    return nullptr;
+}
+
+}  // namespace
+
+// A relative folder is taken as "./". A level outside the list, or no folder
+// at all, changes nothing and gives 1.
+int ZAVRO_Sys_Log(char* folder, int level) {
+    const LogLevel* chosen = pFindLevel(level);
+    if (folder == nullptr || chosen == nullptr) return 1;
+    char path[LOG_FOLDER_SIZE] = {};
+    std::snprintf(path, sizeof path, "%s", folder);
+    clsZavroInterface.dwZavroLogPath(path, sizeof path);
+
+    chLoggerAction = chosen->chLevel;
+    clsLog.SetPath(path);
+    if (chosen->bOpeningLine) {
+        std::snprintf(szLogMessage, sizeof szLogMessage, "Log Ativado (%d) - Biblioteca libzavrofiscal ver %s", level,
+                      LIBRARY_VERSION);
+        clsLog.LogLine(szLogMessage, DAY_FILE_LEVEL);
+    }
+    _vSerial_Set_Log(path, chLoggerAction);
+    return 0;
+}
+
+int ZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait) {
+    vLogName(__func__);
+    vLogLine("HLI {\"%s\", \"%d\", \"%s\", \"%s\"}", pszShown(path), seconds, pszFlag(flag), pszFlag(noWait));
+    const int result = clsZavroInterface.dwWaitFile(uchOf(path), seconds, bFlag(flag), bFlag(noWait));
+    vLogLine("HLO {\"%d\"}", result);
+    return iEndCall(result);
+}
+
+int ZAVRO_Sys_Bloquear_Entradas(bool on) {
+    vLogName(__func__);
+    vLogLine("HLI {\"%s\"}", pszFlag(on));
+    const int result = clsZavroInterface.dwBlockInput(bFlag(on));
+    vLogLine("HLO {\"%d\"}", result);
+    return iEndCall(result);
+}
+
+ZAVRO_ALIAS(CZAVRO_Sys_Log, ZAVRO_Sys_Log);
+ZAVRO_ALIAS(CZAVRO_Sys_Aguardar_Arquivo, ZAVRO_Sys_Aguardar_Arquivo);
+ZAVRO_ALIAS(CZAVRO_Sys_Bloquear_Entradas, ZAVRO_Sys_Bloquear_Entradas);

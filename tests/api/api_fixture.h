@@ -1,0 +1,52 @@
+// Helpers of the export tests: the emulated printer answering as a printer
+// of a known serial number, the port opened through the exports, and the
+// call log read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interface/ZavroInterface.h"
+#include "transport_fixture.h"
+#include "zavrofiscal.h"
+
+namespace apitest {
+
+// The serial number of the emulated printer: characters 3 and 4 ("01") make
+// it a board of type 1.
+constexpr char SERIAL[] = "ZA0109BR000000001234";
+// Its printer folder.
+const std::string PRINTER_FOLDER = std::string("./") + SERIAL + "/";
+
+// The serialization table (6/6) of a printer with this serial number.
+zavrotest::ReplySpec serializationReply(const std::string& serial);
+// A reply with data fields 6 onward and status words and return code 0.
+zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode = 0);
+
+class ApiTest : public zavrotest::TransportTest {
+protected:
+    void SetUp() override;
+
+    // ZAVRO_Serial_Abrir_Porta_Full_Add with the emulator's device.
+    int openByPath();
+    // Numbered ports "/dev/ttyS%d" and "/dev/usblp%d" become files of the
+    // working folder; the printer answers on the ports listed.
+    void pointNumberedPorts(const std::vector<int>& printerPorts);
+    // ZAVRO_Sys_Log with the working folder.
+    void logAt(int level);
+    // The call-log lines of today's day file ("HLI" and "HLO" lines, without
+    // their time), and those of the temporary file.
+    std::vector<std::string> dayLogLines() const;
+    std::vector<std::string> tempLogLines() const;
+    // Every line of today's day file, without the time.
+    std::vector<std::string> dayFileLines() const;
+    // The status record as "%04x%04x%04x%04x%04x".
+    std::string statusRecord() const;
+    // Frames the printer received with this command code and extension.
+    size_t framesOf(const std::string& code, const std::string& extension) const;
+};
+
+}  // namespace apitest
