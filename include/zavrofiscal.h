@@ -221,6 +221,125 @@ ZAVRO_API int ZAVRO_Obter_Estado_Microchaves(unsigned char* out);
 ZAVRO_API int ZAVRO_Obter_Log_Comandos(char* log, char* size);
 ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
 
+/* ---- Fiscal coupon ----
+ *
+ * Amounts, quantities and prices are decimal digits; the int after one says
+ * how many of them are decimals, and the library brings them to what the
+ * printer takes. A number longer than the printer's field (quantity 7,
+ * unit price 8 digits without leading zeros) is refused with return code
+ * 0x0210 rather than cut. Texts are ISO 8859-1. */
+
+/* Opens the coupon; position 1 to 3 sends the customer data first (0: none). */
+ZAVRO_API int ZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
+ZAVRO_API int CZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
+/* Customer data of the open coupon, or of the next one; position 1 to 3. */
+ZAVRO_API int ZAVRO_Fiscal_Dados_Consumidor(char* customerId, char* name, char* address1, char* address2,
+                                            int position);
+ZAVRO_API int CZAVRO_Fiscal_Dados_Consumidor(char* customerId, char* name, char* address1, char* address2,
+                                             int position);
+ZAVRO_API int ZAVRO_Fiscal_Dados_Usuario(char* customerId, char* name, char* address1, char* address2, int position);
+ZAVRO_API int CZAVRO_Fiscal_Dados_Usuario(char* customerId, char* name, char* address1, char* address2,
+                                          int position);
+/* Sells an item. The tax is a rate in hundredths of a percent ("1800"), F, I,
+ * N, or a tax code ("Ta"); an empty unit is "UN"; option 1 or the other
+ * variant. */
+ZAVRO_API int ZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int quantityDecimals,
+                                       char* unit, char* unitPrice, int priceDecimals, char* tax, int option);
+ZAVRO_API int CZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int quantityDecimals,
+                                        char* unit, char* unitPrice, int priceDecimals, char* tax, int option);
+/* Sells with quantity and price as given and their decimal places sent along;
+ * flag1 2: rounded, else truncated. */
+ZAVRO_API int ZAVRO_Fiscal_Vender_Item_AD(char* code, char* description, char* quantity, int quantityDecimals,
+                                          char* unit, char* unitPrice, int priceDecimals, char* tax, int option,
+                                          int flag1, int flag2);
+ZAVRO_API int CZAVRO_Fiscal_Vender_Item_AD(char* code, char* description, char* quantity, int quantityDecimals,
+                                           char* unit, char* unitPrice, int priceDecimals, char* tax, int option,
+                                           int flag1, int flag2);
+/* As ZAVRO_Fiscal_Vender_Item; the description (up to 233) ends with the
+ * byte 0x7F when markDescription is true. */
+ZAVRO_API int ZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* quantity, int quantityDecimals,
+                                         char* unit, char* unitPrice, int priceDecimals, char* tax, int option,
+                                         bool markDescription);
+ZAVRO_API int CZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* quantity, int quantityDecimals,
+                                          char* unit, char* unitPrice, int priceDecimals, char* tax, int option,
+                                          bool markDescription);
+/* The coupon's subtotal (13). */
+ZAVRO_API int ZAVRO_Fiscal_Obter_SubTotal(char* out);
+ZAVRO_API int CZAVRO_Fiscal_Obter_SubTotal(char* out);
+/* A payment: its code (one or two digits) or its name; two lines of up to 40. */
+ZAVRO_API int ZAVRO_Fiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2);
+ZAVRO_API int CZAVRO_Fiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2);
+/* Discount (true) or increase, as a percentage (true) or an amount: on the
+ * last item, on the item given (up to 3 digits), on the subtotal. */
+ZAVRO_API int ZAVRO_Fiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent);
+ZAVRO_API int CZAVRO_Fiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent);
+ZAVRO_API int ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals, bool discount,
+                                                     bool percent);
+ZAVRO_API int CZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals, bool discount,
+                                                      bool percent);
+ZAVRO_API int ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent);
+ZAVRO_API int CZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent);
+/* Voids the open or the last coupon. */
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Cupom(void);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Cupom(void);
+/* Voids the last coupon, voiding the credit/debit slips printed after it first. */
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_CupomEX(void);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_CupomEX(void);
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Item(char* item);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Item(char* item);
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Ultimo_Item(void);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Ultimo_Item(void);
+/* Voids the discount (true) or increase of the last item, of the item given,
+ * of the subtotal. */
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_Item(bool discount);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_Item(bool discount);
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(char* item, bool discount);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(char* item, bool discount);
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(bool discount);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(bool discount);
+/* Voids part of an item's quantity. */
+ZAVRO_API int ZAVRO_Fiscal_Cancelar_Item_Parcial(char* item, char* quantity, int decimals);
+ZAVRO_API int CZAVRO_Fiscal_Cancelar_Item_Parcial(char* item, char* quantity, int decimals);
+/* Up to eight promotional lines of up to 150 characters. */
+ZAVRO_API int ZAVRO_Fiscal_Imprimir_Mensagem(char* line1, char* line2, char* line3, char* line4, char* line5,
+                                             char* line6, char* line7, char* line8);
+ZAVRO_API int CZAVRO_Fiscal_Imprimir_Mensagem(char* line1, char* line2, char* line3, char* line4, char* line5,
+                                              char* line6, char* line7, char* line8);
+/* One text broken at CR/LF and every 56 characters into up to eight lines. */
+ZAVRO_API int ZAVRO_Fiscal_Imprimir_MensagemEX(char* text);
+ZAVRO_API int CZAVRO_Fiscal_Imprimir_MensagemEX(char* text);
+/* The bar code of promotional line 1 to 8, used by the next message only. */
+ZAVRO_API int ZAVRO_Fiscal_Configurar_Codigo_Barras_Mensagem(int line, int type, int p2, int p3, int p4, int p5);
+ZAVRO_API int CZAVRO_Fiscal_Configurar_Codigo_Barras_Mensagem(int line, int type, int p2, int p3, int p4, int p5);
+/* Prints two application lines (up to 42 each) now. */
+ZAVRO_API int ZAVRO_Fiscal_Mensagem_Aplicacao(char* line1, char* line2);
+ZAVRO_API int CZAVRO_Fiscal_Mensagem_Aplicacao(char* line1, char* line2);
+ZAVRO_API int ZAVRO_Config_Mensagem_Aplicacao(char* line1, char* line2);
+ZAVRO_API int CZAVRO_Config_Mensagem_Aplicacao(char* line1, char* line2);
+/* Keeps two application lines for every later close (both empty: none);
+ * needs no printer. */
+ZAVRO_API int ZAVRO_Config_Mensagem_Aplicacao_Auto(char* line1, char* line2);
+ZAVRO_API int CZAVRO_Config_Mensagem_Aplicacao_Auto(char* line1, char* line2);
+/* Pays the whole subtotal with payment 01 and closes; the subtotal (13). */
+ZAVRO_API int ZAVRO_Fiscal_Fechar_CupomEx(char* subtotalOut);
+ZAVRO_API int CZAVRO_Fiscal_Fechar_CupomEx(char* subtotalOut);
+ZAVRO_API int ZAVRO_Fiscal_Fechar_CupomEX(char* subtotalOut);
+ZAVRO_API int CZAVRO_Fiscal_Fechar_CupomEX(char* subtotalOut);
+/* Closes the coupon: option a, or the second form (12 + a) when b is true. */
+ZAVRO_API int ZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
+ZAVRO_API int CZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
+
+/* ---- Cash drawer ---- */
+
+/* Opens the cash drawer; the character is only logged. */
+ZAVRO_API int ZAVRO_Gaveta_Abrir(char drawer);
+ZAVRO_API int CZAVRO_Gaveta_Abrir(char drawer);
+ZAVRO_API int ZAVRO_Impressora_Abrir_Gaveta(void);
+ZAVRO_API int CZAVRO_Impressora_Abrir_Gaveta(void);
+/* True when the drawer is open; the output is not cleared. */
+ZAVRO_API int ZAVRO_Gaveta_Obter_Estado(bool* open);
+ZAVRO_API int CZAVRO_Gaveta_Obter_Estado(bool* open);
+
 /* ---- System ---- */
 
 /* The call log: folder (absolute, ending in "/"; any other folder is taken

@@ -374,6 +374,59 @@ public:
     int dwGetItemInformation(unsigned char* item, unsigned char* out);
     int dwGetTicketStatus(unsigned char* out);
 
+    // ---- Fiscal coupon ----
+    // The subtotal outputs hold SUBTOTAL_FIELD_SIZE bytes. Each step the
+    // printer accepted is recorded in the day journal while an automatic file
+    // mode is on.
+
+    int dwOpenFiscalTicket(unsigned char* customerId, unsigned char* name, unsigned char* address1,
+                           unsigned char* address2, int position, unsigned char* text6, unsigned char* text7);
+    int dwSendCustomerData(unsigned char* customerId, unsigned char* name, unsigned char* address1,
+                           unsigned char* address2, int position);
+    int dwSellItem(unsigned char* code, unsigned char* description, unsigned char* quantity, int quantityDecimals,
+                   unsigned char* unit, unsigned char* unitPrice, int priceDecimals, unsigned char* tax, int option);
+    int dwSellItemAD(unsigned char* code, unsigned char* description, unsigned char* quantity, int quantityDecimals,
+                     unsigned char* unit, unsigned char* unitPrice, int priceDecimals, unsigned char* tax, int option,
+                     int roundingFlag, int secondFlag);
+    int dwSellItemEX(unsigned char* code, unsigned char* description, unsigned char* quantity, int quantityDecimals,
+                     unsigned char* unit, unsigned char* unitPrice, int priceDecimals, unsigned char* tax, int option,
+                     bool markDescription);
+    int dwFiscalTicketSubTotal(unsigned char* out);
+    int dwFiscalTicketSubTotalFromAmount(unsigned char* out);
+    int dwPaymentProccess(unsigned char* means, unsigned char* amount, int decimals, unsigned char* line1,
+                          unsigned char* line2);
+    int dwItemDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent);
+    int dwItemDistantDiscountIncrease(unsigned char* item, unsigned char* value, int decimals, bool discount,
+                                      bool percent);
+    int dwTicketDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent);
+    int dwVoidTicket();
+    int dwVoidTicketEX();
+    int dwVoidItem(unsigned char* item);
+    int dwVoidItemDiscountIncrease(bool discount);
+    int dwVoidItemDiscountIncreaseEX(unsigned char* item, bool discount);
+    int dwVoidTicketDiscountIncrease(bool discount);
+    int dwVoidItemPartial(unsigned char* item, unsigned char* quantity, int decimals);
+    int dwPrintSaleMessage(unsigned char* line1, unsigned char* line2, unsigned char* line3, unsigned char* line4,
+                           unsigned char* line5, unsigned char* line6, unsigned char* line7, unsigned char* line8);
+    int dwPrintSaleMessageEX(unsigned char* text);
+    int dwSetSaleMessageBarcode(int line, int symbology, int height, int width, int textPosition, int characters);
+    int dwQuickCloseTicket(unsigned char* out);
+    int dwCloseTicket(bool optionBit, bool secondForm);
+    int dwSendApplicationMessages(unsigned char* line1, unsigned char* line2);
+    int dwConfigApplicationMessages(unsigned char* line1, unsigned char* line2);
+    int dwOpenCashDrawer(char drawer);
+    int dwGetCashDrawerState(bool* open);
+
+    // ---- Non-fiscal documents ----
+    // The close of a receipt, slip or managerial report, the void of a
+    // credit/debit slip and a receipt's subtotal (SUBTOTAL_FIELD_SIZE bytes).
+
+    int dwNonFiscalTicketSubTotal(unsigned char* out);
+    int dwNonFiscalSubtotal(unsigned char* out);
+    int dwNonFiscalVoidCreditDebitTicket(unsigned char* payment, unsigned char* amount, int decimals,
+                                         unsigned char* text, unsigned char* slipCOO);
+    int dwNonFiscalCloseTicket(bool flag);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
