@@ -25,10 +25,10 @@ constexpr int ITEMS_PER_COUPON = 20;
 constexpr char SERIAL[] = "ZA0109BR000000001234";
 
 zavrotest::ReplySpec answer(std::vector<std::string> data = {}) {
-    zavrotest::ReplySpec spec;
-    spec.data = std::move(data);
-    spec.fiscalStatus = 1;  // a coupon is open
-    return spec;
+    zavrotest::ReplySpec scripted;
+    scripted.data = std::move(data);
+    scripted.fiscalStatus = 1;  // a coupon is open
+    return scripted;
 }
 
 void setUpPrinter(zavrotest::PrinterEmulator& printer) {

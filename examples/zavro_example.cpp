@@ -21,10 +21,10 @@ using zavrotest::ReplySpec;
 constexpr char SERIAL[] = "ZA0109BR000000001234";
 
 ReplySpec answer(std::vector<std::string> data = {}, uint16_t fiscalStatus = 1) {
-    ReplySpec spec;
-    spec.data = std::move(data);
-    spec.fiscalStatus = fiscalStatus;
-    return spec;
+    ReplySpec scripted;
+    scripted.data = std::move(data);
+    scripted.fiscalStatus = fiscalStatus;
+    return scripted;
 }
 
 // The emulated printer: its identification, decimal places (3 for

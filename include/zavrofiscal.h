@@ -329,6 +329,107 @@ ZAVRO_API int CZAVRO_Fiscal_Fechar_CupomEX(char* subtotalOut);
 ZAVRO_API int ZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
 ZAVRO_API int CZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
 
+/* ---- Non-fiscal documents: the receipt on non-fiscal totalizers, the
+ * credit/debit slip (CCD), the managerial report and its lines. Amounts and
+ * values are digit strings with their count of decimals; a value longer than
+ * its field, without its leading zeros, is refused with return code 0x0210.
+ * Totalizers, payment means and reports are given by index; payment means
+ * also by name. ---- */
+
+/* Opens a receipt; position 1 to 3 sends the customer data first (0: none). */
+ZAVRO_API int ZAVRO_NaoFiscal_Abrir_Comprovante(char* customerId, char* name, char* address1, char* address2,
+                                                int position);
+ZAVRO_API int CZAVRO_NaoFiscal_Abrir_Comprovante(char* customerId, char* name, char* address1, char* address2,
+                                                 int position);
+/* Up to 15 digits on the totalizer. */
+ZAVRO_API int ZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals);
+ZAVRO_API int CZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals);
+/* The open receipt's subtotal (up to 13 digits). */
+ZAVRO_API int ZAVRO_NaoFiscal_Obter_SubTotal(char* out);
+ZAVRO_API int CZAVRO_NaoFiscal_Obter_SubTotal(char* out);
+/* On the last item, on a given item (percentages there with 2 decimals) and
+ * on the subtotal. */
+ZAVRO_API int ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent);
+ZAVRO_API int CZAVRO_NaoFiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent);
+ZAVRO_API int ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals, bool discount,
+                                                        bool percent);
+ZAVRO_API int CZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals, bool discount,
+                                                         bool percent);
+ZAVRO_API int ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent);
+ZAVRO_API int CZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent);
+/* Two lines of up to 40 characters. */
+ZAVRO_API int ZAVRO_NaoFiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2);
+ZAVRO_API int CZAVRO_NaoFiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2);
+/* Moves amount from one payment means to another. */
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Pagamento(char* fromPayment, char* toPayment, char* amount, int decimals);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Pagamento(char* fromPayment, char* toPayment, char* amount,
+                                                  int decimals);
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Item(char* item);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Item(char* item);
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Ultimo_Item(void);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Ultimo_Item(void);
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(bool discount);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(bool discount);
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX(char* item, bool discount);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX(char* item, bool discount);
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(bool discount);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(bool discount);
+/* Voids the open receipt. */
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_Comprovante(void);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_Comprovante(void);
+/* Voids the last receipt (or the open one), voiding the credit/debit slips
+ * printed after it first; return code 0x0A12 when there is none. */
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_ComprovanteEX(void);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_ComprovanteEX(void);
+/* Each closes whichever of the three documents is open. */
+ZAVRO_API int ZAVRO_NaoFiscal_Fechar_Comprovante(bool flag);
+ZAVRO_API int CZAVRO_NaoFiscal_Fechar_Comprovante(bool flag);
+ZAVRO_API int ZAVRO_NaoFiscal_Fechar_CCD(bool flag);
+ZAVRO_API int CZAVRO_NaoFiscal_Fechar_CCD(bool flag);
+ZAVRO_API int ZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial(bool flag);
+ZAVRO_API int CZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial(bool flag);
+/* Credit/debit slip on a payment of the last receipt or coupon. */
+ZAVRO_API int ZAVRO_NaoFiscal_Abrir_CCD(char* payment, char* amount, int decimals, char* reference);
+ZAVRO_API int CZAVRO_NaoFiscal_Abrir_CCD(char* payment, char* amount, int decimals, char* reference);
+ZAVRO_API int ZAVRO_NaoFiscal_Cancelar_CCD(char* payment, char* amount, int decimals, char* reference, char* coo);
+ZAVRO_API int CZAVRO_NaoFiscal_Cancelar_CCD(char* payment, char* amount, int decimals, char* reference,
+                                            char* coo);
+/* While the last document is the slip; else return code 0x0E0E, 0x0E0C or
+ * 0x0E0D. */
+ZAVRO_API int ZAVRO_NaoFiscal_Nova_Parcela_CCD(void);
+ZAVRO_API int CZAVRO_NaoFiscal_Nova_Parcela_CCD(void);
+ZAVRO_API int ZAVRO_NaoFiscal_Nova_Via_CCD(void);
+ZAVRO_API int CZAVRO_NaoFiscal_Nova_Via_CCD(void);
+ZAVRO_API int ZAVRO_NaoFiscal_Reimprimir_CCD(void);
+ZAVRO_API int CZAVRO_NaoFiscal_Reimprimir_CCD(void);
+/* Older firmware refuses it from 23:57 on a month's last day (return code
+ * 0x0101). */
+ZAVRO_API int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report);
+ZAVRO_API int CZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report);
+/* One line of up to 150 characters with attribute tags ("<AN>" ... "<DN>"). */
+ZAVRO_API int ZAVRO_NaoFiscal_Imprimir_Linha(char* text);
+ZAVRO_API int CZAVRO_NaoFiscal_Imprimir_Linha(char* text);
+/* A text cut into lines at CR/LF and every 56 characters. */
+ZAVRO_API int ZAVRO_NaoFiscal_Imprimir_LinhaEX(char* text);
+ZAVRO_API int CZAVRO_NaoFiscal_Imprimir_LinhaEX(char* text);
+/* Fifteen lines of up to 56 characters. */
+ZAVRO_API int ZAVRO_NaoFiscal_Imprimir_15Linhas(char* line1, char* line2, char* line3, char* line4, char* line5,
+                                                char* line6, char* line7, char* line8, char* line9, char* line10,
+                                                char* line11, char* line12, char* line13, char* line14,
+                                                char* line15);
+ZAVRO_API int CZAVRO_NaoFiscal_Imprimir_15Linhas(char* line1, char* line2, char* line3, char* line4, char* line5,
+                                                 char* line6, char* line7, char* line8, char* line9, char* line10,
+                                                 char* line11, char* line12, char* line13, char* line14,
+                                                 char* line15);
+/* A bar code of up to 92 characters of data as one line. */
+ZAVRO_API int ZAVRO_NaoFiscal_Imprimir_Codigo_Barras(int type, int p2, int p3, int p4, int p5, char* data);
+ZAVRO_API int CZAVRO_NaoFiscal_Imprimir_Codigo_Barras(int type, int p2, int p3, int p4, int p5, char* data);
+/* Cash withdrawal and change float: one receipt each (up to 11 digits). */
+ZAVRO_API int ZAVRO_NaoFiscal_Sangria(char* amount, int decimals);
+ZAVRO_API int CZAVRO_NaoFiscal_Sangria(char* amount, int decimals);
+ZAVRO_API int ZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals);
+ZAVRO_API int CZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals);
+
 /* ---- Cash drawer ---- */
 
 /* Opens the cash drawer; the character is only logged. */

@@ -42,6 +42,11 @@ int iEndCall(int result) {
     return result;
 }
 
+int dwMakeDecimalPlacesCurrent() {
+    unsigned char scratch[DECIMAL_PLACES_SIZE];
+    return clsZavroInterface.dwGetDecimalPlacesFromMem(scratch);
+}
+
 int iTextQueryExport(const char* name, char* out, TextQuery operation) {
     vClearOutputs({out});
     vLogName(name);

@@ -76,6 +76,25 @@ int iWithOutputs(std::initializer_list<void*> outputs, Operation operation) {
 // The end of a logged call: vCheckLog with the result, which is returned.
 int iEndCall(int result);
 
+// The framed operation, then the result line "HLO {"rc"}".
+template <typename Operation>
+int iSimpleExport(Operation operation, Frame frame = Frame::Full) {
+    const int result = iFramed(operation, frame);
+    vLogLine("HLO {\"%d\"}", result);
+    return iEndCall(result);
+}
+
+// Makes the object's decimal places of quantity and price current, which
+// the sale and discount operations rescale to; 1 when they cannot be read.
+int dwMakeDecimalPlacesCurrent();
+
+// The decimal places first; when they cannot be read the operation is
+// skipped and the call ends as the frame does, with result 1.
+template <typename Operation>
+int iDecimalsFirstExport(Operation operation) {
+    return iSimpleExport([&] { return dwMakeDecimalPlacesCurrent() == 0 ? operation() : 1; });
+}
+
 // ---- The common shapes ----
 
 using TextQuery = int (CZavroInterface::*)(unsigned char*);

@@ -24,21 +24,6 @@ int iByteOf(const bool& value) {
     return byte;
 }
 
-// Makes the object's decimal places of quantity and price current, which
-// the sale and discount operations rescale to.
-int dwMakeDecimalPlacesCurrent() {
-    unsigned char scratch[DECIMAL_PLACES_SIZE];
-    return clsZavroInterface.dwGetDecimalPlacesFromMem(scratch);
-}
-
-// The frame with "HLO {"rc"}".
-template <typename Operation>
-int iSimpleExport(Operation operation, Frame frame = Frame::Full) {
-    const int result = iFramed(operation, frame);
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
-}
-
 // A sale: the decimal places are made current after the preparation; when
 // they cannot be read the call ends there, with vCheckLog and the closing
 // query but without a result line.
@@ -54,13 +39,6 @@ int iSaleExport(Sale sale) {
     if (noDecimals) return 1;
     vLogLine("HLO {\"%d\"}", result);
     return iEndCall(result);
-}
-
-// A discount or increase: the decimal places first; when they cannot be read
-// the operation is skipped and the call ends as the frame does.
-template <typename Adjustment>
-int iAdjustmentExport(Adjustment adjustment) {
-    return iSimpleExport([&] { return dwMakeDecimalPlacesCurrent() == 0 ? adjustment() : 1; });
 }
 
 // The subtotal as the firmware gives it: from the coupon status up to build
@@ -195,7 +173,7 @@ int ZAVRO_Fiscal_Pagamento(char* payment, char* amount, int decimals, char* line
 int ZAVRO_Fiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent) {
     vLogName(__func__);
     vLogLine("HLI {\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(value), decimals, pszFlag(discount), pszFlag(percent));
-    return iAdjustmentExport([&] {
+    return iDecimalsFirstExport([&] {
         return clsZavroInterface.dwItemDiscountIncrease(uchOf(value), decimals, bFlag(discount), bFlag(percent));
     });
 }
@@ -204,7 +182,7 @@ int ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals
     vLogName(__func__);
     vLogLine("HLI {\"%s\",\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(item), pszShown(value), decimals, pszFlag(discount),
              pszFlag(percent));
-    return iAdjustmentExport([&] {
+    return iDecimalsFirstExport([&] {
         return clsZavroInterface.dwItemDistantDiscountIncrease(uchOf(item), uchOf(value), decimals, bFlag(discount),
                                                                bFlag(percent));
     });
@@ -213,7 +191,7 @@ int ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals
 int ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent) {
     vLogName(__func__);
     vLogLine("HLI {\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(value), decimals, pszFlag(discount), pszFlag(percent));
-    return iAdjustmentExport([&] {
+    return iDecimalsFirstExport([&] {
         return clsZavroInterface.dwTicketDiscountIncrease(uchOf(value), decimals, bFlag(discount), bFlag(percent));
     });
 }

@@ -1,19 +1,79 @@
 // Steps the fiscal-coupon and non-fiscal document operations share: the
-// rescaling of the caller's numbers, the payment means by code or name, the
-// printer's counters, and the mirroring of a step into the day journal.
+// caller's texts and numbers brought to what the printer takes, the payment
+// means by code or name, the printer's counters and last document, the
+// mirroring of a step into the day journal, the void that works its way past
+// pending credit/debit slips, and the cutting of a text into printed lines.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "interface/ZavroInterface.h"
 
 namespace fiscalsteps {
 
+// ---- Texts ----
+
+inline char* psz(unsigned char* text) { return reinterpret_cast<char*>(text); }
+inline const char* psz(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
+inline unsigned char* uch(char* text) { return reinterpret_cast<unsigned char*>(text); }
+inline const char* pszOrEmpty(const unsigned char* text) { return text != nullptr ? psz(text) : ""; }
+
+// A caller's text cut to Width characters, with room for the blank that the
+// line rewrite of older firmware inserts.
+template <size_t Width>
+struct CCutText {
+    char sz[Width + 2];
+    explicit CCutText(const unsigned char* text) {
+        std::snprintf(sz, sizeof sz, "%.*s", static_cast<int>(Width), pszOrEmpty(text));
+    }
+};
+
+// Host text (Latin-1) to the printer's code page, in place.
+void vToPrinterCode(CZavroInterface& zavro, char* text);
+
+// Older firmware breaks long lines in the wrong place by itself; up to build
+// 243 the lines (in buffers of size bytes) get the rewrite that keeps them
+// whole. 1 when the build cannot be read.
+int dwFitLinesToFirmware(CZavroInterface& zavro, char* const* lines, size_t count, size_t size);
+
+// Cuts a text into lines of at most width characters and hands each to
+// emit(line), which returns false to stop. A CR or LF ends a line (possibly
+// empty), and the break takes a CR or LF right after it along (CR LF, LF CR,
+// CR CR and LF LF are one break each); a line that reaches width characters
+// ends there, and a break right after it is skipped the same way. A rest
+// without a break ends the last line. The line buffer holds width + 1 bytes.
+// False when emit stopped the walk.
+template <typename Emit>
+bool bSplitLines(const char* text, size_t width, char* line, Emit emit) {
+    auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    auto skipBreak = [&](size_t at) { return at + (isBreak(text[at + 1]) ? 2 : 1); };
+    size_t used = 0;
+    for (size_t i = 0; text[i] != '\0';) {
+        const bool broken = isBreak(text[i]);
+        if (!broken) line[used++] = text[i++];
+        if (!broken && used < width) continue;
+        line[used] = '\0';
+        used = 0;
+        if (!emit(line)) return false;
+        if (isBreak(text[i])) i = skipBreak(i);
+    }
+    if (used == 0) return true;
+    line[used] = '\0';
+    return emit(line);
+}
+
 // ---- Numbers ----
 
-// Amounts go to the printer with two decimals.
+// Amounts go to the printer with two decimals, and so do percentages given
+// with a fixed count of decimals.
 constexpr int MONEY_DECIMALS = 2;
+constexpr int PERCENT_DECIMALS = 2;
+
+// The length of a number without its leading zeros (the last character
+// always counts).
+size_t uSignificantLength(const char* number);
 
 // A rescaled number and its terminator.
 constexpr size_t NUMBER_TEXT_SIZE = 32;
@@ -54,6 +114,10 @@ const char* pszFindEntry(const char* table, size_t size, size_t width, Accept ac
     return nullptr;
 }
 
+// The entry whose index (its first two characters) is the number as two
+// digits; null when there is none or the number has more digits.
+const char* pszEntryOfIndex(const char* table, size_t size, size_t width, int index);
+
 // The payment table as its cache holds it.
 constexpr size_t PAYMENT_TABLE_TEXT_SIZE = sizeof(CZavroInterface::szPaymentTable);
 constexpr size_t PAYMENT_CODE_CHARS = 2;
@@ -89,6 +153,101 @@ struct STCOUNTERS {
 };
 bool bReadCounters(CZavroInterface& zavro, STCOUNTERS& counters);
 
+// Low four bits of the fiscal status word of an answer: the kind of
+// document open.
+constexpr int KIND_NONE = 0;
+constexpr int KIND_FISCAL_COUPON = 1;
+constexpr int KIND_NON_FISCAL = 8;
+int iDocumentKind(const STCOMMAND_REPLY& reply);
+
+// The printer's decimal places (6/9) read into the object: a transport
+// failure is recorded and gives 1, the printer's return code is not looked
+// at, and places the answer does not carry stay known.
+int dwRefreshDecimalPlaces(CZavroInterface& zavro);
+
+// The day journal's rounding mark of an item: 'A' the printer rounds, 'T' it
+// truncates.
+constexpr char ROUNDING_ROUND = 'A';
+constexpr char ROUNDING_TRUNCATE = 'T';
+// The mark of the printer's own setting: 'A' when it reads "S", else 'T'.
+char chPrinterRounding(CZavroInterface& zavro);
+
+// Runs a command whose input is not the common text block and records its
+// outcome; 1 when the transport or the return code failed.
+int dwRunCommand(CZavroInterface& zavro, STZAVROCOMMAND command, void* input, void* reply, size_t replySize);
+
+// ---- Discounts and increases ----
+
+// Options of a discount or increase command by what it adjusts.
+struct STADJUSTMENTOPTIONS {
+    int iDiscountPercent;
+    int iDiscountValue;
+    int iIncreasePercent;
+    int iIncreaseValue;
+};
+constexpr STADJUSTMENTOPTIONS LAST_ITEM_OPTIONS = {1, 5, 2, 6};
+constexpr STADJUSTMENTOPTIONS ITEM_OPTIONS = {1, 3, 2, 4};
+constexpr STADJUSTMENTOPTIONS SUBTOTAL_OPTIONS = {3, 7, 4, 8};
+int iAdjustmentOption(const STADJUSTMENTOPTIONS& options, bool discount, bool percent);
+
+// A discount or increase, its arguments checked by the caller, on the last
+// item (item null: the value rescaled from its decimals) or on the given one
+// (a percentage always with two decimals; the command sends the item number
+// first); mirrored into the day journal.
+int dwAdjustItem(CZavroInterface& zavro, STZAVROCOMMAND command, const unsigned char* item,
+                 const unsigned char* value, int decimals, bool discount, bool percent);
+
+// ---- Payments ----
+
+// The two lines printed with a payment, cut to 40 characters.
+constexpr size_t PAYMENT_LINE_CHARS = 40;
+struct STPAYMENTLINES {
+    CCutText<PAYMENT_LINE_CHARS> first;
+    CCutText<PAYMENT_LINE_CHARS> second;
+    STPAYMENTLINES(const unsigned char* line1, const unsigned char* line2) : first(line1), second(line2) {}
+};
+// Rewrites the lines for older firmware and converts them to the printer's
+// code page; 1 when the build cannot be read.
+int dwPreparePaymentLines(CZavroInterface& zavro, STPAYMENTLINES& lines);
+// The payment in the day journal under the name of its means (blanks for a
+// means the table lacks, so that the payment is not lost from the journal).
+void vMirrorPayment(CZavroInterface& zavro, C_COTEPE_MFD_IND& journal, const char* code, long long amount);
+
+// ---- Voids ----
+
+// Options of the void command, the same for the fiscal coupon and the
+// non-fiscal documents, and the field of the document and subtotal voids.
+enum : int {
+    VOID_ITEM_DISCOUNT = 1,
+    VOID_ITEM_INCREASE = 2,
+    VOID_SUBTOTAL_DISCOUNT = 3,
+    VOID_SUBTOTAL_INCREASE = 4,
+    VOID_ITEM = 5,
+    VOID_DOCUMENT = 6,
+};
+constexpr char VOID_DOCUMENT_FIELD[] = "01";
+
+// Removes the discount or increase of an item (the last one when item is
+// null or empty) with the void command, and from the day journal.
+int dwVoidItemAdjustment(CZavroInterface& zavro, STZAVROCOMMAND voidCommand, const unsigned char* item,
+                         bool discount);
+
+// Return codes of the void of the last document: the library finds nothing
+// it may void; the printer wants a credit/debit slip voided first.
+constexpr int RETURN_CODE_NOT_VOIDABLE = 2578;
+constexpr int RETURN_CODE_SLIP_PENDING = 2581;
+// The void of the last document voids pending credit/debit slips first, at
+// most this many.
+constexpr int MAX_PENDING_SLIP_VOIDS = 10;
+
+// Sends the void of the whole document (option 6, field "01") and records
+// it. While the printer answers that a credit/debit slip must be voided
+// first, voids the slip whose COO is the document number, closes it, counts
+// the number down and voids again. 1, with the last answer in the status
+// record, on any other refusal, after MAX_PENDING_SLIP_VOIDS slips, when the
+// number would fall below 1, or when a slip cannot be closed.
+int dwVoidPastPendingSlips(CZavroInterface& zavro, STZAVROCOMMAND voidCommand, int& document);
+
 // ---- Day journal ----
 
 // Keeps the status record as the operation left it while the day journal is
@@ -122,5 +281,11 @@ void vMirror(CZavroInterface& zavro, Step step) {
 // the journal's own counter check fail, so that the day's files are not made
 // from a journal that misses it.
 void vMarkJournalIncomplete(C_COTEPE_MFD_IND& journal);
+
+// Values of the day journal for a removed adjustment.
+constexpr long long CANCEL_ADJUSTMENT = -1;
+constexpr char CANCEL_KIND = 'x';
+
+void vMirrorSubtotalAdjustment(C_COTEPE_MFD_IND& journal, long long value, bool discount, char kind);
 
 }  // namespace fiscalsteps

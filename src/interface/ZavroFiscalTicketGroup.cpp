@@ -48,34 +48,6 @@ constexpr STZAVROCOMMAND APPLICATION_MESSAGES = {1, 20};
 constexpr STZAVROCOMMAND ITEM_ADJUSTMENT = {1, 21};
 constexpr STZAVROCOMMAND SELL_ITEM_AD = {1, 22};
 
-// Options of the void command.
-enum : int {
-    VOID_ITEM_DISCOUNT = 1,
-    VOID_ITEM_INCREASE = 2,
-    VOID_SUBTOTAL_DISCOUNT = 3,
-    VOID_SUBTOTAL_INCREASE = 4,
-    VOID_ITEM = 5,
-    VOID_TICKET = 6,
-};
-// The field that goes with the subtotal and coupon voids.
-constexpr char VOID_ONE[] = "01";
-
-// Options of the discount and increase commands by what they adjust.
-struct STADJUSTMENTOPTIONS {
-    int iDiscountPercent;
-    int iDiscountValue;
-    int iIncreasePercent;
-    int iIncreaseValue;
-};
-constexpr STADJUSTMENTOPTIONS LAST_ITEM_OPTIONS = {1, 5, 2, 6};
-constexpr STADJUSTMENTOPTIONS ITEM_OPTIONS = {1, 3, 2, 4};
-constexpr STADJUSTMENTOPTIONS SUBTOTAL_OPTIONS = {3, 7, 4, 8};
-
-int iAdjustmentOption(const STADJUSTMENTOPTIONS& options, bool discount, bool percent) {
-    if (discount) return percent ? options.iDiscountPercent : options.iDiscountValue;
-    return percent ? options.iIncreasePercent : options.iIncreaseValue;
-}
-
 // Options of the close: the option bit, plus 12 for the second form.
 constexpr int CLOSE_SECOND_FORM = 12;
 // Options of the cash drawer: the first step, then the one that counts.
@@ -91,15 +63,12 @@ constexpr int PAYMENT_OPTION = 1;
 // Return codes the library puts into the status record itself
 
 constexpr int RETURN_CODE_NO_COUPON = 258;
-constexpr int RETURN_CODE_NOT_VOIDABLE = 2578;
-constexpr int RETURN_CODE_SLIP_PENDING = 2581;
 
 // ---------------------------------------------------------------------------
 // Widths and limits
 
 constexpr size_t SALE_QUANTITY_DIGITS = 7;
 constexpr size_t SALE_PRICE_DIGITS = 8;
-constexpr int PERCENT_DECIMALS = 2;
 
 constexpr size_t DESCRIPTION_CHARS = 255;
 constexpr size_t MARKED_DESCRIPTION_CHARS = 233;
@@ -110,16 +79,9 @@ constexpr size_t CUSTOMER_ID_CHARS = 20;
 constexpr size_t CUSTOMER_NAME_CHARS = 30;
 constexpr size_t ADDRESS1_CHARS = 40;
 constexpr size_t ADDRESS2_CHARS = 39;
-constexpr size_t PAYMENT_LINE_CHARS = 40;
 constexpr size_t APPLICATION_LINE_CHARS = 42;
 constexpr size_t SALE_MESSAGE_CHARS = SALES_MESSAGE_LINE_SIZE - 1;
 constexpr size_t SALE_MESSAGE_EX_CHARS = 56;
-// Rounding and manufacture settings: one character each.
-constexpr size_t SETTING_SIZE = 4;
-
-// Firmware builds up to this one get the line rewrite of long texts.
-constexpr int LAST_BUILD_WITH_LINE_REWRITE = 243;
-
 // A run of this many blank message lines is broken by a printed dot.
 constexpr int BLANK_LINES_BEFORE_DOT = 4;
 
@@ -128,11 +90,6 @@ constexpr int BLANK_LINES_BEFORE_DOT = 4;
 constexpr size_t DOCUMENT_STATUS_DIGIT = 15;
 constexpr char COUPON_OPEN = '1';
 constexpr char NO_DOCUMENT = '0';
-// Low four bits of the fiscal status word: the kind of document open.
-constexpr int DOCUMENT_KIND_MASK = 0xF;
-constexpr int KIND_NONE = 0;
-constexpr int KIND_FISCAL_COUPON = 1;
-constexpr int KIND_NON_FISCAL = 8;
 
 // The coupon status with no document open.
 constexpr char STATUS_NO_DOCUMENT[] = "00";
@@ -147,11 +104,6 @@ constexpr char UNKNOWN_RATE_CODE[] = "ZZ";
 
 // Day-journal values.
 constexpr int CUSTOMER_OF_VOIDED_TICKET = 4;
-constexpr long long CANCEL_ADJUSTMENT = -1;
-constexpr char CANCEL_KIND = 'x';
-constexpr char ROUNDING_ROUND = 'A';
-constexpr char ROUNDING_TRUNCATE = 'T';
-constexpr char PRINTER_ROUNDS[] = "S";
 constexpr int AD_FLAG_ON = 2;
 // Totalizer texts of the taxed totalizers: ICMS ("T") and ISS ("S") rates,
 // the latter numbered from 21.
@@ -161,29 +113,8 @@ constexpr unsigned ISS_POSITION_BASE = 20;
 constexpr size_t TOTALIZER_TEXT_SIZE = 8;
 static_assert(TOTALIZER_TEXT_SIZE == 3 + VAT_RATE_CHARS + 1, "two digits, the letter, the rate and a terminator");
 
-// The void of the last coupon voids pending credit/debit slips first, at
-// most this many.
-constexpr int MAX_PENDING_SLIP_VOIDS = 10;
-
-char* psz(unsigned char* text) { return reinterpret_cast<char*>(text); }
-const char* psz(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
-unsigned char* uch(char* text) { return reinterpret_cast<unsigned char*>(text); }
-const char* pszOrEmpty(const unsigned char* text) { return text != nullptr ? psz(text) : ""; }
-
 // ---------------------------------------------------------------------------
 // Texts and numbers
-
-// A caller's text cut to Width characters, with room for the blank that the
-// line rewrite of older firmware inserts.
-template <size_t Width>
-struct CCutText {
-    char sz[Width + 2];
-    explicit CCutText(const unsigned char* text) {
-        std::snprintf(sz, sizeof sz, "%.*s", static_cast<int>(Width), pszOrEmpty(text));
-    }
-};
-
-void vToPrinterCode(CZavroInterface& z, char* text) { z.clsConversion.vConvertString(uch(text)); }
 
 int iDecimalsOf(const char* text) { return iReplyNumber32(text); }
 
@@ -198,8 +129,6 @@ char chDocumentStatus(CZavroInterface& z) {
     return static_cast<char>(status[DOCUMENT_STATUS_DIGIT]);
 }
 
-int iDocumentKind(const STCOMMAND_REPLY& reply) { return reply.usFiscalStatus & DOCUMENT_KIND_MASK; }
-
 // The coupon subtotal for the day journal; false when it cannot be read.
 bool bReadSubtotal(CZavroInterface& z, long long& subtotal) {
     unsigned char text[SUBTOTAL_FIELD_SIZE];
@@ -208,24 +137,6 @@ bool bReadSubtotal(CZavroInterface& z, long long& subtotal) {
     return true;
 }
 
-// Older firmware breaks long lines in the wrong place by itself; their lines
-// get the rewrite that keeps them whole. 1 when the build cannot be read.
-int dwFitLinesToFirmware(CZavroInterface& z, char* const* lines, size_t count, size_t size) {
-    if (z.dwCheckBuild() != 0) return 1;
-    if (z.iFirmwareBuild > LAST_BUILD_WITH_LINE_REWRITE) return 0;
-    for (size_t i = 0; i < count; ++i) iConvertTextLine(lines[i], size);
-    return 0;
-}
-
-// Runs a command whose input is not the common text block.
-int dwRunCommand(CZavroInterface& z, STZAVROCOMMAND command, void* input, void* reply, size_t replySize) {
-    std::memset(reply, 0, replySize);
-    z.clsSelector.iAddCommandType(command.iType);
-    z.clsSelector.iAddCommandDescription(command.iDescription);
-    z.clsSelector.iAddInputData(input);
-    z.clsSelector.iAddOutputData(reply);
-    return z.dwRecordOutcome(z.clsSelector.iStartProcess(), reply);
-}
 
 // ---------------------------------------------------------------------------
 // Tax codes
@@ -293,26 +204,6 @@ bool bTotalizerText(const char* table, const char* sentCode, char (&out)[TOTALIZ
 }
 
 // ---------------------------------------------------------------------------
-// Decimal places
-
-// The payment's own read of the decimal places (6/9) into the object: a
-// transport failure is recorded and fails the payment, the printer's return
-// code is not looked at, and places the answer does not carry stay known.
-int dwRefreshDecimalPlaces(CZavroInterface& z) {
-    STREPLY_DECIMAL_PLACES reply;
-    const int transport = z.iExchange(zavrocmd::DECIMAL_PLACES, reply, z.iDecimalsOption);
-    if (transport != 0) {
-        z.dwRecordOutcome(transport, &reply);
-        return 1;
-    }
-    if (reply.szQuantityDecimals[0] != '\0')
-        std::memcpy(z.stDecimals.szQuantityDecimals, reply.szQuantityDecimals, sizeof reply.szQuantityDecimals);
-    if (reply.szPriceDecimals[0] != '\0')
-        std::memcpy(z.stDecimals.szPriceDecimals, reply.szPriceDecimals, sizeof reply.szPriceDecimals);
-    return 0;
-}
-
-// ---------------------------------------------------------------------------
 // Day journal
 
 // The coupon just opened: its counters and date.
@@ -353,20 +244,6 @@ void vMirrorVoid(C_COTEPE_MFD_IND& journal, const STVOIDSNAPSHOT& snapshot, cons
     if (snapshot.bCouponOpen) journal.iSetCurrentTicketCustomerData(nullptr, nullptr, 0, CUSTOMER_OF_VOIDED_TICKET);
 }
 
-void vMirrorItemAdjustment(C_COTEPE_MFD_IND& journal, int item, long long value, bool discount, char kind) {
-    if (discount)
-        journal.iSetItemDiscountData(item, value, kind);
-    else
-        journal.iSetItemIncreaseData(item, value, kind);
-}
-
-void vMirrorSubtotalAdjustment(C_COTEPE_MFD_IND& journal, long long value, bool discount, char kind) {
-    if (discount)
-        journal.iSetTicketDiscountData(value, kind);
-    else
-        journal.iSetTicketIncreaseData(value, kind);
-}
-
 // ---------------------------------------------------------------------------
 // Item sales
 
@@ -399,13 +276,6 @@ int dwCheckSaleArguments(CZavroInterface& z, const unsigned char* code, const un
 }
 
 int iSaleOption(int option) { return option == SALE_OPTION_ONE ? SALE_OPTION_ONE : SALE_OPTION_OTHER; }
-
-char chPrinterRounding(CZavroInterface& z) {
-    unsigned char rounding[SETTING_SIZE] = "";
-    unsigned char manufactured[SETTING_SIZE] = "";
-    if (z.dwGetRoundTruncManufact(rounding, manufactured) != 0) return ROUNDING_TRUNCATE;
-    return std::strcmp(psz(rounding), PRINTER_ROUNDS) == 0 ? ROUNDING_ROUND : ROUNDING_TRUNCATE;
-}
 
 void vMirrorSale(CZavroInterface& z, C_COTEPE_MFD_IND& journal, const STSALE& sale, const char* taxCode,
                  const char* unit, const STREPLY_TEXT& reply) {
@@ -494,32 +364,17 @@ void vBreakBlankRuns(SaleMessageLines& lines) {
     }
 }
 
-bool bIsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-// A break is one CR or LF, or two of them in a row.
-size_t uBreakLength(const char* at) { return bIsLineBreak(at[1]) ? 2 : 1; }
-
 // Splits a text into at most eight lines of at most 56 characters: a break
 // ends a line, a line that reaches 56 characters ends there and a break
 // right after it is skipped; what follows the eighth line is dropped.
 void vSplitMessage(const char* text, SaleMessageLines& lines) {
     std::memset(lines, 0, sizeof lines);
-    size_t used = 0;
-    int line = 0;
-    for (size_t i = 0; text[i] != '\0' && line < SALES_MESSAGE_LINES;) {
-        if (bIsLineBreak(text[i])) {
-            i += uBreakLength(text + i);
-            ++line;
-            used = 0;
-            continue;
-        }
-        lines[line][used++] = text[i++];
-        if (used == SALE_MESSAGE_EX_CHARS) {
-            ++line;
-            used = 0;
-            if (bIsLineBreak(text[i])) i += uBreakLength(text + i);
-        }
-    }
+    int count = 0;
+    char line[SALE_MESSAGE_EX_CHARS + 1];
+    bSplitLines(text, SALE_MESSAGE_EX_CHARS, line, [&](const char* piece) {
+        vCopyLine(lines[count++], piece);
+        return count < SALES_MESSAGE_LINES;
+    });
 }
 
 void vPrintEmptySaleMessage(CZavroInterface& z) {
@@ -679,11 +534,8 @@ int CZavroInterface::dwPaymentProccess(unsigned char* means, unsigned char* amou
         return 1;
     char value[NUMBER_TEXT_SIZE];
     if (!bRescale(amount, decimals, MONEY_DECIMALS, value)) return dwRefuseFieldSize(*this);
-    CCutText<PAYMENT_LINE_CHARS> first(line1);
-    CCutText<PAYMENT_LINE_CHARS> second(line2);
-    char* const lines[] = {first.sz, second.sz};
-    if (dwFitLinesToFirmware(*this, lines, 2, sizeof first.sz) != 0) return 1;
-    for (char* line : lines) vToPrinterCode(*this, line);
+    STPAYMENTLINES lines(line1, line2);
+    if (dwPreparePaymentLines(*this, lines) != 0) return 1;
 
     long long subtotal = 0;
     const bool subtotalRead = bAutoFileMode() && bReadSubtotal(*this, subtotal);
@@ -691,7 +543,7 @@ int CZavroInterface::dwPaymentProccess(unsigned char* means, unsigned char* amou
     PaymentCode code;
     if (dwPaymentCodeToSend(*this, means, code) != 0) return 1;
 
-    STCOMMAND_INPUT input = {PAYMENT_OPTION, {code, value, first.sz, second.sz}};
+    STCOMMAND_INPUT input = {PAYMENT_OPTION, {code, value, lines.first.sz, lines.second.sz}};
     STCOMMAND_REPLY reply;
     if (dwRunQuery(PAYMENT, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
@@ -702,9 +554,7 @@ int CZavroInterface::dwPaymentProccess(unsigned char* means, unsigned char* amou
             journal.iSetCurrentTicketCustomerData(nullptr, nullptr, 0, CUSTOMER_OF_VOIDED_TICKET);
             return;
         }
-        PaymentName name;
-        bPaymentName(*this, code, name);
-        journal.iSetPayment(name, llAmountOf(value));
+        vMirrorPayment(*this, journal, code, llAmountOf(value));
     });
     bItemInfoChecked = false;
     return 0;
@@ -716,31 +566,13 @@ int CZavroInterface::dwPaymentProccess(unsigned char* means, unsigned char* amou
 
 int CZavroInterface::dwItemDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent) {
     if (dwCheckArguments({{1, value, RULE_NOT_EMPTY}}) != 0) return 1;
-    char scaled[NUMBER_TEXT_SIZE];
-    if (!bRescale(value, decimals, MONEY_DECIMALS, scaled)) return dwRefuseFieldSize(*this);
-    STCOMMAND_INPUT input = {iAdjustmentOption(LAST_ITEM_OPTIONS, discount, percent), {scaled}};
-    STREPLY_TEXT reply;
-    if (dwRunQuery(LAST_ITEM_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
-    vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
-        vMirrorItemAdjustment(journal, 0, llAmountOf(scaled), discount, percent ? '%' : '$');
-    });
-    return 0;
+    return dwAdjustItem(*this, LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwItemDistantDiscountIncrease(unsigned char* item, unsigned char* value, int decimals,
                                                    bool discount, bool percent) {
     if (dwCheckArguments({{2, value, RULE_NOT_EMPTY}, {1, item, RULE_NOT_EMPTY}}) != 0) return 1;
-    char scaled[NUMBER_TEXT_SIZE];
-    if (!bRescale(value, percent ? PERCENT_DECIMALS : decimals, MONEY_DECIMALS, scaled))
-        return dwRefuseFieldSize(*this);
-    // The command sends the item number before the value.
-    STCOMMAND_INPUT input = {iAdjustmentOption(ITEM_OPTIONS, discount, percent), {scaled, psz(item)}};
-    STREPLY_TEXT reply;
-    if (dwRunQuery(ITEM_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
-    vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
-        vMirrorItemAdjustment(journal, iNumberOf(item), llAmountOf(scaled), discount, percent ? '%' : '$');
-    });
-    return 0;
+    return dwAdjustItem(*this, ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwTicketDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent) {
@@ -787,15 +619,11 @@ int CZavroInterface::dwVoidItemDiscountIncrease(bool discount) {
 }
 
 int CZavroInterface::dwVoidItemDiscountIncreaseEX(unsigned char* item, bool discount) {
-    if (dwRunVoid(*this, discount ? VOID_ITEM_DISCOUNT : VOID_ITEM_INCREASE, pszOrEmpty(item)) != 0) return 1;
-    vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
-        vMirrorItemAdjustment(journal, iNumberOf(item), CANCEL_ADJUSTMENT, discount, CANCEL_KIND);
-    });
-    return 0;
+    return dwVoidItemAdjustment(*this, VOID_STEP, item, discount);
 }
 
 int CZavroInterface::dwVoidTicketDiscountIncrease(bool discount) {
-    if (dwRunVoid(*this, discount ? VOID_SUBTOTAL_DISCOUNT : VOID_SUBTOTAL_INCREASE, VOID_ONE) != 0) return 1;
+    if (dwRunVoid(*this, discount ? VOID_SUBTOTAL_DISCOUNT : VOID_SUBTOTAL_INCREASE, VOID_DOCUMENT_FIELD) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         vMirrorSubtotalAdjustment(journal, CANCEL_ADJUSTMENT, discount, CANCEL_KIND);
     });
@@ -820,7 +648,7 @@ int CZavroInterface::dwVoidTicket() {
     const STVOIDSNAPSHOT snapshot = stSnapshotBeforeVoid(*this);
     STCOUNTERS counters;
     const bool counted = snapshot.bSubtotalRead && bReadCounters(*this, counters);
-    if (dwRunVoid(*this, VOID_TICKET, VOID_ONE) != 0) return 1;
+    if (dwRunVoid(*this, VOID_DOCUMENT, VOID_DOCUMENT_FIELD) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorVoid(journal, snapshot, counted ? &counters : nullptr); });
     return 0;
 }
@@ -843,18 +671,7 @@ int CZavroInterface::dwVoidTicketEX() {
 
     // Credit/debit slips printed after the coupon are voided first, newest
     // first, one document number down each time.
-    int document = counters.iCOO;
-    for (int round = 0; dwRunVoid(*this, VOID_TICKET, VOID_ONE) != 0; ++round) {
-        if (iCommError != 0 || iReturnCode != RETURN_CODE_SLIP_PENDING) return 1;
-        if (round == MAX_PENDING_SLIP_VOIDS || document - 1 < 1) return 1;
-        unsigned char empty[] = "";
-        char slip[16];
-        std::snprintf(slip, sizeof slip, "%06d", document);
-        dwNonFiscalVoidCreditDebitTicket(empty, empty, 0, empty, uch(slip));
-        if (dwNonFiscalCloseTicket(true) != 0) return 1;
-        --document;
-    }
-    counters.iCOO = document;
+    if (dwVoidPastPendingSlips(*this, VOID_STEP, counters.iCOO) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorVoid(journal, snapshot, &counters); });
     return 0;
 }

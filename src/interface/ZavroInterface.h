@@ -426,6 +426,45 @@ public:
     int dwNonFiscalVoidCreditDebitTicket(unsigned char* payment, unsigned char* amount, int decimals,
                                          unsigned char* text, unsigned char* slipCOO);
     int dwNonFiscalCloseTicket(bool flag);
+    int dwNonFiscalOpenTicket(unsigned char* customerId, unsigned char* name, unsigned char* address1,
+                              unsigned char* address2, int position, unsigned char* text6, unsigned char* text7);
+    int dwNonFiscalSellItem(unsigned char* totalizer, unsigned char* amount, int decimals);
+    int dwNonFiscalItemDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent);
+    int dwNonFiscalItemDistantDiscountIncrease(unsigned char* item, unsigned char* value, int decimals,
+                                               bool discount, bool percent);
+    int dwNonFiscalTicketDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent);
+    int dwNonFiscalPaymentProcess(unsigned char* means, unsigned char* amount, int decimals, unsigned char* line1,
+                                  unsigned char* line2);
+    int dwNonFiscalVoidPayment(unsigned char* fromMeans, unsigned char* toMeans, unsigned char* amount,
+                               int decimals);
+    int dwNonFiscalVoidItem(unsigned char* item);
+    int dwNonFiscalVoidItemDiscountIncrease(bool discount);
+    int dwNonFiscalVoidItemDiscountIncreaseEX(unsigned char* item, bool discount);
+    int dwNonFiscalVoidTicketDiscountIncrease(bool discount);
+    int dwNonFiscalVoidOpenTicket();
+    int dwNonFiscalVoidOpenTicketEX();
+    int dwNonFiscalOpenCreditDebitTicket(unsigned char* means, unsigned char* amount, int decimals,
+                                         unsigned char* reference, unsigned char* fifth);
+    int dwNonFiscalNewCCDInstallment();
+    int dwNonFiscalNewCCDWay();
+    int dwNonFiscalReprintCCD();
+    int dwNonFiscalOpenManagerReport(unsigned char* report);
+    int dwNonFiscalPrintLine(unsigned char* text);
+    int dwNonFiscalPrintLineEX(unsigned char* text);
+    int dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char* line2, unsigned char* line3,
+                                unsigned char* line4, unsigned char* line5, unsigned char* line6,
+                                unsigned char* line7, unsigned char* line8, unsigned char* line9,
+                                unsigned char* line10, unsigned char* line11, unsigned char* line12,
+                                unsigned char* line13, unsigned char* line14, unsigned char* line15);
+    // The text as given: no code page, no attribute tags, no blank-line rule.
+    int dwNonFiscalPrintFreeLine(unsigned char* text);
+    // One free line with the bar code of the data (at most 92 characters).
+    int dwNonFiscalPrintBarCode(int type, int p2, int p3, int p4, int p5, unsigned char* data);
+    // Cash withdrawal and change float: one receipt each.
+    int dwNonFiscalPickUp(unsigned char* amount, int decimals);
+    int dwNonFiscalLoan(unsigned char* amount, int decimals);
+    // The blank-line rule of older firmware, on one line to be printed.
+    void vChangeBlankToPoint(char* line);
 
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is

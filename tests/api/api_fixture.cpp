@@ -43,10 +43,10 @@ zavrotest::ReplySpec serializationReply(const std::string& serial) {
 }
 
 zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode) {
-    zavrotest::ReplySpec spec;
-    spec.returnCode = returnCode;
-    spec.data = std::move(data);
-    return spec;
+    zavrotest::ReplySpec scripted;
+    scripted.returnCode = returnCode;
+    scripted.data = std::move(data);
+    return scripted;
 }
 
 void ApiTest::SetUp() {

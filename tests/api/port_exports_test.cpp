@@ -13,9 +13,9 @@ namespace {
 class PortExports : public ApiTest {};
 
 zavrotest::ReplySpec silentReply() {
-    zavrotest::ReplySpec spec;
-    spec.fault = zavrotest::Fault::Silence;
-    return spec;
+    zavrotest::ReplySpec scripted;
+    scripted.fault = zavrotest::Fault::Silence;
+    return scripted;
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ std::string zeros(size_t n) { return std::string(n, '0'); }
 std::string padded(const std::string& digits, size_t width) { return zeros(width - digits.size()) + digits; }
 
 ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus) {
-    ReplySpec spec;
-    spec.printerStatus = printerStatus;
-    spec.fiscalStatus = fiscalStatus;
-    return spec;
+    ReplySpec scripted;
+    scripted.printerStatus = printerStatus;
+    scripted.fiscalStatus = fiscalStatus;
+    return scripted;
 }
 
 class Queries : public ApiTest {

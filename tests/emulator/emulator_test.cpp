@@ -266,11 +266,11 @@ TEST(PrinterEmulator, FaultsLastFaultCountAnswersAndHostNakGetsAnotherAnswer) {
     ASSERT_TRUE(host.isOpen());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplySpec spec;
-        spec.field3 = c.field3;
-        spec.fault = c.fault;
-        spec.faultCount = c.faultCount;
-        emulator.script("0A0A", "0000", spec);
+        ReplySpec scripted;
+        scripted.field3 = c.field3;
+        scripted.fault = c.fault;
+        scripted.faultCount = c.faultCount;
+        emulator.script("0A0A", "0000", scripted);
         emulator.clearLog();
 
         host.send(kRequest0A0A);
@@ -298,12 +298,12 @@ TEST(PrinterEmulator, FaultsLastFaultCountAnswersAndHostNakGetsAnotherAnswer) {
 
 TEST(PrinterEmulator, StatusFramesComeAfterTheDelayAndBeforeTheReply) {
     PrinterEmulator emulator;
-    ReplySpec spec;
-    spec.printerStatus = 0x0001;
-    spec.fiscalStatus = 0x0003;
-    spec.statusFrames = 2;
-    spec.delayMs = 300;
-    emulator.setDefaultReply(spec);
+    ReplySpec scripted;
+    scripted.printerStatus = 0x0001;
+    scripted.fiscalStatus = 0x0003;
+    scripted.statusFrames = 2;
+    scripted.delayMs = 300;
+    emulator.setDefaultReply(scripted);
 
     const Bytes status = {0x02, 0x80, 0x00, 0x01, 0x1C, 0x00, 0x1B, 0x03, 0x03, '0', '0', 'C', '0'};
     const Bytes reply = {0x02, 0x82, 0x00, 0x01, 0x1C, 0x00, 0x1B, 0x03, 0x1C, 0x1C,

@@ -61,11 +61,11 @@ constexpr uint16_t COUPON_OPEN = 0x0001;
 
 inline zavrotest::ReplySpec reply(std::vector<std::string> data = {}, uint16_t returnCode = 0,
                                   uint16_t fiscalStatus = COUPON_OPEN) {
-    zavrotest::ReplySpec spec;
-    spec.data = std::move(data);
-    spec.returnCode = returnCode;
-    spec.fiscalStatus = fiscalStatus;
-    return spec;
+    zavrotest::ReplySpec scripted;
+    scripted.data = std::move(data);
+    scripted.returnCode = returnCode;
+    scripted.fiscalStatus = fiscalStatus;
+    return scripted;
 }
 
 // The fourteen counters with the COO (first) and the CCF (eighth).

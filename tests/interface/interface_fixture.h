@@ -17,12 +17,12 @@ namespace interfacetest {
 
 inline zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode = 0,
                                   uint16_t printerStatus = 0, uint16_t fiscalStatus = 0) {
-    zavrotest::ReplySpec spec;
-    spec.data = std::move(data);
-    spec.returnCode = returnCode;
-    spec.printerStatus = printerStatus;
-    spec.fiscalStatus = fiscalStatus;
-    return spec;
+    zavrotest::ReplySpec scripted;
+    scripted.data = std::move(data);
+    scripted.returnCode = returnCode;
+    scripted.printerStatus = printerStatus;
+    scripted.fiscalStatus = fiscalStatus;
+    return scripted;
 }
 
 // Command codes of the queries (type 6).

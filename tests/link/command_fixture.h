@@ -23,12 +23,12 @@ constexpr uint16_t FISCAL_STATUS = 0x5678;
 constexpr uint16_t RETURN_CODE = 0x0102;
 
 inline zavrotest::ReplySpec answer(std::vector<std::string> data) {
-    zavrotest::ReplySpec spec;
-    spec.printerStatus = PRINTER_STATUS;
-    spec.fiscalStatus = FISCAL_STATUS;
-    spec.returnCode = RETURN_CODE;
-    spec.data = std::move(data);
-    return spec;
+    zavrotest::ReplySpec scripted;
+    scripted.printerStatus = PRINTER_STATUS;
+    scripted.fiscalStatus = FISCAL_STATUS;
+    scripted.returnCode = RETURN_CODE;
+    scripted.data = std::move(data);
+    return scripted;
 }
 
 // A reply block of exactly `size` bytes, every byte UNTOUCHED.

@@ -80,10 +80,10 @@ std::vector<uint8_t> buildFrame(uint8_t sequence, const std::vector<std::string>
     return frame;
 }
 
-std::vector<std::string> replyFields(const ReplySpec& spec) {
-    std::vector<std::string> fields{word(spec.printerStatus), word(spec.fiscalStatus), spec.field3,
-                                    word(spec.returnCode), spec.field5};
-    fields.insert(fields.end(), spec.data.begin(), spec.data.end());
+std::vector<std::string> replyFields(const ReplySpec& scripted) {
+    std::vector<std::string> fields{word(scripted.printerStatus), word(scripted.fiscalStatus), scripted.field3,
+                                    word(scripted.returnCode), scripted.field5};
+    fields.insert(fields.end(), scripted.data.begin(), scripted.data.end());
     return fields;
 }
 
@@ -359,7 +359,7 @@ void PrinterEmulator::controlByte(uint8_t byte) {
 }
 
 void PrinterEmulator::answer() {
-    ReplySpec spec;
+    ReplySpec scripted;
     Fault fault = Fault::None;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -371,17 +371,17 @@ void PrinterEmulator::answer() {
             it = scripts_.find(key);
         }
         if (it != scripts_.end()) {
-            spec = it->second;
+            scripted = it->second;
         } else {
             key = kDefaultKey;
-            spec = default_;
+            scripted = default_;
         }
         int& used = faultsUsed_[key];
-        if (spec.faultCount < 0 || used < spec.faultCount) fault = spec.fault;
+        if (scripted.faultCount < 0 || used < scripted.faultCount) fault = scripted.fault;
         ++used;
     }
 
-    if (spec.delayMs > 0 && !pause(spec.delayMs)) return;
+    if (scripted.delayMs > 0 && !pause(scripted.delayMs)) return;
 
     switch (fault) {
     case Fault::Silence:
@@ -398,8 +398,8 @@ void PrinterEmulator::answer() {
 
     if (fault != Fault::NoAck && !send({kAck})) return;
 
-    for (int i = 0; i < spec.statusFrames; ++i) {
-        const std::vector<std::string> status{word(spec.printerStatus), word(spec.fiscalStatus)};
+    for (int i = 0; i < scripted.statusFrames; ++i) {
+        const std::vector<std::string> status{word(scripted.printerStatus), word(scripted.fiscalStatus)};
         if (!send(buildFrame(kStatusSequence, status, ChecksumForm::Right))) return;
     }
 
@@ -408,12 +408,12 @@ void PrinterEmulator::answer() {
     if (fault == Fault::LowerCaseChecksum) {
         // Lower-case digits must differ from the right ones: pad the unused
         // field 5 until the checksum shows a hex letter.
-        while (!hasHexLetter(buildFrame(sequence, replyFields(spec), ChecksumForm::Right))) {
-            spec.field5 += '\x01';
+        while (!hasHexLetter(buildFrame(sequence, replyFields(scripted), ChecksumForm::Right))) {
+            scripted.field5 += '\x01';
         }
-        reply = buildFrame(sequence, replyFields(spec), ChecksumForm::LowerCase);
+        reply = buildFrame(sequence, replyFields(scripted), ChecksumForm::LowerCase);
     } else {
-        reply = buildFrame(sequence, replyFields(spec),
+        reply = buildFrame(sequence, replyFields(scripted),
                            fault == Fault::BadChecksum ? ChecksumForm::Wrong : ChecksumForm::Right);
     }
     if (fault == Fault::StxMidFrame) {
