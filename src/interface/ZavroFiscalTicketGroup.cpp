@@ -341,7 +341,8 @@ void vPrepareMessageLine(CZavroInterface& z, char* line, STSALEMESSAGEBARCODE& b
     if (barcode.iOn == 0 || line[0] == '\0') return;
     unsigned char sequence[SALES_MESSAGE_LINE_SIZE + 8];
     const int length = iBuildBarCodeSequence(barcode.iSymbology, barcode.iHeight, barcode.iWidth,
-                                             barcode.iTextPosition, barcode.iCharacters, uch(line), sequence);
+                                             barcode.iTextPosition, barcode.iCharacters, uch(line), sequence,
+                                             sizeof sequence);
     const size_t kept = std::min(static_cast<size_t>(length), SALE_MESSAGE_CHARS);
     std::memcpy(line, sequence, kept);
     line[kept] = '\0';

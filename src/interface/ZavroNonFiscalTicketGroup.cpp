@@ -732,7 +732,7 @@ int CZavroInterface::dwNonFiscalPrintFreeLine(unsigned char* text) {
 int CZavroInterface::dwNonFiscalPrintBarCode(int type, int p2, int p3, int p4, int p5, unsigned char* data) {
     if (strnlen(pszOrEmpty(data), BAR_CODE_DATA_CHARS + 1) > BAR_CODE_DATA_CHARS) return dwRefuseFieldSize(*this);
     unsigned char line[BAR_CODE_LINE_SIZE] = {};
-    const int length = iBuildBarCodeSequence(type, p2, p3, p4, p5, data, line);
+    const int length = iBuildBarCodeSequence(type, p2, p3, p4, p5, data, line, sizeof line);
     if (dwCheckArguments({{1, line, RULE_NOT_EMPTY}}) != 0) return 1;
     return dwPrintBytes(*this, line, length);
 }

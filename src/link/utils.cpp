@@ -559,9 +559,10 @@ void vFormatPrintLine(char* line) {
 }
 
 int iBuildBarCodeSequence(int p1, int p2, int p3, int p4, int p5, const unsigned char* text,
-                          unsigned char* output) {
+                          unsigned char* output, size_t outputSize) {
     if (text == nullptr || text[0] == '\0' || output == nullptr) return 0;
     const size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    if (length + BARCODE_HEADER + 1 > outputSize) return 0;
     const unsigned char header[BARCODE_HEADER] = {
         PRINT_ESC,
         BARCODE_MARK,

@@ -129,10 +129,10 @@ constexpr unsigned char PRINT_ESC = 0x1B;
 void vFormatPrintLine(char* line);
 // Writes ESC, 0x80, p1 ("A" for 0), p2, p3, p4 ("0" for 0), p5 + "0", the
 // text and its terminator; the length without the terminator (text + 7).
-// A null or empty text writes nothing and gives 0. The output must hold the
-// text's length + 8 bytes.
+// A null or empty text, or an output of fewer than the text's length + 8
+// bytes, writes nothing and gives 0.
 int iBuildBarCodeSequence(int p1, int p2, int p3, int p4, int p5, const unsigned char* text,
-                          unsigned char* output);
+                          unsigned char* output, size_t outputSize);
 // The rewrite older firmware needs on long message lines: inserts one blank
 // after the digit where the printer would break the line. 1 when a blank was
 // inserted (the line grows by one); 0, leaving the line as it was, otherwise

@@ -341,15 +341,20 @@ TEST(PrintLines, AttributeTagsBecomeEscAndTheAttributeByte) {
 
 TEST(PrintLines, BarcodeSequence) {
     unsigned char out[16];
-    EXPECT_EQ(iBuildBarCodeSequence(0, 5, 6, 0, 2, reinterpret_cast<const unsigned char*>("123"), out), 10);
+    // A text that would not fit the output with its header writes nothing.
+    std::memset(out, 0xEE, sizeof out);
+    EXPECT_EQ(iBuildBarCodeSequence(0, 5, 6, 0, 2, reinterpret_cast<const unsigned char*>("123456789"), out, sizeof out), 0);
+    EXPECT_EQ(out[0], 0xEE);
+    EXPECT_EQ(iBuildBarCodeSequence(0, 5, 6, 0, 2, reinterpret_cast<const unsigned char*>("12345678"), out, sizeof out), 15);
+    EXPECT_EQ(iBuildBarCodeSequence(0, 5, 6, 0, 2, reinterpret_cast<const unsigned char*>("123"), out, sizeof out), 10);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 11),
               std::string("\x1B\x80\x41\x05\x06\x30\x32" "123", 11));
-    EXPECT_EQ(iBuildBarCodeSequence(0x43, 0, 1, 0x31, 0, reinterpret_cast<const unsigned char*>("9"), out), 8);
+    EXPECT_EQ(iBuildBarCodeSequence(0x43, 0, 1, 0x31, 0, reinterpret_cast<const unsigned char*>("9"), out, sizeof out), 8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 9), std::string("\x1B\x80\x43\x00\x01\x31\x30" "9", 9));
 
     std::memset(out, '#', sizeof out);
-    EXPECT_EQ(iBuildBarCodeSequence(0, 0, 0, 0, 0, reinterpret_cast<const unsigned char*>(""), out), 0);
-    EXPECT_EQ(iBuildBarCodeSequence(0, 0, 0, 0, 0, nullptr, out), 0);
+    EXPECT_EQ(iBuildBarCodeSequence(0, 0, 0, 0, 0, reinterpret_cast<const unsigned char*>(""), out, sizeof out), 0);
+    EXPECT_EQ(iBuildBarCodeSequence(0, 0, 0, 0, 0, nullptr, out, sizeof out), 0);
     EXPECT_EQ(out[0], '#');
 }
 
