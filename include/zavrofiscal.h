@@ -223,11 +223,13 @@ ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
 
 /* ---- Fiscal coupon ----
  *
- * Amounts, quantities and prices are decimal digits; the int after one says
- * how many of them are decimals, and the library brings them to what the
- * printer takes. A number longer than the printer's field (quantity 7,
- * unit price 8 digits without leading zeros) is refused with return code
- * 0x0210 rather than cut. Texts are ISO 8859-1. */
+ * Amounts, quantities and prices are the digits 0 to 9 and nothing else;
+ * the int after one says how many of them are decimals, and the library
+ * brings them to what the printer takes. A number holding any other
+ * character (a sign, a blank, "." or ",") or longer than the printer's field
+ * (quantity 7, unit price 8 digits without leading zeros) is refused with
+ * return code 0x0210, the other words 0, before anything is sent. Texts are
+ * ISO 8859-1. */
 
 /* Opens the coupon; position 1 to 3 sends the customer data first (0: none). */
 ZAVRO_API int ZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
@@ -331,8 +333,9 @@ ZAVRO_API int CZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
 
 /* ---- Non-fiscal documents: the receipt on non-fiscal totalizers, the
  * credit/debit slip (CCD), the managerial report and its lines. Amounts and
- * values are digit strings with their count of decimals; a value longer than
- * its field, without its leading zeros, is refused with return code 0x0210.
+ * values are digit strings (0 to 9 only) with their count of decimals; a
+ * value holding any other character, or longer than its field without its
+ * leading zeros, is refused with return code 0x0210 before anything is sent.
  * Totalizers, payment means and reports are given by index; payment means
  * also by name. ---- */
 
