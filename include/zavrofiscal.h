@@ -9,6 +9,52 @@
  *
  * The library is not reentrant: it keeps one printer connection, and the
  * caller serialises its calls.
+ *
+ * Files and folders. Apart from the call log, the library writes only below
+ * the current working directory ("./"); <serial> is the printer's serial
+ * number without its leading blanks.
+ *
+ *   ./Temp/, ./<serial>/, ./<serial>/Temp/
+ *       made (when missing) by the first framed call after loading that
+ *       gets the printer's serial number, while an automatic file mode is
+ *       on (the CAT52 mode is on from loading); until then each framed call
+ *       tries again. The printer folder is also made when agent mode or a
+ *       day-journal step first needs it.
+ *   ./<serial>/Temp/temp_ctp.dat
+ *       the day journal: created (when missing) by that first-call work,
+ *       then written by the fiscal and non-fiscal document calls while an
+ *       automatic file mode is on. A file of another format found there is
+ *       set aside as "temp_ctp.ERR" (an earlier one is kept as
+ *       "temp_ctp.ERR.1", ".2", ...).
+ *   ./<serial>/Temp/temp_jornal_info.dat
+ *       the journal's guard, rewritten whenever the journal changes.
+ *   ./za_linux.dat, ./<serial>/vat_table.dat, ./<serial>/decimal_places.dat
+ *       agent mode only: the printer folder shared by short-lived processes
+ *       (taken for 180 seconds, then refreshed from the printer) and the
+ *       cached tax-rate table and decimal places, deleted at each refresh.
+ *   ./LogEvent.txt
+ *       appended to when the closing status query of a call finds the
+ *       printer blocked (both status words 0xFFFF): the printer's command log.
+ *   <log folder>zalog_NN.txt, zalog_NN.zip, temp.txt
+ *       the call log (ZAVRO_Sys_Log): one text file per day of the month
+ *       (NN 01 to 31); the other days' files are added to their zalog_NN.zip
+ *       by the zip program and deleted, when the log is set up and at the
+ *       first line of each new day; temp.txt holds the lines of the call in
+ *       progress at level 2. Setting up the log creates and deletes a
+ *       zalog_NN.txt to learn whether the folder can hold it.
+ *
+ * When the working folders or the day journal cannot be made (a working
+ * directory the process cannot write in), a framed call fails before its
+ * operation with validation word 0x0800 (file cannot be created) and the
+ * other four words 0, the call log names the path, and the next call tries
+ * again.
+ *
+ * Environment. ZAVRO_JOURNAL_MASK: 40 hexadecimal digits that replace the
+ * built-in mask of the journal guard; any other value leaves the built-in
+ * mask. The library starts the Info-ZIP "zip" program with posix_spawnp: no
+ * shell, found on PATH, with the caller's environment (from which zip takes
+ * its ZIPOPT and ZIP options) and none of the caller's descriptors above
+ * standard error (with glibc 2.34 or later); the call waits for it to end.
  */
 #ifndef ZAVROFISCAL_H
 #define ZAVROFISCAL_H
@@ -223,11 +269,13 @@ ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
 
 /* ---- Fiscal coupon ----
  *
- * Amounts, quantities and prices are decimal digits; the int after one says
- * how many of them are decimals, and the library brings them to what the
- * printer takes. A number longer than the printer's field (quantity 7,
- * unit price 8 digits without leading zeros) is refused with return code
- * 0x0210 rather than cut. Texts are ISO 8859-1. */
+ * Amounts, quantities and prices are the digits 0 to 9 and nothing else;
+ * the int after one says how many of them are decimals, and the library
+ * brings them to what the printer takes. A number holding any other
+ * character (a sign, a blank, "." or ",") or longer than the printer's field
+ * (quantity 7, unit price 8 digits without leading zeros) is refused with
+ * return code 0x0210, the other words 0, before anything is sent. Texts are
+ * ISO 8859-1. */
 
 /* Opens the coupon; position 1 to 3 sends the customer data first (0: none). */
 ZAVRO_API int ZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
@@ -331,8 +379,9 @@ ZAVRO_API int CZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
 
 /* ---- Non-fiscal documents: the receipt on non-fiscal totalizers, the
  * credit/debit slip (CCD), the managerial report and its lines. Amounts and
- * values are digit strings with their count of decimals; a value longer than
- * its field, without its leading zeros, is refused with return code 0x0210.
+ * values are digit strings (0 to 9 only) with their count of decimals; a
+ * value holding any other character, or longer than its field without its
+ * leading zeros, is refused with return code 0x0210 before anything is sent.
  * Totalizers, payment means and reports are given by index; payment means
  * also by name. ---- */
 
