@@ -530,38 +530,73 @@ ZAVRO_API int GetApiVersion(char* out) __asm__("_Z13GetApiVersionPc");
  *
  * Results are transport codes: 0 success, 1 port already open, 3 port not
  * open, 4 invalid port, 5 invalid speed, 6 timeout or unexpected byte, 7 write
- * failed, 8 modem lines down, 9 overflow, 10 bad hex digit, 11 bad field
- * index, 12 field absent, 13 bad field kind or not numeric, 14 null argument.
- * Codes above 14 (open failed, parity, data bits, stop bits, NAK received,
- * checksum mismatch) are returned as 15; GetLastCommError reports the exact
- * code of the last send.
+ * failed, 8 modem lines down, 9 overflow (a field that does not fit the
+ * message; a reply longer than the receive buffer, which ends the send at
+ * once), 10 bad hex digit, 11 bad field index or no reply to read, 12 field
+ * absent, 13 bad field kind or not numeric, 14 null argument. The functions
+ * marked "limited" return codes above 14 (open failed, parity, data bits, stop
+ * bits, NAK received, checksum mismatch) as 15; GetLastCommError reports the
+ * exact code of the last send.
  *
- * Destinations are the program's and carry no size: a text field read writes
- * the field and a zero byte, a numeric read of a field from 6 on writes 4
- * bytes, a frame copy writes up to 8193 bytes.
+ * The reply of a send is readable from the moment SendSerialMessage or
+ * ResendSerialMessage returns 0 until the next send starts. While there is no
+ * accepted reply (before the first, or after a send that failed) the field
+ * count is 0, every field read returns 11 with length 0 and writes nothing,
+ * and GetReceivedFrame gives length 0.
+ *
+ * Destinations are the program's and carry no size; each function below says
+ * what it writes. A reply holds at most 8191 bytes, so no field is longer
+ * than 8185 bytes.
  */
 
-/* port 1..8: /dev/ttyS0../dev/ttyS7; port 0: the USB printer device /dev/usblp0.
- * Parity none, 8 data bits, 1 stop bit. */
+/* Limited. port 1..8: /dev/ttyS0../dev/ttyS7; port 0: the USB printer device
+ * /dev/usblp0. Parity none, 8 data bits, 1 stop bit. */
 ZAVRO_API int OpenSerialPort(short port, int speed);
+/* Limited. */
 ZAVRO_API int CloseSerialPort();
 ZAVRO_API void PurgeMessage();
-/* A raw field; its separator is dropped when it is the last field at the send. */
+/* Limited. A raw field of length bytes; its separator is dropped when it is
+ * the last field at the send. 9 when the message would pass 8191 bytes or its
+ * fields 4096 input characters; the message is then unchanged. */
 ZAVRO_API int AddMessageField(char* data, int length);
-/* kind 1: hex text (two digits a byte), kind 2: raw bytes. */
+/* Limited. kind 1: hex text (two digits a byte), kind 2: raw bytes; a
+ * separator after the field when asked. Refused fields (9, 10, 13) leave the
+ * message unchanged. */
 ZAVRO_API int AddMessageFieldEx(char* data, int length, int kind, bool separator);
+/* Limited. */
 ZAVRO_API int SendSerialMessage();
-/* Sends the payload of the last send again, with a new sequence byte. */
+/* Limited. Sends the payload of the last send again, with a new sequence byte. */
 ZAVRO_API int ResendSerialMessage();
+/* The reply's field count (fields 1 to n count n), not limited; 0 without a reply. */
 ZAVRO_API int GetFieldCounter();
+/* Limited. Field index as text: for index 1 on, the field's bytes with their
+ * escapes removed followed by a zero byte (length + 1 bytes, at most 8186; a
+ * destination of 8192 bytes always suffices); for index 0, the sequence byte
+ * alone, with no zero byte after it, and length 1. A field the reply does not
+ * reach gives 12 with an empty text (one zero byte). */
 ZAVRO_API int GetMessageField(char* destination, int* length, int index);
-/* kind 0-1: the first byte; 2-3: fields 1-5 as a 16-bit word, fields 6 on as a
- * 32-bit number; 4-7: a 32-bit number; 8: the text with a zero byte. */
+/* Limited. Field index read as kind:
+ *   0-1: the field's first byte: 1 byte written, length 1;
+ *   2-3: fields 1 to 5 as a 16-bit word, most significant byte first: 2 bytes
+ *        written; fields from 6 on as a decimal number: 4 bytes written
+ *        (a 32-bit int); length 2 either way;
+ *   4-7: the field as a decimal number: 4 bytes written (a 32-bit int), length 4;
+ *   8:   the text, as GetMessageField.
+ * Field 0 is the sequence byte for kinds 0 and 8 (1 byte, no zero byte); any
+ * other kind reads field 1 instead. A decimal field with a character other
+ * than a digit writes 0 in the kind's width and returns 13 with length 0.
+ * A destination of 4 bytes holds every numeric kind. */
 ZAVRO_API int GetMessageFieldEx(void* destination, int* length, int index, int kind);
-/* 0 closed, 1 open, 2 sending. */
+/* 0 closed, 1 open, 2 sending; not limited. */
 ZAVRO_API int GetCommunicationState();
+/* The exact transport code of the last send; not limited. */
 ZAVRO_API int GetLastCommError();
+/* The last frame written, checksum included: up to 8192 bytes. 0, or 14 for a
+ * null pointer; not limited. */
 ZAVRO_API int GetSentFrame(char* destination, int* length);
+/* The accepted reply with its STX in front: up to 8192 bytes, length = bytes
+ * written. Without a reply, one zero byte and length 0. 0, or 14 for a null
+ * pointer (nothing written); not limited. */
 ZAVRO_API int GetReceivedFrame(char* destination, int* length);
 
 #endif /* __cplusplus */
