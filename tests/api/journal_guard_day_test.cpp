@@ -19,7 +19,6 @@ constexpr char MASK[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f000112233";
 const std::string GUARD = apitest::PRINTER_FOLDER + "Temp/temp_jornal_info.dat";
 
 // The fiscal coupon's commands and the tables it reads.
-constexpr char COUPON_OPEN_CODE[] = "0A01";
 constexpr char COUPON_SELL[] = "0A02";
 constexpr char COUPON_PAY[] = "0A05";
 constexpr char COUPON_CLOSE[] = "0A06";
