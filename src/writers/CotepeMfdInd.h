@@ -227,6 +227,7 @@ private:
     bool bSaveTicketOnOpenFile();
     bool bLogEndsWith(const std::vector<uint8_t>& entry);
     void vFinishInterruptedRecording();
+    void vMarkTicketVoided();
     int iSetTicketAmountOnce(int64_t journal::TicketRecord::*amount, long long value);
     bool bReadItemToChange(int itemNo, uint32_t* slotPos);
     int iAdjustItem(int itemNo, long long value, char kind, bool increase);

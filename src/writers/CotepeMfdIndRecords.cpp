@@ -158,6 +158,17 @@ bool bClearSlots(JournalFile& file, const FrameSlots& slots) {
     return cleared;
 }
 
+// The first slot from pos on that is free (its byte at markAt is zero), or
+// the region's end.
+uint32_t uPastSlotsInUse(JournalFile& file, uint32_t pos, uint32_t end, uint32_t size, size_t markAt) {
+    uint8_t mark = 0;
+    while (pos < end && file.bReadAt(pos + markAt, &mark, 1) && mark != 0) pos += size;
+    return pos;
+}
+
+// A document that voids a non-fiscal receipt: its type begins with "NC".
+bool bVoidsCurrentTicket(const OtherDocRecord& doc) { return doc.type[0] == 'N' && doc.type[1] == 'C'; }
+
 // The log entry of a ticket: its record, then every item and payment slot in
 // use, in slot order, each behind its tag.
 std::vector<uint8_t> entryOfTicket(const TicketRecord& ticket, const FrameSlots& slots) {
@@ -245,12 +256,15 @@ bool C_COTEPE_MFD_IND::bLogEndsWith(const std::vector<uint8_t>& entry) {
 
 void C_COTEPE_MFD_IND::vFinishInterruptedRecording() {
     // An other-document record appended whole, whose header update was cut
-    // short, becomes part of the log it was meant for.
-    uint8_t tail = 0;
-    if (file.ullSize() == static_cast<uint64_t>(logWritePos) + 1 + OTHER_DOC_SIZE &&
-        file.bReadAt(logWritePos, &tail, 1) && tail == static_cast<uint8_t>(TAG_OTHER_DOC)) {
-        logWritePos += 1 + OTHER_DOC_SIZE;
+    // short, becomes part of the log it was meant for, with the void of the
+    // receipt it may stand for.
+    uint8_t entry[1 + OTHER_DOC_SIZE];
+    if (file.ullSize() == static_cast<uint64_t>(logWritePos) + sizeof entry &&
+        file.bReadAt(logWritePos, entry, sizeof entry) && entry[0] == static_cast<uint8_t>(TAG_OTHER_DOC)) {
+        vDecode(entry + 1, currentOtherDoc);
+        logWritePos += sizeof entry;
         fileHeader.vSetU32(header::LOG_END, logWritePos);
+        if (bVoidsCurrentTicket(currentOtherDoc)) vMarkTicketVoided();
         bWriteHeader();
     }
     // A ticket already in the log whose frame was not cleared yet.
@@ -258,6 +272,17 @@ void C_COTEPE_MFD_IND::vFinishInterruptedRecording() {
     if (bReadTicket() && currentTicket.coo != 0 && bReadSlots(file, slots) &&
         bLogEndsWith(entryOfTicket(currentTicket, slots)))
         bSaveTicketOnOpenFile();
+    // An item or payment written into its slot while the header kept the
+    // position before it: the position moves past the slots in use.
+    if (!bReadTicket() || currentTicket.coo == 0) return;
+    const uint32_t items = uPastSlotsInUse(file, itemWritePos, ITEM_END, ITEM_SIZE, ITEM_DESCRIPTION_AT);
+    const uint32_t payments = uPastSlotsInUse(file, paymentWritePos, PAYMENT_END, PAYMENT_SIZE, 0);
+    if (items == itemWritePos && payments == paymentWritePos) return;
+    itemWritePos = items;
+    paymentWritePos = payments;
+    fileHeader.vSetU32(header::ITEM_WRITE, itemWritePos);
+    fileHeader.vSetU32(header::PAYMENT_WRITE, paymentWritePos);
+    bWriteHeader();
 }
 
 int C_COTEPE_MFD_IND::iSaveTicket() {
@@ -305,9 +330,7 @@ int C_COTEPE_MFD_IND::iSetTicketAmountOnce(int64_t TicketRecord::*amount, long l
 
 int C_COTEPE_MFD_IND::iSetTicketVoided() {
     Operation op(*this, Operation::RECORDING);
-    if (!op.bReady() || !bReadTicket()) return 0;
-    currentTicket.voided = STATUS_VOIDED;
-    bWriteTicket();
+    if (op.bReady()) vMarkTicketVoided();
     return 0;
 }
 
@@ -545,12 +568,6 @@ int C_COTEPE_MFD_IND::iSaveOtherDoc(int coo, int gnf, int grg, int cdc, int crz,
                                     const char* date, const char* time) {
     Operation op(*this, Operation::RECORDING);
     if (!op.bReady()) return 0;
-    if (type != nullptr && std::strncmp(type, "NC", 2) == 0) {
-        // A voided non-fiscal receipt: the current ticket is that receipt.
-        if (!bReadTicket()) return 0;
-        currentTicket.voided = STATUS_VOIDED;
-        bWriteTicket();
-    }
     OtherDocRecord& doc = currentOtherDoc;
     std::memset(&doc, 0, sizeof doc);
     doc.coo = coo;
@@ -567,10 +584,20 @@ int C_COTEPE_MFD_IND::iSaveOtherDoc(int coo, int gnf, int grg, int cdc, int crz,
         bWriteRecord(file, recordPos, doc);
         return 0;
     }
+    // The record reaches the log before the receipt it voids is marked, so
+    // that a run cut short in between can be finished from the record.
     std::vector<uint8_t> entry;
     vAppendEntry(entry, TAG_OTHER_DOC, doc);
-    if (bAppendToLog(entry.data(), entry.size())) bWriteHeader();
+    const bool appended = bAppendToLog(entry.data(), entry.size());
+    if (bVoidsCurrentTicket(doc)) vMarkTicketVoided();
+    if (appended) bWriteHeader();
     return 0;
+}
+
+void C_COTEPE_MFD_IND::vMarkTicketVoided() {
+    if (!bReadTicket()) return;
+    currentTicket.voided = STATUS_VOIDED;
+    bWriteTicket();
 }
 
 bool C_COTEPE_MFD_IND::bFindOtherDoc(const char* type, uint32_t* recordPos) {

@@ -108,3 +108,54 @@ TEST_F(DayJournalTest, DocumentWrittenWholeBeforeTheHeaderIsKept) {
     EXPECT_EQ(log[1].record.substr(20, 2), "RG");
     EXPECT_EQ(log[2].record.substr(20, 2), "CC");
 }
+
+// An item and a payment reached their slots while the header kept the write
+// positions before them: the next ones go after them, and the ticket keeps
+// all four without a mark.
+TEST_F(DayJournalTest, ItemAndPaymentWrittenBeforeTheHeaderAreKept) {
+    bind();
+    journal.iSetTicketHeaderData(2, 2, 0, "20240131");
+    const std::string positionsBefore = bytes().substr(444, 8);
+    sellItem(1, 1000, 100);
+    journal.iSetPayment("Dinheiro", 100);
+    std::string file = bytes();
+    file.replace(444, 8, positionsBefore);
+    writeFile(JOURNAL, file);
+
+    C_COTEPE_MFD_IND next;
+    bind(next);
+    next.iSetItemData(2, "1", "SEGUNDO", 1000, "UN", 50, "01T1800", 'A', '3', '2');
+    next.iSetPayment("Cartao", 50);
+    next.iSaveTicket();
+    const auto log = parseLog(bytes());
+    ASSERT_EQ(tagsOf(log), "MAALL");
+    EXPECT_EQ(u32At(log[1].record, 0), 1u);
+    EXPECT_EQ(u32At(log[2].record, 0), 2u);
+    EXPECT_EQ(log[3].record.substr(0, 8), "Dinheiro");
+    EXPECT_EQ(log[4].record.substr(0, 6), "Cartao");
+    EXPECT_FALSE(inconsistent());
+}
+
+// The record of a voided receipt ("NC") reached the log, the receipt was not
+// marked yet: the next process marks it.
+TEST_F(DayJournalTest, VoidOfAReceiptIsFinishedFromItsRecord) {
+    bind();
+    journal.iSetTicketHeaderData(5, 0, 9, "20240131");
+    journal.iSetItemData(0, "", "SANGRIA        ", 0, "", 700, "", 'T', 0, 0);
+    const std::string before = bytes();
+    journal.iSaveOtherDoc(6, 10, 0, 0, 0, "NC", "20240131", "120000");
+    std::string file = bytes();
+    ASSERT_EQ(currentTicket().voided, 'S');
+    file.replace(LOG_END_AT, 4, before.substr(LOG_END_AT, 4));
+    file.replace(TICKET_AT, TICKET_END - TICKET_AT, before.substr(TICKET_AT, TICKET_END - TICKET_AT));
+    writeFile(JOURNAL, file);
+
+    C_COTEPE_MFD_IND next;
+    bind(next);
+    EXPECT_EQ(currentTicket().voided, 'S');
+    next.iSaveTicket();
+    const auto log = parseLog(bytes());
+    ASSERT_EQ(tagsOf(log), "TSP");
+    EXPECT_EQ(log[0].record.substr(20, 2), "NC");
+    EXPECT_EQ(log[1].record.at(60), 'S');
+}
