@@ -42,6 +42,12 @@ Outcome runRecorder(const std::string& folder, const std::vector<std::string>& a
 
     const pid_t child = fork();
     if (child == 0) {
+        // The leak checker of a sanitized build cannot run under ptrace.
+        if (killAtWrite > 0) {
+            const char* options = getenv("ASAN_OPTIONS");
+            const std::string withoutLeaks = std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", withoutLeaks.c_str(), 1);
+        }
         if (chdir(folder.c_str()) == 0) execvp(argv[0], argv.data());
         _exit(127);
     }
