@@ -535,4 +535,49 @@ TEST_F(CotepeWriterTest, PendingDocumentsAreNotWrittenAtTheEndOfTheJob) {
     for (const char* code : {"E14", "E15", "E19", "E20"}) EXPECT_TRUE(recordsOf(file, code).empty()) << code;
 }
 
+// ---- Placeholders ----
+
+TEST_F(CotepeWriterTest, PlaceholdersFollowTheModeLetter) {
+    const std::vector<std::string> memoryPart = {"E04", "E05", "E06", "E07", "E08", "E09", "E10", "E11", "E12", "E13"};
+    const std::vector<std::string> detailPart = {"E16", "E17", "E18", "E21"};
+    std::vector<std::string> whole = {"E01", "E02"};
+    whole.insert(whole.end(), memoryPart.begin(), memoryPart.end());
+    whole.insert(whole.end(), detailPart.begin(), detailPart.end());
+    std::vector<std::string> memoryOnly = {"E01", "E02"};
+    memoryOnly.insert(memoryOnly.end(), memoryPart.begin(), memoryPart.end());
+    std::vector<std::string> detailOnly = {"E01", "E02"};
+    detailOnly.insert(detailOnly.end(), detailPart.begin(), detailPart.end());
+    const struct {
+        char mode;
+        std::vector<std::string> codes;
+    } cases[] = {{'F', memoryOnly}, {'M', detailOnly}, {'T', whole}, {'Z', detailOnly}, {'X', {"E01", "E02"}}};
+    for (const auto& c : cases) {
+        writer = startCotepe();
+        EXPECT_EQ(codesOf(endCotepe(*writer, c.mode)), c.codes) << c.mode;
+    }
+}
+
+TEST_F(CotepeWriterTest, RegisterWithALineGetsNoPlaceholder) {
+    writer->vSaveRegisterE07(SERIAL, 0, MODEL, "01.02.03", "20230115");
+    writer->vSaveRegisterE16(nullptr, 0, nullptr, 125, 12, 3, 4, 16, "RG", "20240302", "101010");
+    addPayment("Dinheiro", 100);  // not flushed: the payment counts as the register's line
+    const std::string file = end();
+    EXPECT_EQ(field(onlyRecord(file, "E07"), 45, 54), "01.02.03  ");
+    EXPECT_EQ(field(onlyRecord(file, "E16"), 75, 76), "RG");
+    EXPECT_TRUE(recordsOf(file, "E21").empty());
+    EXPECT_TRUE(recordsOf(file, "E03").empty()) << "E03 never gets a placeholder";
+}
+
+TEST_F(CotepeWriterTest, PlaceholdersUseThePrinterIdentity) {
+    writer->vSetPrinterData("ZA010000000000099999", 1, "ZAVRO FS-900");
+    writer->vSetUserNumber("02");
+    const std::string file = endCotepe(*writer, 'Z');
+    const std::string identity = "ZA010000000000099999 ZAVRO FS-900        ";
+    for (const char* code : {"E16", "E17", "E18", "E21"}) {
+        const std::string record = onlyRecord(file, code);
+        EXPECT_EQ(field(record, 4, 44), identity) << code;
+        EXPECT_EQ(field(record, 45, 46), "02") << code;
+    }
+}
+
 }  // namespace

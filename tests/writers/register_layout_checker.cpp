@@ -103,6 +103,8 @@ std::vector<std::string> orderProblems(const std::vector<std::string>& codes, Fi
     std::vector<std::string> problems;
     const std::string first = kind == FileKind::Cotepe ? "E01" : "R01";
     if (codes.empty() || codes.front() != first) problems.push_back("the file does not open with " + first);
+    for (const std::string& code : codes)
+        if (code[0] != first[0]) problems.push_back(code + " does not belong in this file");
     for (size_t i = 1; i < codes.size(); ++i) {
         if (codes[i] < codes[i - 1]) problems.push_back(codes[i] + " after " + codes[i - 1]);
         if (codes[i] == first || (kind == FileKind::Cotepe && codes[i] == "E02" && codes[i - 1] == "E02"))
