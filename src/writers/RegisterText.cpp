@@ -128,6 +128,8 @@ bool bItemDescription(const char* text, bool removeBreaks, char* out, size_t wid
     return marked;
 }
 
-char chMFAdditionalLetter(int number) { return number >= 1 && number <= 26 ? static_cast<char>('A' + number - 1) : ' '; }
+char chMFAdditionalLetter(int number) {
+    return number >= 1 && number <= 26 ? static_cast<char>('A' + number - 1) : ' ';
+}
 
 }  // namespace regtext

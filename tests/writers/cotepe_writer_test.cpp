@@ -220,7 +220,8 @@ TEST_F(CotepeWriterTest, ZReductionsAreChosenByTheGenerationCommand) {
                                 "00000000123456", 'N');
         writer->vSetRegisterE12(SERIAL, 0, MODEL, "01", "000006", "", "000002", "20240302", "", "", "", 'N');
         writer->vSetRegisterE12("", 0, "", "", "000007", "", "", "20240303", "", "", "", 0);
-        for (const char* crz : {"000005", "000006", "000007", "000008"}) writer->vSetRegisterE13(crz, "01T1800", "0000000010000");
+        for (const char* crz : {"000005", "000006", "000007", "000008"})
+            writer->vSetRegisterE13(crz, "01T1800", "0000000010000");
         writer->vSaveRegisterE01();
         writer->vSaveRegisterE02();
         writer->vSaveAllRegisterE12();
@@ -377,16 +378,20 @@ TEST_F(CotepeWriterTest, ItemIncreasesDiscountsAndCancellations) {
         const char* amounts;  // 194-223: discount, increase (8 each), net total (14)
         const char* cancelled;  // 231-264: letter, quantity, value, increase
     } cases[] = {
-        {{{Step::Increase, 200, 0, 0}}, "00000000" "00000200" "00000000001200", "N" "0000000" "0000000000000" "0000000000000"},
+        {{{Step::Increase, 200, 0, 0}}, "00000000" "00000200" "00000000001200",
+         "N" "0000000" "0000000000000" "0000000000000"},
         {{{Step::Increase, 200, 0, 0}, {Step::Increase, 0, 0, 0}}, "00000000" "00000000" "00000000001000",
          "N" "0000000" "0000000000000" "0000000000200"},
         {{{Step::Increase, 200, 0, 0}, {Step::Increase, 300, 0, 0}}, "00000000" "00000300" "00000000001500",
          "N" "0000000" "0000000000000" "0000000000000"},
-        {{{Step::Discount, 150, 0, 0}}, "00000150" "00000000" "00000000000850", "N" "0000000" "0000000000000" "0000000000000"},
+        {{{Step::Discount, 150, 0, 0}}, "00000150" "00000000" "00000000000850",
+         "N" "0000000" "0000000000000" "0000000000000"},
         {{{Step::Discount, 150, 0, 0}, {Step::Discount, 0, 0, 0}}, "00000000" "00000000" "00000000001000",
          "N" "0000000" "0000000000000" "0000000000000"},
-        {{{Step::Void, 150, 'P', 2}}, "00000000" "00000000" "00000000000850", "P" "0000002" "0000000000150" "0000000000000"},
-        {{{Step::Void, 150, 'S', 2}}, "00000000" "00000000" "00000000001000", "S" "0000000" "0000000000000" "0000000000000"},
+        {{{Step::Void, 150, 'P', 2}}, "00000000" "00000000" "00000000000850",
+         "P" "0000002" "0000000000150" "0000000000000"},
+        {{{Step::Void, 150, 'S', 2}}, "00000000" "00000000" "00000000001000",
+         "S" "0000000" "0000000000000" "0000000000000"},
     };
     int item = 0;
     for (const auto& c : cases) {
@@ -533,6 +538,54 @@ TEST_F(CotepeWriterTest, PendingDocumentsAreNotWrittenAtTheEndOfTheJob) {
     writer->vAddRegisterE20(nullptr, 0, nullptr, "123", "7", "1", "Recebimento", 5000, 0, 0, 5000, 'N', 0);
     const std::string file = end();
     for (const char* code : {"E14", "E15", "E19", "E20"}) EXPECT_TRUE(recordsOf(file, code).empty()) << code;
+}
+
+TEST_F(CotepeWriterTest, WholeDocumentCancellationLetters) {
+    // Items 1, 2 and 4: the operations stop at the first row never filled.
+    for (const char* item : {"1", "2", "4"}) addItem(item, 100, 100);
+    writer->vSetRegisterE15AllVoid();
+    writer->vSaveRegisterE15();
+    for (const char* item : {"1", "2"}) addItem(item, 100, 100);
+    writer->vSetRegisterE15Blank();
+    writer->vSaveRegisterE15();
+    addItem("1", 100, 100);
+    writer->vSetRegisterE15Clear();
+    writer->vSaveRegisterE15();  // nothing left to write
+    for (const char* item : {"1", "2"})
+        writer->vAddRegisterE20(nullptr, 0, nullptr, "123", "7", item, "Recebimento", 100, 0, 0, 100, 'N', 0);
+    writer->vSetRegisterE20AllVoid();
+    writer->vSaveRegisterE20();
+    const std::string file = end();
+    std::string letters;
+    for (const auto& r : recordsOf(file, "E15")) letters += field(r, 231, 231);
+    EXPECT_EQ(letters, "SSN  ");
+    letters.clear();
+    for (const auto& r : recordsOf(file, "E20")) letters += field(r, 129, 129);
+    EXPECT_EQ(letters, "SS");
+}
+
+TEST_F(CotepeWriterTest, LinesGivenWholeGoToTheirRegister) {
+    const std::string e07 = "E07" + std::string(SERIAL) + " " + "ZAVRO FS-700        " + "01.02.03  20230115";
+    writer->vWriteBuffer((e07 + "\r\n").c_str(), 7);
+    writer->vWriteBuffer("ignored\r\n", 22);
+    writer->vWriteBuffer("ignored\r\n", 0);
+    EXPECT_EQ(recordsOf(end(), "E07"), (std::vector<std::string>{e07})) << "and no placeholder beside it";
+}
+
+TEST_F(CotepeWriterTest, NewJobRecordsKeepTheCRZTables) {
+    setE01("MF");
+    writer->vSetRegisterE02(SERIAL, 0, MODEL, "12345678000195", "", "", "", "", "", "", "000000000000150000", "");
+    writer->vSetRegisterE12(SERIAL, 0, MODEL, "01", "000009", "000099", "000001", "20240301", "20240301", "220000",
+                            "00000000000100", 'N');
+    addCoupon(0, 'V', 0, 'V', 'N', 0, "", "");
+    writer->vInitializeInterface(0, 0, 1);
+    setE01("MF");
+    writer->vSaveRegisterE14();
+    const std::string file = end();
+    EXPECT_EQ(field(onlyRecord(file, "E02"), 4, 58), std::string(41, ' ') + std::string(14, '0'));
+    EXPECT_EQ(field(onlyRecord(file, "E02"), 253, 270), std::string(18, '0'));
+    EXPECT_EQ(field(onlyRecord(file, "E12"), 47, 52), "000009");
+    EXPECT_TRUE(recordsOf(file, "E14").empty());
 }
 
 // ---- Placeholders ----

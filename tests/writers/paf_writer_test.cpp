@@ -84,9 +84,24 @@ TEST_F(PafWriterTest, OtherDocumentsAndWhatCountsAsAZReduction) {
     writer->vSaveRegisterR06("ZA010000000000099999", 2, "ZAVRO FS-900", 125, 12, 3, 4, "RG", "20240302", "101010", 0);
     writer->vSaveRegisterR06(nullptr, 0, nullptr, 126, 0, 0, 0, "LX", "20240302", "101500", 0);
     zReductionOn(800);
-    const std::string file = endPaf(*writer);
-    EXPECT_EQ(onlyRecord(file, "R06"), "R06ZA010000000000099999BZAVRO FS-900        01" "000125" "000012" "000003"
-                                       "0004" "RG" "20240302" "101010");
+    writer->vSaveRegisterR06(nullptr, 'Z', nullptr, 129, 0, 0, 0, "CN", "20240302", "102000", 0);
+    const auto r06 = recordsOf(endPaf(*writer), "R06");
+    ASSERT_EQ(r06.size(), 2u);
+    EXPECT_EQ(r06[0], "R06ZA010000000000099999BZAVRO FS-900        01" "000125" "000012" "000003" "0004" "RG"
+                      "20240302" "101010");
+    EXPECT_EQ(field(r06[1], 24, 24), " ") << "the LX call's 0 stands; a value above 15 changes nothing";
+}
+
+TEST_F(PafWriterTest, NewJobRecordsForgetTheApplicationAndTheZDates) {
+    writer->vSetRegisterR01(SERIAL, 1, "ECF-IF", "ZAVRO", MODEL, "010203", "", "", "", "", "", "", "", "", "", "",
+                            "", "", "", "", "");
+    writer->vSetPAFECFDataR01("98765432000110", "ISENTO", "IM12345", "SOFTWARE HOUSE", "CAIXA", "2.1.0", "", "0109");
+    zReductionOn(400);
+    writer->vInitializeInterface(1, 2, 1);
+    zReductionOn(366);
+    const std::string r01 = onlyRecord(endPaf(*writer), "R01");
+    EXPECT_EQ(field(r01, 1, 126), "R01" + std::string(92, ' ') + std::string(17, '0') + std::string(14, ' '));
+    EXPECT_EQ(field(r01, 127, 310), std::string(14, '0') + std::string(150, ' ') + "2001010120010101    ");
 }
 
 TEST_F(PafWriterTest, ZReductionsAreChosenByCOOOrDateOfMovement) {
@@ -96,7 +111,8 @@ TEST_F(PafWriterTest, ZReductionsAreChosenByCOOOrDateOfMovement) {
                             "00000000123456", 'N');
     writer->vSetRegisterR02("", 0, "", "", "000006", "", "", "20240302", "", "", "", 0);
     writer->vSetRegisterR02(SERIAL, 0, MODEL, "01", "000007", "", "", " 2024030", "", "", "", 'N');
-    for (const char* crz : {"000005", "000006", "000007", "000008"}) writer->vSetRegisterR03(crz, "F1", "0000000000100");
+    for (const char* crz : {"000005", "000006", "000007", "000008"})
+        writer->vSetRegisterR03(crz, "F1", "0000000000100");
     zReductionOn(800);
     const std::string file = endPaf(*writer);
     const auto r02 = recordsOf(file, "R02");

@@ -67,8 +67,9 @@ TEST_F(RegisterFailureTest, EntriesOutsideTheCotepeTablesAreLeftOutAndRecorded) 
         size_t lines;  // of that register
     } cases[] = {
         {"nothing outside", [](DOCCTP&) {}, false, "E15", 1},
-        {"CRZ -1", [](DOCCTP& w) { w.vSetRegisterE12(SERIAL, 0, MODEL, "01", "-1", "000001", "", "", "", "", "", 'N'); },
-         true, "E12", 1},
+        {"CRZ -1",
+         [](DOCCTP& w) { w.vSetRegisterE12(SERIAL, 0, MODEL, "01", "-1", "000001", "", "", "", "", "", 'N'); }, true,
+         "E12", 1},
         {"CRZ above the ceiling",
          [](DOCCTP& w) { w.vSetRegisterE12(SERIAL, 0, MODEL, "01", "3001", "000001", "", "", "", "", "", 'N'); }, true,
          "E12", 1},

@@ -38,7 +38,8 @@ std::vector<std::string> codesOf(const std::string& file) {
 }
 
 std::string field(const std::string& record, int from, int to) {
-    if (from < 1 || static_cast<size_t>(from) > record.size()) return "<position " + std::to_string(from) + " past the end>";
+    if (from < 1 || static_cast<size_t>(from) > record.size())
+        return "<position " + std::to_string(from) + " past the end>";
     return record.substr(from - 1, to - from + 1);
 }
 
@@ -100,6 +101,8 @@ std::string RegisterFileTest::endPaf(DOCPAF& writer) {
     return zavrotest::readFile(PAF_FILE);
 }
 
-std::vector<std::string> RegisterFileTest::temporaryFiles() const { return zavrotest::listDir(workDir() + TEMP_FOLDER); }
+std::vector<std::string> RegisterFileTest::temporaryFiles() const {
+    return zavrotest::listDir(workDir() + TEMP_FOLDER);
+}
 
 }  // namespace regtest
