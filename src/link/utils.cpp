@@ -93,19 +93,6 @@ int iNumberAt(const char* text, size_t from, size_t count) {
     return static_cast<int>(std::strtol(part, nullptr, 10));
 }
 
-// Days since 01/01/1970 to the proleptic Gregorian calendar date.
-void vCivilFromDays(int64_t days, int64_t* year, int* month, int* day) {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    *day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    *month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
-}
-
 constexpr int64_t DAYS_1970_TO_2000 = 10957;
 
 // Copies at most `count` characters of the text into a zero-filled buffer of
@@ -276,6 +263,18 @@ bool bMakeFolder(const char* path) {
 }
 
 }  // namespace
+
+void vCivilFromDays(int64_t days, int64_t* year, int* month, int* day) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    *month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
+}
 
 bool bMatchesPattern(const unsigned char* text, const char* pattern) {
     if (text == nullptr || pattern == nullptr) return false;

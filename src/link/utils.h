@@ -109,6 +109,9 @@ int iCheckCPFCNPJ(const unsigned char* number);
 
 // Days of the month (1 to 12) in a common year; 0 for another month.
 int iCommonMonthDays(int month);
+// The proleptic Gregorian calendar date of a count of days since 01/01/1970
+// (negative counts reach back before it).
+void vCivilFromDays(int64_t days, int64_t* year, int* month, int* day);
 // The day number (days since 01/01/2000) of a DDMMYYYY text. The date is not
 // checked: each part is read as a decimal number, non-digits reading as 0.
 int iStrToJulianDate(const char* date);

@@ -1,0 +1,46 @@
+// The printer identity and the ECF identification block of E01 and R01.
+#include "writers/EcfIdentification.h"
+
+#include "writers/RegisterText.h"
+
+using regtext::vFillIfEmpty;
+using regtext::vKeepIfGiven;
+using regtext::vSetSlot;
+
+void PrinterIdentity::vSet(const char* serial, char mfAdditional, const char* model) {
+    vSetSlot(szSerial, serial);
+    vSetSlot(szModel, model);
+    chMFAdditional = mfAdditional;
+}
+
+void EcfIdentification::vClear() { *this = EcfIdentification{}; }
+
+void EcfIdentification::vSet(const char* serial, const char* type, const char* brand, const char* model,
+                             const char* firmwareVersion, const char* firmwareDate, const char* firmwareTime,
+                             const char* ecfNumber, const char* cnpj) {
+    vKeepIfGiven(szSerial, serial);
+    vKeepIfGiven(szType, type);
+    vKeepIfGiven(szBrand, brand);
+    vKeepIfGiven(szModel, model);
+    vFillIfEmpty(szFirmwareVersion, firmwareVersion);
+    vFillIfEmpty(szFirmwareDate, firmwareDate);
+    vFillIfEmpty(szFirmwareTime, firmwareTime);
+    vKeepIfGiven(szECFNumber, ecfNumber);
+    vKeepIfGiven(szCNPJ, cnpj);
+}
+
+void EcfIdentification::vFormat(FixedWidthLine& line, const char* code, char letter) const {
+    char version[11];
+    regtext::vDottedVersion(szFirmwareVersion, version);
+    line.vStart(code);
+    line.vText(szSerial, 20);
+    line.vChar(letter, ' ');
+    line.vText(szType, 7);
+    line.vText(szBrand, 20);
+    line.vText(szModel, 20);
+    line.vText(version, 10);
+    line.vRightText(szFirmwareDate, 8);
+    line.vRightText(szFirmwareTime, 6);
+    line.vDigits(szECFNumber, 3);
+    line.vDigits(szCNPJ, 14);
+}

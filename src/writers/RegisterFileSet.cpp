@@ -1,0 +1,115 @@
+// Per-register temporary files and their join into the output file.
+#include "writers/RegisterFileSet.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t REGISTER_BUFFER = 10240;
+constexpr size_t JOIN_CHUNK = 64 * 1024;
+
+// Creates or truncates a temporary file for reading and writing; a symbolic
+// link in its place is not followed.
+FILE* pCreateTemporary(const char* path) {
+    const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "w+b");
+    if (file == nullptr) {
+        close(fd);
+        std::remove(path);
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, REGISTER_BUFFER);
+    return file;
+}
+
+}  // namespace
+
+RegisterFileSet::RegisterFileSet(const char* prefix, int count)
+    : namePrefix(prefix), registers(count < 0 ? 0 : count > MAX_REGISTERS ? MAX_REGISTERS : count) {}
+
+RegisterFileSet::~RegisterFileSet() { vCloseAndRemove(); }
+
+bool RegisterFileSet::bTempPath(int reg, char* path, size_t size) const {
+    const int n = std::snprintf(path, size, "%s%s%02d.tmp", folder, namePrefix, reg);
+    return n >= 0 && static_cast<size_t>(n) <= PATH_LIMIT && static_cast<size_t>(n) < size;
+}
+
+bool RegisterFileSet::bOpen(const char* outputPath, const char* tempFolder) {
+    vCloseAndRemove();
+    if (tempFolder == nullptr) tempFolder = "";
+    if (outputPath == nullptr || outputPath[0] == '\0' || strnlen(outputPath, PATH_LIMIT + 1) > PATH_LIMIT ||
+        strnlen(tempFolder, PATH_LIMIT + 1) > PATH_LIMIT) {
+        failed = true;
+        return false;
+    }
+    std::strcpy(output, outputPath);
+    std::strcpy(folder, tempFolder);
+    active = true;
+    char path[PATH_LIMIT + 1];
+    for (int reg = 1; reg <= registers; ++reg) {
+        files[reg - 1] = bTempPath(reg, path, sizeof path) ? pCreateTemporary(path) : nullptr;
+        if (files[reg - 1] == nullptr) {
+            vFail();
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegisterFileSet::vAppend(int reg, const char* bytes, size_t n) {
+    if (reg < 1 || reg > registers) return;
+    written[reg - 1] = true;
+    if (!active || n == 0) return;
+    if (std::fwrite(bytes, 1, n, files[reg - 1]) != n) vFail();
+}
+
+void RegisterFileSet::vMarkWritten(int reg) {
+    if (reg >= 1 && reg <= registers) written[reg - 1] = true;
+}
+
+bool RegisterFileSet::bCopyInto(FILE* from, ReplacingFile& into) {
+    if (std::fflush(from) != 0 || std::fseek(from, 0, SEEK_SET) != 0) return false;
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[JOIN_CHUNK]);
+    if (!chunk) return false;
+    size_t got;
+    while ((got = std::fread(chunk.get(), 1, JOIN_CHUNK, from)) > 0)
+        if (!into.bWrite(chunk.get(), got)) return false;
+    return std::ferror(from) == 0;
+}
+
+bool RegisterFileSet::bJoin() {
+    if (!active) return false;
+    ReplacingFile joined;
+    bool ok = joined.bCreate(output);
+    for (int reg = 1; ok && reg <= registers; ++reg) ok = bCopyInto(files[reg - 1], joined);
+    ok = ok && joined.bCommit();
+    if (!ok) {
+        joined.vDiscard();
+        vFail();
+        return false;
+    }
+    vCloseAndRemove();
+    return true;
+}
+
+void RegisterFileSet::vFail() {
+    failed = true;
+    vCloseAndRemove();
+}
+
+void RegisterFileSet::vCloseAndRemove() {
+    if (!active) return;
+    char path[PATH_LIMIT + 1];
+    for (int reg = 1; reg <= registers; ++reg) {
+        if (files[reg - 1] == nullptr) continue;
+        std::fclose(files[reg - 1]);
+        files[reg - 1] = nullptr;
+        if (bTempPath(reg, path, sizeof path)) std::remove(path);
+    }
+    active = false;
+}

@@ -1,0 +1,68 @@
+// The temporary files of a register writer, one per register ("ctp_tmp_01.tmp"
+// ...), each line appended at once to its register's file, and their join in
+// register order into the output file at the end of the job; with a flag per
+// register telling whether it got a line since the flags were last cleared.
+//
+// A failure anywhere (a path that does not fit, a file that cannot be made,
+// a write that does not go through) ends the set: every temporary file is
+// closed and removed, later lines are dropped, nothing is written under the
+// output name, and the failure stays recorded.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+#include "writers/FixedWidthLine.h"
+#include "writers/ReplacingFile.h"
+
+class RegisterFileSet {
+public:
+    static constexpr int MAX_REGISTERS = 21;
+    // Longest output path and longest temporary file path taken.
+    static constexpr size_t PATH_LIMIT = 1023;
+
+    // namePrefix: the temporary names without the register number and
+    // ".tmp" ("ctp_tmp_"); registers: how many (at most MAX_REGISTERS).
+    RegisterFileSet(const char* namePrefix, int registers);
+    RegisterFileSet(const RegisterFileSet&) = delete;
+    RegisterFileSet& operator=(const RegisterFileSet&) = delete;
+    // Removes temporary files still open (a job that never joined).
+    ~RegisterFileSet();
+
+    // Keeps the output path and creates (or truncates) the temporary files in
+    // the folder, which is a prefix of their names ("Temp/"; null or empty is
+    // the current folder). A set already open is given up first.
+    bool bOpen(const char* output, const char* tempFolder);
+    // Appends bytes to the file of register reg (1 to registers); another
+    // number, or a set that is not open, takes nothing.
+    void vAppend(int reg, const char* bytes, size_t n);
+    void vAppendLine(int reg, const FixedWidthLine& line) { vAppend(reg, line.pszData(), line.uSize()); }
+    // Joins the files in register order into the output file (written under a
+    // temporary name and renamed into place) and removes them.
+    bool bJoin();
+
+    // Each append marks its register (1 to registers) as written.
+    bool bWritten(int reg) const { return reg >= 1 && reg <= registers && written[reg - 1]; }
+    void vMarkWritten(int reg);
+    void vClearWritten() { written.fill(false); }
+
+    bool bIsOpen() const { return active; }
+    bool bFailed() const { return failed; }
+    const char* pszOutput() const { return output; }
+
+private:
+    bool bTempPath(int reg, char* path, size_t size) const;
+    void vFail();
+    void vCloseAndRemove();
+    bool bCopyInto(FILE* from, ReplacingFile& into);
+
+    const char* namePrefix;
+    int registers;
+    bool active = false;
+    bool failed = false;
+    std::array<FILE*, MAX_REGISTERS> files{};
+    std::array<bool, MAX_REGISTERS> written{};
+    char output[PATH_LIMIT + 1] = {};
+    char folder[PATH_LIMIT + 1] = {};
+};

@@ -1,0 +1,76 @@
+// Output files written under a temporary name and renamed into place.
+#include "writers/ReplacingFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t STREAM_BUFFER = 64 * 1024;
+constexpr int NAME_ATTEMPTS = 100;
+
+// Creates a new file of a name not taken yet: the final name with the
+// process number and a running number appended. The file gets the usual
+// permissions (0666 less the umask), as the final file would.
+int iCreateUniqueFile(const char* finalName, char* tempName, size_t size) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        const int n = std::snprintf(tempName, size, "%s.%ld.%u.tmp", finalName, static_cast<long>(getpid()),
+                                    counter++);
+        if (n < 0 || static_cast<size_t>(n) >= size) return -1;
+        const int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() { vDiscard(); }
+
+bool ReplacingFile::bCreate(const char* finalPath) {
+    vDiscard();
+    failed = false;
+    if (finalPath == nullptr || finalPath[0] == '\0' || strnlen(finalPath, PATH_LIMIT + 1) > PATH_LIMIT) return false;
+    std::strcpy(finalName, finalPath);
+    const int fd = iCreateUniqueFile(finalName, tempName, sizeof tempName);
+    if (fd < 0) return false;
+    stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+        close(fd);
+        std::remove(tempName);
+        return false;
+    }
+    std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER);
+    return true;
+}
+
+bool ReplacingFile::bWrite(const void* bytes, size_t n) {
+    if (stream == nullptr || failed) return false;
+    if (n > 0 && std::fwrite(bytes, 1, n, stream) != n) failed = true;
+    return !failed;
+}
+
+bool ReplacingFile::bCommit() {
+    if (stream == nullptr) return false;
+    bool ok = !failed && std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+    if (std::fclose(stream) != 0) ok = false;
+    stream = nullptr;
+    if (ok && std::rename(tempName, finalName) == 0) return true;
+    std::remove(tempName);
+    return false;
+}
+
+void ReplacingFile::vDiscard() {
+    if (stream == nullptr) return;
+    std::fclose(stream);
+    stream = nullptr;
+    std::remove(tempName);
+}
+
+bool ReplacingFile::bReplace(const char* finalPath, const void* bytes, size_t n) {
+    ReplacingFile file;
+    return file.bCreate(finalPath) && file.bWrite(bytes, n) && file.bCommit();
+}

@@ -1,0 +1,39 @@
+// A file written under a temporary name in its own folder and renamed over
+// its final name only when every byte reached the disk: a failure leaves
+// nothing under the final name and a previous file of that name intact.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+class ReplacingFile {
+public:
+    // Longest final path taken.
+    static constexpr size_t PATH_LIMIT = 1023;
+
+    ReplacingFile() = default;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    // A file neither committed nor discarded is discarded.
+    ~ReplacingFile();
+
+    // Creates the temporary file beside the final path; false when the path
+    // is empty or too long or the file cannot be created.
+    bool bCreate(const char* finalPath);
+    bool bWrite(const void* bytes, size_t n);
+    // Flushes and closes the file and renames it over the final name; false
+    // (and the temporary file removed) when any of that failed.
+    bool bCommit();
+    // Closes and removes the temporary file.
+    void vDiscard();
+
+    // The whole file in one step: the bytes under the final name, or false
+    // and nothing changed.
+    static bool bReplace(const char* finalPath, const void* bytes, size_t n);
+
+private:
+    FILE* stream = nullptr;
+    bool failed = false;
+    char finalName[PATH_LIMIT + 1] = {};
+    char tempName[PATH_LIMIT + 40] = {};
+};
