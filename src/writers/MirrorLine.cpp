@@ -1,0 +1,72 @@
+// Composition of the text mirror's lines.
+#include "writers/MirrorLine.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+MirrorText::MirrorText(const char* source, size_t limit) {
+    if (limit > MIRROR_TEXT_LIMIT) limit = MIRROR_TEXT_LIMIT;
+    const size_t n = source == nullptr ? 0 : strnlen(source, limit);
+    if (n > 0) std::memcpy(text, source, n);
+    text[n] = '\0';
+    length = static_cast<int>(n);
+}
+
+void MirrorLine::vClear() {
+    length = 0;
+    buffer[0] = '\0';
+}
+
+void MirrorLine::vFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, CAPACITY, format, args);
+    va_end(args);
+    length = n < 0 ? 0 : (static_cast<size_t>(n) < CAPACITY ? static_cast<size_t>(n) : CAPACITY - 1);
+    buffer[length] = '\0';
+}
+
+void MirrorLine::vAppend(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const size_t room = CAPACITY - length;
+    const int n = std::vsnprintf(buffer + length, room, format, args);
+    va_end(args);
+    if (n > 0) length += static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room - 1;
+    buffer[length] = '\0';
+}
+
+void MirrorLine::vAppendText(const char* text, size_t n) {
+    const size_t room = CAPACITY - 1 - length;
+    if (n > room) n = room;
+    if (n > 0) std::memcpy(buffer + length, text, n);
+    length += n;
+    buffer[length] = '\0';
+}
+
+void MirrorLine::vRepeat(char ch, int n) {
+    if (n <= 0) return;
+    const size_t room = CAPACITY - 1 - length;
+    const size_t count = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
+    std::memset(buffer + length, ch, count);
+    length += count;
+    buffer[length] = '\0';
+}
+
+void MirrorLine::vCentre(const char* text, char pad) {
+    vClear();
+    if (text != nullptr) vAppendText(text, std::strlen(text));
+    vCentreInPlace(pad);
+}
+
+void MirrorLine::vCentreInPlace(char pad) {
+    const int n = iLen();
+    if (n >= MIRROR_COLUMNS) return;
+    const int before = MIRROR_COLUMNS / 2 - (n + 1) / 2;
+    const int after = MIRROR_COLUMNS - before - n;
+    std::memmove(buffer + before, buffer, length);
+    std::memset(buffer, pad, static_cast<size_t>(before));
+    std::memset(buffer + before + n, pad, static_cast<size_t>(after));
+    length = MIRROR_COLUMNS;
+    buffer[length] = '\0';
+}

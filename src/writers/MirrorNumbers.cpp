@@ -1,0 +1,135 @@
+// Number, date and time texts of the text mirror.
+#include "writers/MirrorNumbers.h"
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "link/utils.h"
+
+namespace mirrortext {
+
+namespace {
+
+constexpr int64_t DAYS_1970_TO_2000 = 10957;
+constexpr int64_t SECONDS_PER_DAY = 86400;
+
+// The magnitude of a value, also for the most negative one.
+unsigned long long ullMagnitude(long long value) {
+    return value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+}
+
+unsigned long long ullTenPower(int n) {
+    unsigned long long p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+void vSetLength(ShortText& text, int n) {
+    text.iLen = n < 0 ? 0 : (n < ShortText::SIZE ? n : ShortText::SIZE - 1);
+    text.sz[text.iLen] = '\0';
+}
+
+// Sign, units (right-aligned in unitWidth columns), a comma and the decimals.
+ShortText stFixed(long long value, int decimals, int unitWidth, const char* prefix, const char* suffix) {
+    const unsigned long long magnitude = ullMagnitude(value);
+    const unsigned long long scale = ullTenPower(decimals);
+    char units[32];
+    std::snprintf(units, sizeof units, "%s%llu", value < 0 ? "-" : "", magnitude / scale);
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%s%*s,%0*llu%s", prefix, unitWidth, units, decimals,
+                                   magnitude % scale, suffix));
+    return text;
+}
+
+void vDropFinalChar(ShortText& text, char ch) {
+    if (text.iLen > 0 && text.sz[text.iLen - 1] == ch) vSetLength(text, text.iLen - 1);
+}
+
+}  // namespace
+
+ShortText stAmount(long long cents, const char* prefix, const char* suffix) {
+    return stFixed(cents, 2, 0, prefix, suffix);
+}
+
+ShortText stAmountWide(long long cents) { return stFixed(cents, 2, 5, "", ""); }
+
+ShortText stQuantity(long long quantity, int decimals) {
+    ShortText text = stFixed(quantity, decimals == 2 ? 2 : 3, 0, "", "");
+    while (text.iLen > 0 && text.sz[text.iLen - 1] == '0') vSetLength(text, text.iLen - 1);
+    vDropFinalChar(text, ',');
+    return text;
+}
+
+ShortText stUnitPrice(long long price, int decimals, bool dropFinalZero) {
+    const bool thousandths = decimals == 3;
+    ShortText text = stFixed(price, thousandths ? 3 : 2, 0, "", "");
+    if (thousandths && dropFinalZero) vDropFinalChar(text, '0');
+    return text;
+}
+
+ShortText stPercentage(int hundredths, bool twoDigitUnits) {
+    const unsigned long long magnitude = ullMagnitude(hundredths);
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%s%0*llu,%02llu%%", hundredths < 0 ? "-" : "",
+                                   twoDigitUnits ? 2 : 1, magnitude / 100, magnitude % 100));
+    return text;
+}
+
+ShortText stInteger(long long number) {
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%lld", number));
+    return text;
+}
+
+ShortText stModulo(long long number, long long limit) {
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%lld", number % limit));
+    return text;
+}
+
+ShortText stCounter(long long number, int digits) {
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%0*lld", digits,
+                                   number % static_cast<long long>(ullTenPower(digits))));
+    return text;
+}
+
+ShortText stDate(long long dayNumber) {
+    int64_t seconds = static_cast<int64_t>(dayNumber) * SECONDS_PER_DAY + DAYS_1970_TO_2000 * SECONDS_PER_DAY;
+    if (seconds < 0) seconds = -seconds;
+    int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    vCivilFromDays(seconds / SECONDS_PER_DAY, &year, &month, &day);
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%02d/%02d/%04" PRId64, day, month, year));
+    return text;
+}
+
+ShortText stTime(long long seconds) {
+    ShortText text;
+    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%02lld:%02lld:%02lld", std::llabs(seconds / 3600 % 100),
+                                   std::llabs(seconds / 60 % 60), std::llabs(seconds % 60)));
+    return text;
+}
+
+ShortText stDocumentTime(long long seconds, bool summerTime) {
+    ShortText text = stTime(seconds);
+    if (summerTime) vSetLength(text, std::snprintf(text.sz + text.iLen, 2, "V") + text.iLen);
+    return text;
+}
+
+ShortText stMask(int n) {
+    ShortText text;
+    if (n < 3) n = 3;
+    if (n > ShortText::SIZE - 1) n = ShortText::SIZE - 1;
+    std::memset(text.sz, '*', static_cast<size_t>(n));
+    text.sz[n - 3] = ',';
+    vSetLength(text, n);
+    return text;
+}
+
+}  // namespace mirrortext
