@@ -335,7 +335,8 @@ STGENERALDATA generalData(int remaining) {
 void MirrorTest::SetUp() {
     LibraryTest::SetUp();
     DOCESP::vSetLocalClock(fixedClock);
-    ASSERT_EQ(writer.iCreateNewFile(MIRROR_FILE), 0);
+    mirror = std::make_unique<DOCESP>();
+    ASSERT_EQ(mirror->iCreateNewFile(MIRROR_FILE), 0);
 }
 
 void MirrorTest::TearDown() {
@@ -343,8 +344,13 @@ void MirrorTest::TearDown() {
     LibraryTest::TearDown();
 }
 
+void MirrorTest::restart() {
+    TearDown();
+    SetUp();
+}
+
 std::string MirrorTest::finish() {
-    writer.vFlushBuffer();
+    mirror->vFlushBuffer();
     return zavrotest::readFile(MIRROR_FILE);
 }
 

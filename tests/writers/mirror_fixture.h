@@ -4,6 +4,7 @@
 // small records of a bakery's documents.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new writer on a new file in a new directory, for the next row of a
+    // table.
+    void restart();
     // The file after the final flush.
     std::string finish();
     // Its lines.
     std::vector<std::string> finishLines() { return linesOf(finish()); }
 
-    DOCESP writer;
+    std::unique_ptr<DOCESP> mirror;
 };
 
 }  // namespace mirrortest

@@ -77,61 +77,61 @@ TEST_F(MirrorGoldenTest, NineDocumentTypesOfBasePrinters) {
     x.aiISSQNRates[0] = 500;
     x.allISSQNBase[0] = 1000;
     x.allISSQNTax[0] = 50;
-    writer.vPrintHeader(DOCESP::X_REPORT, &h, &none, &c, DAY, 8 * 3600, false, "");
-    writer.vPrintLX(&x);
-    writer.vPrintFooter(DOCESP::X_REPORT, &f, &none, DAY, 8 * 3600, false, "", "", CODED_GT);
+    mirror->vPrintHeader(DOCESP::X_REPORT, &h, &none, &c, DAY, 8 * 3600, false, "");
+    mirror->vPrintLX(&x);
+    mirror->vPrintFooter(DOCESP::X_REPORT, &f, &none, DAY, 8 * 3600, false, "", "", CODED_GT);
 
-    baseCoupon(writer, h, c, consumer, f);
-    writer.vPrintAdditional(&h, &c, DAY, TIME + 10, false, &f);
+    baseCoupon(*mirror, h, c, consumer, f);
+    mirror->vPrintAdditional(&h, &c, DAY, TIME + 10, false, &f);
 
-    writer.vPrintHeader(DOCESP::NON_FISCAL_RECEIPT, &h, &none, &c, DAY, TIME + 60, false, "RECEBIMENTO");
-    writer.vPrintNonFiscalItem(1, "SUPRIMENTO", 1, 10000);
-    writer.vPrintDiscountNonFiscalItem(1, 0, 500);
-    writer.vPrintTotal(false, 9500);
-    writer.vPrintPayment(false, "Dinheiro", "", "", 9500);
-    writer.vPrintFooter(DOCESP::NON_FISCAL_RECEIPT, &f, &none, DAY, TIME + 65, false, "JOAO", AUTHENTICATION,
+    mirror->vPrintHeader(DOCESP::NON_FISCAL_RECEIPT, &h, &none, &c, DAY, TIME + 60, false, "RECEBIMENTO");
+    mirror->vPrintNonFiscalItem(1, "SUPRIMENTO", 1, 10000);
+    mirror->vPrintDiscountNonFiscalItem(1, 0, 500);
+    mirror->vPrintTotal(false, 9500);
+    mirror->vPrintPayment(false, "Dinheiro", "", "", 9500);
+    mirror->vPrintFooter(DOCESP::NON_FISCAL_RECEIPT, &f, &none, DAY, TIME + 65, false, "JOAO", AUTHENTICATION,
                         CODED_GT);
 
-    writer.vPrintHeader(DOCESP::MANAGERIAL_REPORT, &h, &none, &c, DAY, TIME + 120, false, "CAIXA");
-    writer.vPrintText("FECHAMENTO DO CAIXA 1\nOPERADOR: JOAO\n\nCONFERIDO", false);
-    writer.vPrintText("ASSINATURA", true);
-    writer.vPrintFooter(DOCESP::MANAGERIAL_REPORT, &f, &none, DAY, TIME + 125, false, "JOAO", "", CODED_GT);
+    mirror->vPrintHeader(DOCESP::MANAGERIAL_REPORT, &h, &none, &c, DAY, TIME + 120, false, "CAIXA");
+    mirror->vPrintText("FECHAMENTO DO CAIXA 1\nOPERADOR: JOAO\n\nCONFERIDO", false);
+    mirror->vPrintText("ASSINATURA", true);
+    mirror->vPrintFooter(DOCESP::MANAGERIAL_REPORT, &f, &none, DAY, TIME + 125, false, "JOAO", "", CODED_GT);
 
-    writer.vPrintHeader(DOCESP::CREDIT_DEBIT_SLIP, &h, &consumer, &c, DAY, TIME + 180, false, "");
-    writer.vPrintCCD(false, false, 1, 125, 3995, 1800, 1);
-    writer.vPrintFooter(DOCESP::CREDIT_DEBIT_SLIP, &f, &none, DAY, TIME + 185, false, "JOAO", "", CODED_GT);
+    mirror->vPrintHeader(DOCESP::CREDIT_DEBIT_SLIP, &h, &consumer, &c, DAY, TIME + 180, false, "");
+    mirror->vPrintCCD(false, false, 1, 125, 3995, 1800, 1);
+    mirror->vPrintFooter(DOCESP::CREDIT_DEBIT_SLIP, &f, &none, DAY, TIME + 185, false, "JOAO", "", CODED_GT);
 
     STREPORTXZ z = report();
-    writer.vPrintHeader(DOCESP::Z_REDUCTION, &h, &none, &c, DAY, 22 * 3600, false, "");
-    writer.vPrintRZ(&z);
-    writer.vPrintFooter(DOCESP::Z_REDUCTION, &f, &none, DAY, 22 * 3600, false, "", AUTHENTICATION, CODED_GT);
+    mirror->vPrintHeader(DOCESP::Z_REDUCTION, &h, &none, &c, DAY, 22 * 3600, false, "");
+    mirror->vPrintRZ(&z);
+    mirror->vPrintFooter(DOCESP::Z_REDUCTION, &f, &none, DAY, 22 * 3600, false, "", AUTHENTICATION, CODED_GT);
 
-    writer.vPrintHeader(DOCESP::COUPON_CANCELLATION, &h, &none, &c, DAY, TIME + 240, false, "");
-    writer.vPrintVoidFiscalTicket(124, 100, 3995, 100, 0);
-    writer.vPrintFooter(DOCESP::COUPON_CANCELLATION, &f, &none, DAY, TIME + 245, false, "JOAO", "", CODED_GT);
+    mirror->vPrintHeader(DOCESP::COUPON_CANCELLATION, &h, &none, &c, DAY, TIME + 240, false, "");
+    mirror->vPrintVoidFiscalTicket(124, 100, 3995, 100, 0);
+    mirror->vPrintFooter(DOCESP::COUPON_CANCELLATION, &f, &none, DAY, TIME + 245, false, "JOAO", "", CODED_GT);
 
-    writer.vPrintHeader(DOCESP::NON_FISCAL_CANCELLATION, &h, &none, &c, DAY, TIME + 300, false, "");
-    writer.vPrintVoidNonFiscalTicket(126, 39, 9500, 500, 0);
-    writer.vPrintFooter(DOCESP::NON_FISCAL_CANCELLATION, &f, &none, DAY, TIME + 305, false, "JOAO", "", CODED_GT);
+    mirror->vPrintHeader(DOCESP::NON_FISCAL_CANCELLATION, &h, &none, &c, DAY, TIME + 300, false, "");
+    mirror->vPrintVoidNonFiscalTicket(126, 39, 9500, 500, 0);
+    mirror->vPrintFooter(DOCESP::NON_FISCAL_CANCELLATION, &f, &none, DAY, TIME + 305, false, "JOAO", "", CODED_GT);
 
-    writer.vPrintHeader(DOCESP::FISCAL_MEMORY_READING, &h, &none, &c, DAY, 23 * 3600, false, "");
-    writer.vPrintLMFinit(8826, 8827, 0, 16, 2, 5, 0, 0);
+    mirror->vPrintHeader(DOCESP::FISCAL_MEMORY_READING, &h, &none, &c, DAY, 23 * 3600, false, "");
+    mirror->vPrintLMFinit(8826, 8827, 0, 16, 2, 5, 0, 0);
     const STRESTARTS r = restarts(3);
-    writer.vPrintLMFrestart(&r);
+    mirror->vPrintLMFrestart(&r);
     const STEJREADING e = readings();
-    writer.vPrintLMFejreading(&e);
+    mirror->vPrintLMFejreading(&e);
     const STUSERS u = users();
-    writer.vPrintLMFusers(&u);
-    writer.vPrintLMFjournalheader(2, false);
+    mirror->vPrintLMFusers(&u);
+    mirror->vPrintLMFjournalheader(2, false);
     const STJOURNALDAY d1 = journalDay(15, 8826);
-    writer.vPrintLMFjournalday(&d1);
+    mirror->vPrintLMFjournalday(&d1);
     STJOURNALMONTH m = journalMonth();
-    writer.vPrintLMFjournalmonth(&m);
+    mirror->vPrintLMFjournalmonth(&m);
     STJOURNALTOTAL t = journalTotal();
-    writer.vPrintLMFjournaltotal(&t);
+    mirror->vPrintLMFjournaltotal(&t);
     const STGENERALDATA g = generalData(2985);
-    writer.vPrintLMFgeneralinfo(&g);
-    writer.vPrintFooter(DOCESP::FISCAL_MEMORY_READING, &f, &none, DAY, 23 * 3600, false, "", "", CODED_GT);
+    mirror->vPrintLMFgeneralinfo(&g);
+    mirror->vPrintFooter(DOCESP::FISCAL_MEMORY_READING, &f, &none, DAY, 23 * 3600, false, "", "", CODED_GT);
     expectGolden("mirror_base.txt");
 }
 
@@ -139,82 +139,103 @@ TEST_F(MirrorGoldenTest, NineDocumentTypesOfBasePrinters) {
 
 TEST_F(MirrorGoldenTest, NineDocumentTypesOfThirdGenerationPrinters) {
     STREPORTXZ_III x = reportIII();
-    writer.vPrintHeader_III(DOCESP::X_REPORT, &h3, &none, &c3, DAY, 8 * 3600, false, "");
-    writer.vPrintLX_III(&x);
-    writer.vPrintFooter_III(DOCESP::X_REPORT, &f, &none, DAY, 8 * 3600, false, "", "", CODED_GT);
+    mirror->vPrintHeader_III(DOCESP::X_REPORT, &h3, &none, &c3, DAY, 8 * 3600, false, "");
+    mirror->vPrintLX_III(&x);
+    mirror->vPrintFooter_III(DOCESP::X_REPORT, &f, &none, DAY, 8 * 3600, false, "", "", CODED_GT);
 
-    writer.vPrintHeader_III(DOCESP::FISCAL_COUPON, &h3, &consumer, &c3, DAY, TIME, true, "");
-    writer.vPrintFiscalItem_III(1, 1, "7891000100101", "CAFE TORRADO 500G", 1000, 3, "UN", 1500, 2, "T1", false,
+    mirror->vPrintHeader_III(DOCESP::FISCAL_COUPON, &h3, &consumer, &c3, DAY, TIME, true, "");
+    mirror->vPrintFiscalItem_III(1, 1, "7891000100101", "CAFE TORRADO 500G", 1000, 3, "UN", 1500, 2, "T1", false,
                                 1500);
-    writer.vPrintFiscalItem_III(1, 2, "7891000200202", "PAO DE FORMA INTEGRAL COM GRAOS E SEMENTES 500G", 2000, 3,
+    mirror->vPrintFiscalItem_III(1, 2, "7891000200202", "PAO DE FORMA INTEGRAL COM GRAOS E SEMENTES 500G", 2000, 3,
                                 "UN", 525, 3, "T1", true, 1050);
-    writer.vPrintFiscalItem_III(1, 3, "123", "PAO FRANCES", 500, 3, "KG", 12900, 3, "T1", false, 645);
-    writer.vPrintVoidFiscalItem_III(2, true, "7891000200202", 1000, 3, "UN", 525, 3, "T1", true, 525);
-    writer.vPrintSubTotal_III(true, 2670);
-    writer.vPrintIncreaseSubtotal(true, 500, 133);
-    writer.vPrintTotal_III(true, 2803);
-    writer.vPrintPayment(true, "Dinheiro", "", "", 2803);
+    mirror->vPrintFiscalItem_III(1, 3, "123", "PAO FRANCES", 500, 3, "KG", 12900, 3, "T1", false, 645);
+    mirror->vPrintVoidFiscalItem_III(2, true, "7891000200202", 1000, 3, "UN", 525, 3, "T1", true, 525);
+    mirror->vPrintSubTotal_III(true, 2670);
+    mirror->vPrintIncreaseSubtotal(true, 500, 133);
+    mirror->vPrintTotal_III(true, 2803);
+    mirror->vPrintPayment(true, "Dinheiro", "", "", 2803);
     const STVATS v = vats();
-    writer.vPrintVatList_III(&v);
-    writer.vPrintFooter_III(DOCESP::FISCAL_COUPON, &f, &consumer, DAY, TIME + 5, true, "JOAO", AUTHENTICATION,
+    mirror->vPrintVatList_III(&v);
+    mirror->vPrintFooter_III(DOCESP::FISCAL_COUPON, &f, &consumer, DAY, TIME + 5, true, "JOAO", AUTHENTICATION,
                             CODED_GT);
-    writer.vPrintAdditional_III(&h3, &c3, DAY, TIME + 10, true, &f);
+    mirror->vPrintAdditional_III(&h3, &c3, DAY, TIME + 10, true, &f);
 
-    writer.vPrintHeader_III(DOCESP::NON_FISCAL_RECEIPT, &h3, &none, &c3, DAY, TIME + 60, false, "RECEBIMENTO");
-    writer.vPrintNonFiscalItem(1, "SUPRIMENTO", 1, 10000);
-    writer.vPrintVoidNonFiscalItem(1, "SUPRIMENTO", 10000);
-    writer.vPrintNonFiscalItem(2, "SUPRIMENTO", 2, 8000);
-    writer.vPrintTotal_III(false, 8000);
-    writer.vPrintPayment(false, "Dinheiro", "", "", 8000);
-    writer.vPrintFooter_III(DOCESP::NON_FISCAL_RECEIPT, &f, &none, DAY, TIME + 65, false, "JOAO", AUTHENTICATION,
+    mirror->vPrintHeader_III(DOCESP::NON_FISCAL_RECEIPT, &h3, &none, &c3, DAY, TIME + 60, false, "RECEBIMENTO");
+    mirror->vPrintNonFiscalItem(1, "SUPRIMENTO", 1, 10000);
+    mirror->vPrintVoidNonFiscalItem(1, "SUPRIMENTO", 10000);
+    mirror->vPrintNonFiscalItem(2, "SUPRIMENTO", 2, 8000);
+    mirror->vPrintTotal_III(false, 8000);
+    mirror->vPrintPayment(false, "Dinheiro", "", "", 8000);
+    mirror->vPrintFooter_III(DOCESP::NON_FISCAL_RECEIPT, &f, &none, DAY, TIME + 65, false, "JOAO", AUTHENTICATION,
                             CODED_GT);
 
-    writer.vPrintHeader_III(DOCESP::MANAGERIAL_REPORT, &h3, &none, &c3, DAY, TIME + 120, false, "CAIXA");
-    writer.vPrintText("FECHAMENTO DO CAIXA 1", false);
-    writer.vPrintFooter_III(DOCESP::MANAGERIAL_REPORT, &f, &none, DAY, TIME + 125, false, "JOAO", "", CODED_GT);
+    mirror->vPrintHeader_III(DOCESP::MANAGERIAL_REPORT, &h3, &none, &c3, DAY, TIME + 120, false, "CAIXA");
+    mirror->vPrintText("FECHAMENTO DO CAIXA 1", false);
+    mirror->vPrintFooter_III(DOCESP::MANAGERIAL_REPORT, &f, &none, DAY, TIME + 125, false, "JOAO", "", CODED_GT);
 
-    writer.vPrintHeader_III(DOCESP::CREDIT_DEBIT_SLIP, &h3, &none, &c3, DAY, TIME + 180, false, "");
-    writer.vPrintCCD(true, true, 2, 125, 3350, 1800, 1);
-    writer.vPrintFooter_III(DOCESP::CREDIT_DEBIT_SLIP, &f, &none, DAY, TIME + 185, false, "JOAO", "", CODED_GT);
+    mirror->vPrintHeader_III(DOCESP::CREDIT_DEBIT_SLIP, &h3, &none, &c3, DAY, TIME + 180, false, "");
+    mirror->vPrintCCD(true, true, 2, 125, 3350, 1800, 1);
+    mirror->vPrintFooter_III(DOCESP::CREDIT_DEBIT_SLIP, &f, &none, DAY, TIME + 185, false, "JOAO", "", CODED_GT);
 
     STREPORTXZ_III z = reportIII();
     z.llGrossSale = 0;
     z.llNetSale = 0;
-    writer.vPrintHeader_III(DOCESP::Z_REDUCTION, &h3, &none, &c3, DAY, 22 * 3600, false, "");
-    writer.vPrintRZ_III(&z);
-    writer.vPrintFooter_III(DOCESP::Z_REDUCTION, &f, &none, DAY, 22 * 3600, false, "", AUTHENTICATION, CODED_GT);
+    mirror->vPrintHeader_III(DOCESP::Z_REDUCTION, &h3, &none, &c3, DAY, 22 * 3600, false, "");
+    mirror->vPrintRZ_III(&z);
+    mirror->vPrintFooter_III(DOCESP::Z_REDUCTION, &f, &none, DAY, 22 * 3600, false, "", AUTHENTICATION, CODED_GT);
 
-    writer.vPrintHeader_III(DOCESP::COUPON_CANCELLATION, &h3, &consumer, &c3, DAY, TIME + 240, false, "");
-    writer.vPrintVoidFiscalTicket(124, 100, 2803, 0, 1);
-    writer.vPrintFooter_III(DOCESP::COUPON_CANCELLATION, &f, &consumer, DAY, TIME + 245, false, "JOAO", "",
+    mirror->vPrintHeader_III(DOCESP::COUPON_CANCELLATION, &h3, &consumer, &c3, DAY, TIME + 240, false, "");
+    mirror->vPrintVoidFiscalTicket(124, 100, 2803, 0, 1);
+    mirror->vPrintFooter_III(DOCESP::COUPON_CANCELLATION, &f, &consumer, DAY, TIME + 245, false, "JOAO", "",
                             CODED_GT);
 
-    writer.vPrintHeader_III(DOCESP::NON_FISCAL_CANCELLATION, &h3, &none, &c3, DAY, TIME + 300, false,
+    mirror->vPrintHeader_III(DOCESP::NON_FISCAL_CANCELLATION, &h3, &none, &c3, DAY, TIME + 300, false,
                             "ESTORNO");
-    writer.vPrintPaymentVoid(125, "Cartao Debito", 1800, "Dinheiro", 1800);
-    writer.vPrintFooter_III(DOCESP::NON_FISCAL_CANCELLATION, &f, &none, DAY, TIME + 305, false, "JOAO", "",
+    mirror->vPrintPaymentVoid(125, "Cartao Debito", 1800, "Dinheiro", 1800);
+    mirror->vPrintFooter_III(DOCESP::NON_FISCAL_CANCELLATION, &f, &none, DAY, TIME + 305, false, "JOAO", "",
                             CODED_GT);
 
-    writer.vPrintHeader_III(DOCESP::FISCAL_MEMORY_READING, &h3, &none, &c3, DAY, 23 * 3600, false, "");
-    writer.vPrintLMFinit(14, 16, 0, 16, 2, 5, 1, 1);
+    mirror->vPrintHeader_III(DOCESP::FISCAL_MEMORY_READING, &h3, &none, &c3, DAY, 23 * 3600, false, "");
+    mirror->vPrintLMFinit(14, 16, 0, 16, 2, 5, 1, 1);
     const STRESTARTS r = restarts(2);
-    writer.vPrintLMFrestart_III(&r);
+    mirror->vPrintLMFrestart_III(&r);
     const STEJREADING e = readings();
-    writer.vPrintLMFejreading_III(&e);
+    mirror->vPrintLMFejreading_III(&e);
     const STUSERS u = users();
-    writer.vPrintLMFusers_III(&u);
-    writer.vPrintLMFjournalheader(2, false);
+    mirror->vPrintLMFusers_III(&u);
+    mirror->vPrintLMFjournalheader(2, false);
     STJOURNALDAY d = journalDay(16, 8827);
     d.chSummerTime = 'V';
-    writer.vPrintLMFjournalday_III(&d);
+    mirror->vPrintLMFjournalday_III(&d);
     STJOURNALMONTH m = journalMonth();
-    writer.vPrintLMFjournalmonth_III(&m);
+    mirror->vPrintLMFjournalmonth_III(&m);
     STJOURNALTOTAL t = journalTotal();
-    writer.vPrintLMFjournaltotal_III(&t);
+    mirror->vPrintLMFjournaltotal_III(&t);
     const STGENERALDATA g = generalData(3485);
-    writer.vPrintLMFgeneralinfo_III(&g);
-    writer.vPrintFooter_III(DOCESP::FISCAL_MEMORY_READING, &f, &none, DAY, 23 * 3600, false, "", "", CODED_GT);
+    mirror->vPrintLMFgeneralinfo_III(&g);
+    mirror->vPrintFooter_III(DOCESP::FISCAL_MEMORY_READING, &f, &none, DAY, 23 * 3600, false, "", "", CODED_GT);
     expectGolden("mirror_third.txt");
+}
+
+// Every line fits the tape's 56 columns, except the restart lines of the
+// reading (two restarts joined by five blanks, 57 columns).
+TEST(MirrorGoldenWidthTest, GoldenLinesFit56ColumnsExceptRestartPairs) {
+    for (const char* name : {"mirror_base.txt", "mirror_third.txt"}) {
+        const std::string file = golden(name);
+        ASSERT_FALSE(file.empty()) << name;
+        EXPECT_EQ(file.back(), '\n') << name;
+        size_t restartPairs = 0;
+        for (const std::string& line : linesOf(file)) {
+            const bool restartPair = line.size() == 57 && line.compare(26, 5, "     ") == 0 &&
+                                     line[7] == '/' && line[38] == '/';
+            if (restartPair) {
+                ++restartPairs;
+                continue;
+            }
+            EXPECT_LE(line.size(), 56u) << name << ": [" << line << "]";
+        }
+        EXPECT_EQ(restartPairs, 1u) << name;
+    }
 }
 
 }  // namespace
