@@ -16,7 +16,7 @@ namespace {
 constexpr const char* HARDWARE_BLOCK_MESSAGES[] = {
     " ERRO NA MEM\xD3RIA FISCAL ",
     " MEM\xD3RIA FISCAL CHEIA ",
-    " LIMITE DE INTERVEN\xC7\xD5" "ES ATINGIDO ",
+    (" LIMITE DE INTERVEN\xC7\xD5" "ES ATINGIDO "),
     " ERRO NA MEM\xD3RIA DE FITA-DETALHE ",
     " MEM\xD3RIA DE FITA-DETALHE CHEIA ",
     " ERRO INTERNO EM SE\xC7\xC3O CR\xCDTICA ",
@@ -61,7 +61,7 @@ void DOCESP::vPutIntheBuffer(const char* text) {
 void DOCESP::vFlushBuffer() { output.vFlush(); }
 
 void DOCESP::vPutCentred(const char* text, char pad) {
-    line.vCentre(text, pad);
+    line.vCenterWord(text, pad);
     vPut();
 }
 
@@ -97,11 +97,11 @@ void DOCESP::vPrintMemoryRecover(bool started) {
 void DOCESP::vPrintHardwareBlock(int kind, int code, const char* text, int number) {
     vPutCentred(" BLOQUEIO POR HARDWARE ", STAR);
     line.vFormat(" %8.8X ", static_cast<unsigned>(code));
-    line.vCentreInPlace(STAR);
+    line.vCenterInPlace(STAR);
     vPut();
     const MirrorText shown(text);
     line.vFormat(" %s %d ", shown.psz(), number);
-    line.vCentreInPlace(STAR);
+    line.vCenterInPlace(STAR);
     vPut();
     if (kind >= 0 && kind < HARDWARE_BLOCK_KINDS) vPutCentred(HARDWARE_BLOCK_MESSAGES[kind], STAR);
     vPutCentred(" CHAME O INTERVENTOR TECNICO ", STAR);
@@ -122,13 +122,13 @@ void DOCESP::vPrintHardwareBlock_new(int, int code, const char* text, int number
 
     vPutCentred(" BLOQUEIO POR HARDWARE ", STAR);
     line.vFormat(" C\xF3" "DIGO: %2.2s%2.2s ", low + 2, low);
-    line.vCentreInPlace(STAR);
+    line.vCenterInPlace(STAR);
     vPut();
     line.vFormat(" %s%d ", decoded, number);
-    line.vCentreInPlace(STAR);
+    line.vCenterInPlace(STAR);
     vPut();
     line.vFormat(" STATUS: %2.2s%2.2s ", high + 2, high);
-    line.vCentreInPlace(STAR);
+    line.vCenterInPlace(STAR);
     vPut();
     vPutCentred(" CHAME O INTERVENTOR TECNICO ", STAR);
 }
@@ -189,7 +189,7 @@ void DOCESP::vPrintText(const char* text, bool centred) {
             line.vClear();
             line.vAppendText(piece, n);
             if (centred)
-                line.vCentreInPlace(' ');
+                line.vCenterInPlace(' ');
             else
                 line.vPadTo(MIRROR_COLUMNS);
             vPut();

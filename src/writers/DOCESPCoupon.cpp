@@ -497,7 +497,7 @@ void DOCESP::vPrintCCD(bool reversal, bool reprint, int copy, int coo, long long
                        int instalments) {
     if (reversal) vPutCentred("ESTORNO");
     line.vFormat(reprint ? "REIMPRESS\xC3O %.1d\xAA VIA" : "%.1d\xAA VIA", copy);
-    line.vCentreInPlace(' ');
+    line.vCenterInPlace(' ');
     vPut();
     const ShortText paid = stAmount(payment);
     if (reversal) {

@@ -60,7 +60,7 @@ void DOCESP::vPrintLMFinit(int first, int last, int gnf, int crz, int cro, int c
         line.vFormat("REDU\xC7\xC3O: %04d a %04d", first, last);
     else
         line.vClear();
-    line.vCentreInPlace(' ');
+    line.vCenterInPlace(' ');
     vPut();
     const std::pair<const char*, int> counters[] = {{"Contador Geral de Opera\xE7\xE3o N\xE3o-Fiscal:", gnf},
                                                     {"Contador de Redu\xE7\xF5" "es Z:", crz},
@@ -146,7 +146,7 @@ void DOCESP::vPrintUsers(const STUSERS* users) {
 void DOCESP::vPrintLMFjournalheader(int user, bool titlePrinted) {
     if (!titlePrinted) vPutCentred("REDU\xC7\xD5" "ES DI\xC1RIAS");
     line.vFormat("Usu\xE1rio:%03d", user);
-    line.vCentreInPlace(' ');
+    line.vCenterInPlace(' ');
     vPut();
     vPutIntheBuffer("CRZ  CRO  COO  DATA  HORA         VENDA BRUTA DI\xC1RIA(R$)");
     vPutIntheBuffer("DT = desconto ICMS                   DS = desconto ISSQN");

@@ -75,6 +75,12 @@ constexpr int TAX_RULE_BLANKS = 18;
 // Width of a tax section's first columns: rate and base.
 constexpr int TAX_BASE_COLUMNS = 34;
 
+// A running sum of amounts that wraps around as the 64-bit words do, so that
+// amounts near the limits cannot overflow it.
+void vAddAmount(long long& sum, int64_t amount) {
+    sum = static_cast<long long>(static_cast<uint64_t>(sum) + static_cast<uint64_t>(amount));
+}
+
 }  // namespace
 
 void DOCESP::vPrintLX(const STREPORTXZ* report) { vPrintLXandRZ(report, false); }
@@ -183,7 +189,7 @@ void DOCESP::vReportBody(const Report& report, bool z, const ReportStyle& style)
         const MirrorText name = MirrorText::Field(report.aszNonFiscalNames[i]);
         if (name.bEmpty()) break;
         const ShortText number = stInteger(report.aiNonFiscalNumbers[i] % LIST_NUMBER_LIMIT);
-        nonFiscalSum += report.allNonFiscalAmounts[i];
+        vAddAmount(nonFiscalSum, report.allNonFiscalAmounts[i]);
         line.vFormat("%2s   %-26s%.4d%21s", number.psz(), name.psz(), report.aiNonFiscalCON[i] % LIST_COUNTER_LIMIT,
                      valueUnlessZero(report.allNonFiscalAmounts[i], style.entryMask).psz());
         vPut();
@@ -247,8 +253,8 @@ void DOCESP::vPrintTaxSection(const TaxSection& section, bool shown, const Repor
     long long taxSum = 0;
     for (int i = 0; i < REPORT_TOTALIZERS; ++i) {
         if (section.rates[i] == 0) continue;
-        baseSum += section.bases[i];
-        taxSum += section.taxes[i];
+        vAddAmount(baseSum, section.bases[i]);
+        vAddAmount(taxSum, section.taxes[i]);
         const ShortText rate = stPercentage(section.rates[i], true);
         const ShortText base = shown ? stAmount(section.bases[i]) : stMask(style.entryMask);
         line.vFormat("%c%s%*s%s", section.letter, rate.psz(), TAX_BASE_COLUMNS - rate.iLen - base.iLen, "",

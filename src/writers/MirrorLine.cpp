@@ -53,13 +53,13 @@ void MirrorLine::vRepeat(char ch, int n) {
     buffer[length] = '\0';
 }
 
-void MirrorLine::vCentre(const char* text, char pad) {
+void MirrorLine::vCenterWord(const char* text, char pad) {
     vClear();
     if (text != nullptr) vAppendText(text, std::strlen(text));
-    vCentreInPlace(pad);
+    vCenterInPlace(pad);
 }
 
-void MirrorLine::vCentreInPlace(char pad) {
+void MirrorLine::vCenterInPlace(char pad) {
     const int n = iLen();
     if (n >= MIRROR_COLUMNS) return;
     const int before = MIRROR_COLUMNS / 2 - (n + 1) / 2;

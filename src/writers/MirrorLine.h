@@ -53,9 +53,9 @@ public:
     // The text centred in 56 columns: 28 - ceil(n/2) pad characters before a
     // text of n characters and the rest after it (an odd leftover column falls
     // on the right); a text of 56 characters or more gets no padding.
-    void vCentre(const char* text, char pad);
+    void vCenterWord(const char* text, char pad);
     // The line's own text centred the same way.
-    void vCentreInPlace(char pad);
+    void vCenterInPlace(char pad);
     void vClear();
 
     const char* psz() const { return buffer; }

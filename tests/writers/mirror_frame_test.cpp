@@ -245,46 +245,39 @@ TEST_F(MirrorFrameTest, FreeTextWrapsAt56AndCentresOrPadsTheRest) {
     EXPECT_EQ(finishLines(), expected);
 }
 
-TEST_F(MirrorFrameTest, BaseAuthenticationCodeInSixGroups) {
-    struct Row {
-        std::string code;
-        std::string expected;
-    } rows[] = {
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEF    GHIJKL    MNOPQR    STUVWX    YZ0123    456789"},
-        // 26 spare columns: four gaps of 5, the last of 6; the sixth group is empty.
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "ABCDEF     GHIJKL     MNOPQR     STUVWX     YZ0123      "},
-        {"ABCDEFG", "ABCDEF         G                                        "},
-        {"", std::string(56, ' ')},
-        {letters(60), letters(56)},
-    };
-    for (const Row& row : rows) {
-        restart();
-        const STFOOTERDATA f = footer();
-        mirror->vPrintFooter(DOCESP::FISCAL_COUPON, &f, nullptr, DAY, TIME, false, "", row.code.c_str(), "GT");
-        EXPECT_EQ(lineAfter(finishLines(), std::string(56, '-')), row.expected) << row.code;
-    }
-}
-
-TEST_F(MirrorFrameTest, ThirdGenerationAuthenticationCodeGroupedToTheLine) {
+TEST_F(MirrorFrameTest, AuthenticationCodeOfBothGenerations) {
     const std::string fifty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmn";
     struct Row {
+        bool third;
         std::string code;
         std::string expected;
     } rows[] = {
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "AB CD EF GH IJ KL MN OP QR    ST UV WX YZ 01 23 45 67 89"},
+        // Base printers: six groups of six.
+        {false, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEF    GHIJKL    MNOPQR    STUVWX    YZ0123    456789"},
+        // 26 spare columns: four gaps of 5, the last of 6; the sixth group is empty.
+        {false, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "ABCDEF     GHIJKL     MNOPQR     STUVWX     YZ0123      "},
+        {false, "ABCDEFG", "ABCDEF         G                                        "},
+        {false, "", std::string(56, ' ')},
+        {false, letters(60), letters(56)},
+        // Third generation: groups that fill the line.
+        {true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "AB CD EF GH IJ KL MN OP QR    ST UV WX YZ 01 23 45 67 89"},
         // Groups of 7 (50 / 7), the one character left over at the end.
-        {fifty, "ABCDEFG HIJKLMN OPQRSTU VWXYZ01 2345678 9abcdef ghijklmn"},
+        {true, fifty, "ABCDEFG HIJKLMN OPQRSTU VWXYZ01 2345678 9abcdef ghijklmn"},
         // Pairs, split at the middle of the 29 grouped characters.
-        {"ABCDEFGHIJKLMNOPQRST", "AB CD EF GH IJ" + std::string(27, ' ') + " KL MN OP QR ST"},
-        {"A", "A"},
-        {letters(56), letters(56)},
-        {letters(80), letters(56)},
+        {true, "ABCDEFGHIJKLMNOPQRST", "AB CD EF GH IJ" + std::string(27, ' ') + " KL MN OP QR ST"},
+        {true, "A", "A"},
+        {true, letters(56), letters(56)},
+        {true, letters(80), letters(56)},
     };
     for (const Row& row : rows) {
         restart();
         const STFOOTERDATA f = footer();
-        mirror->vPrintFooter_III(DOCESP::Z_REDUCTION, &f, nullptr, DAY, TIME, false, "", row.code.c_str(), "GT");
-        EXPECT_EQ(lineAfter(finishLines(), std::string(56, '-')), row.expected) << row.code;
+        if (row.third)
+            mirror->vPrintFooter_III(DOCESP::Z_REDUCTION, &f, nullptr, DAY, TIME, false, "", row.code.c_str(), "GT");
+        else
+            mirror->vPrintFooter(DOCESP::FISCAL_COUPON, &f, nullptr, DAY, TIME, false, "", row.code.c_str(), "GT");
+        EXPECT_EQ(lineAfter(finishLines(), std::string(56, '-')), row.expected)
+            << row.code << (row.third ? " third generation" : " base");
     }
 }
 
