@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(g++ g++-multilib cmake make googletest libbenchmark-dev
-          libbigint-dev:amd64 libbigint-dev:i386 libc6:i386 zip unzip binutils openssl coreutils)
+          libbigint-dev:amd64 libbigint-dev:i386 libc6:i386 zip unzip binutils openssl coreutils
+          clang libclang-rt-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do
