@@ -1,11 +1,15 @@
 // The printer line against the emulated printer: the round trip of a status
 // query, and the processor time a caller spends while the printer takes
-// 1.5 s to answer (the reply wait must sleep in poll, not spin).
+// 1.5 s to answer (the reply wait must sleep in poll, not spin); and the
+// reply's frame parser alone over the largest reply.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
+#include "link/ReplyParser.h"
+#include "link/checksum.h"
 #include "link/serial_l.h"
 #include "printer_emulator.h"
 
@@ -78,6 +82,38 @@ void BM_CallerCpuWhilePrinterDelays(benchmark::State& state) {
     _iSerial_Close_Port();
 }
 BENCHMARK(BM_CallerCpuWhilePrinterDelays)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// ACK, then the largest reply the receive buffer holds: 8185 payload bytes,
+// every fourth one escaped.
+std::vector<unsigned char> largestReply() {
+    std::vector<unsigned char> wire = {0x06, 0x02, 0x82};
+    while (wire.size() < 3 + 8185) {
+        if (wire.size() % 4 == 0 && wire.size() + 2 <= 3 + 8185) wire.push_back(0x1B);
+        wire.push_back(wire.size() % 4 == 1 ? 0x1C : 'd');
+    }
+    wire.push_back(0x03);
+    int length = static_cast<int>(wire.size()) - 1;  // the checksum covers STX to ETX
+    wire.resize(wire.size() + 4);
+    vCalculate_CheckSum(wire.data() + 1, &length);
+    return wire;
+}
+
+void BM_ReplyParserLargestReply(benchmark::State& state) {
+    const std::vector<unsigned char> wire = largestReply();
+    std::vector<unsigned char> buffer(SERIAL_BUFFER_SIZE);
+    for (auto _ : state) {
+        CReplyParser parser(buffer.data(), SERIAL_BUFFER_SIZE);
+        ReplyStep step = ReplyStep::NeedMore;
+        for (unsigned char b : wire) step = parser.eFeed(b);
+        if (step != ReplyStep::Reply) {
+            state.SkipWithError("the reply was not accepted");
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(wire.size()));
+}
+BENCHMARK(BM_ReplyParserLargestReply)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,52 @@
  *
  * The library is not reentrant: it keeps one printer connection, and the
  * caller serialises its calls.
+ *
+ * Files and folders. Apart from the call log, the library writes only below
+ * the current working directory ("./"); <serial> is the printer's serial
+ * number without its leading blanks.
+ *
+ *   ./Temp/, ./<serial>/, ./<serial>/Temp/
+ *       made (when missing) by the first framed call after loading that
+ *       gets the printer's serial number, while an automatic file mode is
+ *       on (the CAT52 mode is on from loading); until then each framed call
+ *       tries again. The printer folder is also made when agent mode or a
+ *       day-journal step first needs it.
+ *   ./<serial>/Temp/temp_ctp.dat
+ *       the day journal: created (when missing) by that first-call work,
+ *       then written by the fiscal and non-fiscal document calls while an
+ *       automatic file mode is on. A file of another format found there is
+ *       set aside as "temp_ctp.ERR" (an earlier one is kept as
+ *       "temp_ctp.ERR.1", ".2", ...).
+ *   ./<serial>/Temp/temp_jornal_info.dat
+ *       the journal's guard, rewritten whenever the journal changes.
+ *   ./za_linux.dat, ./<serial>/vat_table.dat, ./<serial>/decimal_places.dat
+ *       agent mode only: the printer folder shared by short-lived processes
+ *       (taken for 180 seconds, then refreshed from the printer) and the
+ *       cached tax-rate table and decimal places, deleted at each refresh.
+ *   ./LogEvent.txt
+ *       appended to when the closing status query of a call finds the
+ *       printer blocked (both status words 0xFFFF): the printer's command log.
+ *   <log folder>zalog_NN.txt, zalog_NN.zip, temp.txt
+ *       the call log (ZAVRO_Sys_Log): one text file per day of the month
+ *       (NN 01 to 31); the other days' files are added to their zalog_NN.zip
+ *       by the zip program and deleted, when the log is set up and at the
+ *       first line of each new day; temp.txt holds the lines of the call in
+ *       progress at level 2. Setting up the log creates and deletes a
+ *       zalog_NN.txt to learn whether the folder can hold it.
+ *
+ * When the working folders or the day journal cannot be made (a working
+ * directory the process cannot write in), a framed call fails before its
+ * operation with validation word 0x0800 (file cannot be created) and the
+ * other four words 0, the call log names the path, and the next call tries
+ * again.
+ *
+ * Environment. ZAVRO_JOURNAL_MASK: 40 hexadecimal digits that replace the
+ * built-in mask of the journal guard; any other value leaves the built-in
+ * mask. The library starts the Info-ZIP "zip" program with posix_spawnp: no
+ * shell, found on PATH, with the caller's environment (from which zip takes
+ * its ZIPOPT and ZIP options) and none of the caller's descriptors above
+ * standard error (with glibc 2.34 or later); the call waits for it to end.
  */
 #ifndef ZAVROFISCAL_H
 #define ZAVROFISCAL_H
@@ -223,11 +269,13 @@ ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
 
 /* ---- Fiscal coupon ----
  *
- * Amounts, quantities and prices are decimal digits; the int after one says
- * how many of them are decimals, and the library brings them to what the
- * printer takes. A number longer than the printer's field (quantity 7,
- * unit price 8 digits without leading zeros) is refused with return code
- * 0x0210 rather than cut. Texts are ISO 8859-1. */
+ * Amounts, quantities and prices are the digits 0 to 9 and nothing else;
+ * the int after one says how many of them are decimals, and the library
+ * brings them to what the printer takes. A number holding any other
+ * character (a sign, a blank, "." or ",") or longer than the printer's field
+ * (quantity 7, unit price 8 digits without leading zeros) is refused with
+ * return code 0x0210, the other words 0, before anything is sent. Texts are
+ * ISO 8859-1. */
 
 /* Opens the coupon; position 1 to 3 sends the customer data first (0: none). */
 ZAVRO_API int ZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
@@ -331,8 +379,9 @@ ZAVRO_API int CZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
 
 /* ---- Non-fiscal documents: the receipt on non-fiscal totalizers, the
  * credit/debit slip (CCD), the managerial report and its lines. Amounts and
- * values are digit strings with their count of decimals; a value longer than
- * its field, without its leading zeros, is refused with return code 0x0210.
+ * values are digit strings (0 to 9 only) with their count of decimals; a
+ * value holding any other character, or longer than its field without its
+ * leading zeros, is refused with return code 0x0210 before anything is sent.
  * Totalizers, payment means and reports are given by index; payment means
  * also by name. ---- */
 
@@ -481,38 +530,73 @@ ZAVRO_API int GetApiVersion(char* out) __asm__("_Z13GetApiVersionPc");
  *
  * Results are transport codes: 0 success, 1 port already open, 3 port not
  * open, 4 invalid port, 5 invalid speed, 6 timeout or unexpected byte, 7 write
- * failed, 8 modem lines down, 9 overflow, 10 bad hex digit, 11 bad field
- * index, 12 field absent, 13 bad field kind or not numeric, 14 null argument.
- * Codes above 14 (open failed, parity, data bits, stop bits, NAK received,
- * checksum mismatch) are returned as 15; GetLastCommError reports the exact
- * code of the last send.
+ * failed, 8 modem lines down, 9 overflow (a field that does not fit the
+ * message; a reply longer than the receive buffer, which ends the send at
+ * once), 10 bad hex digit, 11 bad field index or no reply to read, 12 field
+ * absent, 13 bad field kind or not numeric, 14 null argument. The functions
+ * marked "limited" return codes above 14 (open failed, parity, data bits, stop
+ * bits, NAK received, checksum mismatch) as 15; GetLastCommError reports the
+ * exact code of the last send.
  *
- * Destinations are the program's and carry no size: a text field read writes
- * the field and a zero byte, a numeric read of a field from 6 on writes 4
- * bytes, a frame copy writes up to 8193 bytes.
+ * The reply of a send is readable from the moment SendSerialMessage or
+ * ResendSerialMessage returns 0 until the next send starts. While there is no
+ * accepted reply (before the first, or after a send that failed) the field
+ * count is 0, every field read returns 11 with length 0 and writes nothing,
+ * and GetReceivedFrame gives length 0.
+ *
+ * Destinations are the program's and carry no size; each function below says
+ * what it writes. A reply holds at most 8191 bytes, so no field is longer
+ * than 8185 bytes.
  */
 
-/* port 1..8: /dev/ttyS0../dev/ttyS7; port 0: the USB printer device /dev/usblp0.
- * Parity none, 8 data bits, 1 stop bit. */
+/* Limited. port 1..8: /dev/ttyS0../dev/ttyS7; port 0: the USB printer device
+ * /dev/usblp0. Parity none, 8 data bits, 1 stop bit. */
 ZAVRO_API int OpenSerialPort(short port, int speed);
+/* Limited. */
 ZAVRO_API int CloseSerialPort();
 ZAVRO_API void PurgeMessage();
-/* A raw field; its separator is dropped when it is the last field at the send. */
+/* Limited. A raw field of length bytes; its separator is dropped when it is
+ * the last field at the send. 9 when the message would pass 8191 bytes or its
+ * fields 4096 input characters; the message is then unchanged. */
 ZAVRO_API int AddMessageField(char* data, int length);
-/* kind 1: hex text (two digits a byte), kind 2: raw bytes. */
+/* Limited. kind 1: hex text (two digits a byte), kind 2: raw bytes; a
+ * separator after the field when asked. Refused fields (9, 10, 13) leave the
+ * message unchanged. */
 ZAVRO_API int AddMessageFieldEx(char* data, int length, int kind, bool separator);
+/* Limited. */
 ZAVRO_API int SendSerialMessage();
-/* Sends the payload of the last send again, with a new sequence byte. */
+/* Limited. Sends the payload of the last send again, with a new sequence byte. */
 ZAVRO_API int ResendSerialMessage();
+/* The reply's field count (fields 1 to n count n), not limited; 0 without a reply. */
 ZAVRO_API int GetFieldCounter();
+/* Limited. Field index as text: for index 1 on, the field's bytes with their
+ * escapes removed followed by a zero byte (length + 1 bytes, at most 8186; a
+ * destination of 8192 bytes always suffices); for index 0, the sequence byte
+ * alone, with no zero byte after it, and length 1. A field the reply does not
+ * reach gives 12 with an empty text (one zero byte). */
 ZAVRO_API int GetMessageField(char* destination, int* length, int index);
-/* kind 0-1: the first byte; 2-3: fields 1-5 as a 16-bit word, fields 6 on as a
- * 32-bit number; 4-7: a 32-bit number; 8: the text with a zero byte. */
+/* Limited. Field index read as kind:
+ *   0-1: the field's first byte: 1 byte written, length 1;
+ *   2-3: fields 1 to 5 as a 16-bit word, most significant byte first: 2 bytes
+ *        written; fields from 6 on as a decimal number: 4 bytes written
+ *        (a 32-bit int); length 2 either way;
+ *   4-7: the field as a decimal number: 4 bytes written (a 32-bit int), length 4;
+ *   8:   the text, as GetMessageField.
+ * Field 0 is the sequence byte for kinds 0 and 8 (1 byte, no zero byte); any
+ * other kind reads field 1 instead. A decimal field with a character other
+ * than a digit writes 0 in the kind's width and returns 13 with length 0.
+ * A destination of 4 bytes holds every numeric kind. */
 ZAVRO_API int GetMessageFieldEx(void* destination, int* length, int index, int kind);
-/* 0 closed, 1 open, 2 sending. */
+/* 0 closed, 1 open, 2 sending; not limited. */
 ZAVRO_API int GetCommunicationState();
+/* The exact transport code of the last send; not limited. */
 ZAVRO_API int GetLastCommError();
+/* The last frame written, checksum included: up to 8192 bytes. 0, or 14 for a
+ * null pointer; not limited. */
 ZAVRO_API int GetSentFrame(char* destination, int* length);
+/* The accepted reply with its STX in front: up to 8192 bytes, length = bytes
+ * written. Without a reply, one zero byte and length 0. 0, or 14 for a null
+ * pointer (nothing written); not limited. */
 ZAVRO_API int GetReceivedFrame(char* destination, int* length);
 
 #endif /* __cplusplus */

@@ -72,6 +72,12 @@ int dwFitLinesToFirmware(CZavroInterface& zavro, char* const* lines, size_t coun
 
 // ---- Numbers ----
 
+bool bIsDigitText(const unsigned char* number) {
+    for (const unsigned char* p = number; p != nullptr && *p != '\0'; ++p)
+        if (!bIsAsciiDigit(*p)) return false;
+    return true;
+}
+
 size_t uSignificantLength(const char* number) {
     const size_t length = std::strlen(number);
     size_t skip = 0;
@@ -80,6 +86,7 @@ size_t uSignificantLength(const char* number) {
 }
 
 bool bRescale(const unsigned char* number, int from, int to, size_t limit, bool dropLeadingZeros, NumberText& out) {
+    if (!bIsDigitText(number)) return false;
     const char* text = pszOrEmpty(number);
     const size_t length = std::strlen(text);
     const size_t significant = uSignificantLength(text);

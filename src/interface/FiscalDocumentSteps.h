@@ -75,6 +75,12 @@ constexpr int PERCENT_DECIMALS = 2;
 // always counts).
 size_t uSignificantLength(const char* number);
 
+// A quantity, price or amount as the printer takes it: the digits 0 to 9
+// and nothing else (no sign, blank or separator, which the printer would
+// read as another number). An empty or null text holds no other character
+// and passes: the argument rules decide whether it may be empty.
+bool bIsDigitText(const unsigned char* number);
+
 // A rescaled number and its terminator.
 constexpr size_t NUMBER_TEXT_SIZE = 32;
 using NumberText = char[NUMBER_TEXT_SIZE];
@@ -82,15 +88,16 @@ using NumberText = char[NUMBER_TEXT_SIZE];
 // A caller's amount, quantity or price (decimal digits) brought from its
 // decimal places to the printer's: zeros appended, or digits cut from the end
 // (no rounding). With dropLeadingZeros the printer gets it without its
-// leading zeros. False when it is longer than limit without its leading
-// zeros, or when the rescaled number does not fit: a number is refused
-// rather than cut into another one.
+// leading zeros. False when it holds anything but digits, when it is
+// longer than limit without its leading zeros, or when the rescaled number
+// does not fit: a number is refused rather than sent as another one.
 bool bRescale(const unsigned char* number, int from, int to, size_t limit, bool dropLeadingZeros, NumberText& out);
 // The same for an amount whose only bound is the rescaled text.
 bool bRescale(const unsigned char* number, int from, int to, NumberText& out);
 
-// The refusal of a number that does not fit its field: return code 528
-// ("Campo com tamanho invalido"), the other words 0; result 1.
+// The refusal of a number that does not fit its field, or that holds
+// anything but digits: return code 528 ("Campo com tamanho invalido"), the
+// other words 0; result 1.
 int dwRefuseFieldSize(CZavroInterface& zavro);
 
 // A decimal number given as text (null reads as 0).

@@ -10,8 +10,9 @@
 //
 // Amounts, quantities and prices travel as digit strings with their own
 // count of decimal places and are rescaled to the printer's. A number is
-// never changed into another one: a value longer than its limit, once its
-// leading zeros are gone, is refused with return code 528.
+// never changed into another one: a value that holds anything but digits,
+// or that is longer than its limit once its leading zeros are gone, is
+// refused with return code 528 before anything is sent.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -463,6 +464,8 @@ int CZavroInterface::dwSellItemAD(unsigned char* code, unsigned char* descriptio
                                   int priceDecimals, unsigned char* tax, int option, int roundingFlag,
                                   int secondFlag) {
     if (dwCheckSaleArguments(*this, code, description, quantity, unit, unitPrice, tax) != 0) return 1;
+    // Sent as given: only their digits are checked.
+    if (!bIsDigitText(quantity) || !bIsDigitText(unitPrice)) return dwRefuseFieldSize(*this);
     char quantityPlaces[12];
     char pricePlaces[12];
     std::snprintf(quantityPlaces, sizeof quantityPlaces, "%1.1d", quantityDecimals);

@@ -220,6 +220,9 @@ public:
 
     int dwGetZavroPath(unsigned char* out);
     int dwGetZavroPrinterPath();
+    // Fills the four paths and creates the last three folders; 1 when the
+    // serial cannot name a folder or a folder cannot be made (the log then
+    // names that folder).
     int dwGetZavroPathsStructure(const char* serial, STZAVROPATHS* paths);
     int dwGetZavroPathsStructureFromPrinter(STZAVROPATHS* paths);
     // A name beginning with "/" is copied as it is, any other gets "./" in
@@ -310,6 +313,10 @@ public:
     int dwOpenCloseSerialPortCMD(int speed, short port);
     int dwOpenSerialPortAuto();
     int dwCloseSerialPortAuto();
+    // The start of a framed call. When the working folders or the day
+    // journal cannot be made, the status record holds validation word 2048
+    // (file cannot be created, argument 0) and the other words 0, and the
+    // log names the path; the first-call work is due again at the next call.
     int dwInitialProcess(bool open);
     int dwCheckBlock();
     int dwLogEvents();
@@ -528,7 +535,12 @@ private:
     bool bPrinterAnswersOn(int speed, short port);
     int dwSearchPrinter(PortSearch order, int* speed, short* port);
     int dwSearchPrinter(PortSearch order, unsigned char* speedOut, unsigned char* portOut);
-    int dwFirstCallWork();
+    // What the first-call work came to: done, stopped by the printer (its
+    // answer is in the status record), or stopped by a working folder or the
+    // day journal that could not be made.
+    enum class FirstCall { Done, PrinterFailed, FilesNotCreated };
+    FirstCall eFirstCallWork();
+    FirstCall eSetUpWorkingFiles();
     // Table queries.
     int dwBuildVatText(int vatOption, int accumulatorOption, char* text, size_t size);
     int dwGetTotalizerTable(int option, char* out, size_t size);
@@ -537,6 +549,8 @@ private:
     int dwSumVatRows(char letter, unsigned char* out);
     // Working paths.
     void vSetPrinterFolder(const char* text);
+    // Writes to the call log that the folder or file cannot be created.
+    void vLogUncreatable(const char* path) const;
     void vRemoveAgentCaches() const;
     bool bReadAgentFile(FILE* file, time_t now);
     void vWriteAgentFile(FILE* file, time_t now, bool withFolder) const;

@@ -334,11 +334,13 @@ int dwCheckLines(CZavroInterface& z, unsigned char* const (&lines)[FIFTEEN_LINES
     return 0;
 }
 
-// One receipt on the totalizer: open, sell the amount, close. A failure
-// after the opening voids the receipt and leaves the failing step's return
-// code for the caller.
+// One receipt on the totalizer: open, sell the amount, close. An amount
+// that the sale would refuse for its digits or its length is refused before
+// the receipt opens. A failure after the opening voids the receipt and
+// leaves the failing step's return code for the caller.
 int dwRunCashReceipt(CZavroInterface& z, const char (&totalizer)[3], unsigned char* amount, int decimals) {
-    if (amount != nullptr && uSignificantLength(psz(amount)) > CASH_AMOUNT_DIGITS) return dwRefuseFieldSize(z);
+    if (!bIsDigitText(amount) || (amount != nullptr && uSignificantLength(psz(amount)) > CASH_AMOUNT_DIGITS))
+        return dwRefuseFieldSize(z);
     unsigned char places[DECIMAL_PLACES_SIZE];
     int result = z.dwGetDecimalPlacesFromMem(places);
     if (result != 0) return result;

@@ -123,9 +123,19 @@ int CZavroInterface::dwGetZavroPathsStructure(const char* serial, STZAVROPATHS* 
                       bJoin(paths->szPrinter, {base, serial, "/"}) &&
                       bJoin(paths->szPrinterTemp, {paths->szPrinter, TEMP_FOLDER});
     if (!fits) return 1;
-    for (const char* folder : {paths->szBaseTemp, paths->szPrinter, paths->szPrinterTemp})
-        if (iCreatePath(folder) != 0) return 1;
+    for (const char* folder : {paths->szBaseTemp, paths->szPrinter, paths->szPrinterTemp}) {
+        if (iCreatePath(folder) != 0) {
+            vLogUncreatable(folder);
+            return 1;
+        }
+    }
     return 0;
+}
+
+void CZavroInterface::vLogUncreatable(const char* path) const {
+    char line[ZAVRO_PATH_SIZE + 32];
+    std::snprintf(line, sizeof line, "Nao foi possivel criar %s", path);
+    clsLog.LogLine(line, chLoggerAction);
 }
 
 int CZavroInterface::dwGetZavroPathsStructureFromPrinter(STZAVROPATHS* paths) {

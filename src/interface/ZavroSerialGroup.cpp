@@ -2,6 +2,7 @@
 // call: the preparation (the port of per-call port handling, the first-call
 // work that sets up the working folders and the day journal) and the closing
 // status query, which also notes a blocked printer in "LogEvent.txt".
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,6 +52,10 @@ constexpr int BLOCKED_STATUS = 0xFFFF;
 constexpr char EVENT_LOG_FILE[] = "LogEvent.txt";
 constexpr char DAY_JOURNAL_FILE[] = "temp_ctp.dat";
 
+// The status record of working folders or a day journal that cannot be
+// made: rule code 8 (file cannot be created) for argument 0.
+constexpr int WORKING_FILES_NOT_CREATED = VALIDATION_FILE * 256;
+
 // How often a file that is waited for is looked at.
 constexpr std::chrono::milliseconds WAIT_FILE_INTERVAL(50);
 
@@ -64,6 +69,11 @@ STSERIAL_CONFIG stLineConfig(int speed, short port, const char* device, short da
     // The device text keeps at most 255 characters; an empty one names the USB printer device.
     std::snprintf(config.szDevice, sizeof config.szDevice, "%s", device != nullptr ? device : "");
     return config;
+}
+
+bool bIsRegularFile(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -228,11 +238,15 @@ int CZavroInterface::dwInitialProcess(bool open) {
     if (!open) return 0;
     const int savedReturnCode = iReturnCode;
     if (dwOpenSerialPortAuto() != 0) return 1;
-    if ((bFirstCall || iBoardType == 0) && dwFirstCallWork() != 0) {
+    const FirstCall work = bFirstCall || iBoardType == 0 ? eFirstCallWork() : FirstCall::Done;
+    if (work != FirstCall::Done) {
         // The port of this call is closed again, so that the next call can
         // open it and try the first-call work once more.
         if (bPerCallPort) dwCallSerialClosePort();
-        vSetInternalState(savedReturnCode);
+        if (work == FirstCall::FilesNotCreated)
+            vSetInternalState(WORKING_FILES_NOT_CREATED, 0, 0, 0, 0);
+        else
+            vSetInternalState(savedReturnCode);
         return 1;
     }
     vSetInternalState(savedReturnCode);
@@ -242,19 +256,34 @@ int CZavroInterface::dwInitialProcess(bool open) {
 // The working folders and the day journal (with an automatic file mode on),
 // then the board type and the Z-counter ceiling. A board type that cannot be
 // read leaves the work due for the next call without failing this one.
-int CZavroInterface::dwFirstCallWork() {
+CZavroInterface::FirstCall CZavroInterface::eFirstCallWork() {
     if (bAutoFileMode() && bPathsPending) {
-        STZAVROPATHS paths;
-        if (dwGetZavroPathsStructureFromPrinter(&paths) != 0) return 1;
-        char journal[ZAVRO_PATH_SIZE];
-        COutputText(journal, sizeof journal).vAdd("%s%s", paths.szPrinterTemp, DAY_JOURNAL_FILE);
-        clsDayJournal.iSetPathsAndFile(paths.szBase, paths.szPrinter, paths.szPrinterTemp, journal);
-        bPathsPending = false;
+        const FirstCall files = eSetUpWorkingFiles();
+        if (files != FirstCall::Done) return files;
     }
     dwGetECFBoardType(&iBoardType);
     iCRZCeiling = iBoardType == BOARD_TYPE_OF_3000_REDUCTIONS ? CRZ_CEILING_BOARD_2 : CRZ_CEILING_OTHER_BOARDS;
     bFirstCall = false;
-    return 0;
+    return FirstCall::Done;
+}
+
+// The folders named by the printer's serial number, and the day journal
+// pointed at its file in the printer's "Temp/" folder, which it creates
+// when missing.
+CZavroInterface::FirstCall CZavroInterface::eSetUpWorkingFiles() {
+    unsigned char serial[SERIAL_NUMBER_SIZE];
+    if (dwGetPrinterSerialNumber(serial) != 0 || !bIsFolderSafeSerial(pszOf(serial))) return FirstCall::PrinterFailed;
+    STZAVROPATHS paths;
+    if (dwGetZavroPathsStructure(pszOf(serial), &paths) != 0) return FirstCall::FilesNotCreated;
+    char journal[ZAVRO_PATH_SIZE];
+    COutputText(journal, sizeof journal).vAdd("%s%s", paths.szPrinterTemp, DAY_JOURNAL_FILE);
+    clsDayJournal.iSetPathsAndFile(paths.szBase, paths.szPrinter, paths.szPrinterTemp, journal);
+    if (!bIsRegularFile(journal)) {
+        vLogUncreatable(journal);
+        return FirstCall::FilesNotCreated;
+    }
+    bPathsPending = false;
+    return FirstCall::Done;
 }
 
 // ---------------------------------------------------------------------------

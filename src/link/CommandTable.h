@@ -3,7 +3,7 @@
 // each option selects, the input texts in wire order and where the answer's
 // fields land in the reply block. Running a command is always the same: build
 // the message, exchange it, read the three status words and the data fields
-// the layout lists. Code and tests read the same rows.
+// the layout lists.
 #pragma once
 
 #include <climits>

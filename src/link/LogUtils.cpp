@@ -90,8 +90,16 @@ void Logger::SetPath(const char* newFolder) {
     if (!bLocalNow(&now)) return;
 
     day = now.tm_mday;
-    size_t length = strnlen(newFolder, FOLDER_MAX);
-    std::memcpy(folder, newFolder, length);
+    // A relative folder beginning with "-" is kept as "./-..." so that zip
+    // never takes a path built from it for an option.
+    size_t length = 0;
+    if (newFolder[0] == '-') {
+        std::memcpy(folder, "./", 2);
+        length = 2;
+    }
+    const size_t given = strnlen(newFolder, FOLDER_MAX);
+    std::memcpy(folder + length, newFolder, given);
+    length += given;
     // Every path is the folder followed directly by a file name, so the
     // folder has to end in "/" to name files inside it.
     if (folder[length - 1] != '/') folder[length++] = '/';

@@ -11,7 +11,9 @@ public:
     Logger();
 
     // Points the logger at a folder; an empty folder (or one in which no day
-    // file can be created) turns logging off.
+    // file can be created) turns logging off. The folder is cut to
+    // FOLDER_MAX characters; one that begins with "-" is kept as "./" and the
+    // folder, and one without a final "/" gets it.
     void SetPath(const char* folder);
     // Level 0 writes nothing, 1 the day file, any other value the temporary file.
     void LogLine(const char* text, char level);
@@ -61,7 +63,7 @@ private:
     bool bArchiveFile(const char* baseName);
 
     char name[25];
-    char folder[FOLDER_MAX + 2];  // room for a "/" appended to a folder given without one
+    char folder[FOLDER_MAX + 4];  // room for "./" before a folder beginning with "-" and a "/" after one without it
     int day;
     bool erase;
     // Bit d set: the text file of day number d went into its archive during

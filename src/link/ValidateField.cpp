@@ -111,10 +111,13 @@ bool bCopyText(const unsigned char* text, char* output, size_t size) {
 }
 
 // Puts the new form in the caller's text only where it is not longer than
-// what is there, so the caller's storage is never overrun.
-void vRewriteIfNotLonger(unsigned char* text, const char* form) {
+// what is there, so the caller's storage is never overrun; false, with the
+// text as it was, when the form would not fit.
+bool bRewriteIfNotLonger(unsigned char* text, const char* form) {
     const size_t length = std::strlen(form);
-    if (length <= uLength(text)) std::memcpy(text, form, length + 1);
+    if (length > uLength(text)) return false;
+    std::memcpy(text, form, length + 1);
+    return true;
 }
 
 using FormReader = const TextForm* (*)(const unsigned char* text, Parts* parts);
@@ -140,46 +143,54 @@ int iConvertForm(FormReader read, const unsigned char* text, int kind, char* out
     return bWriteForm(parts, target(form->kind), output, size) ? 0 : 1;
 }
 
+// 1, with the text as it was, when the converted form is longer than the
+// text: the caller's storage is never grown.
 int iConvertInPlace(unsigned char* text, int kind, FormConverter convert) {
     char converted[DATE_TEXT_SIZE];
     if (convert(text, kind, converted, sizeof converted) != 0) return 1;
-    vRewriteIfNotLonger(text, converted);
-    return 0;
+    return bRewriteIfNotLonger(text, converted) ? 0 : 1;
 }
 
 // ---- Rules of the library's convention ----
 
-// Each check receives the value and a buffer of DATE_TEXT_SIZE bytes for the
-// date or time form that passed.
-using RuleCheck = bool (*)(unsigned char* value, char* normalForm);
+// DDMMYYYY, the longer of the two forms the rules hand back, and its terminator.
+constexpr size_t NORMAL_FORM_SIZE = 9;
+
+// Each check receives the value, a buffer of DATE_TEXT_SIZE bytes for the
+// date or time form that passed, and whether the caller takes that form
+// from the buffer (so that a form longer than the value may pass unwritten).
+using RuleCheck = bool (*)(unsigned char* value, char* normalForm, bool handedBack);
 
 bool bIsAbsentOrEmpty(const unsigned char* value) { return value == nullptr || value[0] == '\0'; }
 
-bool bAcceptDate(unsigned char* value, char* normalForm) {
-    if (iConvertDate(value, DATE_DDMMYYYY, normalForm, DATE_TEXT_SIZE) != 0) return false;
-    vRewriteIfNotLonger(value, normalForm);
-    return true;
+// The form is written in the value, or, longer than the value, only handed back.
+bool bTakeNormalForm(unsigned char* value, const char* normalForm, bool handedBack) {
+    return bRewriteIfNotLonger(value, normalForm) || handedBack;
 }
 
-bool bAcceptTime(unsigned char* value, char* normalForm) {
-    if (iConvertTime(value, TIME_HHMMSS, normalForm, DATE_TEXT_SIZE) != 0) return false;
-    vRewriteIfNotLonger(value, normalForm);
-    return true;
+bool bAcceptDate(unsigned char* value, char* normalForm, bool handedBack) {
+    return iConvertDate(value, DATE_DDMMYYYY, normalForm, DATE_TEXT_SIZE) == 0 &&
+           bTakeNormalForm(value, normalForm, handedBack);
 }
 
-bool bPresent(unsigned char* value, char*) { return value != nullptr; }
-bool bNotEmpty(unsigned char* value, char*) { return !bIsAbsentOrEmpty(value); }
-bool bOptionalDate(unsigned char* value, char* normalForm) {
-    return bIsAbsentOrEmpty(value) || bAcceptDate(value, normalForm);
+bool bAcceptTime(unsigned char* value, char* normalForm, bool handedBack) {
+    return iConvertTime(value, TIME_HHMMSS, normalForm, DATE_TEXT_SIZE) == 0 &&
+           bTakeNormalForm(value, normalForm, handedBack);
 }
-bool bOptionalTime(unsigned char* value, char* normalForm) {
-    return bIsAbsentOrEmpty(value) || bAcceptTime(value, normalForm);
+
+bool bPresent(unsigned char* value, char*, bool) { return value != nullptr; }
+bool bNotEmpty(unsigned char* value, char*, bool) { return !bIsAbsentOrEmpty(value); }
+bool bOptionalDate(unsigned char* value, char* normalForm, bool handedBack) {
+    return bIsAbsentOrEmpty(value) || bAcceptDate(value, normalForm, handedBack);
+}
+bool bOptionalTime(unsigned char* value, char* normalForm, bool handedBack) {
+    return bIsAbsentOrEmpty(value) || bAcceptTime(value, normalForm, handedBack);
 }
 
 // The path names a file that can be read or written, or nothing yet and a
 // file can be created there. An existing file is never opened for writing;
 // only a probe this check made itself is removed again.
-bool bCreatableFile(unsigned char* value, char*) {
+bool bCreatableFile(unsigned char* value, char*, bool) {
     if (value == nullptr) return false;
     const char* path = pszText(value);
     struct stat st;
@@ -457,8 +468,9 @@ int CValidateField::iValidateZavroField(int field, unsigned char* value, int rul
 int CValidateField::iCheckZavroRules(int field, unsigned char* value, int rule, char* normalForm,
                                      size_t normalFormSize) {
     char normal[DATE_TEXT_SIZE] = "";
+    const bool handedBack = normalForm != nullptr && normalFormSize >= NORMAL_FORM_SIZE;
     for (const ZavroRule& r : ZAVRO_RULES) {
-        if ((rule & r.bit) == 0 || r.passes(value, normal)) continue;
+        if ((rule & r.bit) == 0 || r.passes(value, normal, handedBack)) continue;
         if (iErrorCode == 0) {
             iErrorCode = r.failure;
             iFieldNumber = field;

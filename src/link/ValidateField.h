@@ -51,11 +51,12 @@ public:
     // maximum length is not enforced by the library's convention.
     //
     // A date or time that passes is rewritten in the value as DDMMYYYY or
-    // HHMMSS where that form is not longer than the text (so DDMMYY stays as
-    // the caller wrote it). The form with the seven-argument call: normalForm
-    // receives DDMMYYYY or HHMMSS of the date or time that passed (empty for
-    // an absent or empty optional one), so that a caller reads DDMMYY dates in
-    // full without its buffer having to grow.
+    // HHMMSS. The caller's text is never grown: a DDMMYY date, whose DDMMYYYY
+    // form is longer, fails the date rules (code 2) in the five- and
+    // six-argument calls. The seven-argument call with a normalForm of at
+    // least 9 bytes passes it, leaves the text as the caller wrote it and
+    // hands DDMMYYYY back: normalForm receives DDMMYYYY or HHMMSS of the date
+    // or time that passed (empty for an absent or empty optional one).
     int iValidateField(int field, unsigned char* value, int convention, int rule, int maxLength);
     int iValidateField(int field, unsigned char* value, int convention, int rule, int maxLength, int* unused);
     int iValidateField(int field, unsigned char* value, int convention, int rule, int maxLength, char* normalForm,
@@ -88,17 +89,20 @@ private:
 int iCheckDateField(const unsigned char* text, int* kind);
 // 0 when the text is a valid time (HHMMSS or HH:MM:SS) and its kind; else 1.
 int iCheckTimeField(const unsigned char* text, int* kind);
-// 0 when the text is a valid date. When the asked kind differs from the
-// text's, the text is rewritten in that kind where that form is not longer
-// than the text. 1 for an invalid or absent date or an asked kind that is
-// not 1 to 4 (a date already of the asked kind passes).
+// 0 when the text is a valid date, rewritten in place in the asked kind when
+// that differs from the text's. 1 for an invalid or absent date, an asked
+// kind that is not 1 to 4 (a date already of the asked kind passes), or an
+// asked form longer than the text (DDMMYY as DDMMYYYY or DD/MM/YY, ...):
+// the caller's text is never grown, and is left as it was.
 int iConvertDate(unsigned char* text, int kind);
 // The same, writing the date in the asked kind into output (the text stays
-// as it was); 1 also when output has fewer than size bytes for it.
+// as it was); 1 also when output has fewer than size bytes for it. Callers
+// that need a form longer than their text use this one.
 int iConvertDate(const unsigned char* text, int kind, char* output, size_t size);
 // 0 when the text is a valid time. A kind other than the text's asks for the
 // other form (HH:MM:SS for an HHMMSS text, HHMMSS for an HH:MM:SS text),
-// written in place where it is not longer than the text. 1 when invalid.
+// written in place. 1 when invalid or when the form is longer than the text
+// (HHMMSS as HH:MM:SS), which is then left as it was.
 int iConvertTime(unsigned char* text, int kind);
 int iConvertTime(const unsigned char* text, int kind, char* output, size_t size);
 // 1 for a leap year (divisible by 4, and not by 100 unless by 400), else 0.

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "link/ReplyParser.h"
 #include "link/checksum.h"
 
 CSerial clsSerial_Host;
@@ -86,6 +87,60 @@ bool bUnescapedAt(const unsigned char* bytes, int from, int pos) {
     int run = 0;
     for (int i = pos - 1; i >= from && bytes[i] == wire::ESC; --i) ++run;
     return (run % 2) == 0;
+}
+
+// Fields 1 to 5 hold the status words and the return code; the command's data
+// starts at field 6.
+constexpr int LAST_STATUS_FIELD = 5;
+
+enum class FieldRead { FirstByte, WordOrNumber, Number, Text, Invalid };
+
+FieldRead eFieldReadOf(int kind) {
+    switch (kind) {
+        case FIELD_KIND_BYTE_0:
+        case FIELD_KIND_BYTE_1: return FieldRead::FirstByte;
+        case FIELD_KIND_WORD_2:
+        case FIELD_KIND_WORD_3: return FieldRead::WordOrNumber;
+        case FIELD_KIND_NUMBER_4:
+        case FIELD_KIND_NUMBER_5:
+        case FIELD_KIND_NUMBER_6:
+        case FIELD_KIND_NUMBER_7: return FieldRead::Number;
+        case FIELD_KIND_TEXT_8: return FieldRead::Text;
+        default: return FieldRead::Invalid;
+    }
+}
+
+// Stores of one reply field by kind; each stores the reported length.
+int iStoreFirstByte(const unsigned char* field, int fieldLength, unsigned char* dest, int* length) {
+    dest[0] = fieldLength > 0 ? field[0] : 0;
+    *length = 1;
+    return SERIAL_SUCCESS;
+}
+
+int iStoreWord(const unsigned char* field, int fieldLength, unsigned char* dest, int* length) {
+    const uint16_t word =
+        static_cast<uint16_t>(((fieldLength > 0 ? field[0] : 0) << 8) | (fieldLength > 1 ? field[1] : 0));
+    std::memcpy(dest, &word, sizeof word);
+    *length = 2;
+    return SERIAL_SUCCESS;
+}
+
+// The field's decimal digits as a 32-bit number; a non-digit stores 0 and
+// reports length 0 with 13.
+int iStoreNumber(const unsigned char* field, int fieldLength, int reported, unsigned char* dest, int* length) {
+    int value = 0;
+    const int code = iField_Numeric_Value(field, fieldLength, &value);
+    const int32_t stored = code == SERIAL_SUCCESS ? value : 0;
+    std::memcpy(dest, &stored, sizeof stored);
+    *length = code == SERIAL_SUCCESS ? reported : 0;
+    return code;
+}
+
+int iStoreText(const unsigned char* field, int fieldLength, unsigned char* dest, int* length) {
+    std::memcpy(dest, field, static_cast<size_t>(fieldLength));
+    dest[fieldLength] = 0;
+    *length = fieldLength;
+    return SERIAL_SUCCESS;
 }
 
 }  // namespace
@@ -244,7 +299,7 @@ void CSerial::vCSerial_Purge_Message() {
 
 int CSerial::iCSerial_Add_FieldEx(const unsigned char* data, int length, unsigned int kind, bool separator) {
     if (length < 0 || (data == nullptr && length > 0)) return SERIAL_NULL_ARGUMENT;
-    if (iFieldChars + length > SERIAL_MAX_FIELD_CHARS) return SERIAL_OVERFLOW;
+    if (length > SERIAL_MAX_FIELD_CHARS - iFieldChars) return SERIAL_OVERFLOW;
     if (kind != 1 && kind != 2) return SERIAL_BAD_FIELD_KIND;
     if (kind == 1) {
         if (length % 2 != 0) return SERIAL_BAD_HEX;
@@ -275,7 +330,7 @@ int CSerial::iCSerial_Add_FieldEx(const unsigned char* data, int length, unsigne
 
 int CSerial::iCSerial_Add_Field(const unsigned char* data, int length) {
     if (length < 0) return SERIAL_NULL_ARGUMENT;
-    if (iTxLength + length > SERIAL_BUFFER_SIZE - 1) return SERIAL_OVERFLOW;
+    if (length > SERIAL_BUFFER_SIZE - 1 - iTxLength) return SERIAL_OVERFLOW;
     const int code = iCSerial_Add_FieldEx(data, length, 2, true);
     if (code == SERIAL_SUCCESS) iLastFieldKind = 1;
     return code;
@@ -406,97 +461,39 @@ int CSerial::iCSerial_Receive_Buffer(unsigned char* byte) {
     return SERIAL_TIMEOUT;
 }
 
-// The reply reader: acknowledge, any number of status frames, then the reply
-// frame, which rests in uchRxBuffer as sequence byte, fields, ETX and checksum.
+// The reply reader: pumps line bytes into the frame parser until the reply
+// (acknowledge, any number of status frames, then the reply frame) is
+// complete or failed. The reply rests in uchRxBuffer as sequence byte, fields,
+// ETX and checksum; status frames are logged and dropped.
 int CSerial::iCSerial_Parse_Answer() {
-    enum State { Start, AfterAck, InFrame, Trailer };
-    State state = Start;
-    int count = 0;          // bytes stored
-    int trailer = 0;        // checksum characters read
-    int escRun = 0;         // ESC bytes standing right before the current byte
-    bool statusFrame = false;
-    bool afterStx = false;  // the previous byte was an unescaped STX
-    bool overflow = false;  // the frame did not fit the buffer
-
-    auto store = [&](unsigned char b) {
-        if (count < SERIAL_BUFFER_SIZE - 1)
-            uchRxBuffer[count++] = b;
-        else
-            overflow = true;
-    };
-    auto startFrame = [&](unsigned char b) {
-        statusFrame = false;
-        trailer = 0;
-        escRun = 0;
-        afterStx = true;
-        store(b);
-        state = InFrame;
-    };
-
+    CReplyParser parser(uchRxBuffer, SERIAL_BUFFER_SIZE);
     for (;;) {
-        unsigned char b;
-        const int code = iCSerial_Receive_Buffer(&b);
+        unsigned char byte;
+        const int code = iCSerial_Receive_Buffer(&byte);
         if (code != SERIAL_SUCCESS) return code;
-
-        switch (state) {
-            case Start:
-                if (b == wire::STX) {
-                    startFrame(b);
-                } else if (b == wire::ACK) {
-                    store(b);
-                    state = AfterAck;
-                } else if (b == wire::NAK) {
-                    store(b);
-                    clsLogger.LogData("LLI", uchRxBuffer, count, chLogLevel);
-                    return SERIAL_NAK_RECEIVED;
-                } else {
-                    return SERIAL_TIMEOUT;
-                }
+        switch (parser.eFeed(byte)) {
+            case ReplyStep::NeedMore:
                 break;
-
-            case AfterAck:
-                if (b != wire::STX) return SERIAL_TIMEOUT;
-                startFrame(b);
+            case ReplyStep::StatusFrame:
+                clsLogger.LogData("LLI", uchRxBuffer, parser.iStoredLength(), chLogLevel);
                 break;
-
-            case InFrame: {
-                const bool unescaped = (escRun % 2) == 0;
-                if (b == wire::ETX && unescaped) state = Trailer;
-                if (afterStx) {
-                    if (b == wire::STATUS_MARK) {
-                        statusFrame = true;
-                    } else {
-                        count = 0;
-                        overflow = false;
-                    }
-                }
-                store(b);
-                afterStx = (b == wire::STX && unescaped);
-                escRun = (b == wire::ESC) ? escRun + 1 : 0;
-                break;
-            }
-
-            case Trailer:
-                store(b);
-                if (++trailer < 4) break;
-                if (statusFrame) {
-                    clsLogger.LogData("LLI", uchRxBuffer, count, chLogLevel);
-                    count = 0;
-                    overflow = false;
-                    state = AfterAck;
-                    break;
-                }
-                if (overflow) return SERIAL_OVERFLOW;
-                if (!bVerify_CheckSum(uchRxBuffer, count)) {
-                    clsLogger.LogData("LLI", uchRxBuffer, count, chLogLevel);
-                    return SERIAL_CHECKSUM_ERROR;
-                }
-                iRxLength = count;
-                uchRxBuffer[count] = 0;
-                clsLogger.LogData("LLI", uchRxBuffer, count, chLogLevel);
+            case ReplyStep::Reply:
+                iRxLength = parser.iStoredLength();
+                clsLogger.LogData("LLI", uchRxBuffer, iRxLength, chLogLevel);
                 return SERIAL_SUCCESS;
+            case ReplyStep::Failed:
+                return iCSerial_Reply_Failed(parser);
         }
     }
+}
+
+// A refused reply: the printer's NAK and a frame whose checksum failed are
+// logged with what was stored.
+int CSerial::iCSerial_Reply_Failed(const CReplyParser& parser) {
+    const int code = parser.iFailureCode();
+    if (code == SERIAL_NAK_RECEIVED || code == SERIAL_CHECKSUM_ERROR)
+        clsLogger.LogData("LLI", uchRxBuffer, parser.iStoredLength(), chLogLevel);
+    return code;
 }
 
 // ---------------------------------------------------------------------------
@@ -509,7 +506,9 @@ int CSerial::iCSerial_Exchange() {
     if (code != SERIAL_SUCCESS) return code;
 
     code = iCSerial_Parse_Answer();
-    for (int round = 0; code != SERIAL_SUCCESS && round < NAK_ROUNDS; ++round) {
+    // A reply too long for the buffer is not asked again: a line that is
+    // still sending would only overflow again.
+    for (int round = 0; code != SERIAL_SUCCESS && code != SERIAL_OVERFLOW && round < NAK_ROUNDS; ++round) {
         if (iCSerial_Get_Comm_Status() == SERIAL_LINES_DOWN) return SERIAL_LINES_DOWN;
         vSleepMs(giRetryWaitMs);
         vCSerial_Write_Control(wire::NAK);
@@ -520,6 +519,9 @@ int CSerial::iCSerial_Exchange() {
 }
 
 int CSerial::iCSerial_Send_Message() {
+    // The previous reply is gone from here on: until a reply is accepted
+    // there are no fields to read and no received frame to copy.
+    iRxLength = 0;
     if (iCommState == COMM_CLOSED) return SERIAL_NOT_OPEN;
     iCommState = COMM_SENDING;
     std::memcpy(uchSavedMessage, uchTxBuffer, sizeof uchSavedMessage);
@@ -575,14 +577,15 @@ int CSerial::iCSerial_Find_Field(int index, unsigned char* out, int* outLength) 
 
 int CSerial::iCSerial_Get_FieldEx(void* destination, int* length, int index, int kind) {
     if (destination == nullptr || length == nullptr) return SERIAL_NULL_ARGUMENT;
-    if (index < 0 || index > iCSerial_Get_Field_Counter()) {
+    // No accepted reply (none yet, or the last send failed): no field exists.
+    if (iRxLength == 0 || index < 0 || index > iCSerial_Get_Field_Counter()) {
         *length = 0;
         return SERIAL_BAD_FIELD_INDEX;
     }
     unsigned char* dest = static_cast<unsigned char*>(destination);
     if (index == 0) {
-        if (kind == 0 || kind == 8) {
-            dest[0] = uchRxBuffer[0];
+        if (kind == FIELD_KIND_BYTE_0 || kind == FIELD_KIND_TEXT_8) {
+            dest[0] = uchRxBuffer[0];  // the sequence byte alone, no zero byte
             *length = 1;
             return SERIAL_SUCCESS;
         }
@@ -592,45 +595,20 @@ int CSerial::iCSerial_Get_FieldEx(void* destination, int* length, int index, int
     unsigned char field[SERIAL_BUFFER_SIZE];
     int fieldLength = 0;
     if (iCSerial_Find_Field(index, field, &fieldLength) != SERIAL_SUCCESS) {
-        if (kind == 8) dest[0] = 0;
+        if (kind == FIELD_KIND_TEXT_8) dest[0] = 0;
         *length = 0;
         return SERIAL_FIELD_ABSENT;
     }
-    if (kind < 0 || kind > 8) return SERIAL_BAD_FIELD_KIND;
-
-    auto storeNumber = [&](int reported) {
-        int value = 0;
-        const int code = iField_Numeric_Value(field, fieldLength, &value);
-        const int32_t stored = code == SERIAL_SUCCESS ? value : 0;
-        std::memcpy(dest, &stored, sizeof stored);
-        *length = code == SERIAL_SUCCESS ? reported : 0;
-        return code;
-    };
-
-    switch (kind) {
-        case 0:
-        case 1:
-            dest[0] = fieldLength > 0 ? field[0] : 0;
-            *length = 1;
-            return SERIAL_SUCCESS;
-        case 2:
-        case 3:
-            if (index <= 5) {
-                const uint16_t word = static_cast<uint16_t>(((fieldLength > 0 ? field[0] : 0) << 8) |
-                                                            (fieldLength > 1 ? field[1] : 0));
-                std::memcpy(dest, &word, sizeof word);
-                *length = 2;
-                return SERIAL_SUCCESS;
-            }
-            return storeNumber(2);
-        case 8:
-            std::memcpy(dest, field, static_cast<size_t>(fieldLength));
-            dest[fieldLength] = 0;
-            *length = fieldLength;
-            return SERIAL_SUCCESS;
-        default:
-            return storeNumber(4);
+    switch (eFieldReadOf(kind)) {
+        case FieldRead::FirstByte: return iStoreFirstByte(field, fieldLength, dest, length);
+        case FieldRead::WordOrNumber:
+            if (index <= LAST_STATUS_FIELD) return iStoreWord(field, fieldLength, dest, length);
+            return iStoreNumber(field, fieldLength, 2, dest, length);
+        case FieldRead::Number: return iStoreNumber(field, fieldLength, 4, dest, length);
+        case FieldRead::Text: return iStoreText(field, fieldLength, dest, length);
+        case FieldRead::Invalid: break;
     }
+    return SERIAL_BAD_FIELD_KIND;
 }
 
 int CSerial::iCSerial_Get_Field(void* destination, int* length, int index) {

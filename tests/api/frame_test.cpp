@@ -1,9 +1,12 @@
 // The frame of the exports: the call log at each level, the argument and
 // result lines, the first-call work, the closing status query and its
 // "LogEvent.txt" entry, missing outputs, and the aliases.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "api_fixture.h"
@@ -159,6 +162,60 @@ TEST_F(Frame, AFailedFirstCallSkipsTheOperation) {
     EXPECT_STREQ(symbol, "");
     EXPECT_EQ(framesOf("0581", "0000"), 0u);
     EXPECT_TRUE(clsZavroInterface.bFirstCall);
+}
+
+// Working folders or a day journal that cannot be made fail the call before
+// its operation with validation word 2048, and the log names the path; the
+// work is tried again at the next call. The tests run as root, whom no
+// permission stops, so a file stands where a folder must go, or a folder
+// where the journal must go; each step clears the obstacle of the one
+// before, until nothing is in the way.
+TEST_F(Frame, WorkingFilesThatCannotBeMadeFailTheCallWithValidationWord2048) {
+    const std::string serial = SERIAL;
+    auto folder = [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; };
+    auto file = [](const std::string& path) { zavrotest::writeFile(path, ""); };
+    auto gone = [](const std::string& path) { ASSERT_EQ(std::remove(path.c_str()), 0) << path; };
+    struct Step {
+        std::function<void()> change;
+        std::string failing;  // the path the log names; empty: the call goes through
+    };
+    const Step steps[] = {
+        {[&] { file("Temp"); file(serial); }, "./Temp/"},
+        {[&] { gone("Temp"); }, PRINTER_FOLDER},
+        {[&] { gone(serial); folder(serial); file(serial + "/Temp"); }, PRINTER_FOLDER + "Temp/"},
+        {[&] { gone(serial + "/Temp"); folder(serial + "/Temp"); folder(serial + "/Temp/temp_ctp.dat"); },
+         PRINTER_FOLDER + "Temp/temp_ctp.dat"},
+        {[&] { gone(serial + "/Temp/temp_ctp.dat"); }, ""},
+    };
+    logAt(1);
+    ASSERT_EQ(openByPath(), 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.failing);
+        step.change();
+        printer.clearLog();
+        char symbol[16] = "x";
+        const size_t before = dayFileLines().size();
+        const int result = ZAVRO_Obter_Simbolo_Moeda(symbol);
+        // The lines of this call, without the frame dumps of the transport.
+        Lines lines;
+        const Lines all = dayFileLines();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].rfind("LL", 0) != 0) lines.push_back(all[i]);
+        if (step.failing.empty()) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(framesOf("0581", "0000"), 1u);
+            EXPECT_TRUE(zavrotest::fileExists(PRINTER_FOLDER + "Temp/temp_ctp.dat"));
+            EXPECT_FALSE(clsZavroInterface.bFirstCall);
+            EXPECT_EQ(lines.size(), 2u);  // the name and result lines only
+            continue;
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(statusRecord(), "08000000000000000000");
+        EXPECT_EQ(framesOf("0581", "0000"), 0u);
+        EXPECT_TRUE(clsZavroInterface.bFirstCall);
+        EXPECT_EQ(lines, (Lines{"HLI ZAVRO_Obter_Simbolo_Moeda", "Nao foi possivel criar " + step.failing,
+                                "HLO {\"1\", \"\"}"}));
+    }
 }
 
 // A board type that cannot be read fails nothing; the work is done again next time.

@@ -137,6 +137,53 @@ TEST_F(Receipt, AmountsAreRescaledAndOnesTooLongAreRefused) {
     }
 }
 
+// Every amount and value of the non-fiscal documents, the slip and the two
+// cash receipts takes digits only: a separator, a letter, a blank or a sign
+// is refused with return code 0x0210 before any document command (or the
+// customer data of the cash receipts) goes out.
+TEST_F(Receipt, AnAmountWithAnythingButDigitsIsRefusedBeforeAnyCommand) {
+    struct Use {
+        const char* what;
+        int (*call)(char* amount);
+    };
+    const Use uses[] = {
+        {"item", [](char* a) { return ZAVRO_NaoFiscal_Vender_Item(Arg("01"), a, 2); }},
+        {"last-item discount", [](char* a) { return ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(a, 2, true, false); }},
+        {"given-item percentage",
+         [](char* a) { return ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(Arg("1"), a, 2, false, true); }},
+        {"subtotal increase", [](char* a) { return ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(a, 2, false, false); }},
+        {"payment", [](char* a) { return ZAVRO_NaoFiscal_Pagamento(Arg("01"), a, 2, Arg(""), Arg("")); }},
+        {"payment reversal", [](char* a) { return ZAVRO_NaoFiscal_Cancelar_Pagamento(Arg("01"), Arg("02"), a, 2); }},
+        {"slip", [](char* a) { return ZAVRO_NaoFiscal_Abrir_CCD(Arg("01"), a, 2, Arg("")); }},
+        {"slip void", [](char* a) { return ZAVRO_NaoFiscal_Cancelar_CCD(Arg("01"), a, 2, Arg(""), Arg("000101")); }},
+        {"withdrawal", [](char* a) { return ZAVRO_NaoFiscal_Sangria(a, 2); }},
+        {"change float", [](char* a) { return ZAVRO_NaoFiscal_Fundo_Troco(a, 2); }},
+    };
+    const char* const notOnlyDigits[] = {",350", "1.5", "1,5", "12a", " 1", "1 ", "-1", "+1"};
+    auto documentSteps = [this] {
+        size_t n = 0;
+        for (const zavrotest::ReceivedFrame& frame : printer.frames())
+            n += frame.commandCode().rfind("0E", 0) == 0 || frame.commandCode() == CUSTOMER_DATA ? 1 : 0;
+        return n;
+    };
+    for (const Use& use : uses) {
+        for (const char* text : notOnlyDigits) {
+            SCOPED_TRACE(std::string(use.what) + " \"" + text + "\"");
+            printer.clearLog();
+            Arg given(text);
+            EXPECT_EQ(use.call(given), 1);
+            EXPECT_EQ(statusRecord(), "0000000000000000" "0210");
+            EXPECT_EQ(documentSteps(), 0u);
+            EXPECT_STREQ(given, text);
+        }
+        // The same call with digits reaches the printer.
+        SCOPED_TRACE(use.what);
+        printer.clearLog();
+        EXPECT_EQ(use.call(Arg("100")), 0);
+        EXPECT_GE(documentSteps(), 1u);
+    }
+}
+
 TEST_F(Receipt, PercentagesOnAGivenItemAlwaysHaveTwoDecimals) {
     ASSERT_EQ(ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(Arg("1000"), 3, true, true), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(Arg("2"), Arg("1000"), 3, true, true), 0);

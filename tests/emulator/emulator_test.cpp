@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -44,6 +45,7 @@ public:
     HostPort& operator=(const HostPort&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
 
     // One byte per write, as a serial host writes.
     void send(const Bytes& bytes) {
@@ -57,27 +59,33 @@ public:
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     }
 
-    // Reads until `want` bytes came or 2 s passed, then on until the line is
-    // quiet for 150 ms, so surplus bytes show up in the comparison.
-    Bytes receive(size_t want) {
+    // Reads until `want` bytes came or 2 s passed, and no more.
+    Bytes receiveExactly(size_t want) {
         Bytes got;
         const auto deadline = Clock::now() + std::chrono::milliseconds(2000);
         while (got.size() < want) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0 || !readSome(got, static_cast<int>(left))) break;
+            if (left <= 0 || !readSome(got, static_cast<int>(left), want - got.size())) break;
         }
+        return got;
+    }
+
+    // Reads until `want` bytes came or 2 s passed, then on until the line is
+    // quiet for 150 ms, so surplus bytes show up in the comparison.
+    Bytes receive(size_t want) {
+        Bytes got = receiveExactly(want);
         while (readSome(got, 150)) {
         }
         return got;
     }
 
 private:
-    bool readSome(Bytes& into, int timeoutMs) {
+    bool readSome(Bytes& into, int timeoutMs, size_t most = 256) {
         pollfd p{fd_, POLLIN, 0};
         if (poll(&p, 1, timeoutMs) <= 0) return false;
         uint8_t buffer[256];
-        ssize_t n = read(fd_, buffer, sizeof buffer);
+        ssize_t n = read(fd_, buffer, std::min(most, sizeof buffer));
         if (n <= 0) return false;
         into.insert(into.end(), buffer, buffer + n);
         return true;
@@ -259,6 +267,7 @@ TEST(PrinterEmulator, FaultsLastFaultCountAnswersAndHostNakGetsAnotherAnswer) {
         {"stray first byte", "", Fault::GarbageFirstByte, 1, Bytes{0x41} + normal, normal, 2},
         {"STX mid-frame", "", Fault::StxMidFrame, 1, Bytes{ACK} + cut + kDefaultReply82, normal, 2},
         {"no ACK", "", Fault::NoAck, 1, kDefaultReply82, normal, 2},
+        {"partial frame, then silence", "", Fault::PartialFrame, 1, Bytes{ACK} + cut, normal, 2},
     };
 
     PrinterEmulator emulator;
@@ -316,6 +325,42 @@ TEST(PrinterEmulator, StatusFramesComeAfterTheDelayAndBeforeTheReply) {
     host.send(kRequest0A0A);
     EXPECT_GE(host.msUntilReadable(sent), 300);
     EXPECT_EQ(host.receive(expected.size()), expected);
+}
+
+}  // namespace
+}  // namespace zavrotest
+
+namespace zavrotest {
+namespace {
+
+// The endless frame goes on far past any reply buffer while the host reads,
+// stops when the host leaves the line full, and starts again on a host NAK.
+TEST(PrinterEmulator, EndlessFrameRunsWhileTheHostReads) {
+    PrinterEmulator emulator;
+    ReplySpec scripted;
+    scripted.fault = Fault::EndlessFrame;
+    emulator.script("0A0A", "0000", scripted);
+    HostPort host(emulator.devicePath());
+    ASSERT_TRUE(host.isOpen());
+    host.send(kRequest0A0A);
+
+    const size_t many = 4 * 8192;
+    const Bytes got = host.receiveExactly(many);
+    ASSERT_EQ(got.size(), many);
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 3), (Bytes{ACK, 0x02, 0x82}));
+    EXPECT_EQ(std::count(got.begin() + 3, got.end(), 'x'), static_cast<long>(many - 3));
+
+    // The host stops reading: the line fills and the stream ends.
+    EXPECT_TRUE(emulator.waitForStreamEnd(2000 + kStreamStallMs));
+    EXPECT_TRUE(emulator.controlBytes().empty());
+
+    tcflush(host.fd(), TCIFLUSH);
+    host.send({NAK});
+    ASSERT_TRUE(emulator.waitForControlBytes(1, 2000));
+    EXPECT_EQ(emulator.controlBytes(), Bytes{NAK});
+    const Bytes again = host.receiveExactly(8);
+    EXPECT_EQ(again, (Bytes{ACK, 0x02, 0x82, 'x', 'x', 'x', 'x', 'x'}));
+    EXPECT_TRUE(emulator.waitForStreamEnd(2000 + kStreamStallMs));
 }
 
 }  // namespace

@@ -121,6 +121,60 @@ TEST_F(Refusals, ANumberLongerThanItsFieldIsRefusedNotCut) {
     }
 }
 
+// Texts a caller may take for a number, none of which the printer may get:
+// a decimal separator, a letter, a blank, a sign.
+const char* const NOT_ONLY_DIGITS[] = {",350", "1.5", "1,5", "12a", " 1", "1 ", "-1", "+1", "0x1"};
+
+struct AmountUse {
+    const char* what;
+    std::function<int(char*)> call;
+};
+
+TEST_F(Refusals, AQuantityPriceOrAmountWithAnythingButDigitsIsRefusedBeforeAnyCommand) {
+    const AmountUse uses[] = {
+        {"sale quantity",
+         [](char* t) { return ZAVRO_Fiscal_Vender_Item(s("1"), s("A"), t, 3, s("UN"), s("100"), 2, s("F"), 1); }},
+        {"sale price",
+         [](char* t) { return ZAVRO_Fiscal_Vender_Item(s("1"), s("A"), s("1000"), 3, s("UN"), t, 2, s("F"), 1); }},
+        {"marked sale quantity",
+         [](char* t) {
+             return ZAVRO_Fiscal_Vender_ItemEX(s("1"), s("A"), t, 3, s("UN"), s("100"), 2, s("F"), 1, true);
+         }},
+        {"sale as given, quantity",
+         [](char* t) {
+             return ZAVRO_Fiscal_Vender_Item_AD(s("1"), s("A"), t, 3, s("UN"), s("100"), 2, s("F"), 1, 2, 0);
+         }},
+        {"sale as given, price",
+         [](char* t) {
+             return ZAVRO_Fiscal_Vender_Item_AD(s("1"), s("A"), s("1000"), 3, s("UN"), t, 2, s("F"), 1, 2, 0);
+         }},
+        {"payment", [](char* t) { return ZAVRO_Fiscal_Pagamento(s("01"), t, 2, s(""), s("")); }},
+        {"last-item discount", [](char* t) { return ZAVRO_Fiscal_Desconto_Acrescimo_Item(t, 2, true, false); }},
+        {"given-item percentage",
+         [](char* t) { return ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(s("001"), t, 2, false, true); }},
+        {"subtotal increase", [](char* t) { return ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(t, 2, false, false); }},
+        {"partial void", [](char* t) { return ZAVRO_Fiscal_Cancelar_Item_Parcial(s("001"), t, 3); }},
+    };
+    for (const AmountUse& use : uses) {
+        for (const char* text : NOT_ONLY_DIGITS) {
+            SCOPED_TRACE(std::string(use.what) + " \"" + text + "\"");
+            printer.clearLog();
+            std::string given = text;
+            EXPECT_EQ(use.call(&given[0]), 1);
+            EXPECT_EQ(returnCodeWord(), 0x0210);
+            EXPECT_EQ(validationWord(), 0);
+            EXPECT_EQ(couponCommands(), 0u);
+            EXPECT_EQ(given, text);
+        }
+        // The same call with digits reaches the printer.
+        SCOPED_TRACE(use.what);
+        printer.clearLog();
+        std::string digits = "100";
+        EXPECT_EQ(use.call(&digits[0]), 0);
+        EXPECT_GE(couponCommands(), 1u);
+    }
+}
+
 TEST_F(Refusals, ARefusedSaleRecordsNothing) {
     printer.script(SELL, "*", reply({}, 0x0908));
     EXPECT_EQ(ZAVRO_Fiscal_Vender_Item(s("1"), s("A"), s("1"), 3, s("UN"), s("100"), 2, s("F"), 1), 1);

@@ -93,6 +93,12 @@ TEST_F(InterfaceObjectTest, AFailedCheckLeavesItsWordAndZerosAndStopsAtTheFirstF
 
     EXPECT_EQ(zavro.dwCheckArguments({{1, date, RULE_DATE}}), 0);
     EXPECT_STREQ(reinterpret_cast<char*>(date), "31122024");
+
+    // A DDMMYY date cannot become DDMMYYYY in the caller's six characters.
+    unsigned char shortDate[] = "311224";
+    EXPECT_EQ(zavro.dwCheckArguments({{2, shortDate, RULE_DATE}}), 1);
+    EXPECT_EQ(status(), "02020000000000000000");
+    EXPECT_STREQ(reinterpret_cast<char*>(shortDate), "311224");
 }
 
 TEST_F(InterfaceObjectTest, AMissingOutputIsReportedWithItsPosition) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -329,6 +330,29 @@ TEST_F(LoggerTest, FolderWithoutSlashIsUsedAsAFolder) {
     EXPECT_EQ(readFile(logs + "zalog_05.txt"), "Arquivo criado em 05/03/2024 \n14:07:09  um\n14:07:09  dois\n");
     EXPECT_EQ(listDir(workDir()), Names({"templogs"}));
     EXPECT_EQ(listDir(logs), Names({"zalog_05.txt"}));
+}
+
+// zip reads an argument beginning with "-" as options: the paths it gets
+// from such a folder begin with "./".
+TEST_F(LoggerTest, AFolderBeginningWithADashReachesZipBehindDotSlash) {
+    const std::string logs = makeDir("-logs");
+    for (const char* given : {"-logs/", "-logs"}) {
+        SCOPED_TRACE(given);
+        setClock(2024, 3, 4, 10, 0, 0);
+        Logger log;
+        log.SetPath(given);
+        ASSERT_TRUE(log.bIsOn());
+        EXPECT_STREQ(log.szFolder(), "./-logs/");
+        log.LogLine("dia 4", 1);
+
+        setClock(2024, 3, 5, 10, 0, 0);
+        log.LogLine("dia 5", 1);
+        EXPECT_EQ(listDir(logs), Names({"zalog_04.zip", "zalog_05.txt"}));
+        EXPECT_EQ(zipContent(logs + "zalog_04.zip"), "Arquivo criado em 04/03/2024 \n10:00:00  dia 4\n");
+        EXPECT_EQ(listDir(workDir()), Names({"-logs"}));
+        std::remove((logs + "zalog_04.zip").c_str());
+        std::remove((logs + "zalog_05.txt").c_str());
+    }
 }
 
 TEST_F(LoggerTest, LongFolderIsCutTo1030Characters) {

@@ -197,6 +197,14 @@ protected:
             if (name.rfind("zalog_", 0) == 0) all += readFile(workDir() + name);
         return all;
     }
+    // Reply field `index` read as text; the transport code when the read fails.
+    static std::string textField(int index) {
+        std::vector<char> text(SERIAL_BUFFER_SIZE);
+        int length = 0;
+        const int code = _iSerial_Get_Field(text.data(), &length, index);
+        if (code != 0) return "code " + std::to_string(code);
+        return std::string(text.data(), static_cast<size_t>(length));
+    }
 };
 
 TEST_F(ReplyTest, StatusFramesBeforeTheReplyAreLoggedAndNotAcknowledged) {
@@ -208,10 +216,7 @@ TEST_F(ReplyTest, StatusFramesBeforeTheReplyAreLoggedAndNotAcknowledged) {
     ASSERT_TRUE(printer.waitForControlBytes(1, 2000));
     EXPECT_EQ(printer.controlBytes(), kAckOnly);
     EXPECT_EQ(countOf(log(), "LLI"), 4);
-    char text[64];
-    int length = 0;
-    EXPECT_EQ(_iSerial_Get_Field(text, &length, 6), 0);
-    EXPECT_STREQ(text, "OK");
+    EXPECT_EQ(textField(6), "OK");
 }
 
 TEST_F(ReplyTest, OutcomesOfFaultyAnswers) {
@@ -233,6 +238,7 @@ TEST_F(ReplyTest, OutcomesOfFaultyAnswers) {
         {"bad checksums forever", Fault::BadChecksum, -1, 27, tenNaks},
         {"NAK forever", Fault::Nak, -1, 24, tenNaks},
         {"silence", Fault::Silence, -1, 6, tenNaks},
+        {"a partial frame, then silence", Fault::PartialFrame, -1, 6, tenNaks},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +259,64 @@ TEST_F(ReplyTest, OutcomesOfFaultyAnswers) {
             EXPECT_EQ(_iSerial_Get_FieldEx(&value, &length, 6, 4), 0);
             EXPECT_EQ(value, 1234);
         }
+    }
+}
+
+// A printer that sends STX and then bytes for ever: the reply fails with 9
+// once the receive buffer is full, at once, with neither NAK nor ACK.
+TEST_F(ReplyTest, EndlessReplyEndsWith9WithoutNakRounds) {
+    ReplySpec endless;
+    endless.fault = Fault::EndlessFrame;
+    printer.script("0A0A", "0000", endless);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sendCommand("0A0A", "0000"), 9);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);  // a buffer's worth of bytes, no wait of the protocol
+    EXPECT_EQ(_iSerial_Get_Last_Comm_Error(), 9);
+    EXPECT_EQ(_iSerial_Get_Comm_State(), COMM_OPEN);
+    EXPECT_EQ(_iSerial_Get_Field_Counter(), 0);
+
+    ASSERT_TRUE(printer.waitForStreamEnd(3000));  // the printer sees that nobody reads
+    EXPECT_TRUE(printer.controlBytes().empty());
+    EXPECT_EQ(printer.frames().size(), 1u);
+    EXPECT_EQ(countOf(log(), "LLO"), 1);  // the frame only
+
+    // The line still holds the stream's bytes: they are flushed before the next frame.
+    ReplySpec good;
+    good.data = {"OK"};
+    printer.script("0A0A", "0000", good);
+    ASSERT_EQ(sendCommand("0A0A", "0000"), 0);
+    EXPECT_EQ(textField(6), "OK");
+}
+
+// The reply is stored from its sequence byte to its last checksum character
+// with a zero byte after it, in 8192 bytes. The default reply's fields 1 to 5
+// take 11 bytes, so 17 bytes besides the data.
+TEST_F(ReplyTest, LargestReplyFitsTheBufferAndOneByteMoreFailsWith9) {
+    struct Case {
+        int dataBytes;
+        int code;
+        std::vector<uint8_t> hostBytes;
+    };
+    const Case cases[] = {
+        {8174, 0, {0x06}},
+        {8175, 9, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataBytes);
+        printer.clearLog();
+        ReplySpec reply;
+        reply.data = {std::string(static_cast<size_t>(c.dataBytes), 'd')};
+        printer.script("0A0A", "0000", reply);
+        EXPECT_EQ(sendCommand("0A0A", "0000"), c.code);
+        printer.waitForControlBytes(c.hostBytes.size(), 1000);
+        EXPECT_EQ(printer.controlBytes(), c.hostBytes);
+        if (c.code != 0) continue;
+        EXPECT_EQ(textField(6), reply.data[0]);
+        std::vector<unsigned char> frame(SERIAL_BUFFER_SIZE + 1);
+        int length = 0;
+        EXPECT_EQ(_iSerial_Get_Received_Frame(frame.data(), &length), 0);
+        EXPECT_EQ(length, SERIAL_BUFFER_SIZE);  // STX and the 8191 stored bytes
     }
 }
 

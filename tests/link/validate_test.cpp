@@ -112,6 +112,44 @@ TEST(ZavroRules, ShorterCallsGiveTheSameResultWithoutTheNormalForm) {
     EXPECT_EQ(validator.iGetError(), 0x0602);
 }
 
+// The caller's text is never grown: without a buffer for the normal form, a
+// date whose DDMMYYYY form is longer than the text fails the date rules.
+TEST(ZavroRules, ADateThatWouldGrowPassesOnlyWithItsNormalFormHandedBack) {
+    struct Case {
+        int rule;
+        const char* value;
+        size_t normalSize;  // 0: the five-argument call
+        int result;
+        int error;
+        const char* normal;  // handed back
+        const char* after;   // the caller's text afterwards
+    } const cases[] = {
+        {RULE_DATE, "311224", 0, 1, 0x0203, "", "311224"},
+        {RULE_OPTIONAL_DATE, "311224", 0, 1, 0x0203, "", "311224"},
+        {RULE_DATE, "311224", 8, 1, 0x0203, "", "311224"},
+        {RULE_DATE, "311224", 9, 0, 0, "31122024", "311224"},
+        {RULE_OPTIONAL_DATE, "311224", 9, 0, 0, "31122024", "311224"},
+        // Forms that shrink or keep their length are rewritten either way.
+        {RULE_DATE, "31/12/24", 0, 0, 0, "", "31122024"},
+        {RULE_TIME, "23:59:59", 0, 0, 0, "", "235959"},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.value) + " rule " + std::to_string(c.rule) + " buffer " +
+                                  std::to_string(c.normalSize);
+        CallerText value(c.value);
+        CValidateField validator;
+        char normal[DATE_TEXT_SIZE] = "";
+        const int result = c.normalSize == 0
+                               ? validator.iValidateField(3, value.get(), CONVENTION_ZAVRO, c.rule, 10)
+                               : validator.iValidateField(3, value.get(), CONVENTION_ZAVRO, c.rule, 10, normal,
+                                                          c.normalSize);
+        EXPECT_EQ(result, c.result) << where;
+        EXPECT_EQ(validator.iGetError(), c.error) << where;
+        EXPECT_STREQ(normal, c.normal) << where;
+        EXPECT_EQ(value.str(), c.after) << where;
+    }
+}
+
 TEST(ZavroRules, OnlyTheFirstFailureIsRecordedUntilPurged) {
     CValidateField validator;
     CallerText empty("");
@@ -160,7 +198,7 @@ TEST_F(CreatableFile, PathsThatCannotHoldAFileFailWithCode8) {
 // The same date, 31/12/2024, in each of the four forms.
 const char* const DATE_IN_FORM[] = {nullptr, "311224", "31122024", "31/12/24", "31/12/2024"};
 
-TEST(Dates, EveryFormConvertsToEveryOtherAndOnlyShorterFormsAreWrittenInPlace) {
+TEST(Dates, EveryFormConvertsToEveryOtherAndALongerFormInPlaceFails) {
     for (int from = DATE_DDMMYY; from <= DATE_DD_MM_YYYY; ++from) {
         for (int to = DATE_DDMMYY; to <= DATE_DD_MM_YYYY; ++to) {
             const std::string where = std::string(DATE_IN_FORM[from]) + " as kind " + std::to_string(to);
@@ -169,8 +207,8 @@ TEST(Dates, EveryFormConvertsToEveryOtherAndOnlyShorterFormsAreWrittenInPlace) {
             EXPECT_STREQ(out, DATE_IN_FORM[to]) << where;
 
             CallerText text(DATE_IN_FORM[from]);
-            EXPECT_EQ(iConvertDate(text.get(), to), 0) << where;
             const bool fits = std::strlen(DATE_IN_FORM[to]) <= std::strlen(DATE_IN_FORM[from]);
+            EXPECT_EQ(iConvertDate(text.get(), to), fits ? 0 : 1) << where;
             EXPECT_EQ(text.str(), fits ? DATE_IN_FORM[to] : DATE_IN_FORM[from]) << where;
         }
     }
@@ -235,24 +273,25 @@ TEST(Times, ConvertToTheOtherFormWhereAskedAndCheckRanges) {
         int kind;
         int result;
         const char* out;    // the converted form
+        int inPlace;        // the result in place: 1 where the form would grow the text
         const char* after;  // the caller's text afterwards
         int checkedKind;
     } const cases[] = {
-        {"235959", TIME_HH_MM_SS, 0, "23:59:59", "235959", 1},
-        {"23:59:59", TIME_HHMMSS, 0, "235959", "235959", 2},
-        {"23:59:59", 7, 0, "235959", "235959", 2},
-        {"235959", 7, 0, "23:59:59", "235959", 1},
-        {"235959", TIME_HHMMSS, 0, "235959", "235959", 1},
-        {"24:00:00", TIME_HHMMSS, 1, "", "24:00:00", 0},
-        {"12:60:00", TIME_HHMMSS, 1, "", "12:60:00", 0},
-        {"12.00.00", TIME_HHMMSS, 1, "", "12.00.00", 0},
+        {"235959", TIME_HH_MM_SS, 0, "23:59:59", 1, "235959", 1},
+        {"23:59:59", TIME_HHMMSS, 0, "235959", 0, "235959", 2},
+        {"23:59:59", 7, 0, "235959", 0, "235959", 2},
+        {"235959", 7, 0, "23:59:59", 1, "235959", 1},
+        {"235959", TIME_HHMMSS, 0, "235959", 0, "235959", 1},
+        {"24:00:00", TIME_HHMMSS, 1, "", 1, "24:00:00", 0},
+        {"12:60:00", TIME_HHMMSS, 1, "", 1, "12:60:00", 0},
+        {"12.00.00", TIME_HHMMSS, 1, "", 1, "12.00.00", 0},
     };
     for (const Case& c : cases) {
         char out[TIME_TEXT_SIZE] = {};
         EXPECT_EQ(iConvertTime(u(c.text), c.kind, out, sizeof out), c.result) << c.text;
         EXPECT_STREQ(out, c.out) << c.text;
         CallerText text(c.text);
-        EXPECT_EQ(iConvertTime(text.get(), c.kind), c.result) << c.text;
+        EXPECT_EQ(iConvertTime(text.get(), c.kind), c.inPlace) << c.text;
         EXPECT_EQ(text.str(), c.after) << c.text;
         int kind = 0;
         EXPECT_EQ(iCheckTimeField(u(c.text), &kind), c.result) << c.text;

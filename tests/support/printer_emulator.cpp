@@ -24,6 +24,7 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kFs = 0x1C;
 constexpr uint8_t kStatusSequence = 0x80;
 constexpr uint8_t kStrayByte = 0x41;
+constexpr uint8_t kStreamByte = 'x';
 
 // Bytes that never appear bare inside a field: STX, ETX and 0x1A..0x1F
 // (ESC and FS among them).
@@ -79,6 +80,9 @@ std::vector<uint8_t> buildFrame(uint8_t sequence, const std::vector<std::string>
     frame.insert(frame.end(), text.begin(), text.end());
     return frame;
 }
+
+// A reply frame cut short after its first field and one byte of the second.
+std::vector<uint8_t> cutShortFrame(uint8_t sequence) { return {kStx, sequence, 0x00, 0x00, kFs, 0x00}; }
 
 std::vector<std::string> replyFields(const ReplySpec& scripted) {
     std::vector<std::string> fields{word(scripted.printerStatus), word(scripted.fiscalStatus), scripted.field3,
@@ -221,6 +225,11 @@ bool PrinterEmulator::waitForControlBytes(size_t n, int timeoutMs) const {
                              [&] { return control_.size() >= n; });
 }
 
+bool PrinterEmulator::waitForStreamEnd(int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !streaming_; });
+}
+
 void PrinterEmulator::clearLog() {
     std::lock_guard<std::mutex> lock(mutex_);
     frames_.clear();
@@ -230,25 +239,62 @@ void PrinterEmulator::clearLog() {
 void PrinterEmulator::run() {
     uint8_t buffer[512];
     for (;;) {
-        pollfd fds[2] = {{master_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-        int ready = poll(fds, 2, -1);
+        const bool streaming = isStreaming();
+        pollfd fds[2] = {{master_, static_cast<short>(streaming ? POLLIN | POLLOUT : POLLIN), 0},
+                         {wakePipe_[0], POLLIN, 0}};
+        int ready = poll(fds, 2, streaming ? kStreamStallMs : -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
             return;
+        }
+        if (ready == 0) {  // the host left the line full: the stream is over
+            endStream();
+            continue;
         }
         if (fds[1].revents != 0) return;
         if (fds[0].revents & POLLIN) {
             ssize_t n = read(master_, buffer, sizeof buffer);
             if (n > 0) {
+                endStream();  // the host speaks: a stream stops before its bytes are taken
                 for (ssize_t i = 0; i < n; ++i) feed(buffer[i]);
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         }
+        if (streaming && (fds[0].revents & POLLOUT)) {
+            streamMore();
+            continue;
+        }
         // Hang-up or error on the master: the slave we hold open should prevent
         // this, but never spin on it; look again after a short sleep.
         if (!pause(10)) return;
     }
+}
+
+bool PrinterEmulator::isStreaming() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return streaming_;
+}
+
+void PrinterEmulator::startStream() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    streaming_ = true;
+}
+
+void PrinterEmulator::streamMore() {
+    static const std::vector<uint8_t> chunk(512, kStreamByte);
+    // Whatever the line takes now; the rest when poll says it has room.
+    while (write(master_, chunk.data(), chunk.size()) < 0 && errno == EINTR) {
+    }
+}
+
+void PrinterEmulator::endStream() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!streaming_) return;
+        streaming_ = false;
+    }
+    changed_.notify_all();
 }
 
 void PrinterEmulator::startFrame() {
@@ -404,6 +450,14 @@ void PrinterEmulator::answer() {
     }
 
     const uint8_t sequence = last_.sequence > kStatusSequence ? last_.sequence : 0x81;
+    if (fault == Fault::PartialFrame) {
+        send(cutShortFrame(sequence));
+        return;
+    }
+    if (fault == Fault::EndlessFrame) {
+        if (send({kStx, sequence})) startStream();
+        return;
+    }
     std::vector<uint8_t> reply;
     if (fault == Fault::LowerCaseChecksum) {
         // Lower-case digits must differ from the right ones: pad the unused
@@ -418,7 +472,7 @@ void PrinterEmulator::answer() {
     }
     if (fault == Fault::StxMidFrame) {
         // A frame cut short after a few bytes, then the real one from its STX.
-        const std::vector<uint8_t> cut{kStx, sequence, 0x00, 0x00, kFs, 0x00};
+        const std::vector<uint8_t> cut = cutShortFrame(sequence);
         reply.insert(reply.begin(), cut.begin(), cut.end());
     }
     send(reply);

@@ -25,7 +25,14 @@ enum class Fault {
     StxMidFrame,        // ACK, STX, a sequence byte and some bytes, then the real frame
                         // starting again with an unescaped STX
     NoAck,              // the reply frame without a leading ACK
+    PartialFrame,       // ACK, then a frame cut short after a few bytes, then silence
+    EndlessFrame,       // ACK, STX, the sequence byte, then data bytes ('x') for as long as
+                        // the host reads them: the stream ends when the host writes a
+                        // byte or leaves the line full for kStreamStallMs
 };
+
+// How long a full line (the host no longer reads) ends an endless frame.
+constexpr int kStreamStallMs = 100;
 
 struct ReplySpec {
     uint16_t printerStatus = 0;     // field 1, two bytes, most significant first
@@ -77,6 +84,8 @@ public:
     // Waits until at least n frames / n control bytes were received.
     bool waitForFrames(size_t n, int timeoutMs) const;
     bool waitForControlBytes(size_t n, int timeoutMs) const;
+    // Waits until no endless frame is being sent.
+    bool waitForStreamEnd(int timeoutMs) const;
     // Forgets frames and control bytes received so far.
     void clearLog();
 
@@ -98,6 +107,12 @@ private:
     bool send(const std::vector<uint8_t>& bytes);
     // Sleeps, but returns false at once when the emulator is shutting down.
     bool pause(int ms);
+    // The endless frame's data: started by an answer, fed whenever the line
+    // takes more, ended by a host byte or a line that stays full.
+    bool isStreaming() const;
+    void startStream();
+    void streamMore();
+    void endStream();
     void closeAll();
 
     std::string path_;
@@ -114,6 +129,7 @@ private:
     std::map<std::string, int> faultsUsed_;
     std::vector<ReceivedFrame> frames_;
     std::vector<uint8_t> control_;
+    bool streaming_ = false;  // an endless frame is being sent
 
     // Emulator thread only: the frame being received and the exchange state.
     ParseState state_ = ParseState::Idle;
