@@ -86,11 +86,13 @@ bool writeBusyJournal(int items) {
     const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
     if (std::fclose(f) != 0 || !written) return false;
 
-    journal::JournalFile file;
-    journal::JournalDigests digests;
+    // The guard the journal itself would have left: the masked digest of
+    // the whole file between random bytes.
+    uint8_t digest[journal::DIGEST_SIZE];
     uint8_t block[journal::GUARD_SIZE];
-    if (!file.bOpen(JOURNAL, false) || !digests.bHashAll(file)) return false;
-    digests.vMakeGuard(block);
+    journal::JournalFile file;
+    if (!file.bOpen(JOURNAL, false) || !file.bDigest(digest)) return false;
+    journal::vMakeGuardBlock(digest, block);
     return journal::bWriteGuardBlock(GUARD, block);
 }
 

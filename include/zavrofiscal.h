@@ -77,6 +77,12 @@
  * and a terminating zero. A null output is refused (validation word 256 plus
  * the argument's number, result 1) and nothing is written through it.
  *
+ * A text argument is read only up to its width: the number of characters
+ * given with it here (the function cuts it there), or 1024 for a text taken
+ * as given (amounts, item numbers, indexes, references). Nothing beyond the
+ * width is read, logged or sent, so a text need not end within it. The call
+ * log shows each text argument up to its width.
+ *
  * Each CZAVRO_ function is the ZAVRO_ function of the same name under a
  * second name (CZAVRO_Serial_Abrir_PortaEX is ZAVRO_Serial_Abrir_PortaEx).
  */
@@ -277,7 +283,8 @@ ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
  * return code 0x0210, the other words 0, before anything is sent. Texts are
  * ISO 8859-1. */
 
-/* Opens the coupon; position 1 to 3 sends the customer data first (0: none). */
+/* Opens the coupon; position 1 to 3 sends the customer data first (0: none):
+ * customer id up to 20 characters, name 30, address lines 40 and 39. */
 ZAVRO_API int ZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
 ZAVRO_API int CZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position);
 /* Customer data of the open coupon, or of the next one; position 1 to 3. */
@@ -288,15 +295,16 @@ ZAVRO_API int CZAVRO_Fiscal_Dados_Consumidor(char* customerId, char* name, char*
 ZAVRO_API int ZAVRO_Fiscal_Dados_Usuario(char* customerId, char* name, char* address1, char* address2, int position);
 ZAVRO_API int CZAVRO_Fiscal_Dados_Usuario(char* customerId, char* name, char* address1, char* address2,
                                           int position);
-/* Sells an item. The tax is a rate in hundredths of a percent ("1800"), F, I,
- * N, or a tax code ("Ta"); an empty unit is "UN"; option 1 or the other
- * variant. */
+/* Sells an item: code up to 20 characters (only its letters and digits are
+ * sent), description up to 255. The tax is a rate in hundredths of a percent
+ * ("1800"), F, I, N, or a tax code ("Ta"); an empty unit is "UN"; option 1 or
+ * the other variant. */
 ZAVRO_API int ZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int quantityDecimals,
                                        char* unit, char* unitPrice, int priceDecimals, char* tax, int option);
 ZAVRO_API int CZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int quantityDecimals,
                                         char* unit, char* unitPrice, int priceDecimals, char* tax, int option);
-/* Sells with quantity and price as given and their decimal places sent along;
- * flag1 2: rounded, else truncated. */
+/* Sells with code, quantity and price as given and their decimal places sent
+ * along; flag1 2: rounded, else truncated. */
 ZAVRO_API int ZAVRO_Fiscal_Vender_Item_AD(char* code, char* description, char* quantity, int quantityDecimals,
                                           char* unit, char* unitPrice, int priceDecimals, char* tax, int option,
                                           int flag1, int flag2);
@@ -314,7 +322,8 @@ ZAVRO_API int CZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* q
 /* The coupon's subtotal (13). */
 ZAVRO_API int ZAVRO_Fiscal_Obter_SubTotal(char* out);
 ZAVRO_API int CZAVRO_Fiscal_Obter_SubTotal(char* out);
-/* A payment: its code (one or two digits) or its name; two lines of up to 40. */
+/* A payment: its code (one or two digits) or its name (15 characters count);
+ * two lines of up to 40. */
 ZAVRO_API int ZAVRO_Fiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2);
 ZAVRO_API int CZAVRO_Fiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2);
 /* Discount (true) or increase, as a percentage (true) or an amount: on the
@@ -383,9 +392,10 @@ ZAVRO_API int CZAVRO_Fiscal_Fechar_Cupom(bool a, bool b);
  * value holding any other character, or longer than its field without its
  * leading zeros, is refused with return code 0x0210 before anything is sent.
  * Totalizers, payment means and reports are given by index; payment means
- * also by name. ---- */
+ * also by name, of which 15 characters count. ---- */
 
-/* Opens a receipt; position 1 to 3 sends the customer data first (0: none). */
+/* Opens a receipt; position 1 to 3 sends the customer data first (0: none),
+ * cut as for the coupon. */
 ZAVRO_API int ZAVRO_NaoFiscal_Abrir_Comprovante(char* customerId, char* name, char* address1, char* address2,
                                                 int position);
 ZAVRO_API int CZAVRO_NaoFiscal_Abrir_Comprovante(char* customerId, char* name, char* address1, char* address2,
@@ -458,7 +468,8 @@ ZAVRO_API int CZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report);
 /* One line of up to 150 characters with attribute tags ("<AN>" ... "<DN>"). */
 ZAVRO_API int ZAVRO_NaoFiscal_Imprimir_Linha(char* text);
 ZAVRO_API int CZAVRO_NaoFiscal_Imprimir_Linha(char* text);
-/* A text cut into lines at CR/LF and every 56 characters. */
+/* A text cut into lines at CR/LF and every 56 characters; up to 65536
+ * characters are printed, the log shows the first 1500. */
 ZAVRO_API int ZAVRO_NaoFiscal_Imprimir_LinhaEX(char* text);
 ZAVRO_API int CZAVRO_NaoFiscal_Imprimir_LinhaEX(char* text);
 /* Fifteen lines of up to 56 characters. */
@@ -492,12 +503,13 @@ ZAVRO_API int CZAVRO_Gaveta_Obter_Estado(bool* open);
 
 /* ---- System ---- */
 
-/* The call log: folder (absolute, ending in "/"; any other folder is taken
- * as "./") and level 0 off, 1 day file, 2 kept only for failing calls; 1000
+/* The call log: folder (absolute, ending in "/", up to 1023 characters; any
+ * other folder is taken as "./") and level 0 off, 1 day file, 2 kept only for failing calls; 1000
  * and 2000 are 1 and 2 without the opening line. Another level: 1. */
 ZAVRO_API int ZAVRO_Sys_Log(char* folder, int level);
 ZAVRO_API int CZAVRO_Sys_Log(char* folder, int level);
-/* Waits up to seconds for path to be readable; noWait returns 0 at once. */
+/* Waits up to seconds for path (up to PATH_MAX characters) to be readable;
+ * noWait returns 0 at once. */
 ZAVRO_API int ZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait);
 ZAVRO_API int CZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait);
 /* Accepted without effect. */

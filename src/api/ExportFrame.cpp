@@ -6,6 +6,12 @@
 
 namespace zavroapi {
 
+CCallerText::CCallerText(const char* text, size_t width) : bGiven(text != nullptr), uWidth(width) {
+    if (bGiven) sCopy.assign(text, strnlen(text, width));
+}
+
+char* CCallerText::psz() { return bGiven ? &sCopy[0] : nullptr; }
+
 void vLogName(const char* name) { vLogLine("HLI %s", name); }
 
 void vLogLine(const char* format, ...) {

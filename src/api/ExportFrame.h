@@ -11,9 +11,15 @@
 // Log lines are formatted into szLogMessage, cut to fit; a null text is
 // shown as an empty field. No export writes through a null output: the
 // operation refuses it with the validation word 256 + the argument's number.
+//
+// A caller's text need not end within the caller's memory: an export reads
+// each text argument only up to its width, once, into a bounded copy that
+// its argument line shows and its operation works on.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <string>
 
 #include "interface/ZavroInterface.h"
 #include "zavrofiscal.h"
@@ -24,6 +30,65 @@
     extern "C" ZAVRO_API decltype(exportName) aliasName __attribute__((alias(#exportName)))
 
 namespace zavroapi {
+
+// ---- The caller's texts ----
+
+inline unsigned char* uchOf(char* text) { return reinterpret_cast<unsigned char*>(text); }
+
+// The width of a text that its operation does not cut (an amount, an item
+// number, a text the printer takes as given).
+constexpr size_t UNCUT_TEXT_CHARS = 1024;
+
+// A caller's text as the export reads it: at most width characters, copied
+// with a terminator. The operation gets the copy, so that none of its steps
+// (validation, cutting, code-page conversion, the day journal) reads further
+// in the caller's memory. A null text stays null.
+class CCallerText {
+public:
+    CCallerText(const char* text, size_t width);
+    // The copy for the operation; null for a null text.
+    char* psz();
+    unsigned char* uch() { return uchOf(psz()); }
+    // The copy as a log line shows it; empty for a null text.
+    const char* pszShown() const { return sCopy.c_str(); }
+    int iWidth() const { return static_cast<int>(uWidth); }
+
+private:
+    std::string sCopy;
+    bool bGiven;
+    size_t uWidth;
+};
+
+// The two printf arguments with which "%.*s" shows a caller's text: its
+// width and its copy.
+#define ZAVRO_TEXT(text) (text).iWidth(), (text).pszShown()
+
+// The customer's data of a coupon or a receipt.
+struct CCustomerTexts {
+    CCallerText id;
+    CCallerText name;
+    CCallerText address1;
+    CCallerText address2;
+    CCustomerTexts(const char* customerId, const char* customerName, const char* line1, const char* line2)
+        : id(customerId, CUSTOMER_ID_CHARS),
+          name(customerName, CUSTOMER_NAME_CHARS),
+          address1(line1, ADDRESS1_CHARS),
+          address2(line2, ADDRESS2_CHARS) {}
+};
+
+// A payment of a coupon or a receipt: the means (a code, or a name of which
+// 15 characters count), the amount and the two printed lines.
+struct CPaymentTexts {
+    CCallerText means;
+    CCallerText amount;
+    CCallerText line1;
+    CCallerText line2;
+    CPaymentTexts(const char* payment, const char* value, const char* first, const char* second)
+        : means(payment, PAYMENT_NAME_CHARS),
+          amount(value, UNCUT_TEXT_CHARS),
+          line1(first, PAYMENT_LINE_CHARS),
+          line2(second, PAYMENT_LINE_CHARS) {}
+};
 
 // ---- Log lines ----
 
@@ -46,7 +111,6 @@ const char* pszFlagOutput(const bool* out);
 
 // Makes each output that is given an empty string.
 void vClearOutputs(std::initializer_list<char*> outputs);
-inline unsigned char* uchOf(char* text) { return reinterpret_cast<unsigned char*>(text); }
 
 // ---- The steps around the operation ----
 

@@ -62,34 +62,71 @@ int iQuickCloseExport(const char* name, char* subtotalOut) {
     return iEndCall(result);
 }
 
+// The texts of a sale; the code and the description are cut to widths of
+// their own by each kind of sale.
+struct CSaleTexts {
+    CCallerText code;
+    CCallerText description;
+    CCallerText quantity;
+    CCallerText unit;
+    CCallerText price;
+    CCallerText tax;
+    CSaleTexts(const char* itemCode, size_t codeWidth, const char* text, size_t descriptionWidth,
+               const char* itemQuantity, const char* itemUnit, const char* unitPrice, const char* itemTax)
+        : code(itemCode, codeWidth),
+          description(text, descriptionWidth),
+          quantity(itemQuantity, UNCUT_TEXT_CHARS),
+          unit(itemUnit, UNCUT_TEXT_CHARS),
+          price(unitPrice, UNCUT_TEXT_CHARS),
+          tax(itemTax, UNCUT_TEXT_CHARS) {}
+};
+
+// The two application lines, cut to the width of a printed line.
+struct CApplicationLines {
+    CCallerText line1;
+    CCallerText line2;
+    CApplicationLines(const char* first, const char* second)
+        : line1(first, APPLICATION_LINE_CHARS), line2(second, APPLICATION_LINE_CHARS) {}
+};
+
 int iApplicationMessagesExport(const char* name, char* line1, char* line2) {
+    CApplicationLines lines(line1, line2);
     vLogName(name);
-    vLogLine("HLI {\"%s\", \"%s\"}", pszShown(line1), pszShown(line2));
-    return iSimpleExport([&] { return clsZavroInterface.dwSendApplicationMessages(uchOf(line1), uchOf(line2)); });
+    vLogLine("HLI {\"%.*s\", \"%.*s\"}", ZAVRO_TEXT(lines.line1), ZAVRO_TEXT(lines.line2));
+    return iSimpleExport(
+        [&] { return clsZavroInterface.dwSendApplicationMessages(lines.line1.uch(), lines.line2.uch()); });
 }
 
 }  // namespace
 
 // ---- Opening and customer data ----
 
+namespace {
+
+void vLogCustomer(const char* name, const CCustomerTexts& customer, int position) {
+    vLogName(name);
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%.*s\",\"%.*s\",\"%d\"}", ZAVRO_TEXT(customer.id), ZAVRO_TEXT(customer.name),
+             ZAVRO_TEXT(customer.address1), ZAVRO_TEXT(customer.address2), position);
+}
+
+}  // namespace
+
 int ZAVRO_Fiscal_Abrir_Cupom(char* customerId, char* name, char* address1, char* address2, int position) {
-    vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%s\",\"%s\",\"%d\"}", pszShown(customerId), pszShown(name), pszShown(address1),
-             pszShown(address2), position);
+    CCustomerTexts customer(customerId, name, address1, address2);
+    vLogCustomer(__func__, customer, position);
     unsigned char none[] = "";
     return iSimpleExport([&] {
-        return clsZavroInterface.dwOpenFiscalTicket(uchOf(customerId), uchOf(name), uchOf(address1), uchOf(address2),
-                                                    position, none, none);
+        return clsZavroInterface.dwOpenFiscalTicket(customer.id.uch(), customer.name.uch(), customer.address1.uch(),
+                                                    customer.address2.uch(), position, none, none);
     });
 }
 
 int ZAVRO_Fiscal_Dados_Consumidor(char* customerId, char* name, char* address1, char* address2, int position) {
-    vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%s\",\"%s\",\"%d\"}", pszShown(customerId), pszShown(name), pszShown(address1),
-             pszShown(address2), position);
+    CCustomerTexts customer(customerId, name, address1, address2);
+    vLogCustomer(__func__, customer, position);
     return iSimpleExport([&] {
-        return clsZavroInterface.dwSendCustomerData(uchOf(customerId), uchOf(name), uchOf(address1), uchOf(address2),
-                                                    position);
+        return clsZavroInterface.dwSendCustomerData(customer.id.uch(), customer.name.uch(), customer.address1.uch(),
+                                                    customer.address2.uch(), position);
     });
 }
 
@@ -98,41 +135,50 @@ ZAVRO_ALIAS(ZAVRO_Fiscal_Dados_Usuario, ZAVRO_Fiscal_Dados_Consumidor);
 
 // ---- Items ----
 
+// The sale cuts the code to 20 characters; the extended sale sends it as
+// given.
 int ZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int quantityDecimals, char* unit,
                              char* unitPrice, int priceDecimals, char* tax, int option) {
+    CSaleTexts sale(code, ITEM_CODE_CHARS, description, DESCRIPTION_CHARS, quantity, unit, unitPrice, tax);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%s\",\"%d\",\"%s\",\"%s\",\"%d\",\"%s\",\"%d\"}", pszShown(code),
-             pszShown(description), pszShown(quantity), quantityDecimals, pszShown(unit), pszShown(unitPrice),
-             priceDecimals, pszShown(tax), option);
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%d\"}",
+             ZAVRO_TEXT(sale.code), ZAVRO_TEXT(sale.description), ZAVRO_TEXT(sale.quantity), quantityDecimals,
+             ZAVRO_TEXT(sale.unit), ZAVRO_TEXT(sale.price), priceDecimals, ZAVRO_TEXT(sale.tax), option);
     return iSaleExport([&] {
-        return clsZavroInterface.dwSellItem(uchOf(code), uchOf(description), uchOf(quantity), quantityDecimals,
-                                            uchOf(unit), uchOf(unitPrice), priceDecimals, uchOf(tax), option);
+        return clsZavroInterface.dwSellItem(sale.code.uch(), sale.description.uch(), sale.quantity.uch(),
+                                            quantityDecimals, sale.unit.uch(), sale.price.uch(), priceDecimals,
+                                            sale.tax.uch(), option);
     });
 }
 
 int ZAVRO_Fiscal_Vender_Item_AD(char* code, char* description, char* quantity, int quantityDecimals, char* unit,
                                 char* unitPrice, int priceDecimals, char* tax, int option, int flag1, int flag2) {
+    CSaleTexts sale(code, UNCUT_TEXT_CHARS, description, DESCRIPTION_CHARS, quantity, unit, unitPrice, tax);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%s\",\"%d\",\"%s\",\"%s\",\"%d\",\"%s\",\"%d\",\"%d\",\"%d\"}", pszShown(code),
-             pszShown(description), pszShown(quantity), quantityDecimals, pszShown(unit), pszShown(unitPrice),
-             priceDecimals, pszShown(tax), option, flag1, flag2);
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%d\",\"%d\",\"%d\"}",
+             ZAVRO_TEXT(sale.code), ZAVRO_TEXT(sale.description), ZAVRO_TEXT(sale.quantity), quantityDecimals,
+             ZAVRO_TEXT(sale.unit), ZAVRO_TEXT(sale.price), priceDecimals, ZAVRO_TEXT(sale.tax), option, flag1,
+             flag2);
     return iSimpleExport([&] {
-        return clsZavroInterface.dwSellItemAD(uchOf(code), uchOf(description), uchOf(quantity), quantityDecimals,
-                                              uchOf(unit), uchOf(unitPrice), priceDecimals, uchOf(tax), option, flag1,
-                                              flag2);
+        return clsZavroInterface.dwSellItemAD(sale.code.uch(), sale.description.uch(), sale.quantity.uch(),
+                                              quantityDecimals, sale.unit.uch(), sale.price.uch(), priceDecimals,
+                                              sale.tax.uch(), option, flag1, flag2);
     });
 }
 
+// The description is cut to 233 characters, before its end mark.
 int ZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* quantity, int quantityDecimals, char* unit,
                                char* unitPrice, int priceDecimals, char* tax, int option, bool markDescription) {
+    CSaleTexts sale(code, ITEM_CODE_CHARS, description, MARKED_DESCRIPTION_CHARS, quantity, unit, unitPrice, tax);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%s\",\"%d\",\"%s\",\"%s\",\"%d\",\"%s\",\"%d\",\"%d\"}", pszShown(code),
-             pszShown(description), pszShown(quantity), quantityDecimals, pszShown(unit), pszShown(unitPrice),
-             priceDecimals, pszShown(tax), option, iByteOf(markDescription));
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%d\",\"%d\"}",
+             ZAVRO_TEXT(sale.code), ZAVRO_TEXT(sale.description), ZAVRO_TEXT(sale.quantity), quantityDecimals,
+             ZAVRO_TEXT(sale.unit), ZAVRO_TEXT(sale.price), priceDecimals, ZAVRO_TEXT(sale.tax), option,
+             iByteOf(markDescription));
     return iSaleExport([&] {
-        return clsZavroInterface.dwSellItemEX(uchOf(code), uchOf(description), uchOf(quantity), quantityDecimals,
-                                              uchOf(unit), uchOf(unitPrice), priceDecimals, uchOf(tax), option,
-                                              bFlag(markDescription));
+        return clsZavroInterface.dwSellItemEX(sale.code.uch(), sale.description.uch(), sale.quantity.uch(),
+                                              quantityDecimals, sale.unit.uch(), sale.price.uch(), priceDecimals,
+                                              sale.tax.uch(), option, bFlag(markDescription));
     });
 }
 
@@ -159,40 +205,47 @@ int ZAVRO_Fiscal_Obter_SubTotal(char* out) {
 // ---- Payment ----
 
 int ZAVRO_Fiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2) {
+    CPaymentTexts texts(payment, amount, line1, line2);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(payment), pszShown(amount), decimals,
-             pszShown(line1), pszShown(line2));
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%.*s\"}", ZAVRO_TEXT(texts.means), ZAVRO_TEXT(texts.amount),
+             decimals, ZAVRO_TEXT(texts.line1), ZAVRO_TEXT(texts.line2));
     return iSimpleExport([&] {
-        return clsZavroInterface.dwPaymentProccess(uchOf(payment), uchOf(amount), decimals, uchOf(line1),
-                                                   uchOf(line2));
+        return clsZavroInterface.dwPaymentProccess(texts.means.uch(), texts.amount.uch(), decimals, texts.line1.uch(),
+                                                   texts.line2.uch());
     });
 }
 
 // ---- Discounts and increases ----
 
 int ZAVRO_Fiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent) {
+    CCallerText amount(value, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(value), decimals, pszFlag(discount), pszFlag(percent));
+    vLogLine("HLI {\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
+             pszFlag(percent));
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwItemDiscountIncrease(uchOf(value), decimals, bFlag(discount), bFlag(percent));
+        return clsZavroInterface.dwItemDiscountIncrease(amount.uch(), decimals, bFlag(discount), bFlag(percent));
     });
 }
 
 int ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals, bool discount, bool percent) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
+    CCallerText amount(value, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(item), pszShown(value), decimals, pszFlag(discount),
-             pszFlag(percent));
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(number), ZAVRO_TEXT(amount), decimals,
+             pszFlag(discount), pszFlag(percent));
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwItemDistantDiscountIncrease(uchOf(item), uchOf(value), decimals, bFlag(discount),
+        return clsZavroInterface.dwItemDistantDiscountIncrease(number.uch(), amount.uch(), decimals, bFlag(discount),
                                                                bFlag(percent));
     });
 }
 
 int ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent) {
+    CCallerText amount(value, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(value), decimals, pszFlag(discount), pszFlag(percent));
+    vLogLine("HLI {\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
+             pszFlag(percent));
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwTicketDiscountIncrease(uchOf(value), decimals, bFlag(discount), bFlag(percent));
+        return clsZavroInterface.dwTicketDiscountIncrease(amount.uch(), decimals, bFlag(discount), bFlag(percent));
     });
 }
 
@@ -209,9 +262,10 @@ int ZAVRO_Fiscal_Cancelar_CupomEX() {
 }
 
 int ZAVRO_Fiscal_Cancelar_Item(char* item) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\"}", pszShown(item));
-    return iSimpleExport([&] { return clsZavroInterface.dwVoidItem(uchOf(item)); });
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(number));
+    return iSimpleExport([&] { return clsZavroInterface.dwVoidItem(number.uch()); });
 }
 
 int ZAVRO_Fiscal_Cancelar_Ultimo_Item() {
@@ -228,9 +282,11 @@ int ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_Item(bool discount) {
 }
 
 int ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(char* item, bool discount) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\"}", pszShown(item), pszFlag(discount));
-    return iSimpleExport([&] { return clsZavroInterface.dwVoidItemDiscountIncreaseEX(uchOf(item), bFlag(discount)); });
+    vLogLine("HLI {\"%.*s\",\"%s\"}", ZAVRO_TEXT(number), pszFlag(discount));
+    return iSimpleExport(
+        [&] { return clsZavroInterface.dwVoidItemDiscountIncreaseEX(number.uch(), bFlag(discount)); });
 }
 
 int ZAVRO_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(bool discount) {
@@ -240,28 +296,37 @@ int ZAVRO_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(bool discount) {
 }
 
 int ZAVRO_Fiscal_Cancelar_Item_Parcial(char* item, char* quantity, int decimals) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
+    CCallerText voided(quantity, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%d\"}", pszShown(item), pszShown(quantity), decimals);
-    return iSimpleExport([&] { return clsZavroInterface.dwVoidItemPartial(uchOf(item), uchOf(quantity), decimals); });
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\"}", ZAVRO_TEXT(number), ZAVRO_TEXT(voided), decimals);
+    return iSimpleExport([&] { return clsZavroInterface.dwVoidItemPartial(number.uch(), voided.uch(), decimals); });
 }
 
 // ---- Messages ----
 
 int ZAVRO_Fiscal_Imprimir_Mensagem(char* line1, char* line2, char* line3, char* line4, char* line5, char* line6,
                                    char* line7, char* line8) {
+    CCallerText l[] = {{line1, SALE_MESSAGE_CHARS}, {line2, SALE_MESSAGE_CHARS}, {line3, SALE_MESSAGE_CHARS},
+                       {line4, SALE_MESSAGE_CHARS}, {line5, SALE_MESSAGE_CHARS}, {line6, SALE_MESSAGE_CHARS},
+                       {line7, SALE_MESSAGE_CHARS}, {line8, SALE_MESSAGE_CHARS}};
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%s\", \"%s\", \"%s\", \"%s\", \"%s\", \"%s\"}", pszShown(line1), pszShown(line2),
-             pszShown(line3), pszShown(line4), pszShown(line5), pszShown(line6), pszShown(line7), pszShown(line8));
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\"}",
+             ZAVRO_TEXT(l[0]), ZAVRO_TEXT(l[1]), ZAVRO_TEXT(l[2]), ZAVRO_TEXT(l[3]), ZAVRO_TEXT(l[4]),
+             ZAVRO_TEXT(l[5]), ZAVRO_TEXT(l[6]), ZAVRO_TEXT(l[7]));
     return iSimpleExport([&] {
-        return clsZavroInterface.dwPrintSaleMessage(uchOf(line1), uchOf(line2), uchOf(line3), uchOf(line4),
-                                                    uchOf(line5), uchOf(line6), uchOf(line7), uchOf(line8));
+        return clsZavroInterface.dwPrintSaleMessage(l[0].uch(), l[1].uch(), l[2].uch(), l[3].uch(), l[4].uch(),
+                                                    l[5].uch(), l[6].uch(), l[7].uch());
     });
 }
 
+// The text is split into at most eight lines; the operation reads no more
+// of it than those take.
 int ZAVRO_Fiscal_Imprimir_MensagemEX(char* text) {
+    CCallerText message(text, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\"}", pszShown(text));
-    return iSimpleExport([&] { return clsZavroInterface.dwPrintSaleMessageEX(uchOf(text)); });
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(message));
+    return iSimpleExport([&] { return clsZavroInterface.dwPrintSaleMessageEX(message.uch()); });
 }
 
 // The full frame, although the operation sends nothing.
@@ -281,10 +346,12 @@ int ZAVRO_Config_Mensagem_Aplicacao(char* line1, char* line2) {
 
 // Stores the lines for every later close; no port is used.
 int ZAVRO_Config_Mensagem_Aplicacao_Auto(char* line1, char* line2) {
+    CApplicationLines lines(line1, line2);
     vLogName("ZAVRO_Configura_Mensagem_Aplicacao");
-    vLogLine("HLI {\"%s\", \"%s\"}", pszShown(line1), pszShown(line2));
-    return iSimpleExport([&] { return clsZavroInterface.dwConfigApplicationMessages(uchOf(line1), uchOf(line2)); },
-                         Frame::None);
+    vLogLine("HLI {\"%.*s\", \"%.*s\"}", ZAVRO_TEXT(lines.line1), ZAVRO_TEXT(lines.line2));
+    return iSimpleExport(
+        [&] { return clsZavroInterface.dwConfigApplicationMessages(lines.line1.uch(), lines.line2.uch()); },
+        Frame::None);
 }
 
 // ---- Closing ----

@@ -22,6 +22,11 @@ constexpr int LAST_OLD_BUILD = 243;
 // From 23:57:00 on the last day of a month.
 constexpr int MONTH_END_TIME = 235700;
 
+// A long text is printed whole up to this many characters; its argument
+// line shows the first 1500 of them.
+constexpr size_t LONG_TEXT_CHARS = 64 * 1024;
+constexpr int LONG_TEXT_LOGGED_CHARS = 1500;
+
 // The frame of the exports that read the firmware build (the managerial
 // report also the clock) before their operation. The step gives false when
 // such a read failed: the call then ends with the closing query alone,
@@ -63,21 +68,25 @@ bool bReadMonthEnd(bool& monthEnd) {
 // ---- The non-fiscal receipt ----
 
 int ZAVRO_NaoFiscal_Abrir_Comprovante(char* customerId, char* name, char* address1, char* address2, int position) {
+    CCustomerTexts customer(customerId, name, address1, address2);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%s\", \"%s\", \"%d\"}", pszShown(customerId), pszShown(name), pszShown(address1),
-             pszShown(address2), position);
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%d\"}", ZAVRO_TEXT(customer.id),
+             ZAVRO_TEXT(customer.name), ZAVRO_TEXT(customer.address1), ZAVRO_TEXT(customer.address2), position);
     unsigned char none[] = "";
     return iSimpleExport([&] {
-        return clsZavroInterface.dwNonFiscalOpenTicket(uchOf(customerId), uchOf(name), uchOf(address1), uchOf(address2),
-                                                       position, none, none);
+        return clsZavroInterface.dwNonFiscalOpenTicket(customer.id.uch(), customer.name.uch(),
+                                                       customer.address1.uch(), customer.address2.uch(), position,
+                                                       none, none);
     });
 }
 
 int ZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals) {
+    CCallerText index(totalizer, UNCUT_TEXT_CHARS);
+    CCallerText value(amount, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%d\"}", pszShown(totalizer), pszShown(amount), decimals);
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\"}", ZAVRO_TEXT(index), ZAVRO_TEXT(value), decimals);
     return iDecimalsFirstExport(
-        [&] { return clsZavroInterface.dwNonFiscalSellItem(uchOf(totalizer), uchOf(amount), decimals); });
+        [&] { return clsZavroInterface.dwNonFiscalSellItem(index.uch(), value.uch(), decimals); });
 }
 
 // The printer's subtotal from build 244 on, the library's before.
@@ -100,56 +109,67 @@ int ZAVRO_NaoFiscal_Obter_SubTotal(char* out) {
 }
 
 int ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent) {
+    CCallerText amount(value, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%d\", \"%s\", \"%s\"}", pszShown(value), decimals, pszFlag(discount), pszFlag(percent));
+    vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
+             pszFlag(percent));
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwNonFiscalItemDiscountIncrease(uchOf(value), decimals, discount, percent);
+        return clsZavroInterface.dwNonFiscalItemDiscountIncrease(amount.uch(), decimals, discount, percent);
     });
 }
 
 int ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals, bool discount, bool percent) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
+    CCallerText amount(value, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\",\"%d\",\"%s\",\"%s\"}", pszShown(item), pszShown(value), decimals, pszFlag(discount),
-             pszFlag(percent));
+    vLogLine("HLI {\"%.*s\",\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(number), ZAVRO_TEXT(amount), decimals,
+             pszFlag(discount), pszFlag(percent));
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwNonFiscalItemDistantDiscountIncrease(uchOf(item), uchOf(value), decimals, discount,
+        return clsZavroInterface.dwNonFiscalItemDistantDiscountIncrease(number.uch(), amount.uch(), decimals, discount,
                                                                         percent);
     });
 }
 
 int ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool discount, bool percent) {
+    CCallerText amount(value, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%d\", \"%s\", \"%s\"}", pszShown(value), decimals, pszFlag(discount), pszFlag(percent));
+    vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
+             pszFlag(percent));
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwNonFiscalTicketDiscountIncrease(uchOf(value), decimals, discount, percent);
+        return clsZavroInterface.dwNonFiscalTicketDiscountIncrease(amount.uch(), decimals, discount, percent);
     });
 }
 
 int ZAVRO_NaoFiscal_Pagamento(char* payment, char* amount, int decimals, char* line1, char* line2) {
+    CPaymentTexts texts(payment, amount, line1, line2);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%d\", \"%s\", \"%s\"}", pszShown(payment), pszShown(amount), decimals,
-             pszShown(line1), pszShown(line2));
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\", \"%.*s\", \"%.*s\"}", ZAVRO_TEXT(texts.means),
+             ZAVRO_TEXT(texts.amount), decimals, ZAVRO_TEXT(texts.line1), ZAVRO_TEXT(texts.line2));
     return iSimpleExport([&] {
-        return clsZavroInterface.dwNonFiscalPaymentProcess(uchOf(payment), uchOf(amount), decimals, uchOf(line1),
-                                                           uchOf(line2));
+        return clsZavroInterface.dwNonFiscalPaymentProcess(texts.means.uch(), texts.amount.uch(), decimals,
+                                                           texts.line1.uch(), texts.line2.uch());
     });
 }
 
+// Each payment means is a code, or a name of which 15 characters count.
 int ZAVRO_NaoFiscal_Cancelar_Pagamento(char* fromPayment, char* toPayment, char* amount, int decimals) {
+    CCallerText from(fromPayment, PAYMENT_NAME_CHARS);
+    CCallerText to(toPayment, PAYMENT_NAME_CHARS);
+    CCallerText value(amount, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%s\", \"%d\"}", pszShown(fromPayment), pszShown(toPayment), pszShown(amount),
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%.*s\", \"%d\"}", ZAVRO_TEXT(from), ZAVRO_TEXT(to), ZAVRO_TEXT(value),
              decimals);
-    return iSimpleExport([&] {
-        return clsZavroInterface.dwNonFiscalVoidPayment(uchOf(fromPayment), uchOf(toPayment), uchOf(amount), decimals);
-    });
+    return iSimpleExport(
+        [&] { return clsZavroInterface.dwNonFiscalVoidPayment(from.uch(), to.uch(), value.uch(), decimals); });
 }
 
 // ---- Voids ----
 
 int ZAVRO_NaoFiscal_Cancelar_Item(char* item) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\"}", pszShown(item));
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalVoidItem(uchOf(item)); });
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(number));
+    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalVoidItem(number.uch()); });
 }
 
 int ZAVRO_NaoFiscal_Cancelar_Ultimo_Item(void) {
@@ -165,10 +185,11 @@ int ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(bool discount) {
 }
 
 int ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX(char* item, bool discount) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\",\"%s\"}", pszShown(item), pszFlag(discount));
+    vLogLine("HLI {\"%.*s\",\"%s\"}", ZAVRO_TEXT(number), pszFlag(discount));
     return iSimpleExport(
-        [&] { return clsZavroInterface.dwNonFiscalVoidItemDiscountIncreaseEX(uchOf(item), discount); });
+        [&] { return clsZavroInterface.dwNonFiscalVoidItemDiscountIncreaseEX(number.uch(), discount); });
 }
 
 int ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(bool discount) {
@@ -207,24 +228,32 @@ int ZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial(bool flag) { return iCloseExport(
 
 // ---- The credit/debit slip ----
 
+// The reference is printed as given.
 int ZAVRO_NaoFiscal_Abrir_CCD(char* payment, char* amount, int decimals, char* reference) {
+    CCallerText means(payment, PAYMENT_NAME_CHARS);
+    CCallerText value(amount, UNCUT_TEXT_CHARS);
+    CCallerText text(reference, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%d\", \"%s\"}", pszShown(payment), pszShown(amount), decimals,
-             pszShown(reference));
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\", \"%.*s\"}", ZAVRO_TEXT(means), ZAVRO_TEXT(value), decimals,
+             ZAVRO_TEXT(text));
     char fifth[] = "0";
     return iDecimalsFirstExport([&] {
-        return clsZavroInterface.dwNonFiscalOpenCreditDebitTicket(uchOf(payment), uchOf(amount), decimals,
-                                                                  uchOf(reference), uchOf(fifth));
+        return clsZavroInterface.dwNonFiscalOpenCreditDebitTicket(means.uch(), value.uch(), decimals, text.uch(),
+                                                                  uchOf(fifth));
     });
 }
 
 int ZAVRO_NaoFiscal_Cancelar_CCD(char* payment, char* amount, int decimals, char* reference, char* coo) {
+    CCallerText means(payment, PAYMENT_NAME_CHARS);
+    CCallerText value(amount, UNCUT_TEXT_CHARS);
+    CCallerText text(reference, UNCUT_TEXT_CHARS);
+    CCallerText slip(coo, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%d\", \"%s\", \"%s\"}", pszShown(payment), pszShown(amount), decimals,
-             pszShown(reference), pszShown(coo));
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\", \"%.*s\", \"%.*s\"}", ZAVRO_TEXT(means), ZAVRO_TEXT(value),
+             decimals, ZAVRO_TEXT(text), ZAVRO_TEXT(slip));
     return iSimpleExport([&] {
-        return clsZavroInterface.dwNonFiscalVoidCreditDebitTicket(uchOf(payment), uchOf(amount), decimals,
-                                                                  uchOf(reference), uchOf(coo));
+        return clsZavroInterface.dwNonFiscalVoidCreditDebitTicket(means.uch(), value.uch(), decimals, text.uch(),
+                                                                  slip.uch());
     });
 }
 
@@ -248,8 +277,9 @@ int ZAVRO_NaoFiscal_Reimprimir_CCD(void) {
 // Firmware up to build 243 cannot open a report in the last three minutes
 // of a month: the library refuses it with return code 257.
 int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
+    CCallerText index(report, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\"}", pszShown(report));
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(index));
     int result = 0;
     const bool logged = bBuildFramed(
         [&](int& operationResult) {
@@ -260,7 +290,7 @@ int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
                 clsZavroInterface.vSetInternalState(RETURN_CODE_INVALID_FOR_STATE);
                 operationResult = 1;
             } else {
-                operationResult = clsZavroInterface.dwNonFiscalOpenManagerReport(uchOf(report));
+                operationResult = clsZavroInterface.dwNonFiscalOpenManagerReport(index.uch());
             }
             return true;
         },
@@ -271,52 +301,70 @@ int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
 }
 
 int ZAVRO_NaoFiscal_Imprimir_Linha(char* text) {
+    CCallerText line(text, PRINT_LINE_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\"}", pszShown(text));
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintLine(uchOf(text)); });
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(line));
+    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintLine(line.uch()); });
 }
 
 int ZAVRO_NaoFiscal_Imprimir_LinhaEX(char* text) {
+    CCallerText lines(text, LONG_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%.1500s\"}", pszShown(text));
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintLineEX(uchOf(text)); });
+    vLogLine("HLI {\"%.*s\"}", LONG_TEXT_LOGGED_CHARS, lines.pszShown());
+    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintLineEX(lines.uch()); });
 }
 
 int ZAVRO_NaoFiscal_Imprimir_15Linhas(char* line1, char* line2, char* line3, char* line4, char* line5, char* line6,
                                       char* line7, char* line8, char* line9, char* line10, char* line11,
                                       char* line12, char* line13, char* line14, char* line15) {
+    CCallerText l[] = {{line1, FIFTEEN_LINE_CHARS},  {line2, FIFTEEN_LINE_CHARS},  {line3, FIFTEEN_LINE_CHARS},
+                       {line4, FIFTEEN_LINE_CHARS},  {line5, FIFTEEN_LINE_CHARS},  {line6, FIFTEEN_LINE_CHARS},
+                       {line7, FIFTEEN_LINE_CHARS},  {line8, FIFTEEN_LINE_CHARS},  {line9, FIFTEEN_LINE_CHARS},
+                       {line10, FIFTEEN_LINE_CHARS}, {line11, FIFTEEN_LINE_CHARS}, {line12, FIFTEEN_LINE_CHARS},
+                       {line13, FIFTEEN_LINE_CHARS}, {line14, FIFTEEN_LINE_CHARS}, {line15, FIFTEEN_LINE_CHARS}};
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%s\", \"%s\", \"%s\", \"%s\",\"%s\", \"%s\", \"%s\", \"%s\", \"%s\", \"%s\", \"%s\", "
-             "\"%s\", \"%s\", \"%s\" }",
-             pszShown(line1), pszShown(line2), pszShown(line3), pszShown(line4), pszShown(line5), pszShown(line6),
-             pszShown(line7), pszShown(line8), pszShown(line9), pszShown(line10), pszShown(line11),
-             pszShown(line12), pszShown(line13), pszShown(line14), pszShown(line15));
+    vLogLine("HLI {\"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\",\"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", "
+             "\"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\", \"%.*s\" }",
+             ZAVRO_TEXT(l[0]), ZAVRO_TEXT(l[1]), ZAVRO_TEXT(l[2]), ZAVRO_TEXT(l[3]), ZAVRO_TEXT(l[4]),
+             ZAVRO_TEXT(l[5]), ZAVRO_TEXT(l[6]), ZAVRO_TEXT(l[7]), ZAVRO_TEXT(l[8]), ZAVRO_TEXT(l[9]),
+             ZAVRO_TEXT(l[10]), ZAVRO_TEXT(l[11]), ZAVRO_TEXT(l[12]), ZAVRO_TEXT(l[13]), ZAVRO_TEXT(l[14]));
     return iSimpleExport([&] {
-        return clsZavroInterface.dwNonFiscalPrint15Lines(
-            uchOf(line1), uchOf(line2), uchOf(line3), uchOf(line4), uchOf(line5), uchOf(line6), uchOf(line7),
-            uchOf(line8), uchOf(line9), uchOf(line10), uchOf(line11), uchOf(line12), uchOf(line13), uchOf(line14),
-            uchOf(line15));
+        return clsZavroInterface.dwNonFiscalPrint15Lines(l[0].uch(), l[1].uch(), l[2].uch(), l[3].uch(), l[4].uch(),
+                                                         l[5].uch(), l[6].uch(), l[7].uch(), l[8].uch(), l[9].uch(),
+                                                         l[10].uch(), l[11].uch(), l[12].uch(), l[13].uch(),
+                                                         l[14].uch());
     });
 }
 
+// Data longer than the bar code takes are refused by the operation, not cut.
 int ZAVRO_NaoFiscal_Imprimir_Codigo_Barras(int type, int p2, int p3, int p4, int p5, char* data) {
+    CCallerText code(data, UNCUT_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%d\", \"%d\", \"%d\", \"%d\", \"%d\", \"%s\"}", type, p2, p3, p4, p5, pszShown(data));
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintBarCode(type, p2, p3, p4, p5, uchOf(data)); });
+    vLogLine("HLI {\"%d\", \"%d\", \"%d\", \"%d\", \"%d\", \"%.*s\"}", type, p2, p3, p4, p5, ZAVRO_TEXT(code));
+    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintBarCode(type, p2, p3, p4, p5, code.uch()); });
 }
 
 // ---- Cash withdrawal and change float ----
 
+namespace {
+
+// An amount longer than the receipt takes is refused by the operation, not cut.
+int iCashReceiptExport(const char* name, char* amount, int decimals,
+                       int (CZavroInterface::*operation)(unsigned char*, int)) {
+    CCallerText value(amount, UNCUT_TEXT_CHARS);
+    vLogName(name);
+    vLogLine("HLI {\"%.*s\", \"%d\"}", ZAVRO_TEXT(value), decimals);
+    return iSimpleExport([&] { return (clsZavroInterface.*operation)(value.uch(), decimals); });
+}
+
+}  // namespace
+
 int ZAVRO_NaoFiscal_Sangria(char* amount, int decimals) {
-    vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%d\"}", pszShown(amount), decimals);
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPickUp(uchOf(amount), decimals); });
+    return iCashReceiptExport(__func__, amount, decimals, &CZavroInterface::dwNonFiscalPickUp);
 }
 
 int ZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals) {
-    vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%d\"}", pszShown(amount), decimals);
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalLoan(uchOf(amount), decimals); });
+    return iCashReceiptExport(__func__, amount, decimals, &CZavroInterface::dwNonFiscalLoan);
 }
 
 // ---- Aliases ----

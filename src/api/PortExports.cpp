@@ -61,10 +61,13 @@ int ZAVRO_Serial_Abrir_PortaADEX(char* speedOut, char* portOut) {
     return iSearchExport(__func__, speedOut, portOut, &CZavroInterface::dwOpenSerialPortEX);
 }
 
+// The device text keeps at most 255 characters.
 int ZAVRO_Serial_Abrir_Porta_Full_Add(int speed, char* device) {
+    CCallerText path(device, DEVICE_TEXT_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%d\",\"%s\"}", speed, pszShown(device));
-    const int result = clsZavroInterface.dwOpenSerialPortFullAdd(speed, device, DATA_BITS, PARITY_NONE, STOP_BITS);
+    vLogLine("HLI {\"%d\",\"%.*s\"}", speed, ZAVRO_TEXT(path));
+    const int result = clsZavroInterface.dwOpenSerialPortFullAdd(speed, path.psz(), DATA_BITS, PARITY_NONE,
+                                                                 STOP_BITS);
     vLogLine("HLO {\"%d\"}", result);
     return iEndCall(result);
 }

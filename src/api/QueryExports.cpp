@@ -17,11 +17,13 @@ constexpr int DLL_VERSION_WIDTH = static_cast<int>(DLL_VERSION_SIZE - 1);
 constexpr int TRANSACTION_VAT_TABLE_WIDTH = static_cast<int>(TRANSACTION_VAT_TABLE_SIZE - 1);
 constexpr int TAX_SUM_WIDTH = static_cast<int>(TAX_SUM_SIZE - 1);
 
-// The journal totals of both exports: no argument line, the output not cleared.
+// The journal totals of both exports: no argument line, the output not
+// cleared; the day or month asked for is sent as given.
 int iJournalTotalExport(const char* name, char kind, char* when, char* out) {
+    CCallerText day(when, UNCUT_TEXT_CHARS);
     vLogName(name);
-    const int result = iFramed([&] { return clsZavroInterface.dwGetJournalTotal(kind, uchOf(when), uchOf(out)); });
-    vLogLine("HLO {\"%d\", \"%s\", \"%.*s\"}", result, pszShown(when), JOURNAL_TOTAL_WIDTH, pszShown(out));
+    const int result = iFramed([&] { return clsZavroInterface.dwGetJournalTotal(kind, day.uch(), uchOf(out)); });
+    vLogLine("HLO {\"%d\", \"%.*s\", \"%.*s\"}", result, ZAVRO_TEXT(day), JOURNAL_TOTAL_WIDTH, pszShown(out));
     return iEndCall(result);
 }
 
@@ -212,10 +214,11 @@ int ZAVRO_Obter_Tabela_Aliquotas_Cupom(char* table, char* icmsTax, char* issqnTa
 }
 
 int ZAVRO_Obter_Informacao_Item(char* item, char* out) {
+    CCallerText number(item, UNCUT_TEXT_CHARS);
     vClearOutputs({out});
     vLogName(__func__);
-    vLogLine("HLI {\"%s\"}", pszShown(item));
-    const int result = iFramed([&] { return clsZavroInterface.dwGetItemInformation(uchOf(item), uchOf(out)); });
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(number));
+    const int result = iFramed([&] { return clsZavroInterface.dwGetItemInformation(number.uch(), uchOf(out)); });
     vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out));
     return iEndCall(result);
 }

@@ -1,6 +1,7 @@
 // The system exports: the call log's folder and level, waiting for a file,
 // and the input block this platform accepts without effect. None of them
 // needs the printer: no preparation and no closing query.
+#include <climits>
 #include <cstdio>
 
 #include "api/ExportFrame.h"
@@ -23,6 +24,11 @@ constexpr char DAY_FILE_LEVEL = 1;
 constexpr char LIBRARY_VERSION[] = "3.1.0";
 constexpr size_t LOG_FOLDER_SIZE = 1024;
 
+// A path waited for is read up to the longest path the system takes: a
+// longer one names no file, and neither does what is read of it, whereas a
+// path cut shorter could name another file.
+constexpr size_t WAITED_PATH_CHARS = PATH_MAX;
+
 const LogLevel* pFindLevel(int given) {
     for (const LogLevel& level : LOG_LEVELS)
         if (level.iGiven == given) return &level;
@@ -37,7 +43,7 @@ int ZAVRO_Sys_Log(char* folder, int level) {
     const LogLevel* chosen = pFindLevel(level);
     if (folder == nullptr || chosen == nullptr) return 1;
     char path[LOG_FOLDER_SIZE] = {};
-    std::snprintf(path, sizeof path, "%s", folder);
+    std::snprintf(path, sizeof path, "%.*s", static_cast<int>(sizeof path - 1), folder);
     clsZavroInterface.dwZavroLogPath(path, sizeof path);
 
     chLoggerAction = chosen->chLevel;
@@ -52,9 +58,10 @@ int ZAVRO_Sys_Log(char* folder, int level) {
 }
 
 int ZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait) {
+    CCallerText file(path, WAITED_PATH_CHARS);
     vLogName(__func__);
-    vLogLine("HLI {\"%s\", \"%d\", \"%s\", \"%s\"}", pszShown(path), seconds, pszFlag(flag), pszFlag(noWait));
-    const int result = clsZavroInterface.dwWaitFile(uchOf(path), seconds, bFlag(flag), bFlag(noWait));
+    vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(file), seconds, pszFlag(flag), pszFlag(noWait));
+    const int result = clsZavroInterface.dwWaitFile(file.uch(), seconds, bFlag(flag), bFlag(noWait));
     vLogLine("HLO {\"%d\"}", result);
     return iEndCall(result);
 }

@@ -3,20 +3,18 @@
 
 #include <cstdint>
 
+#include "crypto/digest_engine.h"
+
 constexpr uint16_t MD5_DIGEST_BYTES = 16;
 
 // A running digest: start it with MD5_Init, feed it with MD5_Update and finish
-// it with MD5_End (start it again before reuse).
-struct tMD5Context {
-    uint32_t state[4];
-    uint64_t bitCount;  // bits hashed so far
-    uint8_t block[64];  // pending input
-    uint8_t fill;       // bytes pending in block, 0..63 between calls
-};
+// it with MD5_End (start it again before reuse). It owns its engine state;
+// declare it on the stack or as a member, and copy it to fork a message.
+struct tMD5Context : digestengine::RunningDigest {};
 
 void MD5_Init(tMD5Context* ctx);
 void MD5_Update(tMD5Context* ctx, const uint8_t* data, uint16_t len);
-// Pads, compresses the last block and writes the 16-byte digest.
+// Pads, finishes the message and writes the 16-byte digest.
 void MD5_End(tMD5Context* ctx, uint8_t digest[16]);
 
 // Digest of the whole file at path; a file that cannot be opened leaves the

@@ -1,12 +1,15 @@
-// SHA-1 of FIPS 180-1 and the generator function G of FIPS 186-2.
+// SHA-1 of FIPS 180-1 on the digest engine, and the generator function G of
+// FIPS 186-2: a single raw compression from a chosen initial state, which the
+// engine does not offer, so it is computed here.
 #include "crypto/sha1.h"
 
 #include <cstring>
 
-#include "crypto/hash_common.h"
+using digestengine::Algorithm;
 
 namespace {
 
+constexpr size_t BLOCK_BYTES = 64;
 constexpr uint32_t INITIAL_STATE[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u,
                                        0xC3D2E1F0u};
 
@@ -65,19 +68,6 @@ void CompressBlock(uint32_t state[5], const uint8_t block[64]) {
     state[4] += e;
 }
 
-void _Hash_SHA1_Reset(tSHA1Context* ctx) {
-    std::memcpy(ctx->state, INITIAL_STATE, sizeof ctx->state);
-    ctx->bitCount = 0;
-    ctx->fill = 0;
-    std::memset(ctx->block, 0, sizeof ctx->block);
-}
-
-void _Hash_SHA1_ProcessBlock(tSHA1Context* ctx) { CompressBlock(ctx->state, ctx->block); }
-
-void _Hash_SHA1_MakePadding(tSHA1Context* ctx) {
-    hashcommon::Pad<tSHA1Context, _Hash_SHA1_ProcessBlock>(ctx, true);
-}
-
 void WriteState(const uint32_t state[5], uint8_t digest[20]) {
     for (int i = 0; i < 5; ++i) StoreBigEndian(digest + 4 * i, state[i]);
 }
@@ -85,37 +75,35 @@ void WriteState(const uint32_t state[5], uint8_t digest[20]) {
 }  // namespace
 
 void SHA1_Init(tSHA1Context* ctx) {
-    if (ctx != nullptr) _Hash_SHA1_Reset(ctx);
+    if (ctx != nullptr) ctx->bStart(Algorithm::SHA1);
 }
 
 void SHA1_Update(tSHA1Context* ctx, const uint8_t* data, uint16_t len) {
-    hashcommon::Update<tSHA1Context, _Hash_SHA1_ProcessBlock>(ctx, data, len);
+    if (ctx != nullptr) ctx->bFeed(data, len);
 }
 
 void SHA1_End(tSHA1Context* ctx, uint8_t digest[20]) {
-    if (ctx == nullptr || digest == nullptr) return;
-    _Hash_SHA1_MakePadding(ctx);
-    WriteState(ctx->state, digest);
+    if (ctx != nullptr) ctx->bFinish(digest);
 }
 
-constexpr hashcommon::Algorithm<tSHA1Context> SHA1_ALGORITHM = {SHA1_Init, SHA1_Update, SHA1_End};
-
 int SHA1_Execute(const char* path, uint8_t digest[20]) {
-    hashcommon::DigestFile(path, digest, SHA1_ALGORITHM, hashcommon::NO_LIMIT);
+    digestengine::bDigestFile(Algorithm::SHA1, path, digestengine::NO_LIMIT, digest);
     return 0;
 }
 
-void SHA1_Execute(FILE* file, uint8_t digest[20]) {
-    if (file == nullptr || digest == nullptr) return;
+void SHA1_Execute(FILE* file, uint8_t digest[20]) { SHA1_ExecuteChecked(file, digest); }
+
+bool SHA1_ExecuteChecked(FILE* file, uint8_t digest[20]) {
+    if (file == nullptr || digest == nullptr) return false;
     std::rewind(file);
-    hashcommon::DigestStream(file, digest, SHA1_ALGORITHM, hashcommon::NO_LIMIT);
+    return digestengine::bDigestStream(Algorithm::SHA1, file, digestengine::NO_LIMIT, digest);
 }
 
 void SHA1_RandomGenerator(bool rotated, const uint8_t* seed, uint16_t len, uint8_t out[20]) {
     if (out == nullptr) return;
     uint32_t state[5];
     for (int i = 0; i < 5; ++i) state[i] = INITIAL_STATE[rotated ? (i + 1) % 5 : i];
-    uint8_t block[hashcommon::BLOCK_BYTES] = {};
+    uint8_t block[BLOCK_BYTES] = {};
     if (seed != nullptr) std::memcpy(block, seed, len < SHA1_SEED_MAX_BYTES ? len : SHA1_SEED_MAX_BYTES);
     CompressBlock(state, block);
     WriteState(state, out);

@@ -5,21 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "crypto/digest_engine.h"
+
 constexpr uint16_t SHA1_DIGEST_BYTES = 20;
 constexpr uint16_t SHA1_SEED_MAX_BYTES = 64;
 
 // A running digest: start it with SHA1_Init, feed it with SHA1_Update and
-// finish it with SHA1_End (start it again before reuse).
-struct tSHA1Context {
-    uint32_t state[5];
-    uint64_t bitCount;  // bits hashed so far
-    uint8_t block[64];  // pending input
-    uint8_t fill;       // bytes pending in block, 0..63 between calls
-};
+// finish it with SHA1_End (start it again before reuse). It owns its engine
+// state; declare it on the stack or as a member, and copy it to fork a
+// message.
+struct tSHA1Context : digestengine::RunningDigest {};
 
 void SHA1_Init(tSHA1Context* ctx);
 void SHA1_Update(tSHA1Context* ctx, const uint8_t* data, uint16_t len);
-// Pads, compresses the last block and writes the 20-byte digest.
+// Pads, finishes the message and writes the 20-byte digest.
 void SHA1_End(tSHA1Context* ctx, uint8_t digest[20]);
 
 // Digest of the whole file at path; a file that cannot be opened leaves the
@@ -28,6 +27,9 @@ int SHA1_Execute(const char* path, uint8_t digest[20]);
 // Digest of a whole open stream: rewinds it, reads it to its end and leaves it
 // open there. A null stream leaves the digest untouched.
 void SHA1_Execute(FILE* file, uint8_t digest[20]);
+// The same, telling whether the whole stream could be read: on a read error
+// the result is false and the digest is left untouched.
+bool SHA1_ExecuteChecked(FILE* file, uint8_t digest[20]);
 
 // G(t, seed) of FIPS 186-2: one SHA-1 compression, without padding, of the
 // seed (at most 64 bytes, zero-filled to a block) from the standard initial

@@ -128,7 +128,6 @@ const char* pszEntryOfIndex(const char* table, size_t size, size_t width, int in
 // The payment table as its cache holds it.
 constexpr size_t PAYMENT_TABLE_TEXT_SIZE = sizeof(CZavroInterface::szPaymentTable);
 constexpr size_t PAYMENT_CODE_CHARS = 2;
-constexpr size_t PAYMENT_NAME_CHARS = 15;
 using PaymentCode = char[PAYMENT_CODE_CHARS + 1];
 using PaymentName = char[PAYMENT_NAME_CHARS + 1];
 
@@ -206,8 +205,7 @@ int dwAdjustItem(CZavroInterface& zavro, STZAVROCOMMAND command, const unsigned 
 
 // ---- Payments ----
 
-// The two lines printed with a payment, cut to 40 characters.
-constexpr size_t PAYMENT_LINE_CHARS = 40;
+// The two lines printed with a payment, cut to PAYMENT_LINE_CHARS.
 struct STPAYMENTLINES {
     CCutText<PAYMENT_LINE_CHARS> first;
     CCutText<PAYMENT_LINE_CHARS> second;

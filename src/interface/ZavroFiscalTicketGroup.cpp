@@ -71,17 +71,8 @@ constexpr int RETURN_CODE_NO_COUPON = 258;
 constexpr size_t SALE_QUANTITY_DIGITS = 7;
 constexpr size_t SALE_PRICE_DIGITS = 8;
 
-constexpr size_t DESCRIPTION_CHARS = 255;
-constexpr size_t MARKED_DESCRIPTION_CHARS = 233;
 constexpr char DESCRIPTION_END_MARK = 0x7F;
-constexpr size_t ITEM_CODE_CHARS = 20;
 constexpr char DEFAULT_UNIT[] = "UN";
-constexpr size_t CUSTOMER_ID_CHARS = 20;
-constexpr size_t CUSTOMER_NAME_CHARS = 30;
-constexpr size_t ADDRESS1_CHARS = 40;
-constexpr size_t ADDRESS2_CHARS = 39;
-constexpr size_t APPLICATION_LINE_CHARS = 42;
-constexpr size_t SALE_MESSAGE_CHARS = SALES_MESSAGE_LINE_SIZE - 1;
 constexpr size_t SALE_MESSAGE_EX_CHARS = 56;
 // A run of this many blank message lines is broken by a printed dot.
 constexpr int BLANK_LINES_BEFORE_DOT = 4;

@@ -158,6 +158,23 @@ constexpr size_t COMMAND_LOG_LENGTH_SIZE = 5;    // the command log's size text
 constexpr size_t ITEM_INFORMATION_SIZE = 76;
 constexpr size_t TICKET_STATUS_SIZE = 57;        // "00" to "05", 56 with an open document
 
+// Widths, in characters, to which the operations cut the caller's texts;
+// the exported functions read no more of them than this.
+constexpr size_t CUSTOMER_ID_CHARS = 20;
+constexpr size_t CUSTOMER_NAME_CHARS = 30;
+constexpr size_t ADDRESS1_CHARS = 40;
+constexpr size_t ADDRESS2_CHARS = 39;
+constexpr size_t ITEM_CODE_CHARS = 20;
+constexpr size_t DESCRIPTION_CHARS = 255;
+constexpr size_t MARKED_DESCRIPTION_CHARS = 233;  // before the end mark
+constexpr size_t PAYMENT_NAME_CHARS = 15;         // a payment means given by name
+constexpr size_t PAYMENT_LINE_CHARS = 40;
+constexpr size_t APPLICATION_LINE_CHARS = 42;
+constexpr size_t SALE_MESSAGE_CHARS = SALES_MESSAGE_LINE_SIZE - 1;
+constexpr size_t PRINT_LINE_CHARS = 150;          // one line of a non-fiscal document
+constexpr size_t FIFTEEN_LINE_CHARS = 56;         // each of fifteen lines, and the lines of a long text
+constexpr size_t DEVICE_TEXT_CHARS = sizeof(STSERIAL_CONFIG::szDevice) - 1;
+
 class CZavroInterface {
 public:
     CZavroInterface();

@@ -78,8 +78,6 @@ constexpr int BLANK_LINES_BEFORE_DOT = 20;
 
 // Widths and limits.
 constexpr size_t SALE_AMOUNT_DIGITS = 15;
-constexpr size_t PRINT_LINE_CHARS = 150;
-constexpr size_t FIFTEEN_LINE_CHARS = 56;
 constexpr int FIFTEEN_LINES = 15;
 // Withdrawal and change-float amounts: at most 11 digits.
 constexpr size_t CASH_AMOUNT_DIGITS = 11;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/utils.h"
+#include "writers/FileReplacement.h"
 
 using namespace journal;
 
@@ -58,6 +59,12 @@ bool bSameFile(const char* a, const char* b) {
 bool bFileExists(const char* path) {
     struct stat st;
     return ::stat(path, &st) == 0;
+}
+
+// SHA-1 digest of the whole file at path; false when it cannot be read.
+bool bDigestFile(const char* path, uint8_t digest[DIGEST_SIZE]) {
+    JournalFile file;
+    return file.bOpen(path, false) && file.bDigest(digest);
 }
 
 // A write position kept in the header: 0 (a new journal) stands for the
@@ -123,6 +130,8 @@ int C_COTEPE_MFD_IND::iInitialProcess() {
     iSetInitialAddress();
     fileHeader.bytes()[header::MF_ADDITIONAL.offset] = MF_ADDITIONAL_BLANK;
     iOpenFile();
+    // A process killed in the middle of a recording left it to this one.
+    if (file.bIsOpen() && !readOnly) vFinishInterruptedRecording();
     iCloseFile();
     return 0;
 }
@@ -195,8 +204,7 @@ int C_COTEPE_MFD_IND::iOpenFile() {
     bool created = false;
     if (!bOpenJournal(&created)) return 0;
     openDepth = 1;
-    file.vSetWriteBoundary(LOG_BASE);
-    vCheckGuard(created);
+    if (!created) vCheckGuard();
     if (inconsistencyPending && !readOnly) {
         inconsistencyPending = false;
         vMarkInconsistent();
@@ -228,15 +236,20 @@ bool C_COTEPE_MFD_IND::bOpenJournal(bool* created) {
 
 bool C_COTEPE_MFD_IND::bReadHeaderFromFile() { return file.bReadAt(HEADER_POS, fileHeader.bytes(), HEADER_SIZE); }
 
+// A new journal is written whole under a temporary name, its guard is put in
+// place, and only then the journal itself: a process killed on the way
+// leaves either no journal (and the next opening makes it again, byte for
+// byte the same) or a whole one with its guard.
 bool C_COTEPE_MFD_IND::bCreateJournal() {
     iSetInitialAddress();
     fileHeader.vInitialise(formatVersion);
-    if (!file.bCreate(journalPath)) return false;
     std::vector<uint8_t> image(NEW_JOURNAL_SIZE, 0);
     std::memcpy(image.data(), fileHeader.bytes(), HEADER_SIZE);
-    file.bWriteAt(0, image.data(), image.size());
-    file.bFlush();
-    return true;
+    FileReplacement created(journalPath);
+    if (!created.bWrite(image.data(), image.size()) || !created.bFinishWriting()) return false;
+    uint8_t digest[DIGEST_SIZE];
+    guardMatched = bDigestFile(created.szTemporaryPath(), digest) && bWriteGuard(digest);
+    return created.bPlaceNew() && file.bOpen(journalPath, true);
 }
 
 bool C_COTEPE_MFD_IND::bSetAsideForeignJournal() {
@@ -256,13 +269,9 @@ bool C_COTEPE_MFD_IND::bSetAsideForeignJournal() {
     return std::rename(journalPath, setAside) == 0;
 }
 
-void C_COTEPE_MFD_IND::vCheckGuard(bool created) {
+void C_COTEPE_MFD_IND::vCheckGuard() {
     char guardPath[PATH_SIZE + 32];
     const bool guardNamed = bOwnPath(guardPath, GUARD_FILE);
-    if (created) {
-        guardMatched = digests.bHashAll(file) && bWriteGuard();
-        return;
-    }
     // Both files as this object left them: the outcome of the last check
     // holds. Any write by anyone changes the journal's change time, size or
     // inode; only a change made within the same tick of the file-system
@@ -272,17 +281,16 @@ void C_COTEPE_MFD_IND::vCheckGuard(bool created) {
         FileIdentity::ofPath(guardPath) == knownGuard)
         return;
     uint8_t block[GUARD_SIZE];
-    const bool guardRead = guardNamed && bReadGuardBlock(guardPath, block);
-    guardMatched = digests.bHashAll(file) && guardRead && digests.bVouchedBy(block);
-    // A journal vouched for by its seal gets its whole-journal digest back.
-    if (guardMatched && !readOnly && !bGuardHoldsDigest(block, digests.whole())) guardMatched = bWriteGuard();
+    uint8_t digest[DIGEST_SIZE];
+    guardMatched = guardNamed && bReadGuardBlock(guardPath, block) && file.bDigest(digest) &&
+                   bGuardHoldsDigest(block, digest);
 }
 
-bool C_COTEPE_MFD_IND::bWriteGuard() {
+bool C_COTEPE_MFD_IND::bWriteGuard(const uint8_t digest[DIGEST_SIZE]) {
     char guardPath[PATH_SIZE + 32];
     if (readOnly || !bOwnPath(guardPath, GUARD_FILE)) return false;
     uint8_t block[GUARD_SIZE];
-    digests.vMakeGuard(block);
+    vMakeGuardBlock(digest, block);
     return bWriteGuardBlock(guardPath, block);
 }
 
@@ -307,10 +315,13 @@ int C_COTEPE_MFD_IND::iCloseFile() {
     // own flag may not tell; the next journal opened carries the mark.
     const bool flushed = file.bFlush();
     if (!flushed) inconsistencyPending = true;
-    const bool reseal = file.bModified() && guardMatched;
-    const bool digestsUpToDate = reseal && flushed && digests.bRefresh(file);
+    // A journal that matched its guard and changed gets the guard of what
+    // now stands on disk; one that failed its check keeps its old guard.
+    const bool reguard = file.bModified() && guardMatched;
+    uint8_t digest[DIGEST_SIZE];
+    const bool digested = reguard && flushed && file.bDigest(digest);
     if (!file.bClose()) inconsistencyPending = true;
-    if (reseal) guardMatched = digestsUpToDate && bWriteGuard();
+    if (reguard) guardMatched = digested && bWriteGuard(digest);
     vRememberIdentities();
     return 0;
 }

@@ -12,10 +12,17 @@
 // mark the journal inconsistent (header byte 461), so that no day file is
 // made from a journal with holes. A journal file named by a caller rather
 // than the work folder's own is only ever read.
+//
+// After every operation that changed a journal which passed its guard check,
+// the guard holds the digest of the whole journal as it then stands on disk;
+// the guard is replaced in one rename. A process killed at any write leaves
+// a journal that the next one carries on with: a ticket half moved into the
+// log is finished without being logged twice.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "writers/JournalFile.h"
 #include "writers/JournalGuard.h"
@@ -205,8 +212,8 @@ private:
     bool bCreateJournal();
     bool bSetAsideForeignJournal();
     bool bReadHeaderFromFile();
-    void vCheckGuard(bool created);
-    bool bWriteGuard();
+    void vCheckGuard();
+    bool bWriteGuard(const uint8_t digest[journal::DIGEST_SIZE]);
     void vRememberIdentities();
     void vLoadPositions();
     void vMarkInconsistent();
@@ -218,6 +225,9 @@ private:
     bool bWriteTicket();
     bool bAppendToLog(const uint8_t* bytes, size_t n);
     bool bSaveTicketOnOpenFile();
+    bool bLogEndsWith(const std::vector<uint8_t>& entry);
+    void vFinishInterruptedRecording();
+    void vMarkTicketVoided();
     int iSetTicketAmountOnce(int64_t journal::TicketRecord::*amount, long long value);
     bool bReadItemToChange(int itemNo, uint32_t* slotPos);
     int iAdjustItem(int itemNo, long long value, char kind, bool increase);
@@ -268,10 +278,8 @@ private:
     char lastCotepeFile[PATH_SIZE];
     char lastPAFFile[PATH_SIZE];
 
-    // Guard state: the journal's digests, and the journal and guard files as
-    // this object left them, so that an opening that finds both unchanged
-    // need not hash the journal again.
-    journal::JournalDigests digests;
+    // The journal and guard files as this object left them, so that an
+    // opening that finds both unchanged need not hash the journal again.
     journal::FileIdentity knownJournal;
     journal::FileIdentity knownGuard;
     // Something could not be recorded while no journal could be written; the

@@ -121,6 +121,82 @@ void vWithdrawAdjustment(TicketRecord& t, int64_t& amount, char& kindField, char
     if (t.adjustmentOrder == order) t.adjustmentOrder = KIND_NONE;
 }
 
+// The item and payment slots of the frame as read, and how far they are in
+// use (up to the last slot in use).
+struct FrameSlots {
+    std::vector<uint8_t> items = std::vector<uint8_t>(ITEM_SLOTS * ITEM_SIZE);
+    uint8_t payments[PAYMENT_SLOTS * PAYMENT_SIZE];
+    uint32_t itemSlotsUsed = 0;
+    uint32_t paymentSlotsUsed = 0;
+};
+
+// A slot is free when its description (item) or name (payment) is empty.
+constexpr size_t ITEM_DESCRIPTION_AT = 18;
+
+const uint8_t* pItemSlot(const FrameSlots& slots, uint32_t slot) { return slots.items.data() + slot * ITEM_SIZE; }
+const uint8_t* pPaymentSlot(const FrameSlots& slots, uint32_t slot) { return slots.payments + slot * PAYMENT_SIZE; }
+
+bool bReadSlots(JournalFile& file, FrameSlots& slots) {
+    if (!file.bReadAt(ITEM_BASE, slots.items.data(), slots.items.size()) ||
+        !file.bReadAt(PAYMENT_BASE, slots.payments, sizeof slots.payments))
+        return false;
+    for (uint32_t slot = 0; slot < ITEM_SLOTS; ++slot)
+        if (pItemSlot(slots, slot)[ITEM_DESCRIPTION_AT] != 0) slots.itemSlotsUsed = slot + 1;
+    for (uint32_t slot = 0; slot < PAYMENT_SLOTS; ++slot)
+        if (pPaymentSlot(slots, slot)[0] != 0) slots.paymentSlotsUsed = slot + 1;
+    return true;
+}
+
+// Zeros over the slots in use.
+bool bClearSlots(JournalFile& file, const FrameSlots& slots) {
+    const std::vector<uint8_t> zeros(static_cast<size_t>(slots.itemSlotsUsed) * ITEM_SIZE, 0);
+    const uint8_t noPayments[sizeof slots.payments] = {};
+    bool cleared = true;
+    if (slots.itemSlotsUsed > 0) cleared &= file.bWriteAt(ITEM_BASE, zeros.data(), zeros.size());
+    if (slots.paymentSlotsUsed > 0)
+        cleared &= file.bWriteAt(PAYMENT_BASE, noPayments, static_cast<size_t>(slots.paymentSlotsUsed) * PAYMENT_SIZE);
+    return cleared;
+}
+
+// The first slot from pos on that is free (its byte at markAt is zero), or
+// the region's end.
+uint32_t uPastSlotsInUse(JournalFile& file, uint32_t pos, uint32_t end, uint32_t size, size_t markAt) {
+    uint8_t mark = 0;
+    while (pos < end && file.bReadAt(pos + markAt, &mark, 1) && mark != 0) pos += size;
+    return pos;
+}
+
+// A document that voids a non-fiscal receipt: its type begins with "NC".
+bool bVoidsCurrentTicket(const OtherDocRecord& doc) { return doc.type[0] == 'N' && doc.type[1] == 'C'; }
+
+// The log entry of a ticket: its record, then every item and payment slot in
+// use, in slot order, each behind its tag.
+std::vector<uint8_t> entryOfTicket(const TicketRecord& ticket, const FrameSlots& slots) {
+    const bool fiscal = ticket.ccf != 0;
+    const char ticketTag = fiscal ? TAG_COUPON : TAG_NONFISCAL;
+    const char itemTag = fiscal ? TAG_COUPON_ITEM : TAG_NONFISCAL_ITEM;
+    TicketRecord logged = ticket;
+    if (!bCustomerBelongsToTicket(logged, ticketTag)) {
+        std::memset(logged.customer.name, 0, sizeof logged.customer.name);
+        std::memcpy(logged.customer.document, NO_DOCUMENT, sizeof NO_DOCUMENT);
+    }
+    std::vector<uint8_t> entry;
+    vAppendEntry(entry, ticketTag, logged);
+    for (uint32_t slot = 0; slot < slots.itemSlotsUsed; ++slot) {
+        const uint8_t* record = pItemSlot(slots, slot);
+        if (record[ITEM_DESCRIPTION_AT] == 0) continue;
+        entry.push_back(static_cast<uint8_t>(itemTag));
+        entry.insert(entry.end(), record, record + ITEM_SIZE);
+    }
+    for (uint32_t slot = 0; slot < slots.paymentSlotsUsed; ++slot) {
+        const uint8_t* record = pPaymentSlot(slots, slot);
+        if (record[0] == 0) continue;
+        entry.push_back(static_cast<uint8_t>(TAG_PAYMENT));
+        entry.insert(entry.end(), record, record + PAYMENT_SIZE);
+    }
+    return entry;
+}
+
 }  // namespace
 
 // ---- Records of the open journal ----
@@ -144,48 +220,23 @@ bool C_COTEPE_MFD_IND::bAppendToLog(const uint8_t* bytes, size_t n) {
     return true;
 }
 
+// Moving the current ticket into the log is made so that a run cut short at
+// any write can be finished by the next one, without logging it twice:
+// (a) the whole entry (ticket, items, payments) is appended at the log end
+// and flushed; (b) the header takes the new log end and the reset write
+// positions; (c) the next current ticket is written; (d) the logged slots
+// are cleared. A current ticket whose entry already ends the log went
+// through (a) and (b); slots in use while there is no current ticket went
+// through (c).
 bool C_COTEPE_MFD_IND::bSaveTicketOnOpenFile() {
-    if (!bReadTicket()) return false;
+    FrameSlots slots;
+    if (!bReadTicket() || !bReadSlots(file, slots)) return false;
     if (currentTicket.coo == 0) {
         vStartNextTicket(currentTicket);
-        return true;
+        return bClearSlots(file, slots);
     }
-    const bool fiscal = currentTicket.ccf != 0;
-    const char ticketTag = fiscal ? TAG_COUPON : TAG_NONFISCAL;
-    const char itemTag = fiscal ? TAG_COUPON_ITEM : TAG_NONFISCAL_ITEM;
-
-    std::vector<uint8_t> log;
-    TicketRecord logged = currentTicket;
-    if (!bCustomerBelongsToTicket(logged, ticketTag)) {
-        std::memset(logged.customer.name, 0, sizeof logged.customer.name);
-        std::memcpy(logged.customer.document, NO_DOCUMENT, sizeof NO_DOCUMENT);
-    }
-    vAppendEntry(log, ticketTag, logged);
-
-    // Every item and payment slot in use goes into the log in slot order,
-    // and is cleared, so that nothing of this ticket surfaces in the next.
-    std::vector<uint8_t> items(ITEM_SLOTS * ITEM_SIZE);
-    uint8_t payments[PAYMENT_SLOTS * PAYMENT_SIZE];
-    if (!file.bReadAt(ITEM_BASE, items.data(), items.size()) ||
-        !file.bReadAt(PAYMENT_BASE, payments, sizeof payments))
-        return false;
-    uint32_t itemSlotsUsed = 0;
-    for (uint32_t slot = 0; slot < ITEM_SLOTS; ++slot) {
-        const uint8_t* record = items.data() + slot * ITEM_SIZE;
-        if (record[18] == 0) continue;  // free slot: no description
-        log.push_back(static_cast<uint8_t>(itemTag));
-        log.insert(log.end(), record, record + ITEM_SIZE);
-        itemSlotsUsed = slot + 1;
-    }
-    uint32_t paymentSlotsUsed = 0;
-    for (uint32_t slot = 0; slot < PAYMENT_SLOTS; ++slot) {
-        const uint8_t* record = payments + slot * PAYMENT_SIZE;
-        if (record[0] == 0) continue;  // free slot: no name
-        log.push_back(static_cast<uint8_t>(TAG_PAYMENT));
-        log.insert(log.end(), record, record + PAYMENT_SIZE);
-        paymentSlotsUsed = slot + 1;
-    }
-    if (!bAppendToLog(log.data(), log.size())) return false;
+    const std::vector<uint8_t> entry = entryOfTicket(currentTicket, slots);
+    if (!bLogEndsWith(entry) && !bAppendToLog(entry.data(), entry.size())) return false;
 
     itemWritePos = ITEM_BASE;
     paymentWritePos = PAYMENT_BASE;
@@ -194,11 +245,44 @@ bool C_COTEPE_MFD_IND::bSaveTicketOnOpenFile() {
     bWriteHeader();
     vStartNextTicket(currentTicket);
     bWriteTicket();
-    std::memset(items.data(), 0, static_cast<size_t>(itemSlotsUsed) * ITEM_SIZE);
-    std::memset(payments, 0, static_cast<size_t>(paymentSlotsUsed) * PAYMENT_SIZE);
-    file.bWriteAt(ITEM_BASE, items.data(), static_cast<size_t>(itemSlotsUsed) * ITEM_SIZE);
-    file.bWriteAt(PAYMENT_BASE, payments, static_cast<size_t>(paymentSlotsUsed) * PAYMENT_SIZE);
-    return true;
+    return bClearSlots(file, slots);
+}
+
+bool C_COTEPE_MFD_IND::bLogEndsWith(const std::vector<uint8_t>& entry) {
+    if (logWritePos < LOG_BASE || logWritePos - LOG_BASE < entry.size()) return false;
+    std::vector<uint8_t> tail(entry.size());
+    return file.bReadAt(logWritePos - entry.size(), tail.data(), tail.size()) && tail == entry;
+}
+
+void C_COTEPE_MFD_IND::vFinishInterruptedRecording() {
+    // An other-document record appended whole, whose header update was cut
+    // short, becomes part of the log it was meant for, with the void of the
+    // receipt it may stand for.
+    uint8_t entry[1 + OTHER_DOC_SIZE];
+    if (file.ullSize() == static_cast<uint64_t>(logWritePos) + sizeof entry &&
+        file.bReadAt(logWritePos, entry, sizeof entry) && entry[0] == static_cast<uint8_t>(TAG_OTHER_DOC)) {
+        vDecode(entry + 1, currentOtherDoc);
+        logWritePos += sizeof entry;
+        fileHeader.vSetU32(header::LOG_END, logWritePos);
+        if (bVoidsCurrentTicket(currentOtherDoc)) vMarkTicketVoided();
+        bWriteHeader();
+    }
+    // A ticket already in the log whose frame was not cleared yet.
+    FrameSlots slots;
+    if (bReadTicket() && currentTicket.coo != 0 && bReadSlots(file, slots) &&
+        bLogEndsWith(entryOfTicket(currentTicket, slots)))
+        bSaveTicketOnOpenFile();
+    // An item or payment written into its slot while the header kept the
+    // position before it: the position moves past the slots in use.
+    if (!bReadTicket() || currentTicket.coo == 0) return;
+    const uint32_t items = uPastSlotsInUse(file, itemWritePos, ITEM_END, ITEM_SIZE, ITEM_DESCRIPTION_AT);
+    const uint32_t payments = uPastSlotsInUse(file, paymentWritePos, PAYMENT_END, PAYMENT_SIZE, 0);
+    if (items == itemWritePos && payments == paymentWritePos) return;
+    itemWritePos = items;
+    paymentWritePos = payments;
+    fileHeader.vSetU32(header::ITEM_WRITE, itemWritePos);
+    fileHeader.vSetU32(header::PAYMENT_WRITE, paymentWritePos);
+    bWriteHeader();
 }
 
 int C_COTEPE_MFD_IND::iSaveTicket() {
@@ -246,9 +330,7 @@ int C_COTEPE_MFD_IND::iSetTicketAmountOnce(int64_t TicketRecord::*amount, long l
 
 int C_COTEPE_MFD_IND::iSetTicketVoided() {
     Operation op(*this, Operation::RECORDING);
-    if (!op.bReady() || !bReadTicket()) return 0;
-    currentTicket.voided = STATUS_VOIDED;
-    bWriteTicket();
+    if (op.bReady()) vMarkTicketVoided();
     return 0;
 }
 
@@ -486,12 +568,6 @@ int C_COTEPE_MFD_IND::iSaveOtherDoc(int coo, int gnf, int grg, int cdc, int crz,
                                     const char* date, const char* time) {
     Operation op(*this, Operation::RECORDING);
     if (!op.bReady()) return 0;
-    if (type != nullptr && std::strncmp(type, "NC", 2) == 0) {
-        // A voided non-fiscal receipt: the current ticket is that receipt.
-        if (!bReadTicket()) return 0;
-        currentTicket.voided = STATUS_VOIDED;
-        bWriteTicket();
-    }
     OtherDocRecord& doc = currentOtherDoc;
     std::memset(&doc, 0, sizeof doc);
     doc.coo = coo;
@@ -508,10 +584,20 @@ int C_COTEPE_MFD_IND::iSaveOtherDoc(int coo, int gnf, int grg, int cdc, int crz,
         bWriteRecord(file, recordPos, doc);
         return 0;
     }
+    // The record reaches the log before the receipt it voids is marked, so
+    // that a run cut short in between can be finished from the record.
     std::vector<uint8_t> entry;
     vAppendEntry(entry, TAG_OTHER_DOC, doc);
-    if (bAppendToLog(entry.data(), entry.size())) bWriteHeader();
+    const bool appended = bAppendToLog(entry.data(), entry.size());
+    if (bVoidsCurrentTicket(doc)) vMarkTicketVoided();
+    if (appended) bWriteHeader();
     return 0;
+}
+
+void C_COTEPE_MFD_IND::vMarkTicketVoided() {
+    if (!bReadTicket()) return;
+    currentTicket.voided = STATUS_VOIDED;
+    bWriteTicket();
 }
 
 bool C_COTEPE_MFD_IND::bFindOtherDoc(const char* type, uint32_t* recordPos) {

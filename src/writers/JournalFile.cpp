@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "crypto/sha1.h"
+
 namespace journal {
 
 namespace {
@@ -42,24 +44,12 @@ void JournalFile::vResetState() {
     lastWasWrite = false;
     failed = false;
     modified = false;
-    wroteBelow = false;
-    lowestHighWrite = UINT64_MAX;
 }
 
 bool JournalFile::bOpen(const char* path, bool writable) {
     bClose();
     vResetState();
     stream = std::fopen(path, writable ? "rb+" : "rb");
-    openErrno = stream == nullptr ? errno : 0;
-    if (stream != nullptr) std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER);
-    return stream != nullptr;
-}
-
-bool JournalFile::bCreate(const char* path) {
-    bClose();
-    vResetState();
-    // "x": never truncate a file that exists, whatever kept it from opening.
-    stream = std::fopen(path, "wb+x");
     openErrno = stream == nullptr ? errno : 0;
     if (stream != nullptr) std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER);
     return stream != nullptr;
@@ -113,11 +103,6 @@ bool JournalFile::bWriteAt(uint64_t offset, const void* buffer, size_t n) {
     }
     lastWasWrite = true;
     modified = true;
-    if (offset < writeBoundary) wroteBelow = true;
-    if (offset + n > writeBoundary) {
-        const uint64_t from = offset > writeBoundary ? offset : writeBoundary;
-        if (from < lowestHighWrite) lowestHighWrite = from;
-    }
     const size_t put = std::fwrite(buffer, 1, n, stream);
     position = static_cast<int64_t>(offset + put);
     if (put < n) {
@@ -137,6 +122,14 @@ bool JournalFile::bFlush() {
         return false;
     }
     return true;
+}
+
+bool JournalFile::bDigest(uint8_t digest[20]) {
+    if (stream == nullptr || !bFlush()) return false;
+    // The digest reads the stream from its start to its end.
+    position = -1;
+    lastWasWrite = false;
+    return SHA1_ExecuteChecked(stream, digest);
 }
 
 uint64_t JournalFile::ullSize() {

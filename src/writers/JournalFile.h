@@ -1,7 +1,7 @@
 // The open day-journal file: reads and writes at file offsets through one
 // buffered stream, keeps track of every failed read or write since the file
-// was opened, and of which parts were written (what the guard must hash
-// again).
+// was opened and of whether anything was written, and digests the whole
+// file for its guard.
 #pragma once
 
 #include <cstddef>
@@ -38,8 +38,6 @@ public:
     // Opens an existing file, for reading only or for reading and writing;
     // false when it cannot be opened (iOpenErrno tells why).
     bool bOpen(const char* path, bool writable);
-    // Creates a file that must not exist yet, for reading and writing.
-    bool bCreate(const char* path);
     // Flushes and closes; false when the buffered bytes could not be written.
     bool bClose();
     bool bIsOpen() const { return stream != nullptr; }
@@ -52,17 +50,15 @@ public:
     uint64_t ullSize();
     // Pushes buffered writes to the file; false when they could not be written.
     bool bFlush();
+    // SHA-1 digest of the whole file as it stands on disk once the buffered
+    // writes are pushed to it, read in large pieces; false when it could not
+    // be read.
+    bool bDigest(uint8_t digest[20]);
 
     // A read or write failed since the file was opened.
     bool bFailed() const { return failed; }
     // Something was written since the file was opened.
     bool bModified() const { return modified; }
-    // The file is watched as two parts split at a boundary offset: whether
-    // anything below it was written since opening, and the lowest offset at
-    // or above it that was (UINT64_MAX when none).
-    void vSetWriteBoundary(uint64_t boundary) { writeBoundary = boundary; }
-    bool bWroteBelowBoundary() const { return wroteBelow; }
-    uint64_t ullLowestWriteAboveBoundary() const { return lowestHighWrite; }
 
 private:
     bool bSeek(uint64_t offset);
@@ -76,9 +72,6 @@ private:
     bool lastWasWrite = false;
     bool failed = false;
     bool modified = false;
-    uint64_t writeBoundary = 0;
-    bool wroteBelow = false;
-    uint64_t lowestHighWrite = UINT64_MAX;
 };
 
 }  // namespace journal

@@ -83,11 +83,13 @@ TEST_F(Frame, ArgumentLinesShowFlagsAsLettersAndMissingTextsAsEmpty) {
                                     "HLI ZAVRO_Serial_Abrir_Porta_Full_Add", "HLI {\"9600\",\"\"}", "HLO {\"1\"}"}));
 }
 
+// Each text shows at most its width; six texts of the extended sale at
+// theirs still make a line longer than the buffer.
 TEST_F(Frame, AnOverlongArgumentLineIsCut) {
     logAt(1);
-    std::string item(6000, 'A');
-    char out[128];
-    ZAVRO_Obter_Informacao_Item(&item[0], out);
+    std::string text(6000, 'A');
+    char* t = &text[0];
+    ZAVRO_Fiscal_Vender_Item_AD(t, t, t, 2, t, t, 2, t, 1, 0, 0);
     const Lines lines = dayLogLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1].size(), LOG_MESSAGE_SIZE - 1);

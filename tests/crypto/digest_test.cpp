@@ -114,6 +114,37 @@ TEST(DigestTest, OneUpdateAndSmallPiecesGiveTheSameDigest) {
     }
 }
 
+// A copy of a running context goes on from the same point as the original,
+// each on its own: both finish "abc" after "ab" was fed to the original, and
+// a copy assigned over a used context replaces what that one held.
+template <class Context, void (*Init)(Context*), void (*Update)(Context*, const uint8_t*, uint16_t),
+          void (*End)(Context*, uint8_t*), size_t N>
+void expectCopiesGoOnAlike(const char* abcDigest) {
+    const uint8_t ab[] = {'a', 'b'};
+    const uint8_t c[] = {'c'};
+    const uint8_t other[] = {'x', 'y', 'z'};
+    Context original;
+    Init(&original);
+    Update(&original, ab, 2);
+    Context copy(original);
+    Context assigned;
+    Init(&assigned);
+    Update(&assigned, other, 3);
+    assigned = original;
+    uint8_t digest[N];
+    for (Context* ctx : {&original, &copy, &assigned}) {
+        Update(ctx, c, 1);
+        End(ctx, digest);
+        EXPECT_EQ(toHex(digest, N), abcDigest);
+    }
+}
+
+TEST(DigestTest, CopiedContextsGoOnFromTheSamePoint) {
+    expectCopiesGoOnAlike<tMD5Context, MD5_Init, MD5_Update, md5End, 16>("900150983cd24fb0d6963f7d28e17f72");
+    expectCopiesGoOnAlike<tSHA1Context, SHA1_Init, SHA1_Update, sha1End, 20>(
+        "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
 class DigestFileTest : public zavrotest::LibraryTest {};
 
 // Lengths around the 55/56-byte padding limit and the 64-byte block: memory,

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,34 @@ inline std::vector<LogEntry> parseLog(const std::string& bytes) {
     return entries;
 }
 
+// The guard's mask when the environment names none, as 40 hex digits.
+constexpr char BUILT_IN_MASK_HEX[] = "ad31a152179b9dfadfe7d512ffa8ba147631eb03";
+
+// SHA-1 of a file in hex as coreutils' sha1sum computes it, independently of
+// the library; empty when the tool cannot run.
+inline std::string sha1sumOf(const std::string& path) {
+    std::string out;
+    if (FILE* tool = popen(("sha1sum '" + path + "'").c_str(), "r")) {
+        char line[256];
+        if (std::fgets(line, sizeof line, tool) != nullptr) out = line;
+        if (pclose(tool) != 0) out.clear();
+    }
+    return out.substr(0, out.find(' '));
+}
+
+// Bytes 150 to 169 of a guard block XORed with the mask given in hex, in hex.
+inline std::string unmaskedGuardDigest(const std::string& guard, const std::string& hexMask) {
+    if (guard.size() < 170 || hexMask.size() != 40) return "";
+    std::string hex;
+    for (size_t i = 0; i < 20; ++i) {
+        const unsigned mask = static_cast<unsigned>(std::strtoul(hexMask.substr(2 * i, 2).c_str(), nullptr, 16));
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", (static_cast<uint8_t>(guard[150 + i]) ^ mask) & 0xFFu);
+        hex += pair;
+    }
+    return hex;
+}
+
 inline std::string tagsOf(const std::vector<LogEntry>& entries) {
     std::string tags;
     for (const auto& e : entries) tags += e.tag;
@@ -79,6 +109,11 @@ protected:
     void bind() { bind(journal); }
 
     std::string bytes() const { return zavrotest::readFile(JOURNAL); }
+    // The guard holds the masked digest of the journal as it stands on disk.
+    bool guardHoldsJournal(const std::string& hexMask = BUILT_IN_MASK_HEX) const {
+        const std::string digest = sha1sumOf(JOURNAL);
+        return !digest.empty() && unmaskedGuardDigest(zavrotest::readFile(GUARD), hexMask) == digest;
+    }
     bool inconsistent() const { return bytes().at(461) == 1; }
 
     journal::ItemRecord itemSlot(int n) const {

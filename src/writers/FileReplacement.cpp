@@ -1,0 +1,104 @@
+// Writing a file under a temporary name and putting it in place by rename.
+#include "writers/FileReplacement.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace journal {
+
+namespace {
+
+// Temporary names tried before giving up, should all be taken.
+constexpr int NAME_ATTEMPTS = 100;
+
+std::atomic<unsigned> gNameCounter{0};
+
+// "<final>.<pid>-<n>.tmp": unique within the process by its counter, and
+// within the folder by the process id; exclusive creation settles the rest.
+std::string sTemporaryName(const std::string& finalPath) {
+    return finalPath + "." + std::to_string(static_cast<long>(getpid())) + "-" +
+           std::to_string(gNameCounter.fetch_add(1)) + ".tmp";
+}
+
+bool bWriteAll(int fd, const char* bytes, size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, bytes, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const char* path) : finalPath(path != nullptr ? path : "") {}
+
+FileReplacement::~FileReplacement() { vDiscard(); }
+
+bool FileReplacement::bOpenTemporary() {
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && descriptor < 0; ++attempt) {
+        temporaryPath = sTemporaryName(finalPath);
+        // The mode of any file the library makes: 0666 less the umask.
+        descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
+    if (descriptor < 0) temporaryPath.clear();
+    return descriptor >= 0;
+}
+
+bool FileReplacement::bWrite(const void* bytes, size_t n) {
+    if (failed || finalPath.empty() || (descriptor < 0 && (written || !bOpenTemporary()))) {
+        failed = true;
+        return false;
+    }
+    written = true;
+    if (!bWriteAll(descriptor, static_cast<const char*>(bytes), n)) failed = true;
+    return !failed;
+}
+
+bool FileReplacement::bFinishWriting() {
+    if (descriptor >= 0 && ::close(descriptor) != 0) failed = true;
+    descriptor = -1;
+    return written && !failed;
+}
+
+bool FileReplacement::bReplace() {
+    if (!bFinishWriting() || ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0) return false;
+    temporaryPath.clear();
+    return true;
+}
+
+bool FileReplacement::bPlaceNew() {
+    if (!bFinishWriting()) return false;
+    // A hard link never replaces what is there; a file system without hard
+    // links gets a rename, after making sure the name is still free.
+    if (::link(temporaryPath.c_str(), finalPath.c_str()) == 0) {
+        vDiscard();
+        return true;
+    }
+    struct stat st;
+    if (errno == EEXIST || ::lstat(finalPath.c_str(), &st) == 0 ||
+        ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
+        return false;
+    temporaryPath.clear();
+    return true;
+}
+
+void FileReplacement::vDiscard() {
+    if (descriptor >= 0) ::close(descriptor);
+    descriptor = -1;
+    if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
+    temporaryPath.clear();
+}
+
+bool bReplaceFileWith(const char* path, const void* bytes, size_t n) {
+    FileReplacement replacement(path);
+    return replacement.bWrite(bytes, n) && replacement.bReplace();
+}
+
+}  // namespace journal

@@ -1,0 +1,49 @@
+// A file written whole under a temporary name in its final folder and then
+// put in place in one step, so that a reader, or a process killed at any
+// moment, finds the old file or the new one and never a part of it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace journal {
+
+class FileReplacement {
+public:
+    // The file will go to finalPath; nothing is created yet.
+    explicit FileReplacement(const char* finalPath);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // Removes the temporary file when it was not put in place.
+    ~FileReplacement();
+
+    // Creates the temporary file (a new name, created exclusively, beside
+    // the final one) at the first call and appends the bytes.
+    bool bWrite(const void* bytes, size_t n);
+    // Closes the temporary file; false when any write or the close failed.
+    bool bFinishWriting();
+    // Where the bytes are until they are put in place.
+    const char* szTemporaryPath() const { return temporaryPath.c_str(); }
+
+    // Renames the written file over the final name.
+    bool bReplace();
+    // Puts the written file under the final name only when no file is there.
+    bool bPlaceNew();
+
+private:
+    bool bOpenTemporary();
+    void vDiscard();
+
+    std::string finalPath;
+    std::string temporaryPath;
+    int descriptor = -1;
+    bool failed = false;
+    bool written = false;
+};
+
+// Writes the bytes as the whole new content of the file at path: the old
+// file is left as it was, and nothing else is left behind, unless all of
+// them reached the file system and the rename succeeded.
+bool bReplaceFileWith(const char* path, const void* bytes, size_t n);
+
+}  // namespace journal

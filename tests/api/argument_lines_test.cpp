@@ -1,0 +1,236 @@
+// The argument line of every export that takes inputs, as each export's own
+// format writes it: a text longer than its width shows only its first width
+// characters, a null text an empty field. No printer is attached: a failed
+// preparation still writes the argument line.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "api_fixture.h"
+
+using namespace apitest;
+
+namespace {
+
+// A text of n characters whose every place is told by its digit, so that a
+// cut shows where it fell.
+std::string over(size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += static_cast<char>('0' + i % 10);
+    return text;
+}
+
+// Texts handed to the exports as the caller's writable buffers.
+class Texts {
+public:
+    char* operator()(const std::string& text) {
+        kept_.push_back(text);
+        return &kept_.back()[0];
+    }
+
+private:
+    std::deque<std::string> kept_;
+};
+
+struct Row {
+    std::string name;  // the name line, without "HLI "
+    std::function<int()> call;
+    std::string line;  // the line after the name line
+};
+
+class ArgumentLines : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        pointNumberedPorts({});
+        logAt(1);
+    }
+
+    void expectLines(const Row* rows, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const Row& row = rows[i];
+            SCOPED_TRACE(row.name);
+            const size_t before = dayLogLines().size();
+            row.call();
+            const std::vector<std::string> lines = dayLogLines();
+            ASSERT_GE(lines.size(), before + 2);
+            EXPECT_EQ(lines[before], "HLI " + row.name);
+            EXPECT_EQ(lines[before + 1], row.line);
+        }
+    }
+
+    Texts t;
+};
+
+TEST_F(ArgumentLines, PortExports) {
+    const Row rows[] = {
+        {"ZAVRO_Serial_Abrir_Porta", [] { return ZAVRO_Serial_Abrir_Porta(9600, 3); }, "HLI {\"9600\",\"3\"}"},
+        {"ZAVRO_Serial_Abrir_Fechar_Porta_CMD", [] { return ZAVRO_Serial_Abrir_Fechar_Porta_CMD(19200, 3); },
+         "HLI {\"19200\",\"3\"}"},
+        {"ZAVRO_Serial_Abrir_Porta_Full_Add", [&] { return ZAVRO_Serial_Abrir_Porta_Full_Add(9600, t(over(300))); },
+         "HLI {\"9600\",\"" + over(255) + "\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(ArgumentLines, FiscalCouponExports) {
+    const Row rows[] = {
+        {"ZAVRO_Fiscal_Abrir_Cupom",
+         [&] { return ZAVRO_Fiscal_Abrir_Cupom(t(over(25)), nullptr, t("Rua A, 1"), t(over(45)), 2); },
+         "HLI {\"" + over(20) + "\",\"\",\"Rua A, 1\",\"" + over(39) + "\",\"2\"}"},
+        {"ZAVRO_Fiscal_Dados_Consumidor",
+         [&] { return ZAVRO_Fiscal_Dados_Usuario(t("123"), t(over(35)), t(over(41)), t(""), 1); },
+         "HLI {\"123\",\"" + over(30) + "\",\"" + over(40) + "\",\"\",\"1\"}"},
+        {"ZAVRO_Fiscal_Dados_Consumidor",
+         [&] { return ZAVRO_Fiscal_Dados_Consumidor(t("12345678901"), t("Maria"), nullptr, t(over(40)), 3); },
+         "HLI {\"12345678901\",\"Maria\",\"\",\"" + over(39) + "\",\"3\"}"},
+        {"ZAVRO_Fiscal_Vender_Item",
+         [&] {
+             return ZAVRO_Fiscal_Vender_Item(t(over(21)), t(over(300)), t("1000"), 3, t("UN"), t("150"), 2, t("Ta"), 1);
+         },
+         "HLI {\"" + over(20) + "\",\"" + over(255) + "\",\"1000\",\"3\",\"UN\",\"150\",\"2\",\"Ta\",\"1\"}"},
+        {"ZAVRO_Fiscal_Vender_Item_AD",
+         [&] {
+             return ZAVRO_Fiscal_Vender_Item_AD(t(over(30)), t(over(256)), t(over(1100)), 2, nullptr, t("199"), 2,
+                                                t("F"), 2, 2, 0);
+         },
+         "HLI {\"" + over(30) + "\",\"" + over(255) + "\",\"" + over(1024) +
+             "\",\"2\",\"\",\"199\",\"2\",\"F\",\"2\",\"2\",\"0\"}"},
+        {"ZAVRO_Fiscal_Vender_ItemEX",
+         [&] {
+             return ZAVRO_Fiscal_Vender_ItemEX(t("7891"), t(over(300)), t("1"), 0, t("KG"), t(over(1030)), 2, nullptr,
+                                               0, true);
+         },
+         "HLI {\"7891\",\"" + over(233) + "\",\"1\",\"0\",\"KG\",\"" + over(1024) + "\",\"2\",\"\",\"0\",\"1\"}"},
+        {"ZAVRO_Fiscal_Pagamento",
+         [&] { return ZAVRO_Fiscal_Pagamento(t(over(20)), t("1000"), 2, t(over(45)), nullptr); },
+         "HLI {\"" + over(15) + "\",\"1000\",\"2\",\"" + over(40) + "\",\"\"}"},
+        {"ZAVRO_Fiscal_Desconto_Acrescimo_Item",
+         [&] { return ZAVRO_Fiscal_Desconto_Acrescimo_Item(t(over(1100)), 2, true, false); },
+         "HLI {\"" + over(1024) + "\",\"2\",\"T\",\"F\"}"},
+        {"ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX",
+         [&] { return ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(t("003"), nullptr, 2, false, true); },
+         "HLI {\"003\",\"\",\"2\",\"F\",\"T\"}"},
+        {"ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal",
+         [&] { return ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(t("500"), 2, false, false); },
+         "HLI {\"500\",\"2\",\"F\",\"F\"}"},
+        {"ZAVRO_Fiscal_Cancelar_Item", [&] { return ZAVRO_Fiscal_Cancelar_Item(t(over(1025))); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_Item",
+         [] { return ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_Item(true); }, "HLI {\"T\"}"},
+        {"ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX",
+         [&] { return ZAVRO_Fiscal_Cancelar_Desconto_Acrescimo_ItemEX(t("002"), false); }, "HLI {\"002\",\"F\"}"},
+        {"ZAVRO_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal",
+         [] { return ZAVRO_Fiscal_Cancelar_Acrescimo_Desconto_Subtotal(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_Fiscal_Cancelar_Item_Parcial",
+         [&] { return ZAVRO_Fiscal_Cancelar_Item_Parcial(t("001"), t(over(2000)), 3); },
+         "HLI {\"001\", \"" + over(1024) + "\", \"3\"}"},
+        {"ZAVRO_Fiscal_Imprimir_Mensagem",
+         [&] {
+             return ZAVRO_Fiscal_Imprimir_Mensagem(t(over(151)), t("L2"), nullptr, t(""), t("L5"), t("L6"), t("L7"),
+                                                   t(over(150)));
+         },
+         "HLI {\"" + over(150) + "\", \"L2\", \"\", \"\", \"L5\", \"L6\", \"L7\", \"" + over(150) + "\"}"},
+        {"ZAVRO_Fiscal_Imprimir_MensagemEX", [&] { return ZAVRO_Fiscal_Imprimir_MensagemEX(t(over(1500))); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Fiscal_Configurar_Codigo_Barras_Mensagem",
+         [] { return ZAVRO_Fiscal_Configurar_Codigo_Barras_Mensagem(1, 2, 3, 4, 5, 6); },
+         "HLI {\"1\", \"2\", \"3\", \"4\", \"5\", \"6\"}"},
+        {"ZAVRO_Fiscal_Fechar_Cupom", [] { return ZAVRO_Fiscal_Fechar_Cupom(true, false); }, "HLI {\"T\", \"F\"}"},
+        {"ZAVRO_Fiscal_Mensagem_Aplicacao", [&] { return ZAVRO_Fiscal_Mensagem_Aplicacao(t(over(50)), nullptr); },
+         "HLI {\"" + over(42) + "\", \"\"}"},
+        {"ZAVRO_Config_Mensagem_Aplicacao", [&] { return ZAVRO_Config_Mensagem_Aplicacao(t("A"), t(over(43))); },
+         "HLI {\"A\", \"" + over(42) + "\"}"},
+        {"ZAVRO_Configura_Mensagem_Aplicacao",
+         [&] { return ZAVRO_Config_Mensagem_Aplicacao_Auto(t(over(42)), t("B")); },
+         "HLI {\"" + over(42) + "\", \"B\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(ArgumentLines, NonFiscalDocumentExports) {
+    const std::string fifteen = "HLI {\"" + over(56) + "\", \"2\", \"3\", \"4\", \"5\",\"6\", \"7\", \"8\", \"9\", " +
+                                "\"10\", \"11\", \"12\", \"13\", \"" + over(56) + "\", \"\" }";
+    const Row rows[] = {
+        {"ZAVRO_NaoFiscal_Abrir_Comprovante",
+         [&] { return ZAVRO_NaoFiscal_Abrir_Comprovante(nullptr, t(over(31)), t("Av. B"), t(over(39)), 1); },
+         "HLI {\"\", \"" + over(30) + "\", \"Av. B\", \"" + over(39) + "\", \"1\"}"},
+        {"ZAVRO_NaoFiscal_Vender_Item", [&] { return ZAVRO_NaoFiscal_Vender_Item(t("01"), t(over(1024)), 2); },
+         "HLI {\"01\", \"" + over(1024) + "\", \"2\"}"},
+        {"ZAVRO_NaoFiscal_Desconto_Acrescimo_Item",
+         [] { return ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(nullptr, 2, true, true); },
+         "HLI {\"\", \"2\", \"T\", \"T\"}"},
+        {"ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX",
+         [&] { return ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(t(over(1030)), t("10"), 2, false, false); },
+         "HLI {\"" + over(1024) + "\",\"10\",\"2\",\"F\",\"F\"}"},
+        {"ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal",
+         [&] { return ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(t("250"), 2, true, false); },
+         "HLI {\"250\", \"2\", \"T\", \"F\"}"},
+        {"ZAVRO_NaoFiscal_Pagamento",
+         [&] { return ZAVRO_NaoFiscal_Pagamento(t("Dinheiro"), t(over(1025)), 2, t(""), t(over(41))); },
+         "HLI {\"Dinheiro\", \"" + over(1024) + "\", \"2\", \"\", \"" + over(40) + "\"}"},
+        {"ZAVRO_NaoFiscal_Cancelar_Pagamento",
+         [&] { return ZAVRO_NaoFiscal_Cancelar_Pagamento(t(over(16)), t("Dinheiro"), t(over(1034)), 2); },
+         "HLI {\"" + over(15) + "\", \"Dinheiro\", \"" + over(1024) + "\", \"2\"}"},
+        {"ZAVRO_NaoFiscal_Cancelar_Item", [] { return ZAVRO_NaoFiscal_Cancelar_Item(nullptr); }, "HLI {\"\"}"},
+        {"ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Item",
+         [] { return ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Item(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX",
+         [&] { return ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_ItemEX(t(over(1100)), true); },
+         "HLI {\"" + over(1024) + "\",\"T\"}"},
+        {"ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal",
+         [] { return ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(true); }, "HLI {\"T\"}"},
+        {"ZAVRO_NaoFiscal_Fechar_Comprovante", [] { return ZAVRO_NaoFiscal_Fechar_Comprovante(true); }, "HLI {\"T\"}"},
+        {"ZAVRO_NaoFiscal_Fechar_CCD", [] { return ZAVRO_NaoFiscal_Fechar_CCD(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial", [] { return ZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial(true); },
+         "HLI {\"T\"}"},
+        {"ZAVRO_NaoFiscal_Abrir_CCD",
+         [&] { return ZAVRO_NaoFiscal_Abrir_CCD(t(over(16)), t("1000"), 2, t(over(1030))); },
+         "HLI {\"" + over(15) + "\", \"1000\", \"2\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_NaoFiscal_Cancelar_CCD",
+         [&] { return ZAVRO_NaoFiscal_Cancelar_CCD(t("01"), t("1000"), 2, nullptr, t(over(1025))); },
+         "HLI {\"01\", \"1000\", \"2\", \"\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial",
+         [&] { return ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(t(over(1025))); }, "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_NaoFiscal_Imprimir_Linha", [&] { return ZAVRO_NaoFiscal_Imprimir_Linha(t(over(151))); },
+         "HLI {\"" + over(150) + "\"}"},
+        {"ZAVRO_NaoFiscal_Imprimir_LinhaEX", [&] { return ZAVRO_NaoFiscal_Imprimir_LinhaEX(t(over(1600))); },
+         "HLI {\"" + over(1500) + "\"}"},
+        {"ZAVRO_NaoFiscal_Imprimir_15Linhas",
+         [&] {
+             return ZAVRO_NaoFiscal_Imprimir_15Linhas(t(over(57)), t("2"), t("3"), t("4"), t("5"), t("6"), t("7"),
+                                                      t("8"), t("9"), t("10"), t("11"), t("12"), t("13"),
+                                                      t(over(56)), nullptr);
+         },
+         fifteen},
+        {"ZAVRO_NaoFiscal_Imprimir_Codigo_Barras",
+         [&] { return ZAVRO_NaoFiscal_Imprimir_Codigo_Barras(0, 2, 3, 0, 3, t(over(1100))); },
+         "HLI {\"0\", \"2\", \"3\", \"0\", \"3\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_NaoFiscal_Sangria", [&] { return ZAVRO_NaoFiscal_Sangria(t(over(1025)), 2); },
+         "HLI {\"" + over(1024) + "\", \"2\"}"},
+        {"ZAVRO_NaoFiscal_Fundo_Troco", [&] { return ZAVRO_NaoFiscal_Fundo_Troco(t("1000"), 2); },
+         "HLI {\"1000\", \"2\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The journal totals show the day asked for in their result line, as they
+// have no argument line.
+TEST_F(ArgumentLines, QueryDrawerAndSystemExports) {
+    char out[602] = "";
+    const Row rows[] = {
+        {"ZAVRO_Obter_Informacao_Item", [&] { return ZAVRO_Obter_Informacao_Item(t(over(1025)), out); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Obter_Total_Jornada", [&] { return ZAVRO_Obter_Total_Jornada('T', t(over(1030)), out); },
+         "HLO {\"1\", \"" + over(1024) + "\", \"\"}"},
+        {"ZAVRO_Obter_Total_JornadaEX", [&] { return ZAVRO_Obter_Total_JornadaEX(t("M"), nullptr, out); },
+         "HLO {\"1\", \"\", \"\"}"},
+        {"ZAVRO_Gaveta_Abrir", [] { return ZAVRO_Gaveta_Abrir('7'); }, "HLI {\"7\"}"},
+        {"ZAVRO_Sys_Aguardar_Arquivo", [&] { return ZAVRO_Sys_Aguardar_Arquivo(t(over(5000)), 0, true, false); },
+         "HLI {\"" + over(4096) + "\", \"0\", \"T\", \"F\"}"},
+        {"ZAVRO_Sys_Bloquear_Entradas", [] { return ZAVRO_Sys_Bloquear_Entradas(true); }, "HLI {\"T\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+}  // namespace
