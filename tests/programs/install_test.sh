@@ -3,11 +3,12 @@
 # the installed files the two ways a program's build finds them (pkg-config
 # and CMake's find_package; the shared library and the relocatable object),
 # and runs each against the emulated printer.
-#   install_test.sh <build folder> <printer tool> <compiler flags of the build's architecture>
+#   install_test.sh <build folder> <printer tool> <flags a program needs with this build (architecture, sanitizers)>
 set -euo pipefail
 build=$1
 tool=$2
-arch=${3:-}
+flags=${3:-}
+flags=${flags//;/ }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 printer=""
@@ -19,13 +20,13 @@ libdir=$(dirname "$(find "$prefix" -name zavrofiscal.pc)")/..
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046,SC2086
-cc $arch -o "$work/pc_shared" "$here/install/consumer.c" $(pkg-config --cflags --libs zavrofiscal)
+cc $flags -o "$work/pc_shared" "$here/install/consumer.c" $(pkg-config --cflags --libs zavrofiscal)
 # shellcheck disable=SC2046,SC2086
-c++ $arch -o "$work/pc_object" -x c "$here/install/consumer.c" -x none $(pkg-config --cflags zavrofiscal) \
+c++ $flags -o "$work/pc_object" -x c "$here/install/consumer.c" -x none $(pkg-config --cflags zavrofiscal) \
   "$(pkg-config --variable=object zavrofiscal)" $(pkg-config --static --libs-only-l zavrofiscal | sed 's/-lzavrofiscal//')
 
 cmake -S "$here/install" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_C_FLAGS="$arch" -DCMAKE_CXX_FLAGS="$arch" -DCMAKE_EXE_LINKER_FLAGS="$arch" >/dev/null
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 
 "$tool" "$work/device" &
