@@ -7,7 +7,8 @@ set -euo pipefail
 
 packages=(g++ g++-multilib cmake make googletest libbenchmark-dev
           libbigint-dev:amd64 libbigint-dev:i386 libssl-dev:amd64 libssl-dev:i386
-          libc6:i386 zip unzip binutils openssl coreutils strace)
+          libc6:i386 zip unzip binutils openssl coreutils strace
+          clang libclang-rt-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do

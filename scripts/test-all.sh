@@ -23,4 +23,7 @@ for dir in build/i386 build/native-sanitized; do
   echo "== tests of $dir"
   (cd "$dir" && ctest -j "$jobs" --output-on-failure) || status=1
 done
+# Each fuzz target runs briefly from its seed corpus (a clang build of its own).
+echo "== fuzz targets"
+bash scripts/fuzz.sh "${ZAVRO_FUZZ_SECONDS:-15}" || status=1
 exit $status

@@ -4,15 +4,15 @@
 using digestengine::Algorithm;
 
 void MD5_Init(tMD5Context* ctx) {
-    if (ctx != nullptr) ctx->bStart(Algorithm::MD5);
+    if (ctx != nullptr) ctx->engine.bStart(Algorithm::MD5);
 }
 
 void MD5_Update(tMD5Context* ctx, const uint8_t* data, uint16_t len) {
-    if (ctx != nullptr) ctx->bFeed(data, len);
+    if (ctx != nullptr) ctx->engine.bFeed(data, len);
 }
 
 void MD5_End(tMD5Context* ctx, uint8_t digest[16]) {
-    if (ctx != nullptr) ctx->bFinish(digest);
+    if (ctx != nullptr) ctx->engine.bFinish(digest);
 }
 
 int MD5_Execute(const char* path, uint8_t digest[16]) {

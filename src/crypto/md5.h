@@ -10,7 +10,9 @@ constexpr uint16_t MD5_DIGEST_BYTES = 16;
 // A running digest: start it with MD5_Init, feed it with MD5_Update and finish
 // it with MD5_End (start it again before reuse). It owns its engine state;
 // declare it on the stack or as a member, and copy it to fork a message.
-struct tMD5Context : digestengine::RunningDigest {};
+struct tMD5Context {
+    digestengine::RunningDigest engine;
+};
 
 void MD5_Init(tMD5Context* ctx);
 void MD5_Update(tMD5Context* ctx, const uint8_t* data, uint16_t len);

@@ -75,15 +75,15 @@ void WriteState(const uint32_t state[5], uint8_t digest[20]) {
 }  // namespace
 
 void SHA1_Init(tSHA1Context* ctx) {
-    if (ctx != nullptr) ctx->bStart(Algorithm::SHA1);
+    if (ctx != nullptr) ctx->engine.bStart(Algorithm::SHA1);
 }
 
 void SHA1_Update(tSHA1Context* ctx, const uint8_t* data, uint16_t len) {
-    if (ctx != nullptr) ctx->bFeed(data, len);
+    if (ctx != nullptr) ctx->engine.bFeed(data, len);
 }
 
 void SHA1_End(tSHA1Context* ctx, uint8_t digest[20]) {
-    if (ctx != nullptr) ctx->bFinish(digest);
+    if (ctx != nullptr) ctx->engine.bFinish(digest);
 }
 
 int SHA1_Execute(const char* path, uint8_t digest[20]) {

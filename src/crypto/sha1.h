@@ -14,7 +14,9 @@ constexpr uint16_t SHA1_SEED_MAX_BYTES = 64;
 // finish it with SHA1_End (start it again before reuse). It owns its engine
 // state; declare it on the stack or as a member, and copy it to fork a
 // message.
-struct tSHA1Context : digestengine::RunningDigest {};
+struct tSHA1Context {
+    digestengine::RunningDigest engine;
+};
 
 void SHA1_Init(tSHA1Context* ctx);
 void SHA1_Update(tSHA1Context* ctx, const uint8_t* data, uint16_t len);

@@ -66,15 +66,18 @@ constexpr CharacterTable Pc850Table() {
 
 // Byte i becomes the first byte j whose character in the target table is
 // the character of i in the source table, or a blank when there is none.
+// Characters are ISO 8859-1, so one pass over the target table finds, for
+// every character, its first byte there.
 constexpr Translation BuildTranslation(const CharacterTable& source, const CharacterTable& target) {
+    constexpr uint16_t NONE = 0xFFFF;
+    std::array<uint16_t, 256> firstByteOf{};
+    for (uint16_t& entry : firstByteOf) entry = NONE;
+    for (size_t j = target.size(); j-- > 0;)
+        if (target[j] < firstByteOf.size()) firstByteOf[target[j]] = static_cast<uint16_t>(j);
     Translation map{};
     for (size_t i = 0; i < map.size(); ++i) {
-        map[i] = static_cast<uint8_t>(BLANK);
-        for (size_t j = 0; j < target.size(); ++j) {
-            if (target[j] != source[i]) continue;
-            map[i] = static_cast<uint8_t>(j);
-            break;
-        }
+        const uint16_t found = source[i] < firstByteOf.size() ? firstByteOf[source[i]] : NONE;
+        map[i] = static_cast<uint8_t>(found == NONE ? BLANK : found);
     }
     return map;
 }

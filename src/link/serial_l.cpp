@@ -89,60 +89,6 @@ bool bUnescapedAt(const unsigned char* bytes, int from, int pos) {
     return (run % 2) == 0;
 }
 
-// Fields 1 to 5 hold the status words and the return code; the command's data
-// starts at field 6.
-constexpr int LAST_STATUS_FIELD = 5;
-
-enum class FieldRead { FirstByte, WordOrNumber, Number, Text, Invalid };
-
-FieldRead eFieldReadOf(int kind) {
-    switch (kind) {
-        case FIELD_KIND_BYTE_0:
-        case FIELD_KIND_BYTE_1: return FieldRead::FirstByte;
-        case FIELD_KIND_WORD_2:
-        case FIELD_KIND_WORD_3: return FieldRead::WordOrNumber;
-        case FIELD_KIND_NUMBER_4:
-        case FIELD_KIND_NUMBER_5:
-        case FIELD_KIND_NUMBER_6:
-        case FIELD_KIND_NUMBER_7: return FieldRead::Number;
-        case FIELD_KIND_TEXT_8: return FieldRead::Text;
-        default: return FieldRead::Invalid;
-    }
-}
-
-// Stores of one reply field by kind; each stores the reported length.
-int iStoreFirstByte(const unsigned char* field, int fieldLength, unsigned char* dest, int* length) {
-    dest[0] = fieldLength > 0 ? field[0] : 0;
-    *length = 1;
-    return SERIAL_SUCCESS;
-}
-
-int iStoreWord(const unsigned char* field, int fieldLength, unsigned char* dest, int* length) {
-    const uint16_t word =
-        static_cast<uint16_t>(((fieldLength > 0 ? field[0] : 0) << 8) | (fieldLength > 1 ? field[1] : 0));
-    std::memcpy(dest, &word, sizeof word);
-    *length = 2;
-    return SERIAL_SUCCESS;
-}
-
-// The field's decimal digits as a 32-bit number; a non-digit stores 0 and
-// reports length 0 with 13.
-int iStoreNumber(const unsigned char* field, int fieldLength, int reported, unsigned char* dest, int* length) {
-    int value = 0;
-    const int code = iField_Numeric_Value(field, fieldLength, &value);
-    const int32_t stored = code == SERIAL_SUCCESS ? value : 0;
-    std::memcpy(dest, &stored, sizeof stored);
-    *length = code == SERIAL_SUCCESS ? reported : 0;
-    return code;
-}
-
-int iStoreText(const unsigned char* field, int fieldLength, unsigned char* dest, int* length) {
-    std::memcpy(dest, field, static_cast<size_t>(fieldLength));
-    dest[fieldLength] = 0;
-    *length = fieldLength;
-    return SERIAL_SUCCESS;
-}
-
 }  // namespace
 
 void vSerial_Set_Waits(int retryWaitMs, int byteTimeoutMs) {
@@ -539,76 +485,11 @@ int CSerial::iCSerial_Send_Message() {
 // ---------------------------------------------------------------------------
 // Reply fields and frame copies
 
-int CSerial::iCSerial_Get_Field_Counter() const {
-    int fields = 0;
-    for (int i = 0; i < iRxLength; ++i)
-        if ((uchRxBuffer[i] == wire::FS || uchRxBuffer[i] == wire::ETX) && bUnescapedAt(uchRxBuffer, 0, i)) ++fields;
-    return fields;
-}
-
-// Collects reply field `index` (1 on) without its escapes. 12 when the reply
-// ends before the field closes.
-int CSerial::iCSerial_Find_Field(int index, unsigned char* out, int* outLength) const {
-    int field = 1;
-    int length = 0;
-    bool escaped = false;
-    for (int i = 1; i < iRxLength; ++i) {
-        const unsigned char b = uchRxBuffer[i];
-        if (!escaped && (b == wire::FS || b == wire::ETX)) {
-            if (field == index) {
-                *outLength = length;
-                return SERIAL_SUCCESS;
-            }
-            if (b == wire::ETX) break;
-            ++field;
-            length = 0;
-            continue;
-        }
-        if (!escaped && b == wire::ESC) {
-            escaped = true;
-            continue;
-        }
-        escaped = false;
-        if (field == index && length < SERIAL_BUFFER_SIZE) out[length++] = b;
-    }
-    *outLength = 0;
-    return SERIAL_FIELD_ABSENT;
-}
+int CSerial::iCSerial_Get_Field_Counter() const { return iReplyFieldCount(uchRxBuffer, iRxLength); }
 
 int CSerial::iCSerial_Get_FieldEx(void* destination, int* length, int index, int kind) {
     if (destination == nullptr || length == nullptr) return SERIAL_NULL_ARGUMENT;
-    // No accepted reply (none yet, or the last send failed): no field exists.
-    if (iRxLength == 0 || index < 0 || index > iCSerial_Get_Field_Counter()) {
-        *length = 0;
-        return SERIAL_BAD_FIELD_INDEX;
-    }
-    unsigned char* dest = static_cast<unsigned char*>(destination);
-    if (index == 0) {
-        if (kind == FIELD_KIND_BYTE_0 || kind == FIELD_KIND_TEXT_8) {
-            dest[0] = uchRxBuffer[0];  // the sequence byte alone, no zero byte
-            *length = 1;
-            return SERIAL_SUCCESS;
-        }
-        index = 1;
-    }
-
-    unsigned char field[SERIAL_BUFFER_SIZE];
-    int fieldLength = 0;
-    if (iCSerial_Find_Field(index, field, &fieldLength) != SERIAL_SUCCESS) {
-        if (kind == FIELD_KIND_TEXT_8) dest[0] = 0;
-        *length = 0;
-        return SERIAL_FIELD_ABSENT;
-    }
-    switch (eFieldReadOf(kind)) {
-        case FieldRead::FirstByte: return iStoreFirstByte(field, fieldLength, dest, length);
-        case FieldRead::WordOrNumber:
-            if (index <= LAST_STATUS_FIELD) return iStoreWord(field, fieldLength, dest, length);
-            return iStoreNumber(field, fieldLength, 2, dest, length);
-        case FieldRead::Number: return iStoreNumber(field, fieldLength, 4, dest, length);
-        case FieldRead::Text: return iStoreText(field, fieldLength, dest, length);
-        case FieldRead::Invalid: break;
-    }
-    return SERIAL_BAD_FIELD_KIND;
+    return iReadReplyField(uchRxBuffer, iRxLength, destination, length, index, kind);
 }
 
 int CSerial::iCSerial_Get_Field(void* destination, int* length, int index) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "link/LogUtils.h"
+#include "link/ReplyFields.h"
 
 // Transport codes.
 enum : int {
@@ -35,23 +36,6 @@ enum : int {
 
 // Communication states.
 enum : int { COMM_CLOSED = 0, COMM_OPEN = 1, COMM_SENDING = 2 };
-
-// Kinds of a reply field read (iCSerial_Get_FieldEx), named by what they read:
-// 0 and 1 the field's first byte; 2 and 3 fields 1 to 5 as a 16-bit word, most
-// significant byte first, fields from 6 on as a decimal number; 4 to 7 a
-// decimal number; 8 the text. Field 0 (the sequence byte) is read by kinds 0
-// and 8 only; any other kind asked for field 0 reads field 1.
-enum ReplyFieldKind : int {
-    FIELD_KIND_BYTE_0 = 0,
-    FIELD_KIND_BYTE_1 = 1,
-    FIELD_KIND_WORD_2 = 2,
-    FIELD_KIND_WORD_3 = 3,
-    FIELD_KIND_NUMBER_4 = 4,
-    FIELD_KIND_NUMBER_5 = 5,
-    FIELD_KIND_NUMBER_6 = 6,
-    FIELD_KIND_NUMBER_7 = 7,
-    FIELD_KIND_TEXT_8 = 8,
-};
 
 constexpr int SERIAL_BUFFER_SIZE = 8192;
 constexpr int SERIAL_MAX_FIELD_CHARS = 4096;
@@ -110,7 +94,6 @@ private:
     int iCSerial_Receive_Buffer(unsigned char* byte);
     int iCSerial_Parse_Answer();
     int iCSerial_Reply_Failed(const CReplyParser& parser);
-    int iCSerial_Find_Field(int index, unsigned char* out, int* outLength) const;
 
     int iHandle;
     bool bUSB;

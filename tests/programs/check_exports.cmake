@@ -1,6 +1,7 @@
 # Fails when the shared library's dynamic symbol table defines anything
 # beyond the exported API: the ZAVRO_/CZAVRO_ functions, GetApiVersion and
-# the raw-protocol functions under their C++ names.
+# the raw-protocol functions under their C++ names, each bound to the ABI's
+# version node ZAVROFISCAL_1 (which itself shows as an absolute symbol).
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -19,6 +20,13 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   string(REGEX REPLACE "^.* " "" symbol "${line}")
+  if(symbol STREQUAL "ZAVROFISCAL_1")
+    continue()
+  endif()
+  if(NOT symbol MATCHES "@@ZAVROFISCAL_1$")
+    message(FATAL_ERROR "exported symbol without the version node ZAVROFISCAL_1: ${line}")
+  endif()
+  string(REGEX REPLACE "@@ZAVROFISCAL_1$" "" symbol "${symbol}")
   if(symbol MATCHES "^C?ZAVRO_")
     continue()
   endif()

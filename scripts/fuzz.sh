@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer (under AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a while, starting from its
+# seed corpus (the corpus in the tree is not changed; new inputs stay in a
+# temporary folder). A target that fails leaves its input in build/fuzz/crashes/.
+#   scripts/fuzz.sh [seconds per target, default 20] [target ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+shift || true
+jobs=${ZAVRO_JOBS:-$(nproc)}
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DZAVRO_FUZZ=ON -DZAVRO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+
+mkdir -p build/fuzz/crashes
+status=0
+for target in "${targets[@]}"; do
+  corpus=$(mktemp -d)
+  cp -r "tests/fuzz/corpus/$target/." "$corpus/"
+  echo "== fuzzing $target for ${seconds}s"
+  if ! (cd build/fuzz && "./tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="crashes/$target-" "$corpus" 2>&1 | tail -n 12); then
+    status=1
+  fi
+  rm -rf "$corpus"
+done
+exit $status
