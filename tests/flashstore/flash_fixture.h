@@ -44,6 +44,25 @@ std::string readSlot(Store& store, uint32_t sector, uint32_t count = SLOT) {
     return out;
 }
 
+// A slot as the module reads it (through the image, overlay included).
+inline std::string slotOf(flashstore::CFlashModule& m, uint32_t sector) {
+    std::string out(SLOT, '\0');
+    m.NAND_CfgRdFull(sector);
+    m.NAND_GetBytesLocal(reinterpret_cast<uint8_t*>(&out[0]), SLOT);
+    return out;
+}
+
+// Puts a slot into a store's image as raw bytes (into the overlay of a
+// read-only image: a way to place sectors near the top of the chip without
+// a file of that size).
+template <class Store>
+void placeSlot(Store& store, uint32_t sector, const std::string& bytes) {
+    flashstore::CFlashModule& m = store.module();
+    m.NAND_OpenMFDFile();
+    m.NAND_CfgWrFull(sector);
+    m.NAND_PutBytesLocal(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()));
+}
+
 inline std::string bytesOf(std::initializer_list<int> values) {
     std::string s;
     for (int v : values) s.push_back(static_cast<char>(v));
