@@ -215,3 +215,55 @@ TEST_F(TablesTest, InitOnAFormattedImageFindsTheTablesAndTheTempArea) {
     // Init again on the same image runs fully (the state byte is 0).
     EXPECT_EQ(send(*started, CMD_INIT).reply, 0);
 }
+
+TEST_F(TablesTest, GenerationTwoReportsAnUnreadableStream192OnStandardOutput) {
+    // Stream 192's first block (below the spares 1023..1014 of generation 2,
+    // 4055 on generation 3) starts with a header that cannot be read.
+    const auto unreadableAt = [](uint32_t sector) {
+        std::string bad = dataSlot(sector, "x", 3);
+        bad[514] ^= 0x01;
+        bad[518] ^= 0x02;
+        return bad;
+    };
+    Image second;
+    second.put(0, formatHeaderSlot(1013, FIRSTNDX, LASTNDX));
+    second.put(256, tableSlot(256, {}));
+    second.put(512, tableSlot(512, remapEntries({}, 1023, 10)));
+    second.write(image);
+    auto two = storeII(ImageMode::ReadOnly);
+    placeSlot(*two, 1013 * 256, unreadableAt(1013 * 256));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(send(*two, CMD_INIT).reply, REPLY_INIT_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERR_F_ABORT \n");
+
+    formattedImageIII().write(image);
+    auto three = storeIII(ImageMode::ReadOnly);
+    placeSlot(*three, FIRST192_III * 256, unreadableAt(FIRST192_III * 256));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(send(*three, CMD_INIT).reply, REPLY_INIT_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(TablesTest, TheTempAreaLiesBelowTheEndOfStream192) {
+    const struct {
+        std::vector<uint16_t> partly, full;  // stream-192 blocks
+        uint16_t tempTop;
+    } cases[] = {
+        {{}, {}, TEMP_TOP_III},
+        {{4055}, {}, 4053},
+        {{4054}, {4055}, 4052},
+        {{}, {4055, 4054}, 4051},  // the end is the erased block below the last full one
+    };
+    for (const auto& c : cases) {
+        formattedImageIII().write(image);
+        auto started = storeIII(ImageMode::ReadOnly);
+        for (uint16_t block : c.partly) placeSlot(*started, block * 256, dataSlot(block * 256, "p", 3));
+        for (uint16_t block : c.full) {
+            placeSlot(*started, block * 256, dataSlot(block * 256, "f", 3));
+            placeSlot(*started, block * 256 + 255, dataSlot(block * 256 + 255, "f", 3));
+        }
+        EXPECT_EQ(send(*started, CMD_INIT).reply, 0);
+        EXPECT_EQ(started->module().blockListEntry(0).block, c.tempTop);
+        EXPECT_EQ(started->module().blockListEntry(7).block, c.tempTop - 7);
+    }
+}
