@@ -83,7 +83,10 @@ uint8_t CheckSection(uint8_t* data, uint32_t count, uint8_t stored[CODE_SIZE]) {
     CalcSection(data, count, computed);
     const uint8_t s0 = computed[0] ^ stored[0], s1 = computed[1] ^ stored[1], s2 = computed[2] ^ stored[2];
     if ((s0 | s1 | s2) == 0) return MODULE_OK;
-    if (((s0 ^ s0 >> 1) & 0x55) == 0x55 && ((s1 ^ s1 >> 1) & 0x55) == 0x55 && ((s2 ^ s2 >> 1) & 0x54) == 0x54) {
+    // One wrong data bit changes one bit of each of the eleven parity pairs
+    // and never bits 0 and 1 of c2, which every code holds as ones.
+    if (((s0 ^ s0 >> 1) & 0x55) == 0x55 && ((s1 ^ s1 >> 1) & 0x55) == 0x55 && ((s2 ^ s2 >> 1) & 0x54) == 0x54 &&
+        (s2 & 0x03) == 0) {
         const uint32_t byteIndex = oddBitsOf(s1) << 4 | oddBitsOf(s0);
         const uint32_t bitIndex = oddBitsOf(s2) >> 1;  // bits 7, 5, 3
         // A bit past the bytes given lies in the erased tail, which is not
@@ -118,7 +121,10 @@ uint8_t CheckHeader(uint8_t spare[16]) {
     if (((d ^ d >> 1) & 0x5550) == 0x5550) {
         const uint32_t byteIndex = (d >> 15 & 1) << 2 | (d >> 13 & 1) << 1 | (d >> 11 & 1);
         const uint32_t bitIndex = (d >> 9 & 1) << 2 | (d >> 7 & 1) << 1 | (d >> 5 & 1);
-        // Index 7 is spare byte 9, all code bits, which are put back below.
+        // Byte 7, or a bit of byte 6's high nibble (code bits, taken as ones),
+        // names no covered bit: no single wrong bit gives it, so the damage
+        // cannot be located.
+        if (byteIndex >= HEADER_BYTES || (byteIndex == HEADER_BYTES - 1 && bitIndex >= 4)) return UNCORRECTABLE;
         spare[headerByte(byteIndex)] ^= static_cast<uint8_t>(1u << bitIndex);
         writeCode(spare, static_cast<uint16_t>((stored & 0xFFF0) | (readCode(spare) & 0x000F)));
         return CORRECTED;

@@ -24,8 +24,9 @@ uint8_t CheckSection(uint8_t* data, uint32_t count, uint8_t stored[CODE_SIZE]);
 // 6..8, the low nibble of 8) into bits 4..15 of the u16 at spare bytes 8..9.
 void CalcHeader(uint8_t spare[16]);
 // Checks it the same way: a wrong bit of the seven covered bytes is inverted,
-// a wrong code bit is restored; 0, 71 or 72. After 72 the u16 at spare bytes
-// 8..9 holds the recomputed code.
+// a wrong code bit is restored; 0, 71 or 72. A syndrome that names no covered bit
+// (past the seven bytes, or the code nibble of spare byte 8) is 72. After 72 the u16 at spare bytes 8..9 holds the
+// recomputed code.
 uint8_t CheckHeader(uint8_t spare[16]);
 
 }  // namespace flashstore

@@ -132,6 +132,20 @@ TEST(SectorCode, TwoFlipsAreRefusedWithTheDataLeftAsRead) {
     EXPECT_EQ(ejecc_sectioncheck(twice.data(), stored.data()), EJ_UNCORRECTABLE);
 }
 
+TEST(SectorCode, ADataBitSyndromeWithTheFixedCodeBitsChangedIsUncorrectable) {
+    // Bits 0 and 1 of c2 are ones in every code; a stored code that differs
+    // there as well as in the pattern of one wrong data bit holds more than
+    // one error.
+    const std::vector<uint8_t> data = randomBytes(256, 9);
+    std::vector<uint8_t> damaged = data, stored = codeOf(data);
+    damaged[77] ^= 0x20;
+    stored[2] ^= 0x01;
+    EXPECT_EQ(CheckSection(damaged.data(), 256, stored.data()), UNCORRECTABLE);
+    damaged[77] ^= 0x20;
+    EXPECT_EQ(CheckSection(damaged.data(), 256, stored.data()), CORRECTED) << "the code bit alone is restored";
+    EXPECT_EQ(stored, codeOf(data));
+}
+
 TEST(HeaderCode, FlipsOfCoveredBytesAndOfTheCode) {
     const std::vector<uint8_t> good = spareWith(0x00012345, tempDescriptor(3, 2, 300));
     // Every bit of the seven covered bytes; for byte 520 (spare 8) only the
@@ -161,6 +175,31 @@ TEST(HeaderCode, FlipsOfCoveredBytesAndOfTheCode) {
     once[3] ^= 0x04;
     EXPECT_EQ(ejecc_tagscheck(once.data()), EJ_CORRECTED);
     EXPECT_EQ(once, good);
+}
+
+TEST(HeaderCode, ASyndromeThatNamesNoCoveredBitIsUncorrectable) {
+    // Stored codes that differ in the pattern of one wrong bit, but of a bit
+    // no single error among the covered bits gives: byte number 7, or a bit
+    // of the code nibble of byte 6 (slot byte 520, taken as ones).
+    const std::vector<uint8_t> good = spareWith(0x00012345, tempDescriptor(3, 2, 300));
+    const struct {
+        uint16_t d;
+        const char* what;
+    } syndromes[] = {
+        {0xA950, "byte 7, bit 0"},  // bits 15, 13, 11 set; 9, 7, 5 clear
+        {0xA6A0, "byte 6, bit 7"},  // bits 15, 13, 10 and 9, 7, 5 set
+        {0xA650, "byte 6, bit 4"},  // bits 15, 13, 10 and 9, 6, 4 set
+    };
+    for (const auto& s : syndromes) {
+        std::vector<uint8_t> spare = good;
+        spare[8] ^= static_cast<uint8_t>(s.d & 0xFF);
+        spare[9] ^= static_cast<uint8_t>(s.d >> 8);
+        std::vector<uint8_t> journal = spare;
+        EXPECT_EQ(CheckHeader(spare.data()), UNCORRECTABLE) << s.what;
+        EXPECT_EQ(std::vector<uint8_t>(spare.begin(), spare.begin() + 8), std::vector<uint8_t>(good.begin(), good.begin() + 8))
+            << "no covered byte changed: " << s.what;
+        EXPECT_EQ(ejecc_tagscheck(journal.data()), EJ_UNCORRECTABLE) << s.what;
+    }
 }
 
 TEST(HeaderCode, ErasedSpareCarriesAConsistentCode) {
