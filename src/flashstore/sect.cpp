@@ -13,7 +13,7 @@ namespace flashstore {
 // Reads the sector's 16 spare bytes into the buffer: 69 for a bad-block
 // mark, the header check's 71 or 72, 70 for a tag never written, else 0.
 uint8_t CFlashModule::SECT_ReadHdr(uint32_t sector) {
-    if (!bSectorInChip(sector)) return FAILED;
+    if (!bSectorInChip(sector) || !NAND_OpenMFDFile()) return FAILED;
     NAND_CfgRdHdr(sector);
     NAND_GetBytesLocal(buffer() + SECTOR_DATA, SECTOR_SPARE);
     if (!bImageOk()) return HOST_FAILED;
