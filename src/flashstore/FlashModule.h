@@ -256,7 +256,6 @@ private:
     uint8_t uchAppendTable(uint32_t* tableSector, uint8_t* tableSectors, uint16_t bytes);
     uint8_t uchFillEntryFromHeader(TLST_Block_t& entry, uint16_t block);
     uint8_t uchFillEighthEntry(uint16_t above);
-    TempStream& stream(uint8_t s) { return aTempStreams[s]; }
     TLST_Block_t& primary(uint8_t s);
     TLST_Block_t& secondary(uint8_t s);
     void vSetSequence(uint8_t s, uint8_t sequence);

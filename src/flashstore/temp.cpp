@@ -129,13 +129,14 @@ uint8_t CFlashModule::TEMP_Compress(uint8_t s) {
 
 // Merges the primary's first run into one sector in the secondary's first
 // place and makes that block the primary. A failed write retires the block,
-// merges again and writes into the new one.
+// merges again and writes into the new one. A secondary that still holds
+// sectors for the data area is not written over (68).
 uint8_t CFlashModule::CompressPrimaryBlock(uint8_t s) {
-    if (secondary(s).used > 0) return NO_FREE_BLOCK;
     bool failedWrite = false;
     for (uint32_t round = 0; round < MIGRATE_ROUNDS; ++round) {
         const uint8_t merged = UTIL_LoadTempFragment(primary(s).block, primary(s).used);
         if (merged != MODULE_OK) return merged;
+        if (secondary(s).used > 0) return NO_FREE_BLOCK;  // never written over data not yet flushed
         buffer()[SPARE_SEQUENCE] = uchSequence(s);
         const uint8_t written = SECT_WriteFull(secondary(s).block * dwSectorsPerBlock());
         if (written == MODULE_OK) {

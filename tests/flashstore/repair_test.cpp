@@ -64,6 +64,22 @@ TEST_F(RepairTest, AFailedTempWriteRetiresThePrimaryAndAsksForTheSectorAgain) {
     EXPECT_EQ(slotOf(m(), m().GetPrimaryBlock(1) * 256).substr(0, 6), "abcdef") << "nothing lost";
 }
 
+TEST_F(RepairTest, AFailedFirstWriteIntoANewPrimaryIsSentAgain) {
+    // The last sector of a write opens the new primary and fails there; the
+    // old primary still waits for its Flush.
+    started();
+    ASSERT_EQ(writeTemp(T192, 0, filled('t'), 3, 1).reply, 0);
+    const uint16_t opened = m().GetSecondaryBlock(3);
+    m().vFailNextWrites(1);
+    EXPECT_EQ(writeTemp(T192 + 1, 0, filled('u', 20), 3, 0).reply, REPLY_SEND_AGAIN);
+    EXPECT_EQ(badBlockTable(), std::vector<uint16_t>{opened});
+    EXPECT_EQ(writeTemp(T192 + 1, 0, filled('u', 20), 3, 0).reply, 0);
+    EXPECT_EQ(m().GetPrimaryBlock(3), BELOW_TEMP);
+    EXPECT_EQ(command(CMD_FLUSH, bytesOf({3})).reply, 0);
+    EXPECT_EQ(readSlot(*store, T192).substr(0, DATA), filled('t'));
+    EXPECT_EQ(slotOf(m(), BELOW_TEMP * 256).substr(0, 20), filled('u', 20));
+}
+
 TEST_F(RepairTest, AFailedDataWriteMovesTheBlockIntoASpare) {
     started();
     ASSERT_EQ(writeTemp(T192, 0, filled('1'), 3, 2).reply, 0);

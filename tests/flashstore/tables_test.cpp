@@ -130,6 +130,7 @@ TEST_F(TablesTest, RemapChainsResolveToTheLastSpare) {
     EXPECT_EQ(m.SECT_ReadHdr(50 * 256), BAD_BLOCK);
     EXPECT_EQ(m.RMAP_Add(50), MODULE_OK) << "already remapped";
     EXPECT_EQ(m.dwRemapTableSector(), 514u);
+    EXPECT_EQ(m.uchRemapTableSectors(), 3);
 }
 
 TEST_F(TablesTest, WithoutAFreeSpareTheBlockIsStillMarkedBad) {
@@ -190,6 +191,7 @@ TEST_F(TablesTest, FormatHeaderCheck) {
         built.write(image);
         auto tried = storeIII(ImageMode::ReadOnly);
         EXPECT_EQ(send(*tried, CMD_INIT).reply, c.reply);
+        if (c.reply == REPLY_VERSION_MISMATCH) EXPECT_EQ(tried->module().CFGB_Verify(), OTHER_FORMAT_VERSION);
     }
 }
 
