@@ -191,7 +191,9 @@ TEST_F(TablesTest, FormatHeaderCheck) {
         built.write(image);
         auto tried = storeIII(ImageMode::ReadOnly);
         EXPECT_EQ(send(*tried, CMD_INIT).reply, c.reply);
-        if (c.reply == REPLY_VERSION_MISMATCH) EXPECT_EQ(tried->module().CFGB_Verify(), OTHER_FORMAT_VERSION);
+        if (c.reply == REPLY_VERSION_MISMATCH) {
+            EXPECT_EQ(tried->module().CFGB_Verify(), OTHER_FORMAT_VERSION);
+        }
     }
 }
 
