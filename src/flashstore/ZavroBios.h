@@ -17,10 +17,10 @@
 #include "flashstore/FlashStatus.h"
 #include "flashstore/ej_hash.h"
 
+namespace flashstore {
+
 // A stream cursor of the journal side.
 struct record;
-
-namespace flashstore {
 
 // A member that a generation does not have.
 struct NoMember {};
@@ -108,7 +108,7 @@ private:
     // journal state
     uint8_t uchJournalStatus = flashstore::JOURNAL_NOT_READY;
     uint16_t wDocumentKeyLength = flashstore::KEY_LENGTH_UNKNOWN;
-    record* pRecordCursor = nullptr;
+    flashstore::record* pRecordCursor = nullptr;
     uint8_t uchRecordPending = 0;
     uint8_t uchDetail = 0;  // `error detail`
     HighWater dwDataHighWater{};

@@ -154,7 +154,8 @@ uint8_t CFlashModule::ECC_ChkHdr() { return CheckHeader(buffer() + SECTOR_DATA);
 // Header first, then the two halves; the first uncorrectable verdict ends the check.
 uint8_t CFlashModule::ECC_ChkAll() {
     bool corrected = false;
-    for (uint8_t (CFlashModule::*check)() : {&CFlashModule::ECC_ChkHdr, &CFlashModule::ECC_ChkTop, &CFlashModule::ECC_ChkBot}) {
+    using Check = uint8_t (CFlashModule::*)();
+    for (Check check : {&CFlashModule::ECC_ChkHdr, &CFlashModule::ECC_ChkTop, &CFlashModule::ECC_ChkBot}) {
         const uint8_t verdict = (this->*check)();
         if (verdict == UNCORRECTABLE) return UNCORRECTABLE;
         corrected = corrected || verdict == CORRECTED;

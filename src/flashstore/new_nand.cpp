@@ -76,7 +76,9 @@ uint8_t CFlashModule::NAND_Initialize() {
 }
 
 uint32_t CFlashModule::dwSectorsPerPage() const { return pChipRow ? pChipRow->wPageSize / SECTOR_DATA : 0; }
-uint32_t CFlashModule::dwSectorsPerBlock() const { return dwSectorsPerPage() * (pChipRow ? pChipRow->wPagesPerBlock : 0); }
+uint32_t CFlashModule::dwSectorsPerBlock() const {
+    return pChipRow ? dwSectorsPerPage() * pChipRow->wPagesPerBlock : 0;
+}
 uint16_t CFlashModule::wBlocks() const { return pChipRow ? pChipRow->wBlocks : 0; }
 
 uint64_t CFlashModule::qwFullImageSize() const {

@@ -24,32 +24,50 @@ struct CFlashModule::CommandRow {
     bool bStoresStatus;
     Needs eNeeds;
     uint8_t (CFlashModule::*pfnProc)();
+    uint8_t uchOnFailure;      // a lower layer's failure, and a failure of the image on the host
     uint8_t uchOnWriteFailed;  // what a lower layer's 67 becomes
     uint8_t uchOnNoFreeBlock;  // what a lower layer's 68 becomes
-    uint8_t uchOnFailure;      // any other failure, and a failure of the image on the host
 };
 
 const CFlashModule::CommandRow* CFlashModule::pFindCommand(uint8_t number) {
     using M = CFlashModule;
     static const CommandRow rows[] = {
-        {CMD_INIT, KEEP_STATE, true, Needs::Nothing, &M::ProcInitCmd, REPLY_INIT_FAILED, REPLY_NO_FREE_BLOCK, REPLY_INIT_FAILED},
-        {CMD_FMT, STATE_FORMAT_NEEDED, true, Needs::Tables, &M::ProcFmtCmd, REPLY_FMT_FAILED, REPLY_FMT_FAILED, REPLY_FMT_FAILED},
-        {CMD_DLCODE, KEEP_STATE, false, Needs::Nothing, &M::ProcDlCodeCmd, 0, 0, 0},
-        {CMD_SETRDID, KEEP_STATE, true, Needs::Nothing, &M::ProcSetRdIdCmd, REPLY_SETRDID_FAILED, REPLY_SETRDID_FAILED, REPLY_SETRDID_FAILED},
-        {CMD_SETRDHDR, KEEP_STATE, true, Needs::Chip, &M::ProcSetRdHdrCmd, REPLY_SETRDHDR_FAILED, REPLY_SETRDHDR_FAILED, REPLY_SETRDHDR_FAILED},
-        {CMD_SETRDSECT, STATE_FLASH_FOUND, true, Needs::Chip, &M::ProcSetRdSectCmd, REPLY_SETRDSECT_FAILED, REPLY_SETRDSECT_FAILED, REPLY_SETRDSECT_FAILED},
-        {CMD_SETRDTEMPHDR, STATE_READY, true, Needs::TempLayer, &M::ProcSetRdTempHdrCmd, REPLY_SETRDTEMPHDR_FAILED, REPLY_SETRDTEMPHDR_FAILED, REPLY_SETRDTEMPHDR_FAILED},
-        {CMD_SETRDTEMPSECT, STATE_READY, true, Needs::TempLayer, &M::ProcSetRdTempSectCmd, REPLY_SETRDTEMPSECT_FAILED, REPLY_SETRDTEMPSECT_FAILED, REPLY_SETRDTEMPSECT_FAILED},
-        {CMD_SETRDEND, KEEP_STATE, true, Needs::Nothing, &M::ProcSetRdEndCmd, 0, 0, 0},
-        {CMD_WRTMPSECT, STATE_READY, true, Needs::TempLayer, &M::ProcWrTmpSectCmd, REPLY_SEND_AGAIN, REPLY_NO_FREE_BLOCK, REPLY_WRTMPSECT_FAILED},
-        {CMD_REPAIR, STATE_READY, true, Needs::TempLayer, &M::ProcRepairCmd, REPLY_BLOCK_REPLACED, STATUS_OF_68_IN_REPAIR, REPLY_REPAIR_FAILED},
-        {CMD_CHKNDX, STATE_READY, true, Needs::TempLayer, &M::ProcChkNdxCmd, REPLY_CHKNDX_FAILED, REPLY_CHKNDX_FAILED, REPLY_CHKNDX_FAILED},
-        {CMD_WRNDX, STATE_READY, true, Needs::TempLayer, &M::ProcWrNdxCmd, REPLY_SEND_AGAIN, REPLY_WRNDX_FAILED, REPLY_WRNDX_FAILED},
-        {CMD_CLRNDX, STATE_READY, true, Needs::TempLayer, &M::ProcClrNdxCmd, REPLY_BLOCK_REPLACED, REPLY_CLRNDX_FAILED, REPLY_CLRNDX_FAILED},
-        {CMD_COMPRESS, STATE_READY, true, Needs::TempLayer, &M::ProcCompressCmd, REPLY_BLOCK_REPLACED, REPLY_NO_FREE_BLOCK, REPLY_COMPRESS_FAILED},
-        {CMD_MIGRATE, STATE_READY, true, Needs::TempLayer, &M::ProcMigrateCmd, REPLY_MIGRATE_FAILED, REPLY_NO_FREE_BLOCK, REPLY_MIGRATE_FAILED},
-        {CMD_FLUSH, STATE_READY, true, Needs::TempLayer, &M::ProcFlushCmd, REPLY_BLOCK_REPLACED, REPLY_NO_FREE_BLOCK, REPLY_FLUSH_FAILED},
-        {CMD_VERSION, KEEP_STATE, false, Needs::Nothing, &M::ProcVersionCmd, 0, 0, 0},
+        {CMD_INIT, KEEP_STATE, true, Needs::Nothing, &M::ProcInitCmd,
+         REPLY_INIT_FAILED, REPLY_INIT_FAILED, REPLY_NO_FREE_BLOCK},
+        {CMD_FMT, STATE_FORMAT_NEEDED, true, Needs::Tables, &M::ProcFmtCmd,
+         REPLY_FMT_FAILED, REPLY_FMT_FAILED, REPLY_FMT_FAILED},
+        {CMD_DLCODE, KEEP_STATE, false, Needs::Nothing, &M::ProcDlCodeCmd,
+         0, 0, 0},
+        {CMD_SETRDID, KEEP_STATE, true, Needs::Nothing, &M::ProcSetRdIdCmd,
+         REPLY_SETRDID_FAILED, REPLY_SETRDID_FAILED, REPLY_SETRDID_FAILED},
+        {CMD_SETRDHDR, KEEP_STATE, true, Needs::Chip, &M::ProcSetRdHdrCmd,
+         REPLY_SETRDHDR_FAILED, REPLY_SETRDHDR_FAILED, REPLY_SETRDHDR_FAILED},
+        {CMD_SETRDSECT, STATE_FLASH_FOUND, true, Needs::Chip, &M::ProcSetRdSectCmd,
+         REPLY_SETRDSECT_FAILED, REPLY_SETRDSECT_FAILED, REPLY_SETRDSECT_FAILED},
+        {CMD_SETRDTEMPHDR, STATE_READY, true, Needs::TempLayer, &M::ProcSetRdTempHdrCmd,
+         REPLY_SETRDTEMPHDR_FAILED, REPLY_SETRDTEMPHDR_FAILED, REPLY_SETRDTEMPHDR_FAILED},
+        {CMD_SETRDTEMPSECT, STATE_READY, true, Needs::TempLayer, &M::ProcSetRdTempSectCmd,
+         REPLY_SETRDTEMPSECT_FAILED, REPLY_SETRDTEMPSECT_FAILED, REPLY_SETRDTEMPSECT_FAILED},
+        {CMD_SETRDEND, KEEP_STATE, true, Needs::Nothing, &M::ProcSetRdEndCmd,
+         0, 0, 0},
+        {CMD_WRTMPSECT, STATE_READY, true, Needs::TempLayer, &M::ProcWrTmpSectCmd,
+         REPLY_WRTMPSECT_FAILED, REPLY_SEND_AGAIN, REPLY_NO_FREE_BLOCK},
+        {CMD_REPAIR, STATE_READY, true, Needs::TempLayer, &M::ProcRepairCmd,
+         REPLY_REPAIR_FAILED, REPLY_BLOCK_REPLACED, STATUS_OF_68_IN_REPAIR},
+        {CMD_CHKNDX, STATE_READY, true, Needs::TempLayer, &M::ProcChkNdxCmd,
+         REPLY_CHKNDX_FAILED, REPLY_CHKNDX_FAILED, REPLY_CHKNDX_FAILED},
+        {CMD_WRNDX, STATE_READY, true, Needs::TempLayer, &M::ProcWrNdxCmd,
+         REPLY_WRNDX_FAILED, REPLY_SEND_AGAIN, REPLY_WRNDX_FAILED},
+        {CMD_CLRNDX, STATE_READY, true, Needs::TempLayer, &M::ProcClrNdxCmd,
+         REPLY_CLRNDX_FAILED, REPLY_BLOCK_REPLACED, REPLY_CLRNDX_FAILED},
+        {CMD_COMPRESS, STATE_READY, true, Needs::TempLayer, &M::ProcCompressCmd,
+         REPLY_COMPRESS_FAILED, REPLY_BLOCK_REPLACED, REPLY_NO_FREE_BLOCK},
+        {CMD_MIGRATE, STATE_READY, true, Needs::TempLayer, &M::ProcMigrateCmd,
+         REPLY_MIGRATE_FAILED, REPLY_MIGRATE_FAILED, REPLY_NO_FREE_BLOCK},
+        {CMD_FLUSH, STATE_READY, true, Needs::TempLayer, &M::ProcFlushCmd,
+         REPLY_FLUSH_FAILED, REPLY_BLOCK_REPLACED, REPLY_NO_FREE_BLOCK},
+        {CMD_VERSION, KEEP_STATE, false, Needs::Nothing, &M::ProcVersionCmd,
+         0, 0, 0},
     };
     for (const CommandRow& row : rows)
         if (row.uchNumber == number) return &row;
