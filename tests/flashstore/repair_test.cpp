@@ -162,3 +162,54 @@ TEST_F(RepairTest, AHostWriteFailureIsAStoreFailureNotABadBlock) {
     store->NAND_SetMFDFile(image.c_str());
     EXPECT_EQ(send(*store, CMD_INIT).reply, REPLY_FORMAT_NEEDED);
 }
+
+TEST_F(RepairTest, StartUpFinishesOrUndoesWhatAPowerLossCutShort) {
+    // The first block below the temp area holds what an interrupted repair
+    // or migrate left there.
+    const uint16_t repaired = 20;
+    const auto indexSector = [](uint32_t sector, char c, bool inRepair) {
+        const uint32_t descriptor = (TEMP_DESCRIPTOR | COMMITTED | 60) & ~(inRepair ? NOT_IN_REPAIR : 0u);
+        return slot(Sector{filled(c, 60), 0xFF, sector * DATA, 0xFF, descriptor});
+    };
+    Sector closing;  // erased-looking, but with the not-under-repair bit 0
+    closing.descriptor = 0xFFFFF & ~NOT_IN_REPAIR;
+    const std::string packed = tempSlot(T64, 0, "run", 0, 0, 0);
+    const struct {
+        const char* what;
+        std::vector<std::pair<uint32_t, std::string>> slots;
+        char blockHolds;  // what block 20's sectors read afterwards
+    } cases[] = {
+        {"a closed repair copy is copied back",
+         {{repaired * 256, indexSector(repaired * 256, 'o', false)},
+          {repaired * 256 + 1, indexSector(repaired * 256 + 1, 'o', false)},
+          {BELOW_TEMP * 256, indexSector(repaired * 256, 'c', true)},
+          {BELOW_TEMP * 256 + 1, indexSector(repaired * 256 + 1, 'c', true)},
+          {BELOW_TEMP * 256 + 255, slot(closing)}},
+         'c'},
+        {"a copy cut short is erased",
+         {{repaired * 256, indexSector(repaired * 256, 'o', false)},
+          {repaired * 256 + 1, indexSector(repaired * 256 + 1, 'o', false)},
+          {BELOW_TEMP * 256, indexSector(repaired * 256, 'c', true)}},
+         'o'},
+        {"a migrate copy replaces the highest temp block",
+         {{TEMP_TOP_III * 256, packed}, {BELOW_TEMP * 256, packed}},
+         '\xFF'},
+    };
+    for (const auto& c : cases) {
+        formattedImageIII().write(image);
+        store = storeIII(ImageMode::ReadOnly);
+        for (const auto& [sector, bytes] : c.slots) placeSlot(*store, sector, bytes);
+        ASSERT_EQ(send(*store, CMD_INIT).reply, 0) << c.what;
+        if (c.blockHolds != '\xFF') {
+            EXPECT_EQ(m().SECT_ReadHdr(BELOW_TEMP * 256), ERASED) << c.what;
+            EXPECT_EQ(m().SECT_ReadHdr(BELOW_TEMP * 256 + 255), ERASED) << c.what;
+            for (uint32_t k = 0; k < 2; ++k)
+                EXPECT_EQ(slotOf(m(), repaired * 256 + k), indexSector(repaired * 256 + k, c.blockHolds, false)) << c.what;
+        } else {
+            EXPECT_EQ(m().GetPrimaryBlock(0), BELOW_TEMP) << "the copy is adopted";
+            EXPECT_EQ(m().primaryEntry(0).used, 1);
+            EXPECT_EQ(slotOf(m(), BELOW_TEMP * 256), packed);
+            EXPECT_EQ(m().SECT_ReadHdr(TEMP_TOP_III * 256), ERASED);
+        }
+    }
+}
