@@ -65,6 +65,7 @@ bool CJournalImage::bOpen(bool* opened) {
     // would only be discarded at each seek.
     setvbuf(file, nullptr, _IONBF, 0);
     pFile = file;
+    eOpenMode = eMode;
     qwFileSize = static_cast<uint64_t>(st.st_size);
     stCounters = ImageCounters();
     uchWindows = 0;
@@ -198,7 +199,7 @@ void CJournalImage::vApplyOverlay(uint64_t offset, uint8_t* destination, uint64_
 bool CJournalImage::bWrite(uint32_t offset, const uint8_t* source, uint32_t count) {
     if (pFile == nullptr) return bFail();
     const bool written =
-        eMode == ImageMode::ReadOnly ? bWriteOverlay(offset, source, count) : bWriteFile(offset, source, count);
+        eOpenMode == ImageMode::ReadOnly ? bWriteOverlay(offset, source, count) : bWriteFile(offset, source, count);
     vUpdateWindows(offset, source, count);
     return written;
 }
@@ -206,7 +207,7 @@ bool CJournalImage::bWrite(uint32_t offset, const uint8_t* source, uint32_t coun
 bool CJournalImage::bErase(uint32_t offset, uint32_t count) {
     if (pFile == nullptr) return bFail();
     bool written = true;
-    if (eMode == ImageMode::ReadOnly)
+    if (eOpenMode == ImageMode::ReadOnly)
         written = bWriteOverlay(offset, nullptr, count);
     else if (offset < qwFileSize)  // past the end the bytes read as erased already
         written = bWriteErasedFile(offset, std::min<uint64_t>(count, qwFileSize - offset));

@@ -102,7 +102,8 @@ private:
 
     char szImagePath[PATH_LIMIT + 1];
     bool bPathRefused = false;
-    ImageMode eMode = ImageMode::CreateIfMissing;
+    ImageMode eMode = ImageMode::CreateIfMissing;      // for the next open
+    ImageMode eOpenMode = ImageMode::CreateIfMissing;  // of the open image
     FILE* pFile = nullptr;
     uint64_t qwFileSize = 0;
     bool bHostFailure = false;

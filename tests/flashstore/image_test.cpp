@@ -144,6 +144,19 @@ TEST_F(ImageTest, OpeningModes) {
     }
 }
 
+TEST_F(ImageTest, APathSetWhileAnImageIsOpenServesTheNextOpen) {
+    zavrotest::writeFile("other.img", "");
+    auto store = storeIII(ImageMode::CreateIfMissing);
+    EXPECT_EQ(send(*store, CMD_INIT).reply, REPLY_FORMAT_NEEDED);
+    store->NAND_SetMFDFile("other.img", ImageMode::ReadOnly);
+    const std::string written = tableSlot(5, {7});
+    placeSlot(*store, 5, written);
+    EXPECT_EQ(fileBytes(image, 5 * SLOT, SLOT), written) << "the open image keeps its own mode";
+    EXPECT_EQ(store->NAND_CloseMFDFile(), 0);
+    EXPECT_EQ(send(*store, CMD_INIT).reply, REPLY_FORMAT_NEEDED);
+    EXPECT_EQ(fileSize("other.img"), 0u) << "the next image is opened read-only, as set";
+}
+
 TEST_F(ImageTest, PathLimitIs520CharactersAndALongerPathIsRefused) {
     const std::string first(200, 'a'), second(200, 'b');
     ASSERT_EQ(mkdir(first.c_str(), 0755), 0);
