@@ -1,0 +1,122 @@
+// The journal flash store of the second- and third-generation journal
+// boards: one object holding what the journal module keeps, the journal
+// side's state and hashes and the flash module it drives. CZavroBiosHII
+// serves generation 2 and CZavroBiosHIII generation 3; they are the one
+// class template over a generation trait, which says what the generations
+// differ in.
+//
+// The journal side reaches the module only through ejflash_command and reads
+// data back with ejflash_readdatafast. Statuses are unsigned bytes, 0 for
+// success; 138 comes with an `error detail` (FlashStatus.h).
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "flashstore/FlashModule.h"
+#include "flashstore/FlashStatus.h"
+#include "flashstore/ej_hash.h"
+
+namespace flashstore {
+
+// A stream cursor of the journal side.
+struct record;
+
+// A member that a generation does not have.
+struct NoMember {};
+
+// Values of `journal status`.
+constexpr uint8_t JOURNAL_READY = 0;
+constexpr uint8_t JOURNAL_FLASH_MISSING = 129;
+constexpr uint8_t JOURNAL_NOT_READY = 132;   // also the status of a store never started
+constexpr uint8_t JOURNAL_UNFORMATTED = 136;
+constexpr uint8_t JOURNAL_VERSION_MISMATCH = 137;
+constexpr uint8_t JOURNAL_FAILED_BIT = 0x80;  // start-up failures and internal errors
+constexpr uint16_t KEY_LENGTH_UNKNOWN = 0xFFFF;
+
+}  // namespace flashstore
+
+// Generation 2: the chip table without the rows 0xEC 0xDA and 0xEC 0xDC, a
+// chip that always reports 0xF1, no data high-water address.
+struct GenerationII {
+    static const flashstore::ModuleGeneration MODULE;
+    static constexpr bool HAS_DATA_HIGH_WATER = false;
+};
+
+// Generation 3: the full chip table, identification by the select flags
+// (select EC DC is set at open), the data high-water address.
+struct GenerationIII {
+    static const flashstore::ModuleGeneration MODULE;
+    static constexpr bool HAS_DATA_HIGH_WATER = true;
+};
+
+template <class Generation>
+class CZavroBios {
+public:
+    CZavroBios() : clsModule(Generation::MODULE) {}
+    CZavroBios(const CZavroBios&) = delete;
+    CZavroBios& operator=(const CZavroBios&) = delete;
+
+    // ----- journal state
+    uint8_t check_existence() const { return uchJournalStatus; }
+    // Records a fatal condition: 0 does nothing, and a status with bit 7 set
+    // (a start-up failure or internal error) is never replaced.
+    void fatal_error(uint8_t code) {
+        if (code == 0 || (uchJournalStatus & flashstore::JOURNAL_FAILED_BIT)) return;
+        uchJournalStatus = code;
+    }
+    uint8_t uchErrorDetail() const { return uchDetail; }
+
+    // ----- journal hashes
+    void ejhash_init() { flashstore::ejhash_build(hashtab); }
+    uint8_t ejhash_hash(const uint8_t* data, int n) const { return flashstore::ejhash_hash(hashtab, data, n); }
+    uint16_t ejhash_hash16(const uint8_t* data, int n) const { return flashstore::ejhash_hash16(hashtab, data, n); }
+    const uint8_t* hashTable() const { return hashtab; }
+
+    // ----- journal image
+    // Sets the image of the next start. Read-only mode keeps every write in
+    // memory, so that a caller's file is never changed.
+    bool NAND_SetMFDFile(const char* path, flashstore::ImageMode mode = flashstore::ImageMode::CreateIfMissing) {
+        return clsModule.NAND_SetMFDFile(path, mode);
+    }
+    int NAND_CloseMFDFile() { return clsModule.NAND_CloseMFDFile(); }
+
+    // ----- the flash link's one call into the module
+    // Hands one module command to the module: 0, or 138 for a number that
+    // names no command (nothing runs) and for a failure of the image file on
+    // the host (`error detail` 30). The time-limit word is not used.
+    uint8_t ejflash_command(uint8_t number, const uint8_t* request, uint16_t length, uint32_t /*timelimit*/,
+                            uint8_t* reply) {
+        clsModule.vLoadRequest(number, request, length);
+        if (!clsModule.bRunCommand(number, reply)) return flashstore::JOURNAL_INTERNAL_ERROR;
+        if (!clsModule.bHostFailed()) return flashstore::JOURNAL_DONE;
+        uchDetail = flashstore::DETAIL_HOST_IO;
+        return flashstore::JOURNAL_INTERNAL_ERROR;
+    }
+    // Copies bytes from the module's current read address.
+    uint8_t ejflash_readdatafast(uint8_t* destination, uint16_t length) {
+        clsModule.NAND_GetBytesLocal(destination, length);
+        return flashstore::JOURNAL_DONE;
+    }
+
+    flashstore::CFlashModule& module() { return clsModule; }
+    const flashstore::CFlashModule& module() const { return clsModule; }
+
+private:
+    using HighWater = std::conditional_t<Generation::HAS_DATA_HIGH_WATER, uint32_t, flashstore::NoMember>;
+
+    // journal state
+    uint8_t uchJournalStatus = flashstore::JOURNAL_NOT_READY;
+    uint16_t wDocumentKeyLength = flashstore::KEY_LENGTH_UNKNOWN;
+    flashstore::record* pRecordCursor = nullptr;
+    uint8_t uchRecordPending = 0;
+    uint8_t uchDetail = 0;  // `error detail`
+    HighWater dwDataHighWater{};
+    // hash table
+    uint8_t hashtab[flashstore::HASH_TABLE_SIZE] = {};
+    // module side
+    flashstore::CFlashModule clsModule;
+};
+
+using CZavroBiosHII = CZavroBios<GenerationII>;
+using CZavroBiosHIII = CZavroBios<GenerationIII>;

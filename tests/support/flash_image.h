@@ -1,0 +1,84 @@
+// Journal images for the flash store's tests, built from the layouts of the
+// journal image: 528-byte sector slots, the spare fields, the sector code
+// (computed here bit by bit from its definition, not with the store's
+// tables), table sectors, temp sectors and the format header.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace flashtest {
+
+constexpr uint32_t SLOT = 528;
+constexpr uint32_t DATA = 512;
+constexpr uint32_t SECTORS_PER_BLOCK = 256;
+constexpr uint32_t BLOCK_BYTES = SECTORS_PER_BLOCK * SLOT;  // 135,168
+constexpr uint32_t BLOCKS_III = 4096;
+constexpr uint32_t BLOCKS_II = 1024;
+
+// Descriptors as the layout composes them.
+constexpr uint32_t TABLE_DESCRIPTOR = 0xF8000;       // bits 15..19 set; plus bytes used
+constexpr uint32_t FORMAT_DESCRIPTOR = 0xC8058;
+constexpr uint32_t TEMP_DESCRIPTOR = 0x88000;        // not under repair, bit 15; plus stream, count, bytes
+constexpr uint32_t COMMITTED = 0x40000;
+constexpr uint32_t NOT_IN_REPAIR = 0x80000;
+uint32_t tempDescriptor(uint32_t stream, uint32_t toCome, uint32_t bytes);
+
+// Code of 256 data bytes: c0, c1, c2.
+std::vector<uint8_t> sectionCode(const uint8_t* data);
+// The u16 at spare bytes 8..9 (slot bytes 520..521) for a spare.
+uint16_t headerWord(const uint8_t* spare);
+
+// The fields of one sector slot.
+struct Sector {
+    std::string data;          // placed at the start of the data area, the rest 0xFF
+    uint8_t badMark = 0xFF;
+    uint32_t tag = 0xFFFFFFFF;
+    uint8_t sequence = 0xFF;
+    uint32_t descriptor = 0xFFFFF;
+};
+// The 528 bytes of the slot, codes included.
+std::string slot(const Sector& sector);
+
+// Slots of the structures the module keeps.
+std::string formatHeaderSlot(uint16_t first192, uint16_t firstndx, uint16_t lastndx, const std::string& version = "2.13");
+std::string tableSlot(uint32_t sector, const std::vector<uint16_t>& words);
+std::string tempSlot(uint32_t targetSector, uint32_t offset, const std::string& bytes, uint32_t stream, uint32_t toCome,
+                     uint8_t sequence);
+std::string dataSlot(uint32_t targetSector, const std::string& bytes, uint32_t stream);
+std::string badBlockSlot();  // first sector of a block marked bad
+
+// u16 little-endian words as bytes.
+std::string words(const std::vector<uint16_t>& values);
+
+// A sparse image: slots by sector number, 0xFF wherever nothing was put.
+class Image {
+public:
+    void put(uint32_t sector, const std::string& slotBytes) { slots_[sector] = slotBytes; }
+    void markBad(uint32_t block) { put(block * SECTORS_PER_BLOCK, badBlockSlot()); }
+    // The image file up to the last slot put (or `minimumBytes`, if larger).
+    void write(const std::string& path, uint64_t minimumBytes = 0) const;
+
+private:
+    std::map<uint32_t, std::string> slots_;
+};
+
+// A generation-3 image as Init and a format leave it: format header (stream
+// 192 from block 4055 down, index blocks 3..27), bad-block table in block 1,
+// remap table in block 2 with the spares 4095..4056.
+Image formattedImageIII();
+constexpr uint16_t FIRST192_III = 4055;
+constexpr uint16_t FIRSTNDX = 3;
+constexpr uint16_t LASTNDX = 27;
+// Where the temp area of that image begins (one erased block below 4055
+// stays a gap) and ends.
+constexpr uint16_t TEMP_TOP_III = 4053;
+constexpr uint16_t TEMP_BOTTOM_III = 4046;
+
+// Bytes of a file at an offset (empty past its end).
+std::string fileBytes(const std::string& path, uint64_t offset, uint64_t count);
+uint64_t fileSize(const std::string& path);
+
+}  // namespace flashtest
