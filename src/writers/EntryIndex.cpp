@@ -8,6 +8,9 @@
 namespace {
 
 constexpr uint32_t FIRST_CAPACITY = 256;
+// The largest index: 2^28 slots of 8 bytes, which a 32-bit process can
+// still address.
+constexpr uint32_t MAX_CAPACITY = UINT32_C(1) << 28;
 constexpr uint64_t FNV_PRIME = 1099511628211ULL;
 
 }  // namespace
@@ -56,8 +59,8 @@ void EntryIndex::vPlace(uint32_t code, uint32_t entry) {
 }
 
 bool EntryIndex::bGrow() {
+    if (capacity >= MAX_CAPACITY) return false;
     const uint32_t wanted = capacity == 0 ? FIRST_CAPACITY : capacity * 2;
-    if (wanted <= capacity || wanted > SIZE_MAX / sizeof(Slot)) return false;
     Slot* grown = static_cast<Slot*>(tablememory::pAllocate(static_cast<size_t>(wanted) * sizeof(Slot)));
     if (grown == nullptr) return false;
     std::memset(grown, 0, static_cast<size_t>(wanted) * sizeof(Slot));

@@ -291,6 +291,8 @@ TEST_F(SintegraWriterTest, TotalsCountTheRecordsOfTheFile) {
         EXPECT_EQ(field(totals[0], 31, 30 + c.pairs.size()), c.pairs) << c.what;
         EXPECT_EQ(field(totals[0], 31 + c.pairs.size(), 125), blanks(95 - c.pairs.size())) << c.what;
         EXPECT_EQ(field(totals[0], 126, 126), "1") << c.what;
+        const auto problems = sintegracheck::problemsOf(file);
+        EXPECT_TRUE(problems.empty()) << c.what << ": " << layoutcheck::describe(problems);
     }
 }
 
