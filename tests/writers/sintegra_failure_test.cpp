@@ -28,15 +28,18 @@ protected:
         OfflineFileTest::TearDown();
     }
 
-    // Two days of items of four products, with the Z reductions.
+    // Two days of items of 150 products, enough for every table and index
+    // to grow, with the Z reductions.
     static void feedDays(DOCSIN& w) {
         w.vSave10();
         w.vSave11();
-        const char* codes[] = {"789100", "789200", "789300", "789400"};
+        char code[16];
         for (int day : {DAY_2024_03_31, DAY_2024_04_01}) {
-            for (int i = 0; i < 4; ++i)
-                w.iAddItem(day, 100 + i, 0, 1, codes[i], 1000, "PRODUTO", "UN", 500, 500, i == 3 ? "F" : "1800", 90);
-            w.vSave60M(day, 100, 103, 15, 2, 2000, 100000);
+            for (int i = 0; i < 150; ++i) {
+                std::snprintf(code, sizeof code, "789%03d", i);
+                w.iAddItem(day, 100 + i, 0, 1, code, 1000, "PRODUTO", "UN", 500, 500, i % 4 == 3 ? "F" : "1800", 90);
+            }
+            w.vSave60M(day, 100, 249, 15, 2, 75000, 100000);
             w.vSave60A(day, "1800", 1500);
             closeDay(w);
         }
@@ -83,7 +86,7 @@ TEST_F(SintegraFailureTest, OutputThatCannotBeMadeEndsTheWriter) {
 }
 
 TEST_F(SintegraFailureTest, FullDiskEndsTheWriter) {
-    for (rlim_t limit : {rlim_t(0), rlim_t(300), rlim_t(1000)}) {
+    for (rlim_t limit : {rlim_t(0), rlim_t(300), rlim_t(20000), rlim_t(70000)}) {
         auto w = startSintegra();
         {
             FileSizeLimit full(limit);
@@ -93,6 +96,16 @@ TEST_F(SintegraFailureTest, FullDiskEndsTheWriter) {
         EXPECT_TRUE(w->bFailed()) << limit;
         EXPECT_TRUE(sintegraFiles().empty()) << limit << ": " << sintegraFiles().front();
     }
+}
+
+TEST_F(SintegraFailureTest, WriterDestroyedBeforeTheEndLeavesNoFiles) {
+    {
+        auto w = startSintegra();
+        feedDays(*w);
+        w->iAddItem(DAY_2024_04_01, 300, 0, 1, "789100", 1000, "PRODUTO", "UN", 500, 500, "1800", 90);
+        ASSERT_TRUE(zavrotest::fileExists(ITEM_FILE));
+    }
+    EXPECT_TRUE(files().empty()) << files().front();
 }
 
 // Every allocation of a job made to fail in turn: each failure is reported

@@ -22,11 +22,12 @@ protected:
         tablememory::vLimitAllocationsForTests(-1);
         OfflineFileTest::TearDown();
     }
-    // Three coupons of three items and a payment each.
+    // Seventy coupons of three items and a payment each, enough for every
+    // table and index to grow.
     static void feed(DOCXML& w) {
         STHEADERDATA h = {};
         std::snprintf(h.szCompanyName, sizeof h.szCompanyName, "PADARIA EXEMPLO LTDA");
-        for (int coo = 1; coo <= 3; ++coo) {
+        for (int coo = 1; coo <= 70; ++coo) {
             STCOUNTERS c = {};
             c.iCOO = coo;
             w.vPrintHeader(1, &h, nullptr, &c, DAY_2024_03_01, 0, false, "");
@@ -82,7 +83,7 @@ TEST_F(XmlFailureTest, OutputThatDoesNotOpenAtTheEndIsTriedAgainAsleep) {
 }
 
 TEST_F(XmlFailureTest, FullDiskLeavesTheEarlierDocument) {
-    for (rlim_t limit : {rlim_t(0), rlim_t(100), rlim_t(600)}) {
+    for (rlim_t limit : {rlim_t(0), rlim_t(100), rlim_t(40000), rlim_t(90000)}) {
         zavrotest::writeFile(XML_FILE, OLD_CONTENT);
         DOCXML w;
         ASSERT_EQ(w.iCreateNewFile(XML_FILE), 0);
