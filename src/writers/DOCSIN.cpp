@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 #include "writers/DOCPAF.h"
 #include "writers/RegisterText.h"
+#include "writers/TableMemory.h"
 #include "writers/WorkFile.h"
 
 using regtext::llReadNumber;
@@ -19,9 +21,6 @@ namespace {
 constexpr size_t ITEM_FILE_BUFFER = 64 * 1024;
 constexpr size_t COPY_CHUNK = 16 * 1024;
 constexpr size_t DESCRIPTION_WIDTH = 53;
-
-// YYYYMMDD of a day number, the calendar date (UTC) of that day.
-void vSintegraDate(int day, char* out) { DOCPAF::vJulianDateToStr(day, out); }
 
 bool bRateReadsAsNumber(const char* rate) { return llReadNumber(rate) != 0; }
 
@@ -105,6 +104,17 @@ void DOCSIN::vWriteRecord(const FixedWidthLine& line, long long* counter) {
     ++*counter;
 }
 
+// YYYYMMDD of a day number, the calendar date (UTC) of that day; the last
+// day asked for is kept, since the items of a day come together.
+void DOCSIN::vDate(int day, char* out) {
+    if (!dateKept || day != keptDay) {
+        DOCPAF::vJulianDateToStr(day, keptDate);
+        keptDay = day;
+        dateKept = true;
+    }
+    std::memcpy(out, keptDate, sizeof keptDate);
+}
+
 // ---- Identity and establishment ----
 
 void DOCSIN::vSaveSintegraData(const char* name, const char* street, const char* number, const char* complement,
@@ -151,7 +161,7 @@ void DOCSIN::vSave11() {
 void DOCSIN::vSave60M(int day, int cooFirst, int cooLast, int crz, int cro, long long grossSales,
                       long long grandTotal) {
     char date[9];
-    vSintegraDate(day, date);
+    vDate(day, date);
     FixedWidthLine line;
     sintegra::vFormat60M(line, date, ecf, cooFirst, cooLast, crz, cro, grossSales, grandTotal);
     vWriteRecord(line, &records60);
@@ -159,7 +169,7 @@ void DOCSIN::vSave60M(int day, int cooFirst, int cooLast, int crz, int cro, long
 
 void DOCSIN::vSave60A(int day, const char* rate, long long value) {
     char date[9];
-    vSintegraDate(day, date);
+    vDate(day, date);
     FixedWidthLine line;
     sintegra::vFormat60A(line, date, ecf.szSerial, rate, value);
     vWriteRecord(line, &records60);
@@ -171,7 +181,7 @@ int DOCSIN::iAddItem(int day, int coo, int, int item, const char* code, long lon
     if (!active) return 0;
     sintegra::Item entry = {};
     entry.iDay = day;
-    vSintegraDate(day, entry.szDate);
+    vDate(day, entry.szDate);
     vSetSlot(entry.szCode, code);
     regtext::bItemDescription(description, false, entry.szDescription, DESCRIPTION_WIDTH);
     vSetSlot(entry.szUnit, unit);
@@ -247,22 +257,21 @@ void DOCSIN::vSave60R() {
 void DOCSIN::vSave75() {
     if (!active) return;
     const auto& products = tables.products();
-    GrowingTable<uint32_t> order(products.uSize());
-    for (uint32_t p = 0; p < products.uSize(); ++p) {
-        uint32_t* slot = order.pAppend();
-        if (slot == nullptr) return vFail();
-        *slot = p;
-    }
-    const auto codeBefore = [&](uint32_t a, uint32_t b) {
+    const uint32_t n = products.uSize();
+    std::unique_ptr<uint32_t, decltype(&tablememory::vRelease)> order(
+        static_cast<uint32_t*>(tablememory::pAllocate(sizeof(uint32_t) * static_cast<size_t>(n))),
+        tablememory::vRelease);
+    if (!order) return vFail();
+    for (uint32_t p = 0; p < n; ++p) order.get()[p] = p;
+    std::stable_sort(order.get(), order.get() + n, [&](uint32_t a, uint32_t b) {
         return bFieldBefore(products[a].szCode, products[b].szCode, sizeof products[a].szCode);
-    };
-    if (order.uSize() > 0) std::stable_sort(&order[0], &order[0] + order.uSize(), codeBefore);
-    for (uint32_t i = 0; active && i < order.uSize(); ++i) {
-        const sintegra::Product& p = products[order[i]];
+    });
+    for (uint32_t i = 0; active && i < n; ++i) {
+        const sintegra::Product& p = products[order.get()[i]];
         char first[9];
         char last[9];
-        vSintegraDate(p.iFirstDay, first);
-        vSintegraDate(p.iLastDay, last);
+        vDate(p.iFirstDay, first);
+        vDate(p.iLastDay, last);
         FixedWidthLine line;
         sintegra::vFormat75(line, first, last, p.szCode, p.szDescription, p.szUnit, p.szRate,
                             p.llSubstitutionBase);

@@ -88,6 +88,7 @@ public:
 
 private:
     void vWriteRecord(const FixedWidthLine& line, long long* counter);
+    void vDate(int day, char* out);
     bool bCreateItemFile(const char* path);
     void vCloseItemFile();
     bool bCopyItemFile();
@@ -106,4 +107,7 @@ private:
     long long records60 = 0;
     long long records75 = 0;
     long long otherRecords = 0;  // 10, 11 and 90
+    bool dateKept = false;
+    int keptDay = 0;
+    char keptDate[9] = {};
 };

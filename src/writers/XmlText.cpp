@@ -1,7 +1,6 @@
 // Escaped values, decimal amounts and the buffered text of an XML document.
 #include "writers/XmlText.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,10 +25,19 @@ const char* pszEscapeOf(unsigned char ch) {
 void vDecimalText(long long value, int decimals, char* out) {
     unsigned long long magnitude =
         value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    unsigned long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    std::snprintf(out, DECIMAL_TEXT_SIZE, "%s%llu,%0*llu", value < 0 ? "-" : "", magnitude / scale, decimals,
-                  magnitude % scale);
+    // Digits from the last one back, the comma after the decimals, at least
+    // one digit of units.
+    char digits[DECIMAL_TEXT_SIZE];
+    size_t n = 0;
+    for (int i = 0; i < decimals || magnitude > 0 || i == decimals; ++i) {
+        if (i == decimals && decimals > 0) digits[n++] = ',';
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    size_t at = 0;
+    if (value < 0) out[at++] = '-';
+    while (n > 0) out[at++] = digits[--n];
+    out[at] = '\0';
 }
 
 void XmlText::vRaw(const char* markup) { vPut(markup, std::strlen(markup)); }
@@ -56,7 +64,7 @@ void XmlText::vAttribute(const char* name, const char* value) {
 
 void XmlText::vAttribute(const char* name, long long value) {
     char text[DECIMAL_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "%lld", value);
+    vDecimalText(value, 0, text);
     vAttribute(name, text);
 }
 

@@ -86,7 +86,16 @@ TEST_F(SintegraFailureTest, OutputThatCannotBeMadeEndsTheWriter) {
 }
 
 TEST_F(SintegraFailureTest, FullDiskEndsTheWriter) {
-    for (rlim_t limit : {rlim_t(0), rlim_t(300), rlim_t(20000), rlim_t(70000)}) {
+    rlim_t size = 0;
+    {
+        auto w = startSintegra();
+        feedDays(*w);
+        size = endSintegra(*w).size();
+        ASSERT_GT(size, 70000u) << "more than one buffer of the writer";
+        std::remove(SIN_FILE);
+    }
+    // The item file of a day (150 lines) fits the second limit, not the file.
+    for (rlim_t limit : {rlim_t(0), rlim_t(300), rlim_t(20000), size / 2, size - 1}) {
         auto w = startSintegra();
         {
             FileSizeLimit full(limit);

@@ -83,7 +83,16 @@ TEST_F(XmlFailureTest, OutputThatDoesNotOpenAtTheEndIsTriedAgainAsleep) {
 }
 
 TEST_F(XmlFailureTest, FullDiskLeavesTheEarlierDocument) {
-    for (rlim_t limit : {rlim_t(0), rlim_t(100), rlim_t(40000), rlim_t(90000)}) {
+    rlim_t size = 0;
+    {
+        DOCXML w;
+        ASSERT_EQ(w.iCreateNewFile(XML_FILE), 0);
+        feed(w);
+        w.vFlushBuffer();
+        size = zavrotest::readFile(XML_FILE).size();
+        ASSERT_GT(size, 40000u) << "more than one buffer of the writer";
+    }
+    for (rlim_t limit : {rlim_t(0), rlim_t(100), size / 2, size - 1}) {
         zavrotest::writeFile(XML_FILE, OLD_CONTENT);
         DOCXML w;
         ASSERT_EQ(w.iCreateNewFile(XML_FILE), 0);
