@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on Debian: the 32-bit toolchain, the
 # Big Integer kit and OpenSSL's libcrypto for both architectures, CMake,
-# GoogleTest sources, Google Benchmark, the Info-ZIP programs and strace (the
-# kill-at-any-write test of the day journal). Does nothing when all are present.
+# GoogleTest sources, Google Benchmark, the Info-ZIP programs, strace (the
+# kill-at-any-write test of the day journal) and xmllint (the writer tests
+# check every XML document they write). Does nothing when all are present.
 set -euo pipefail
 
 packages=(g++ g++-multilib cmake make googletest libbenchmark-dev
           libbigint-dev:amd64 libbigint-dev:i386 libssl-dev:amd64 libssl-dev:i386
-          libc6:i386 zip unzip binutils openssl coreutils strace
+          libc6:i386 zip unzip binutils openssl coreutils strace libxml2-utils
           clang libclang-rt-dev pkg-config)
 
 missing=()

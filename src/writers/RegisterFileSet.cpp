@@ -2,30 +2,15 @@
 #include "writers/RegisterFileSet.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <new>
-#include <unistd.h>
+
+#include "writers/WorkFile.h"
 
 namespace {
 
 constexpr size_t REGISTER_BUFFER = 10240;
 constexpr size_t JOIN_CHUNK = 64 * 1024;
-
-// Creates or truncates a temporary file for reading and writing; a symbolic
-// link in its place is not followed.
-FILE* pCreateTemporary(const char* path) {
-    const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, "w+b");
-    if (file == nullptr) {
-        close(fd);
-        std::remove(path);
-        return nullptr;
-    }
-    std::setvbuf(file, nullptr, _IOFBF, REGISTER_BUFFER);
-    return file;
-}
 
 }  // namespace
 
@@ -52,7 +37,7 @@ bool RegisterFileSet::bOpen(const char* outputPath, const char* tempFolder) {
     active = true;
     char path[PATH_LIMIT + 1];
     for (int reg = 1; reg <= registers; ++reg) {
-        files[reg - 1] = bTempPath(reg, path, sizeof path) ? pCreateTemporary(path) : nullptr;
+        files[reg - 1] = bTempPath(reg, path, sizeof path) ? pCreateWorkFile(path, REGISTER_BUFFER) : nullptr;
         if (files[reg - 1] == nullptr) {
             vFail();
             return false;

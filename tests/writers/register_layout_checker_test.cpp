@@ -2,10 +2,14 @@
 // records written here by hand from the official layouts.
 #include <gtest/gtest.h>
 
+#include "record_lines.h"
 #include "register_layout_checker.h"
 
 using layoutcheck::FileKind;
 using layoutcheck::problemsOf;
+
+using recordlines::file;
+using recordlines::with;
 
 namespace {
 
@@ -19,16 +23,6 @@ const std::string E02 = "E02" + PREFIX_TAIL + "12345678000195" + std::string(14,
 const std::string E12 = "E12" + PREFIX_TAIL + "01" "000016" "000131" "000002" "20240302" "20240302" "220500"
                         "00000000004650" "N";
 const std::string E13 = "E13" + PREFIX_TAIL + "01" "000016" "01T1800" "0000000003100";
-
-std::string file(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
-std::string with(std::string record, size_t position, const std::string& text) {
-    return record.replace(position - 1, text.size(), text);
-}
 
 TEST(RegisterLayoutCheckerTest, HandWrittenRecordsPass) {
     ASSERT_EQ(E01.size(), 166u);

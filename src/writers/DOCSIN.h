@@ -1,0 +1,113 @@
+// The Sintegra writer of one generation job (Convênio ICMS 57/95): records
+// 10 and 11 (the establishment), per fiscal day 60M (the Z reduction), 60A
+// (totals per rate), 60D (totals per product code) and 60I (one per item),
+// for the whole job 60R (per product code and month) and 75 (per product,
+// in ascending product code) and the closing 90 with the record counts.
+// Every record is 126 characters and CR LF.
+//
+// The file is written under a temporary name beside the output and renamed
+// into place when the job ends. The items of the current day wait in the
+// item file, the output path followed by "60I_temp.txt", until the caller
+// copies them after the day's 60D records; the item file is removed when the
+// job ends. Record 90 totals the record types present in the file (every 60
+// sub-type under "60") and, under "99", every record of the file, 10, 11
+// and the 90 lines included; 60I lines count when they are copied.
+//
+// Failures: an item that would need an entry beyond a full table is left
+// out (no 60I line, no sums) and recorded. An output or item file that
+// cannot be created or written, a path too long, or table memory that
+// cannot be had ends the writer: the item file is removed, nothing more is
+// written and nothing is put under the output name. bFailed() tells the job
+// either kind.
+#pragma once
+
+#include <cstdio>
+
+#include "writers/ReplacingFile.h"
+#include "writers/SintegraLines.h"
+#include "writers/SintegraTables.h"
+
+class DOCSIN {
+public:
+    // The item file's name is the output path followed by this.
+    static const char ITEM_FILE_SUFFIX[];
+
+    DOCSIN();
+    // Tables of the given capacities (for tests of full tables).
+    explicit DOCSIN(const sintegra::Tables::Capacities& capacities);
+    DOCSIN(const DOCSIN&) = delete;
+    DOCSIN& operator=(const DOCSIN&) = delete;
+    // A job that was never ended leaves neither its output nor its item file.
+    ~DOCSIN();
+
+    // Starts a job writing to path (at most 1023 characters): empties the
+    // tables, the identity, the establishment and the record counts, and
+    // creates the output and the item file.
+    void vStartSINTEGRA(const char* path);
+    // Name, street, number, complement, district, city, UF, CEP, fax, phone,
+    // contact, first and last date (DDMMYYYY), cut to 35, 34, 5, 22, 15, 30,
+    // 2, 8, 10, 12, 28, 8 and 8 characters.
+    void vSaveSintegraData(const char* name, const char* street, const char* number, const char* complement,
+                           const char* district, const char* city, const char* uf, const char* cep, const char* fax,
+                           const char* phone, const char* contact, const char* firstDate, const char* lastDate);
+    // Serial, ECF sequence number, CNPJ and IE, cut to 20, 3, 14 and 14
+    // characters; returns 0.
+    int iSetECFid(const char* serial, const char* ecfNumber, const char* cnpj, const char* ie);
+
+    void vSave10();
+    void vSave11();
+    void vSave60M(int day, int cooFirst, int cooLast, int crz, int cro, long long grossSales, long long grandTotal);
+    void vSave60A(int day, const char* rate, long long value);
+
+    // One item sold, or cancelled (rate "CANC"): its 60I line goes to the
+    // item file and the product, day and month tables take it. The third
+    // argument is not read. Returns 0.
+    int iAddItem(int day, int coo, int unused, int item, const char* code, long long quantity,
+                 const char* description, const char* unit, long long value, long long base, const char* rate,
+                 long long tax);
+
+    // The 60D records of the day's entries, in the order they first appeared.
+    void vSave60D();
+    // Copies the item file's lines into the output.
+    void vSave60I();
+    // Empties the day's entries, its date and the item file.
+    void vClear60DI();
+    void vClear60R();
+    void vClear75();
+    // The 60R records, in the order their code and month first appeared.
+    void vSave60R();
+    // The 75 records in ascending product code; products of equal codes in
+    // the order they first appeared.
+    void vSave75();
+    void vSave90();
+    // Gives the tables' memory back, removes the item file and puts the
+    // output in place.
+    void vEndSINTEGRA();
+
+    bool bFailed() const { return failed || leftOut; }
+
+private:
+    void vWriteRecord(const FixedWidthLine& line, long long* counter);
+    void vDate(int day, char* out);
+    bool bCreateItemFile(const char* path);
+    void vCloseItemFile();
+    bool bCopyItemFile();
+    void vEnd(bool commit);
+    void vFail();
+
+    sintegra::Tables tables;
+    sintegra::EcfIdentity ecf = {};
+    sintegra::Establishment place = {};
+    ReplacingFile output;
+    FILE* itemFile = nullptr;
+    char itemPath[ReplacingFile::PATH_LIMIT + 16] = {};
+    bool active = false;
+    bool failed = false;
+    bool leftOut = false;
+    long long records60 = 0;
+    long long records75 = 0;
+    long long otherRecords = 0;  // 10, 11 and 90
+    bool dateKept = false;
+    int keptDay = 0;
+    char keptDate[9] = {};
+};
