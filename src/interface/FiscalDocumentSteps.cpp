@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "link/utils.h"
 
 namespace fiscalsteps {

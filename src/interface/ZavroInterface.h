@@ -22,6 +22,7 @@
 #include "interface/MFDSpreadDownload.h"
 #include "link/CodeConversion.h"
 #include "link/LogUtils.h"
+#include "link/PrinterCommands.h"
 #include "link/selector.h"
 #include "writers/CotepeMfdInd.h"
 
@@ -65,13 +66,6 @@ struct STZAVROPATHS {
     char szBaseTemp[ZAVRO_PATH_SIZE];
     char szPrinter[ZAVRO_PATH_SIZE];
     char szPrinterTemp[ZAVRO_PATH_SIZE];
-};
-
-// A printer command, named by its command type and description (6/11 is the
-// status query).
-struct STZAVROCOMMAND {
-    int iType;
-    int iDescription;
 };
 
 // One argument check: the argument's number in the exported call, the

@@ -23,24 +23,7 @@
 namespace {
 
 using namespace fiscalsteps;
-
-// ---------------------------------------------------------------------------
-// Commands of type 2, the non-fiscal documents
-
-constexpr STZAVROCOMMAND OPEN_DOCUMENT = {2, 1};
-constexpr STZAVROCOMMAND PRINT_LINE = {2, 2};
-constexpr STZAVROCOMMAND CLOSE_DOCUMENT = {2, 3};
-constexpr STZAVROCOMMAND SELL_ITEM = {2, 4};
-constexpr STZAVROCOMMAND PAYMENT = {2, 5};
-constexpr STZAVROCOMMAND LAST_ITEM_ADJUSTMENT = {2, 6};
-constexpr STZAVROCOMMAND SUBTOTAL_ADJUSTMENT = {2, 7};
-constexpr STZAVROCOMMAND VOID_STEP = {2, 8};
-constexpr STZAVROCOMMAND PAYMENT_REVERSAL = {2, 9};
-constexpr STZAVROCOMMAND CREDIT_DEBIT_SLIP = {2, 10};
-constexpr STZAVROCOMMAND PRINT_BYTES = {2, 11};
-constexpr STZAVROCOMMAND RECEIPT_SUBTOTAL = {2, 17};
-constexpr STZAVROCOMMAND PRINT_15_LINES = {2, 18};
-constexpr STZAVROCOMMAND ITEM_ADJUSTMENT = {2, 20};
+using namespace zavrocmd;
 
 // Options of the opening: a receipt, or a managerial report.
 constexpr int OPEN_RECEIPT = 0;
@@ -317,7 +300,7 @@ int dwRunSlipStep(CZavroInterface& z, const STSLIPSTEP& step) {
 int dwPrintBytes(CZavroInterface& z, const unsigned char* bytes, int length) {
     STCOMMAND_INPUT_DATA input = {0, psz(bytes), length};
     STCOMMAND_REPLY reply;
-    return dwRunCommand(z, PRINT_BYTES, &input, &reply, sizeof reply);
+    return dwRunCommand(z, NONFISCAL_BYTES_LINE, &input, &reply, sizeof reply);
 }
 
 bool bIsBlankLine(const char* line) {
@@ -371,7 +354,7 @@ int CZavroInterface::dwNonFiscalOpenTicket(unsigned char* customerId, unsigned c
         if (result != 0) return result;
     }
     if (dwRefreshDecimalPlaces(*this) != 0) return 1;
-    if (dwRunTexts(*this, OPEN_DOCUMENT, OPEN_RECEIPT, {RECEIPT_FIELD}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_OPEN, OPEN_RECEIPT, {RECEIPT_FIELD}) != 0) return 1;
     // A subtotal kept from an earlier receipt is not this one's.
     iNonFiscalSubtotal = 0;
     vMirror(*this, [this](C_COTEPE_MFD_IND& journal) {
@@ -390,7 +373,7 @@ int CZavroInterface::dwNonFiscalSellItem(unsigned char* totalizer, unsigned char
     if (dwCheckArguments({{1, totalizer, RULE_NOT_EMPTY}, {2, amount, RULE_NOT_EMPTY}}) != 0) return 1;
     NumberText value;
     if (!bRescale(amount, decimals, MONEY_DECIMALS, SALE_AMOUNT_DIGITS, true, value)) return dwRefuseFieldSize(*this);
-    if (dwRunTexts(*this, SELL_ITEM, 0, {psz(totalizer), value}) != 0) return 1;
+    if (dwRunTexts(*this, RECEIPT_SELL_ITEM, 0, {psz(totalizer), value}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         char description[NONFISCAL_NAME_CHARS + 1];
         vTotalizerName(*this, totalizer, description);
@@ -427,13 +410,13 @@ int CZavroInterface::dwNonFiscalSubtotal(unsigned char* out) {
 int CZavroInterface::dwNonFiscalItemDiscountIncrease(unsigned char* value, int decimals, bool discount,
                                                      bool percent) {
     if (dwCheckArguments({{1, value, RULE_NOT_EMPTY}}) != 0) return 1;
-    return dwAdjustItem(*this, LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
+    return dwAdjustItem(*this, RECEIPT_LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwNonFiscalItemDistantDiscountIncrease(unsigned char* item, unsigned char* value, int decimals,
                                                             bool discount, bool percent) {
     if (dwCheckArguments({{1, item, RULE_NOT_EMPTY}, {2, value, RULE_NOT_EMPTY}}) != 0) return 1;
-    return dwAdjustItem(*this, ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
+    return dwAdjustItem(*this, RECEIPT_ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwNonFiscalTicketDiscountIncrease(unsigned char* value, int decimals, bool discount,
@@ -445,7 +428,7 @@ int CZavroInterface::dwNonFiscalTicketDiscountIncrease(unsigned char* value, int
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
     STCOMMAND_INPUT input = {iAdjustmentOption(SUBTOTAL_OPTIONS, discount, percent), {scaled}};
     STREPLY_TEXT reply;
-    if (dwRunQuery(SUBTOTAL_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(RECEIPT_SUBTOTAL_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
     iNonFiscalSubtotal = iReplyNumber32(reply.szText);
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (snapshot.bRead) journal.iSetTicketSubtotal(snapshot.llValue);
@@ -474,7 +457,7 @@ int CZavroInterface::dwNonFiscalPaymentProcess(unsigned char* means, unsigned ch
 
     STCOMMAND_INPUT input = {PAYMENT_OPTION, {code, value, lines.first.sz, lines.second.sz}};
     STREPLY_NONFISCAL_PAYMENT reply;
-    if (dwRunQuery(PAYMENT, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(RECEIPT_PAYMENT, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (snapshot.bRead) journal.iSetTicketSubtotal(snapshot.llValue);
         if (iDocumentKind(reply.stStatus) == KIND_NONE) {
@@ -501,7 +484,7 @@ int CZavroInterface::dwNonFiscalVoidPayment(unsigned char* fromMeans, unsigned c
     PaymentCode from;
     PaymentCode to;
     if (dwPaymentCodeToSend(*this, fromMeans, from) != 0 || dwPaymentCodeToSend(*this, toMeans, to) != 0) return 1;
-    if (dwRunTexts(*this, PAYMENT_REVERSAL, PAYMENT_REVERSAL_OPTION, {from, to, value}) != 0) return 1;
+    if (dwRunTexts(*this, RECEIPT_PAYMENT_REVERSAL, PAYMENT_REVERSAL_OPTION, {from, to, value}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         STDOCUMENTTIME when;
         PaymentName fromName;
@@ -525,7 +508,7 @@ int CZavroInterface::dwNonFiscalVoidPayment(unsigned char* fromMeans, unsigned c
 
 int CZavroInterface::dwNonFiscalVoidItem(unsigned char* item) {
     if (dwCheckArguments({{1, item, RULE_NOT_EMPTY}}) != 0) return 1;
-    if (dwRunTexts(*this, VOID_STEP, VOID_ITEM, {psz(item)}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_VOID, VOID_ITEM, {psz(item)}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { journal.iSetItemVoided(iNumberOf(item), 0, 0); });
     return 0;
 }
@@ -536,12 +519,12 @@ int CZavroInterface::dwNonFiscalVoidItemDiscountIncrease(bool discount) {
 }
 
 int CZavroInterface::dwNonFiscalVoidItemDiscountIncreaseEX(unsigned char* item, bool discount) {
-    return dwVoidItemAdjustment(*this, VOID_STEP, item, discount);
+    return dwVoidItemAdjustment(*this, NONFISCAL_VOID, item, discount);
 }
 
 int CZavroInterface::dwNonFiscalVoidTicketDiscountIncrease(bool discount) {
     const int option = discount ? VOID_SUBTOTAL_DISCOUNT : VOID_SUBTOTAL_INCREASE;
-    if (dwRunTexts(*this, VOID_STEP, option, {VOID_DOCUMENT_FIELD}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_VOID, option, {VOID_DOCUMENT_FIELD}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (dwGetZavroPrinterPath() == 0)
             vMirrorSubtotalAdjustment(journal, CANCEL_ADJUSTMENT, discount, CANCEL_KIND);
@@ -552,7 +535,7 @@ int CZavroInterface::dwNonFiscalVoidTicketDiscountIncrease(bool discount) {
 int CZavroInterface::dwNonFiscalVoidOpenTicket() {
     STSUBTOTAL snapshot;
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
-    if (dwRunTexts(*this, VOID_STEP, VOID_DOCUMENT, {VOID_DOCUMENT_FIELD}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_VOID, VOID_DOCUMENT, {VOID_DOCUMENT_FIELD}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         const STDOCUMENTRECORD record = stReadDocumentRecord(*this);
         vMirrorReceiptVoid(journal, snapshot);
@@ -581,7 +564,7 @@ int CZavroInterface::dwNonFiscalVoidOpenTicketEX() {
     }
     STSUBTOTAL snapshot;
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
-    if (dwVoidPastPendingSlips(*this, VOID_STEP, record.stCounters.iCOO) != 0) return 1;
+    if (dwVoidPastPendingSlips(*this, NONFISCAL_VOID, record.stCounters.iCOO) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         record.bDated = bReadLastDocumentTime(*this, record.stTime);
         vMirrorReceiptVoid(journal, snapshot);
@@ -597,7 +580,7 @@ int CZavroInterface::dwNonFiscalCloseTicket(bool flag) {
     if (bApplicationMessages) dwSendApplicationMessages(uch(szApplicationMessage1), uch(szApplicationMessage2));
     STSUBTOTAL snapshot;
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
-    if (dwRunTexts(*this, CLOSE_DOCUMENT, flag ? CLOSE_WITH_FLAG : CLOSE_WITHOUT_FLAG, {}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_CLOSE, flag ? CLOSE_WITH_FLAG : CLOSE_WITHOUT_FLAG, {}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorClose(*this, journal, snapshot); });
     return 0;
 }
@@ -643,7 +626,7 @@ int CZavroInterface::dwNonFiscalReprintCCD() { return dwRunSlipStep(*this, REPRI
 int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report) {
     if (dwCheckArguments({{1, report, RULE_PRESENT}}) != 0) return 1;
     iBlankLineCount = 0;
-    return dwRunTexts(*this, OPEN_DOCUMENT, OPEN_MANAGER_REPORT, {psz(report)});
+    return dwRunTexts(*this, NONFISCAL_OPEN, OPEN_MANAGER_REPORT, {psz(report)});
 }
 
 // Firmware up to build 297 does not print a long run of blank lines: every
@@ -670,7 +653,7 @@ int CZavroInterface::dwNonFiscalPrintLine(unsigned char* text) {
     vToPrinterCode(*this, line.sz);
     vChangeBlankToPoint(line.sz);
     vFormatPrintLine(line.sz);
-    return dwRunTexts(*this, PRINT_LINE, 0, {line.sz, ""});
+    return dwRunTexts(*this, NONFISCAL_PRINT_LINE, 0, {line.sz, ""});
 }
 
 int CZavroInterface::dwNonFiscalPrintLineEX(unsigned char* text) {
@@ -711,7 +694,7 @@ int CZavroInterface::dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char
             input.pszText[i] = lines[i];
         }
         STREPLY_TEXT reply;
-        return dwRunQuery(PRINT_15_LINES, input, &reply, sizeof reply);
+        return dwRunQuery(NONFISCAL_FIFTEEN_LINES, input, &reply, sizeof reply);
     }
     // Line by line: up to the last line that has text.
     int count = FIFTEEN_LINES;

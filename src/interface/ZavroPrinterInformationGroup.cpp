@@ -13,7 +13,6 @@
 
 #include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
 #include "link/serial_l.h"
 #include "link/utils.h"

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "interface/OutputText.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
 #include "link/serial_l.h"
 

@@ -12,7 +12,6 @@
 
 #include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 
