@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "api/ExportFrame.h"
+#include "interface/FirmwareBuilds.h"
 
 using namespace zavroapi;
 
@@ -15,7 +16,6 @@ namespace {
 // after the document kind (2) and the coupon's COO (6).
 constexpr size_t STATUS_SUBTOTAL_AT = 8;
 constexpr int STATUS_SUBTOTAL_DIGITS = 13;
-constexpr int LAST_BUILD_WITH_STATUS_SUBTOTAL = 243;
 
 // A caller's bool as the byte it passed, for the exports that log it as a number.
 int iByteOf(const bool& value) {
@@ -41,10 +41,10 @@ int iSaleExport(Sale sale) {
     return iEndCall(result);
 }
 
-// The subtotal as the firmware gives it: from the coupon status up to build
-// 243, from the gross amounts after it.
+// The subtotal as the firmware gives it: from the coupon status on older
+// builds, from the gross amounts on later ones.
 int dwSubtotalByBuild(char* out) {
-    if (clsZavroInterface.iFirmwareBuild > LAST_BUILD_WITH_STATUS_SUBTOTAL)
+    if (!firmware::bGivesCouponSubtotalInStatus(clsZavroInterface.iFirmwareBuild))
         return clsZavroInterface.dwFiscalTicketSubTotalFromAmount(uchOf(out));
     unsigned char status[TICKET_STATUS_SIZE];
     const int result = clsZavroInterface.dwGetTicketStatus(status);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/ReplyNumbers.h"
 #include "link/ValidateField.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 // The return code of the month-end refusal: "Comando invalido para o estado atual".
 constexpr int RETURN_CODE_INVALID_FOR_STATE = 257;
-// Firmware builds up to this one cannot open a managerial report in the
-// last minutes of a month, and have the subtotal computed by the library.
-constexpr int LAST_OLD_BUILD = 243;
 // From 23:57:00 on the last day of a month.
 constexpr int MONTH_END_TIME = 235700;
 
@@ -89,7 +87,7 @@ int ZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals) {
         [&] { return clsZavroInterface.dwNonFiscalSellItem(index.uch(), value.uch(), decimals); });
 }
 
-// The printer's subtotal from build 244 on, the library's before.
+// The printer's subtotal where the firmware has the query, else the library's.
 int ZAVRO_NaoFiscal_Obter_SubTotal(char* out) {
     vClearOutputs({out});
     vLogName(__func__);
@@ -97,7 +95,7 @@ int ZAVRO_NaoFiscal_Obter_SubTotal(char* out) {
     const bool logged = bBuildFramed(
         [&](int& operationResult) {
             if (clsZavroInterface.dwCheckBuild() != 0) return false;
-            operationResult = clsZavroInterface.iFirmwareBuild > LAST_OLD_BUILD
+            operationResult = firmware::bHasReceiptSubtotalQuery(clsZavroInterface.iFirmwareBuild)
                                   ? clsZavroInterface.dwNonFiscalTicketSubTotal(uchOf(out))
                                   : clsZavroInterface.dwNonFiscalSubtotal(uchOf(out));
             return true;
@@ -274,7 +272,7 @@ int ZAVRO_NaoFiscal_Reimprimir_CCD(void) {
 
 // ---- The managerial report and the printed lines ----
 
-// Firmware up to build 243 cannot open a report in the last three minutes
+// Older firmware cannot open a report in the last three minutes
 // of a month: the library refuses it with return code 257.
 int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
     CCallerText index(report, UNCUT_TEXT_CHARS);
@@ -285,7 +283,9 @@ int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
         [&](int& operationResult) {
             if (clsZavroInterface.dwCheckBuild() != 0) return false;
             bool monthEnd = false;
-            if (clsZavroInterface.iFirmwareBuild <= LAST_OLD_BUILD && !bReadMonthEnd(monthEnd)) return false;
+            if (firmware::bRefusesManagerReportAtMonthEnd(clsZavroInterface.iFirmwareBuild) &&
+                !bReadMonthEnd(monthEnd))
+                return false;
             if (monthEnd) {
                 clsZavroInterface.vSetInternalState(RETURN_CODE_INVALID_FOR_STATE);
                 operationResult = 1;

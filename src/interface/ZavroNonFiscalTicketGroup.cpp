@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "interface/ReplyNumbers.h"
+#include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
@@ -36,10 +37,9 @@ constexpr int CLOSE_WITHOUT_FLAG = 1;
 constexpr int PAYMENT_OPTION = 1;
 constexpr int PAYMENT_REVERSAL_OPTION = 2;
 
-// The credit/debit slip's options change with build 301.
-constexpr int LAST_BUILD_WITH_OLD_SLIP_OPTIONS = 300;
+// The credit/debit slip's options, in the newer and the older numbering.
 struct STSLIPOPTION {
-    int iNew;  // builds above 300
+    int iNew;
     int iOld;
 };
 constexpr STSLIPOPTION SLIP_OPEN = {5, 0};
@@ -47,14 +47,6 @@ constexpr STSLIPOPTION SLIP_VOID = {6, 1};
 constexpr STSLIPOPTION SLIP_NEW_COPY = {7, 2};
 constexpr STSLIPOPTION SLIP_REPRINT = {8, 3};
 constexpr STSLIPOPTION SLIP_NEW_INSTALLMENT = {9, 4};
-
-// Firmware builds: the receipt's subtotal is asked of the printer above 243
-// (and computed by the library up to it); the blank-line rule holds up to
-// 297; the fifteen lines go as one command above 268, or above 243 when the
-// fifteenth has text.
-constexpr int LAST_BUILD_WITHOUT_SUBTOTAL_QUERY = 243;
-constexpr int LAST_BUILD_WITH_BLANK_LINE_RULE = 297;
-constexpr int LAST_BUILD_WITHOUT_15_LINES = 268;
 
 // A run of this many blank lines is broken by a printed dot.
 constexpr int BLANK_LINES_BEFORE_DOT = 20;
@@ -110,7 +102,7 @@ bool bIsSlip(const LastDocument& lastDocument) {
 }
 
 int iSlipOption(const CZavroInterface& z, const STSLIPOPTION& option) {
-    return z.iFirmwareBuild > LAST_BUILD_WITH_OLD_SLIP_OPTIONS ? option.iNew : option.iOld;
+    return firmware::bHasOldSlipOptions(z.iFirmwareBuild) ? option.iOld : option.iNew;
 }
 
 // Runs a command of the common text block and records it.
@@ -133,14 +125,14 @@ struct STSUBTOTAL {
     long long llValue = 0;
 };
 
-// With mirroring on: from build 244 the printer's subtotal, before it the
-// one the library computes. 1 when the build cannot be read.
+// With mirroring on: the printer's subtotal where the firmware has the
+// query, else the one the library computes. 1 when the build cannot be read.
 int dwTakeSubtotalSnapshot(CZavroInterface& z, STSUBTOTAL& snapshot) {
     if (!z.bAutoFileMode()) return 0;
     if (z.dwCheckBuild() != 0) return 1;
     unsigned char text[SUBTOTAL_FIELD_SIZE] = "";
-    const int result = z.iFirmwareBuild > LAST_BUILD_WITHOUT_SUBTOTAL_QUERY ? z.dwNonFiscalTicketSubTotal(text)
-                                                                           : z.dwNonFiscalSubtotal(text);
+    const int result = firmware::bHasReceiptSubtotalQuery(z.iFirmwareBuild) ? z.dwNonFiscalTicketSubTotal(text)
+                                                                             : z.dwNonFiscalSubtotal(text);
     snapshot.bRead = result == 0;
     snapshot.llValue = snapshot.bRead ? llAmountOf(psz(text)) : 0;
     return 0;
@@ -629,12 +621,12 @@ int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report) {
     return dwRunTexts(*this, NONFISCAL_OPEN, OPEN_MANAGER_REPORT, {psz(report)});
 }
 
-// Firmware up to build 297 does not print a long run of blank lines: every
-// twentieth blank line in a row is printed as a dot. Empty lines neither
+// Older firmware does not print a long run of blank lines: every twentieth
+// blank line in a row is printed as a dot. Empty lines neither
 // count nor break the run. A blank line has room for the dot.
 void CZavroInterface::vChangeBlankToPoint(char* line) {
     dwCheckBuild();
-    if (iFirmwareBuild > LAST_BUILD_WITH_BLANK_LINE_RULE || line[0] == '\0') return;
+    if (!firmware::bNeedsBlankLineRule(iFirmwareBuild) || line[0] == '\0') return;
     if (!bIsBlankLine(line)) {
         iBlankLineCount = 0;
         return;
@@ -682,8 +674,7 @@ int CZavroInterface::dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char
     if (dwCheckBuild() != 0) return 1;
 
     const bool lastLineUsed = lines[FIFTEEN_LINES - 1][0] != '\0';
-    if (iFirmwareBuild > LAST_BUILD_WITHOUT_15_LINES ||
-        (iFirmwareBuild > LAST_BUILD_WITHOUT_SUBTOTAL_QUERY && lastLineUsed)) {
+    if (firmware::bSendsFifteenLinesAsOne(iFirmwareBuild, lastLineUsed)) {
         STCOMMAND_INPUT input = {};
         for (int i = 0; i < FIFTEEN_LINES; ++i) {
             vToPrinterCode(*this, lines[i]);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
 #include "interface/ZavroInterface.h"
@@ -44,11 +45,6 @@ constexpr ModelGeneration MODEL_GENERATIONS[] = {
     {"QR-P31 GXIII", 3}, {"QR-P38 GXIII", 3}, {"QR-V5100 GXIII", 3},
 };
 
-// Firmware builds whose journal needs the dump work-around, and the first
-// build that knows the COO-overflow query.
-constexpr int WORK_AROUND_FIRST_BUILD = 300;
-constexpr int WORK_AROUND_LAST_BUILD = 310;
-constexpr int COO_OVERFLOW_FIRST_BUILD = 297;
 // The status text's character that carries bits 7 to 4 of the fiscal status word.
 constexpr size_t WORK_AROUND_STATUS_DIGIT = 14;
 
@@ -328,7 +324,7 @@ int CZavroInterface::dwGetCOOOverflow(unsigned char* out, unsigned char* crz) {
 
 int CZavroInterface::dwIsCOOOverflow(bool* overflow) {
     if (dwCheckOutputs({overflow}) != 0 || dwCheckBuild() != 0) return 1;
-    if (iFirmwareBuild < COO_OVERFLOW_FIRST_BUILD) {
+    if (!firmware::bHasCOOOverflowQuery(iFirmwareBuild)) {
         *overflow = false;
         return 0;
     }
@@ -407,12 +403,13 @@ int CZavroInterface::dwGetRoundTruncManufact(unsigned char* roundTrunc, unsigned
 // ---------------------------------------------------------------------------
 // The journal-dump work-around
 
-// Builds 300 to 310 with daylight saving on and bits 7 to 4 of the fiscal
-// status word clear need the journal dump restarted after every command.
+// The builds that may need it, with daylight saving on and bits 7 to 4 of
+// the fiscal status word clear, need the journal dump restarted after every
+// command.
 int CZavroInterface::dwSetLMFFirmwareBug() {
     bLMFFirmwareBug = false;
     if (dwCheckBuild() != 0) return 1;
-    if (iFirmwareBuild < WORK_AROUND_FIRST_BUILD || iFirmwareBuild > WORK_AROUND_LAST_BUILD) return 0;
+    if (!firmware::bMayNeedJournalDumpRestart(iFirmwareBuild)) return 0;
     bool daylightSaving = false;
     if (dwGetDayLightSavingMode(&daylightSaving) != 0) return 1;
     if (!daylightSaving) return 0;
