@@ -34,23 +34,28 @@ int iSearchExport(const char* name, char* speedOut, char* portOut,
 int ZAVRO_Serial_Abrir_Porta(int speed, short port) {
     vLogName(__func__);
     vLogLine("HLI {\"%d\",\"%d\"}", speed, port);
-    // The close only reaches the status record.
-    clsZavroInterface.dwCloseSerialPort();
-    int result = clsZavroInterface.dwOpenSerialPort(speed, port, DATA_BITS, PARITY_NONE, STOP_BITS);
-    unsigned char status[STATUS_TEXT_SIZE];
-    if (result == 0) result = clsZavroInterface.dwGetPrinterStatus(status);
-    if (result == 0) result = clsZavroInterface.dwReadFirmwareSettings();
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport(
+        [&] {
+            // The close only reaches the status record.
+            clsZavroInterface.dwCloseSerialPort();
+            int result = clsZavroInterface.dwOpenSerialPort(speed, port, DATA_BITS, PARITY_NONE, STOP_BITS);
+            unsigned char status[STATUS_TEXT_SIZE];
+            if (result == 0) result = clsZavroInterface.dwGetPrinterStatus(status);
+            if (result == 0) result = clsZavroInterface.dwReadFirmwareSettings();
+            return result;
+        },
+        Frame::None);
 }
 
 int ZAVRO_Serial_Abrir_Fechar_Porta_CMD(int speed, short port) {
     vLogName(__func__);
     vLogLine("HLI {\"%d\",\"%d\"}", speed, port);
-    clsZavroInterface.dwCloseSerialPort();
-    const int result = clsZavroInterface.dwOpenCloseSerialPortCMD(speed, port);
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport(
+        [&] {
+            clsZavroInterface.dwCloseSerialPort();
+            return clsZavroInterface.dwOpenCloseSerialPortCMD(speed, port);
+        },
+        Frame::None);
 }
 
 int ZAVRO_Serial_Abrir_PortaAD(char* speedOut, char* portOut) {
@@ -66,10 +71,9 @@ int ZAVRO_Serial_Abrir_Porta_Full_Add(int speed, char* device) {
     CCallerText path(device, DEVICE_TEXT_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%d\",\"%.*s\"}", speed, ZAVRO_TEXT(path));
-    const int result = clsZavroInterface.dwOpenSerialPortFullAdd(speed, path.psz(), DATA_BITS, PARITY_NONE,
-                                                                 STOP_BITS);
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport(
+        [&] { return clsZavroInterface.dwOpenSerialPortFullAdd(speed, path.psz(), DATA_BITS, PARITY_NONE, STOP_BITS); },
+        Frame::None);
 }
 
 int ZAVRO_Serial_Abrir_PortaEx() { return iPortExport(__func__, &CZavroInterface::dwOpenSerialPort); }

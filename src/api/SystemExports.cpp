@@ -61,17 +61,14 @@ int ZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait) 
     CCallerText file(path, WAITED_PATH_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(file), seconds, pszFlag(flag), pszFlag(noWait));
-    const int result = clsZavroInterface.dwWaitFile(file.uch(), seconds, bFlag(flag), bFlag(noWait));
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport([&] { return clsZavroInterface.dwWaitFile(file.uch(), seconds, bFlag(flag), bFlag(noWait)); },
+                         Frame::None);
 }
 
 int ZAVRO_Sys_Bloquear_Entradas(bool on) {
     vLogName(__func__);
     vLogLine("HLI {\"%s\"}", pszFlag(on));
-    const int result = clsZavroInterface.dwBlockInput(bFlag(on));
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport([&] { return clsZavroInterface.dwBlockInput(bFlag(on)); }, Frame::None);
 }
 
 ZAVRO_ALIAS(CZAVRO_Sys_Log, ZAVRO_Sys_Log);

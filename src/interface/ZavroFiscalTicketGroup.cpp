@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
 #include "interface/ReplyNumbers.h"
 #include "interface/ZavroInterface.h"
@@ -65,6 +66,10 @@ constexpr char NO_DOCUMENT = '0';
 
 // The coupon status with no document open.
 constexpr char STATUS_NO_DOCUMENT[] = "00";
+// The subtotal that older firmware gives in the coupon status: 13 digits
+// after the document kind (2) and the coupon's COO (6).
+constexpr size_t STATUS_SUBTOTAL_AT = 8;
+constexpr int STATUS_SUBTOTAL_DIGITS = 13;
 
 // The tax-rate table text: entries of the code (2), the rate in hundredths
 // of a percent (4) and the total (17).
@@ -495,6 +500,16 @@ int CZavroInterface::dwFiscalTicketSubTotalFromAmount(unsigned char* out) {
     // The coupon's amount is the third of the gross amounts.
     unsigned char gross[GROSS_FIELD_SIZE];
     return dwGetBrutAmountFromPrinter(gross, nullptr, out);
+}
+
+int CZavroInterface::dwFiscalTicketSubTotalByBuild(unsigned char* out) {
+    if (dwCheckOutputs({out}) != 0 || dwCheckBuild() != 0) return 1;
+    if (!firmware::bGivesCouponSubtotalInStatus(iFirmwareBuild)) return dwFiscalTicketSubTotalFromAmount(out);
+    unsigned char status[TICKET_STATUS_SIZE];
+    const int result = dwGetTicketStatus(status);
+    if (result == 0 && std::strlen(psz(status)) >= STATUS_SUBTOTAL_AT + STATUS_SUBTOTAL_DIGITS)
+        std::snprintf(psz(out), SUBTOTAL_FIELD_SIZE, "%.*s", STATUS_SUBTOTAL_DIGITS, psz(status) + STATUS_SUBTOTAL_AT);
+    return result;
 }
 
 // ---------------------------------------------------------------------------

@@ -411,6 +411,10 @@ public:
                      bool markDescription);
     int dwFiscalTicketSubTotal(unsigned char* out);
     int dwFiscalTicketSubTotalFromAmount(unsigned char* out);
+    // The subtotal as the firmware build gives it: from the coupon status on
+    // older builds (out stays empty when the status cannot be read), from the
+    // gross amounts on later ones.
+    int dwFiscalTicketSubTotalByBuild(unsigned char* out);
     int dwPaymentProccess(unsigned char* means, unsigned char* amount, int decimals, unsigned char* line1,
                           unsigned char* line2);
     int dwItemDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent);
@@ -441,6 +445,9 @@ public:
 
     int dwNonFiscalTicketSubTotal(unsigned char* out);
     int dwNonFiscalSubtotal(unsigned char* out);
+    // The printer's subtotal where the firmware build has the query, else the
+    // library's.
+    int dwNonFiscalSubTotalByBuild(unsigned char* out);
     int dwNonFiscalVoidCreditDebitTicket(unsigned char* payment, unsigned char* amount, int decimals,
                                          unsigned char* text, unsigned char* slipCOO);
     int dwNonFiscalCloseTicket(bool flag);
@@ -467,6 +474,15 @@ public:
     int dwNonFiscalNewCCDWay();
     int dwNonFiscalReprintCCD();
     int dwNonFiscalOpenManagerReport(unsigned char* report);
+    // The month-end rule of older firmware, which cannot open a managerial
+    // report from 23:57:00 on the last day of a month by the printer's clock.
+    // Reads the build and, on the builds the rule concerns, the clock; 1 when
+    // one of those reads failed, else *refused says whether a report opened
+    // now is refused.
+    int dwReadMonthEndRule(bool* refused);
+    // The report, or its refusal by the month-end rule: return code 257,
+    // result 1, nothing sent.
+    int dwNonFiscalOpenManagerReport(unsigned char* report, bool refusedAtMonthEnd);
     int dwNonFiscalPrintLine(unsigned char* text);
     int dwNonFiscalPrintLineEX(unsigned char* text);
     int dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char* line2, unsigned char* line3,

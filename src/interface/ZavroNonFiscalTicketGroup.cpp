@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interface/ReplyNumbers.h"
 #include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
+#include "interface/ReplyNumbers.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 
@@ -84,6 +84,11 @@ constexpr char RECORD_VOIDED_RECEIPT[] = "NC";
 constexpr char RECORD_SLIP[] = "CC";
 constexpr char RECORD_MANAGER_REPORT[] = "RG";
 
+// The month-end refusal of a managerial report: "Comando invalido para o
+// estado atual". The month's last minutes begin at 23:57:00 of its last day.
+constexpr int RETURN_CODE_INVALID_FOR_STATE = 257;
+constexpr int MONTH_END_TIME = 235700;
+
 // Library-made refusals of the credit/debit slip steps.
 constexpr int RETURN_CODE_NO_SLIP_FOR_COPY = 3596;
 constexpr int RETURN_CODE_NO_SLIP_FOR_REPRINT = 3597;
@@ -116,6 +121,27 @@ int dwRunTexts(CZavroInterface& z, STZAVROCOMMAND command, int option, std::init
     return z.dwRunQuery(command, input, &reply, sizeof reply);
 }
 
+// The last minutes of a month (23:57:00 to 23:59:59 of its last day) by
+// the printer's clock, DDMMYYYY and HHMMSS; false when the clock cannot be
+// read.
+bool bReadMonthEnd(CZavroInterface& z, bool& monthEnd) {
+    unsigned char clock[CLOCK_TEXT_SIZE] = {};
+    if (z.dwGetRealTimeClock(clock) != 0) return false;
+    // Each part from its place in the text; a short text leaves parts empty.
+    char text[CLOCK_TEXT_SIZE] = {};
+    std::snprintf(text, sizeof text, "%s", psz(clock));
+    char day[3];
+    char month[3];
+    char year[5];
+    char time[7];
+    std::snprintf(day, sizeof day, "%.2s", text);
+    std::snprintf(month, sizeof month, "%.2s", text + 2);
+    std::snprintf(year, sizeof year, "%.4s", text + 4);
+    std::snprintf(time, sizeof time, "%.6s", text + 8);
+    monthEnd = iReplyNumber32(day) == iMonthDays(uch(month), uch(year)) && iReplyNumber32(time) >= MONTH_END_TIME;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The receipt's subtotal
 
@@ -125,14 +151,13 @@ struct STSUBTOTAL {
     long long llValue = 0;
 };
 
-// With mirroring on: the printer's subtotal where the firmware has the
-// query, else the one the library computes. 1 when the build cannot be read.
+// With mirroring on: the subtotal by firmware build. 1 when the build
+// cannot be read.
 int dwTakeSubtotalSnapshot(CZavroInterface& z, STSUBTOTAL& snapshot) {
     if (!z.bAutoFileMode()) return 0;
     if (z.dwCheckBuild() != 0) return 1;
     unsigned char text[SUBTOTAL_FIELD_SIZE] = "";
-    const int result = firmware::bHasReceiptSubtotalQuery(z.iFirmwareBuild) ? z.dwNonFiscalTicketSubTotal(text)
-                                                                             : z.dwNonFiscalSubtotal(text);
+    const int result = z.dwNonFiscalSubTotalByBuild(text);
     snapshot.bRead = result == 0;
     snapshot.llValue = snapshot.bRead ? llAmountOf(psz(text)) : 0;
     return 0;
@@ -379,6 +404,12 @@ int CZavroInterface::dwNonFiscalTicketSubTotal(unsigned char* out) {
     return dwSubtotalQuery(*this, RECEIPT_SUBTOTAL, out);
 }
 
+int CZavroInterface::dwNonFiscalSubTotalByBuild(unsigned char* out) {
+    if (dwCheckBuild() != 0) return 1;
+    return firmware::bHasReceiptSubtotalQuery(iFirmwareBuild) ? dwNonFiscalTicketSubTotal(out)
+                                                              : dwNonFiscalSubtotal(out);
+}
+
 // The subtotal of older firmware: the one the last subtotal discount or
 // increase left, or the sum of the receipt's item amounts.
 int CZavroInterface::dwNonFiscalSubtotal(unsigned char* out) {
@@ -619,6 +650,19 @@ int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report) {
     if (dwCheckArguments({{1, report, RULE_PRESENT}}) != 0) return 1;
     iBlankLineCount = 0;
     return dwRunTexts(*this, NONFISCAL_OPEN, OPEN_MANAGER_REPORT, {psz(report)});
+}
+
+int CZavroInterface::dwReadMonthEndRule(bool* refused) {
+    *refused = false;
+    if (dwCheckBuild() != 0) return 1;
+    if (!firmware::bRefusesManagerReportAtMonthEnd(iFirmwareBuild)) return 0;
+    return bReadMonthEnd(*this, *refused) ? 0 : 1;
+}
+
+int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report, bool refusedAtMonthEnd) {
+    if (!refusedAtMonthEnd) return dwNonFiscalOpenManagerReport(report);
+    vSetInternalState(RETURN_CODE_INVALID_FOR_STATE);
+    return 1;
 }
 
 // Older firmware does not print a long run of blank lines: every twentieth
