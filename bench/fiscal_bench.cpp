@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "crypto/clock.h"
 #include "link/serial_l.h"
 #include "printer_emulator.h"
 #include "zavrofiscal.h"
@@ -81,7 +82,7 @@ void BM_SellItemWithDayJournal(benchmark::State& state) {
     }
     zavrotest::PrinterEmulator printer;
     setUpPrinter(printer);
-    vSerial_Set_Waits(10, 300);
+    CLK_Set_Transport_Waits(10, 300);
     if (ZAVRO_Serial_Abrir_Porta_Full_Add(115200, text(printer.devicePath().c_str())) != 0) {
         state.SkipWithError("cannot open the emulated printer");
         return;
@@ -104,7 +105,7 @@ void BM_SellItemWithDayJournal(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     ZAVRO_Serial_Fechar_Porta();
-    vSerial_Set_Waits(-1, -1);
+    CLK_Set_Transport_Waits(-1, -1);
 }
 BENCHMARK(BM_SellItemWithDayJournal)->Unit(benchmark::kMicrosecond);
 

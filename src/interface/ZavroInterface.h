@@ -41,12 +41,6 @@ extern char chLoggerAction;
 class CZavroInterface;
 extern CZavroInterface clsZavroInterface;
 
-// The clock of the agent-mode file; tests replace it. Null restores the
-// system clock.
-using ZavroClock = time_t (*)();
-void vZavro_Set_Clock(ZavroClock clock);
-time_t tZavro_Now();
-
 // ---------------------------------------------------------------------------
 // Shared types
 

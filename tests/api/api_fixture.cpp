@@ -28,7 +28,7 @@ std::vector<std::string> logLines(const std::string& path, bool onlyCalls) {
 }
 
 std::string dayFileName() {
-    const time_t now = tLogger_Now();
+    const time_t now = CLK_Now();
     struct tm local = {};
     localtime_r(&now, &local);
     char name[32];

@@ -248,7 +248,7 @@ TEST_F(Frame, ClosingQueryKeepsTheOperationsValidationWord) {
 }
 
 TEST_F(Frame, ABlockedPrinterIsWrittenToTheEventLog) {
-    vZavro_Set_Clock(fixedClock);
+    CLK_Set_Now(fixedClock);
     ASSERT_EQ(openByPath(), 0);
     zavrotest::ReplySpec blocked;
     blocked.printerStatus = 0xFFFF;
@@ -260,7 +260,7 @@ TEST_F(Frame, ABlockedPrinterIsWrittenToTheEventLog) {
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     const std::string entry = "Log de Eventos: 2021/03/04 - 05:06:07\nTamanho: 014\n0A02 0000 erro\n";
     EXPECT_EQ(zavrotest::readFile("LogEvent.txt"), entry + entry);
-    vZavro_Set_Clock(nullptr);
+    CLK_Set_Now(nullptr);
 }
 
 TEST_F(Frame, AnUnreadableCommandLogWritesNoEvent) {

@@ -87,7 +87,7 @@ TEST_F(PortExports, SearchOrdersFindTheFirstAnsweringPair) {
     // Every speed over the ports: port 2 at 115200 is silent, port 4 at 115200 answers.
     // The first six ports at two speeds: port 2 at 115200 is silent, port 2 at 38400 answers.
     const Case cases[] = {{ZAVRO_Serial_Abrir_PortaAD, "115200", "4"}, {ZAVRO_Serial_Abrir_PortaADEX, "38400", "2"}};
-    vSerial_Set_Waits(1, 30);
+    CLK_Set_Transport_Waits(1, 30);
     pointNumberedPorts({2, 4});
     for (const Case& c : cases) {
         printer.scriptSequence("0001", "0000", {silentReply(), zavrotest::ReplySpec{}});

@@ -23,7 +23,7 @@ protected:
 
     // The "HLI" and "HLO" lines of today's log, without their time.
     std::vector<std::string> callLines() const {
-        const time_t now = tLogger_Now();
+        const time_t now = CLK_Now();
         struct tm local = {};
         localtime_r(&now, &local);
         char name[32];

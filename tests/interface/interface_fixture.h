@@ -48,10 +48,6 @@ protected:
         TransportTest::SetUp();
         ASSERT_EQ(openLine(), 0);
     }
-    void TearDown() override {
-        vZavro_Set_Clock(nullptr);
-        TransportTest::TearDown();
-    }
 
     // The serialization table: fields 6 to 10 (serial number first, model
     // fourth), the firmware version (11), then fields 12 to 14.

@@ -161,7 +161,7 @@ protected:
     void SetUp() override {
         InterfaceTest::SetUp();
         gNow = AGENT_TIME;
-        vZavro_Set_Clock(testClock);
+        CLK_Set_Now(testClock);
         scriptPrinterData(SERIAL);
     }
     // The two cache files of the printer folder.
