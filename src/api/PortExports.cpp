@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "api/ExportFrame.h"
+#include "link/Versions.h"
 
 using namespace zavroapi;
 
@@ -14,8 +15,7 @@ constexpr short DATA_BITS = 8;
 constexpr short PARITY_NONE = 'n';
 constexpr short STOP_BITS = 1;
 
-// The version of the exported interface, "%02d.%02d.%02d".
-constexpr int API_VERSION[] = {1, 1, 1};
+// The exported interface's version as "%02d.%02d.%02d" and its terminator.
 constexpr size_t API_VERSION_SIZE = 9;
 
 // A search that leaves the port found open, then the firmware settings.
@@ -89,7 +89,8 @@ int ZAVRO_Serial_Obter_Estado_Com() { return iPortExport(__func__, &CZavroInterf
 // output gets nothing and the count written is 0.
 int GetApiVersion(char* out) {
     if (out == nullptr) return 0;
-    return std::snprintf(out, API_VERSION_SIZE, "%02d.%02d.%02d", API_VERSION[0], API_VERSION[1], API_VERSION[2]);
+    return std::snprintf(out, API_VERSION_SIZE, "%02d.%02d.%02d", API_VERSION.iMajor, API_VERSION.iMinor,
+                         API_VERSION.iPatch);
 }
 
 // No alias: ZAVRO_Serial_Abrir_PortaADEX. CZAVRO_Serial_Abrir_PortaEX is the

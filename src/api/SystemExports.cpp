@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "api/ExportFrame.h"
+#include "link/Versions.h"
 #include "link/serial_l.h"
 
 using namespace zavroapi;
@@ -21,7 +22,6 @@ constexpr LogLevel LOG_LEVELS[] = {{0, 0, false}, {1, 1, true}, {2, 2, true}, {1
 
 // The opening line always goes to the day file, whatever the level.
 constexpr char DAY_FILE_LEVEL = 1;
-constexpr char LIBRARY_VERSION[] = "3.1.0";
 constexpr size_t LOG_FOLDER_SIZE = 1024;
 
 // A path waited for is read up to the longest path the system takes: a
@@ -50,7 +50,7 @@ int ZAVRO_Sys_Log(char* folder, int level) {
     clsLog.SetPath(path);
     if (chosen->bOpeningLine) {
         std::snprintf(szLogMessage, sizeof szLogMessage, "Log Ativado (%d) - Biblioteca libzavrofiscal ver %s", level,
-                      LIBRARY_VERSION);
+                      LIBRARY_VERSION_TEXT);
         clsLog.LogLine(szLogMessage, DAY_FILE_LEVEL);
     }
     _vSerial_Set_Log(path, chLoggerAction);

@@ -15,6 +15,7 @@
 #include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
 #include "interface/ZavroInterface.h"
+#include "link/Versions.h"
 #include "link/serial_l.h"
 #include "link/utils.h"
 #include "mfreaders/UtilsMFMFD.h"
@@ -28,11 +29,6 @@ using namespace zavrocmd;
 constexpr size_t DATA_FIELD_WIDTH = 20;
 constexpr size_t MODEL_AT = 3 * DATA_FIELD_WIDTH;
 constexpr size_t FIRMWARE_VERSION_AT = 5 * DATA_FIELD_WIDTH;
-
-// The library's own version.
-constexpr int VERSION_MAJOR = 3;
-constexpr int VERSION_MINOR = 1;
-constexpr int VERSION_PATCH = 0;
 
 // Models by board generation; names are compared whole and case-sensitively.
 struct ModelGeneration {
@@ -151,7 +147,7 @@ int CZavroInterface::dwGetUserCliche(unsigned char* out) {
 
 int CZavroInterface::dwGetDLLVersion(unsigned char* out) {
     if (dwCheckOutputs({out}) != 0) return 1;
-    std::snprintf(pszOf(out), DLL_VERSION_SIZE, "%d.%d.%d", VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH);
+    std::snprintf(pszOf(out), DLL_VERSION_SIZE, "%s", LIBRARY_VERSION_TEXT);
     return 0;
 }
 
