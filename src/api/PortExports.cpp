@@ -16,7 +16,7 @@ constexpr short PARITY_NONE = 'n';
 constexpr short STOP_BITS = 1;
 
 // The exported interface's version as "%02d.%02d.%02d" and its terminator.
-constexpr size_t API_VERSION_SIZE = 9;
+constexpr size_t API_VERSION_SIZE = ZAVRO_API_VERSION_WIDTH + 1;
 
 // A search that leaves the port found open, then the firmware settings.
 int iSearchExport(const char* name, char* speedOut, char* portOut,

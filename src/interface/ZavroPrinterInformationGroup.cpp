@@ -385,13 +385,13 @@ int CZavroInterface::dwGetRoundTruncManufact(unsigned char* roundTrunc, unsigned
     STREPLY_ROUND_TRUNC reply;
     if (dwCheckOutputs({roundTrunc, manufactured}) != 0) return 1;
     if (dwQuery(ROUND_TRUNC_MANUFACTURE, reply) == 0) {
-        std::snprintf(pszOf(roundTrunc), 2, "%.1s", reply.szField6);
-        std::snprintf(pszOf(manufactured), 2, "%.1s", reply.szField7);
+        std::snprintf(pszOf(roundTrunc), SETTING_TEXT_SIZE, "%.1s", reply.szField6);
+        std::snprintf(pszOf(manufactured), SETTING_TEXT_SIZE, "%.1s", reply.szField7);
         return 0;
     }
     if (iCommError != 0 || iReturnCode != RETURN_CODE_INVALID_COMMAND) return 1;
-    std::snprintf(pszOf(roundTrunc), 2, "N");
-    std::snprintf(pszOf(manufactured), 2, "N");
+    std::snprintf(pszOf(roundTrunc), SETTING_TEXT_SIZE, "N");
+    std::snprintf(pszOf(manufactured), SETTING_TEXT_SIZE, "N");
     vSetInternalState(0);
     return 0;
 }

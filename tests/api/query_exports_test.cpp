@@ -132,6 +132,54 @@ TEST_F(Queries, SingleOutputLayouts) {
     }
 }
 
+// Each text output keeps within its documented width, and writes nothing
+// past its terminator, however long the printer's fields.
+TEST_F(Queries, OutputsKeepWithinTheirWidths) {
+    struct WidthCase {
+        const char* name;
+        int (*query)(char*);
+        const char* code;
+        size_t fields;
+        size_t width;  // as documented, without the terminator
+    };
+    using namespace zavrocmd;
+    const WidthCase cases[] = {
+        {"status", ZAVRO_Obter_Estado_Impressora, PRINTER_STATUS.pszCode, 0, 20},
+        {"owner data", ZAVRO_Obter_Dados_Usuario, FISCALIZATION_TABLE.pszCode, 12, 48},
+        {"cliche", ZAVRO_Obter_Cliche_Usuario, FISCALIZATION_TABLE.pszCode, 12, 160},
+        {"ECF and store", ZAVRO_Obter_Numero_ECF_Loja, FISCALIZATION_TABLE.pszCode, 12, 46},
+        {"printer data", ZAVRO_Obter_Dados_Impressora, SERIALIZATION_TABLE.pszCode, 9, 108},
+        {"net sale", ZAVRO_Obter_Venda_Liquida_ICMS, ACCUMULATORS.pszCode, 21, 13},
+        {"ICMS total", ZAVRO_Obter_Total_ICMS, VAT_TABLE.pszCode, 3, 13},
+        {"voids", ZAVRO_Obter_Total_Cancelado, ACCUMULATORS.pszCode, 21, 51},
+        {"gross", ZAVRO_Obter_Total_Bruto, ACCUMULATORS.pszCode, 21, 17},
+        {"grand total", ZAVRO_Obter_GT, ACCUMULATORS.pszCode, 21, 18},
+        {"journal date", ZAVRO_Obter_Data_Hora_Jornada, JOURNAL_TABLE.pszCode, 13, 14},
+        {"journal data", ZAVRO_Obter_Dados_Jornada, JOURNAL_TABLE.pszCode, 13, 67},
+        {"clock", ZAVRO_Obter_Hora_Relogio, REAL_TIME_CLOCK.pszCode, 2, 14},
+        {"currency", ZAVRO_Obter_Simbolo_Moeda, CURRENCY_SYMBOL.pszCode, 1, 4},
+        {"ISS discount", ZAVRO_Obter_Desconto_Iss, ISS_DISCOUNT.pszCode, 1, 1},
+        {"counters", ZAVRO_Obter_Contadores, COUNTERS.pszCode, 14, 84},
+        {"lines", ZAVRO_Obter_Linhas_Impressas, INTERNAL_DATA.pszCode, 18, 9},
+        {"fiscal memory", ZAVRO_Obter_Estado_Memoria_Fiscal, INTERNAL_DATA.pszCode, 18, 18},
+        {"characters per line", ZAVRO_Obter_Caracteres_Linha, CHARS_PER_LINE.pszCode, 1, 3},
+        {"last item", ZAVRO_Obter_Numero_Ultimo_Item, LAST_ITEM.pszCode, 1, 3},
+        {"operator", ZAVRO_Obter_Operador, OPERATOR.pszCode, 1, 20},
+        {"last document", ZAVRO_Obter_Informacao_Ultimo_Documento, LAST_DOCUMENT.pszCode, 4,
+         30},
+        {"library version", ZAVRO_Obter_Versao_DLL, PRINTER_STATUS.pszCode, 0, 5},
+    };
+    const std::string longField(200, '9');
+    for (const WidthCase& c : cases) {
+        printer.script(c.code, "*", reply(std::vector<std::string>(c.fields, longField)));
+        char out[1024];
+        std::memset(out, 'x', sizeof out);
+        EXPECT_EQ(c.query(out), 0) << c.name;
+        EXPECT_LE(strnlen(out, sizeof out), c.width) << c.name;
+        EXPECT_EQ(std::string(out + c.width + 1, 16), std::string(16, 'x')) << c.name;
+    }
+}
+
 TEST_F(Queries, TaxRateTableEndsWithThePseudoRates) {
     printer.script("0542", "0000", reply({"T1", "1800", "1000", "S1", "500", "200"}));
     printer.script("0906", "0000", accumulators({{21, "1"}, {22, "2"}, {23, "3"}, {24, "4"}, {25, "5"}, {26, "6"}}));
