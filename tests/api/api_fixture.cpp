@@ -51,7 +51,7 @@ zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode) {
 
 void ApiTest::SetUp() {
     TransportTest::SetUp();
-    printer.script("0402", "0000", serializationReply(SERIAL));
+    printer.script(zavrocmd::SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));
 }
 
 int ApiTest::openByPath() {
