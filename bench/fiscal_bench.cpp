@@ -15,11 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "crypto/clock.h"
+#include "link/PrinterCommands.h"
 #include "link/serial_l.h"
 #include "printer_emulator.h"
 #include "zavrofiscal.h"
 
 namespace {
+
+using namespace zavrocmd;
 
 constexpr int ITEMS_PER_COUPON = 20;
 constexpr char SERIAL[] = "ZA0109BR000000001234";
@@ -33,23 +37,24 @@ zavrotest::ReplySpec answer(std::vector<std::string> data = {}) {
 
 void setUpPrinter(zavrotest::PrinterEmulator& printer) {
     printer.setDefaultReply(answer());
-    printer.script("0402", "*", answer({SERIAL, "ECF-IF", "ZAVRO", "QR-P31 GXII", "MFD", "01.02.03", "0", "0", "0"}));
-    printer.script("0585", "*", answer({"3", "2"}));
-    printer.script("0542", "*", answer({"Ta", "1800", "0", "Tb", "0700", "0"}));
-    printer.script("0906", "*", answer(std::vector<std::string>(21, "0")));
+    printer.script(SERIALIZATION_TABLE.pszCode, "*",
+                   answer({SERIAL, "ECF-IF", "ZAVRO", "QR-P31 GXII", "MFD", "01.02.03", "0", "0", "0"}));
+    printer.script(DECIMAL_PLACES.pszCode, "*", answer({"3", "2"}));
+    printer.script(VAT_TABLE.pszCode, "*", answer({"Ta", "1800", "0", "Tb", "0700", "0"}));
+    printer.script(ACCUMULATORS.pszCode, "*", answer(std::vector<std::string>(21, "0")));
     std::vector<std::string> counters(14, "0");
     counters[0] = "123";
     counters[7] = "45";
-    printer.script("0907", "*", answer(counters));
-    printer.script("0502", "*", answer({"12122026", "101500"}));
-    printer.script("0586", "*", answer({"S", "N"}));
+    printer.script(COUNTERS.pszCode, "*", answer(counters));
+    printer.script(REAL_TIME_CLOCK.pszCode, "*", answer({"12122026", "101500"}));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "*", answer({"S", "N"}));
 }
 
 // The item numbers the printer gives the next coupon's sales.
 void scriptItemNumbers(zavrotest::PrinterEmulator& printer) {
     std::vector<zavrotest::ReplySpec> numbers;
     for (int item = 1; item <= ITEMS_PER_COUPON; ++item) numbers.push_back(answer({std::to_string(item)}));
-    printer.scriptSequence("0A02", "*", numbers);
+    printer.scriptSequence(TICKET_SELL_ITEM.pszCode, "*", numbers);
 }
 
 char* text(const char* value) { return const_cast<char*>(value); }
@@ -81,7 +86,7 @@ void BM_SellItemWithDayJournal(benchmark::State& state) {
     }
     zavrotest::PrinterEmulator printer;
     setUpPrinter(printer);
-    vSerial_Set_Waits(10, 300);
+    CLK_Set_Transport_Waits(10, 300);
     if (ZAVRO_Serial_Abrir_Porta_Full_Add(115200, text(printer.devicePath().c_str())) != 0) {
         state.SkipWithError("cannot open the emulated printer");
         return;
@@ -104,7 +109,7 @@ void BM_SellItemWithDayJournal(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     ZAVRO_Serial_Fechar_Porta();
-    vSerial_Set_Waits(-1, -1);
+    CLK_Set_Transport_Waits(-1, -1);
 }
 BENCHMARK(BM_SellItemWithDayJournal)->Unit(benchmark::kMicrosecond);
 

@@ -7,8 +7,12 @@
  * functions have C++ linkage. C programs reach GetApiVersion under its
  * symbol name; the raw-protocol functions are declared for C++ only.
  *
- * The library is not reentrant: it keeps one printer connection, and the
- * caller serialises its calls.
+ * Threads. The library is not reentrant and keeps no lock: it holds one
+ * printer connection per process, in global objects, with the status record
+ * and the call log's buffer beside it. The caller serialises its calls (one
+ * call at a time in the whole process, from any thread) and calls no export
+ * from a signal handler. Every call runs on the caller's thread and starts
+ * none of its own; its waits sleep.
  *
  * Files and folders. Apart from the call log, the library writes only below
  * the current working directory ("./"); <serial> is the printer's serial
@@ -85,7 +89,105 @@
  *
  * Each CZAVRO_ function is the ZAVRO_ function of the same name under a
  * second name (CZAVRO_Serial_Abrir_PortaEX is ZAVRO_Serial_Abrir_PortaEx).
+ *
+ * The status record: five words of the last call, which
+ * ZAVRO_Obter_Estado_Impressora writes as 4 lower-case hex digits each
+ * ("%04x%04x%04x%04x%04x"), in this order:
+ *
+ *   validation word   an argument the library refused before sending
+ *       anything: rule code x 256 + the argument's number (counted from 1 in
+ *       the function's list, outputs included; the fifteen lines of
+ *       ZAVRO_NaoFiscal_Imprimir_15Linhas all count as 1). Rule codes: 1 missing (a
+ *       null pointer), 2 bad date, 3 bad time, 6 empty, 8 file cannot be
+ *       created. 0x0800 (code 8, argument 0): the working folders or the day
+ *       journal cannot be made (see above). The port search's outputs:
+ *       0x0901 and 0x0902 for a null first or second output. 0: no refusal.
+ *   transport word    the line: 0 success, 1 port already open, 3 port not
+ *       open, 4 invalid port, 5 invalid speed, 6 timeout or unexpected byte,
+ *       7 write failed, 8 modem lines down, 9 overflow, 10 bad hex digit, 11
+ *       bad field index, 12 field absent, 13 bad field kind or not numeric,
+ *       14 null argument, 15 open failed, 17 bad parity, 18 bad data bits, 19
+ *       bad stop bits, 24 NAK received, 27 checksum mismatch.
+ *   printer status word and fiscal status word   the two words of the
+ *       printer's last answer, as it sent them. The library reads these
+ *       bits of them: the fiscal status word's low four bits are the
+ *       document open (0 none, 1 fiscal coupon, 8 non-fiscal document);
+ *       both words 0xFFFF mean a blocked printer (see ./LogEvent.txt).
+ *   return-code word  the printer's answer to the command: 0 accepted, else
+ *       its refusal; ZAVRO_Obter_Mensagem_Erro gives its text and
+ *       ZAVRO_Obter_Estado_ImpressoraEX both. The library puts some codes of
+ *       the same table there itself, without sending: 0x0101 (a managerial
+ *       report at a month's end on older firmware; an item query with no
+ *       document in its item phase), 0x0102 (no coupon to take a subtotal
+ *       of; a status query the firmware refuses), 0x0210 (a number that does
+ *       not fit its field), 0x0A12 (nothing to void), 0x0E0C, 0x0E0D and
+ *       0x0E0E (a credit/debit slip step without the slip).
+ *
+ * After a framed call the validation and return-code words are those of the
+ * operation, the transport and the two status words those of the status
+ * query that ends every call (when it succeeded).
+ *
+ * Item numbers. The printer numbers the items of a document 1, 2, 3, ... in
+ * the order they were sold; a void names an item by that number, as decimal
+ * digits (up to 3). ZAVRO_Obter_Numero_Ultimo_Item gives the last number of
+ * the open document, ZAVRO_Obter_Informacao_Item the item behind a number;
+ * the number "000" (coupon) or "0" (receipt) names the last item, which is
+ * what ZAVRO_Fiscal_Cancelar_Ultimo_Item and ZAVRO_NaoFiscal_Cancelar_Ultimo_Item
+ * send, and an empty number names the last item in the voids of a discount
+ * or increase.
+ *
+ * Output widths. Each ZAVRO_..._WIDTH below is the number of characters an
+ * output holds at most, without its terminating zero: its buffer needs one
+ * byte more. The comment at a function names the width of each output.
  */
+
+/* ZAVRO_Serial_Abrir_PortaAD, ZAVRO_Serial_Abrir_PortaADEX */
+#define ZAVRO_SEARCH_SPEED_WIDTH 6     /* the speed found, decimal */
+#define ZAVRO_SEARCH_PORT_WIDTH 1      /* the port found, decimal */
+/* Status */
+#define ZAVRO_STATUS_WIDTH 20          /* the status record: five words of 4 hex digits */
+#define ZAVRO_STATUS_BITS_WIDTH 16     /* one status word as '0'/'1', bit 15 first */
+#define ZAVRO_RETURN_CODE_WIDTH 4      /* the return-code word, 4 hex digits */
+#define ZAVRO_MESSAGE_WIDTH 60         /* the message of a return code */
+/* Tables and totals */
+#define ZAVRO_USER_DATA_WIDTH 48
+#define ZAVRO_VAT_TABLE_WIDTH 999
+#define ZAVRO_COUPON_VAT_TABLE_WIDTH 532
+#define ZAVRO_TAX_WIDTH 17             /* a coupon's ICMS or ISSQN tax */
+#define ZAVRO_DAY_TOTAL_WIDTH 13       /* net sales and tax totals of the day */
+#define ZAVRO_JOURNAL_TOTAL_WIDTH 601
+#define ZAVRO_PAYMENT_TABLE_WIDTH 880
+#define ZAVRO_NONFISCAL_TABLE_WIDTH 680
+#define ZAVRO_REPORT_TABLE_WIDTH 420
+#define ZAVRO_THREE_TOTALS_WIDTH 51
+#define ZAVRO_GROSS_TOTAL_WIDTH 17
+#define ZAVRO_GRAND_TOTAL_WIDTH 18
+#define ZAVRO_CHANGE_WIDTH 13
+#define ZAVRO_SUBTOTAL_WIDTH 13        /* a coupon's or receipt's subtotal */
+/* Printer data */
+#define ZAVRO_PRINTER_DATA_WIDTH 108
+#define ZAVRO_CLICHE_WIDTH 160
+#define ZAVRO_ECF_STORE_WIDTH 46
+#define ZAVRO_CLOCK_WIDTH 14           /* DDMMYYYY then HHMMSS */
+#define ZAVRO_CURRENCY_SYMBOL_WIDTH 4
+#define ZAVRO_ISS_DISCOUNT_WIDTH 1
+#define ZAVRO_DECIMAL_PLACES_WIDTH 6
+#define ZAVRO_COUNTERS_WIDTH 84
+#define ZAVRO_COUNT_WIDTH 9            /* one count of printed lines, items or reports */
+#define ZAVRO_MEMORY_STATE_WIDTH 18    /* used and free memory, 9 digits each */
+#define ZAVRO_JOURNAL_DATA_WIDTH 67
+#define ZAVRO_THREE_DIGITS_WIDTH 3     /* characters per line; the last item number */
+#define ZAVRO_OPERATOR_WIDTH 20
+#define ZAVRO_ITEM_INFORMATION_WIDTH 75
+#define ZAVRO_COUPON_STATUS_WIDTH 56
+#define ZAVRO_LAST_DOCUMENT_WIDTH 30
+#define ZAVRO_SETTING_WIDTH 1          /* the rounding and the manufacture settings, each */
+#define ZAVRO_DLL_VERSION_WIDTH 5
+#define ZAVRO_USER_NUMBER_WIDTH 1
+#define ZAVRO_DIPSWITCH_BYTES 1        /* one byte and no terminating zero */
+#define ZAVRO_COMMAND_LOG_WIDTH 270
+#define ZAVRO_COMMAND_LOG_SIZE_WIDTH 4
+#define ZAVRO_API_VERSION_WIDTH 8      /* GetApiVersion */
 
 #ifdef __cplusplus
 extern "C" {
@@ -103,7 +205,8 @@ ZAVRO_API int CZAVRO_Serial_Abrir_Porta(int speed, short port);
 ZAVRO_API int ZAVRO_Serial_Abrir_Fechar_Porta_CMD(int speed, short port);
 ZAVRO_API int CZAVRO_Serial_Abrir_Fechar_Porta_CMD(int speed, short port);
 /* Searches every speed over the nine ports and leaves the printer's port
- * open; its speed (up to 6 characters) and port (1) as decimal text. */
+ * open; its speed (ZAVRO_SEARCH_SPEED_WIDTH) and port
+ * (ZAVRO_SEARCH_PORT_WIDTH) as decimal text. */
 ZAVRO_API int ZAVRO_Serial_Abrir_PortaAD(char* speedOut, char* portOut);
 ZAVRO_API int CZAVRO_Serial_Abrir_PortaAD(char* speedOut, char* portOut);
 /* The same over ports 1 to 6 at 115200 and 38400 bits per second. */
@@ -125,30 +228,32 @@ ZAVRO_API int CZAVRO_Serial_Obter_Estado_Com(void);
 
 /* ---- Printer queries (widths in characters) ---- */
 
-/* The status record, five words of 4 lower-case hex digits (20): validation,
- * transport, printer status, fiscal status, return code. */
+/* The status record, five words of 4 lower-case hex digits
+ * (ZAVRO_STATUS_WIDTH): validation, transport, printer status, fiscal status,
+ * return code (see the status record above). */
 ZAVRO_API int ZAVRO_Obter_Estado_Impressora(char* out);
 ZAVRO_API int CZAVRO_Obter_Estado_Impressora(char* out);
-/* Printer and fiscal status words as 16 characters '0'/'1' each (bit 15
- * first), the return-code word (4 hex digits) and its message (up to 60). */
+/* Printer and fiscal status words as characters '0'/'1'
+ * (ZAVRO_STATUS_BITS_WIDTH each, bit 15 first), the return-code word
+ * (ZAVRO_RETURN_CODE_WIDTH) and its message (ZAVRO_MESSAGE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Estado_ImpressoraEX(char* printerBits, char* fiscalBits, char* returnCode,
                                               char* message);
-/* The message (up to 60) of a return code given as 4 hex digits; 1 for a
- * code the table does not hold. Logs nothing and needs no printer. */
+/* The message (ZAVRO_MESSAGE_WIDTH) of a return code given as 4 hex digits;
+ * 1 for a code the table does not hold. Logs nothing and needs no printer. */
 ZAVRO_API int ZAVRO_Obter_Mensagem_Erro(char* code, char* message);
 ZAVRO_API int CZAVRO_Obter_Mensagem_Erro(char* code, char* message);
-/* Owner fields right-aligned in 18, 15 and 15 (48). */
+/* Owner fields right-aligned in 18, 15 and 15 (ZAVRO_USER_DATA_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Dados_Usuario(char* out);
 ZAVRO_API int CZAVRO_Obter_Dados_Usuario(char* out);
 /* Rows of 23 (code 2, rate 4, total 17): the rates, then F, I, N, FS, IS, NS
- * (up to 999). */
+ * (ZAVRO_VAT_TABLE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Tabela_Aliquotas(char* out);
 ZAVRO_API int CZAVRO_Obter_Tabela_Aliquotas(char* out);
-/* The current transaction's rows (up to 532) and its ICMS and ISSQN taxes
- * (17 each); any output may be null. */
+/* The current transaction's rows (ZAVRO_COUPON_VAT_TABLE_WIDTH) and its ICMS
+ * and ISSQN taxes (ZAVRO_TAX_WIDTH each); any output may be null. */
 ZAVRO_API int ZAVRO_Obter_Tabela_Aliquotas_Cupom(char* table, char* icmsTax, char* issqnTax);
 ZAVRO_API int CZAVRO_Obter_Tabela_Aliquotas_Cupom(char* table, char* icmsTax, char* issqnTax);
-/* 13 digits each. */
+/* ZAVRO_DAY_TOTAL_WIDTH digits each. */
 ZAVRO_API int ZAVRO_Obter_Venda_Liquida_ICMS(char* out);
 ZAVRO_API int CZAVRO_Obter_Venda_Liquida_ICMS(char* out);
 ZAVRO_API int ZAVRO_Obter_Venda_Liquida_ISSQN(char* out);
@@ -157,20 +262,21 @@ ZAVRO_API int ZAVRO_Obter_Total_ICMS(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_ICMS(char* out);
 ZAVRO_API int ZAVRO_Obter_Total_ISSQN(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_ISSQN(char* out);
-/* Journal totals of the day or month when (up to 601); kind 'T' or another
- * letter chooses the variant. */
+/* Journal totals of the day or month when (ZAVRO_JOURNAL_TOTAL_WIDTH); kind
+ * 'T' or another letter chooses the variant. The output is not cleared. */
 ZAVRO_API int ZAVRO_Obter_Total_Jornada(char kind, char* when, char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Jornada(char kind, char* when, char* out);
 ZAVRO_API int ZAVRO_Obter_Total_JornadaEX(char* kind, char* when, char* out);
 ZAVRO_API int CZAVRO_Obter_Total_JornadaEX(char* kind, char* when, char* out);
-/* Entries of 44 (up to 880), 34 (up to 680) and 21 (up to 420). */
+/* Entries of 44 (ZAVRO_PAYMENT_TABLE_WIDTH), 34 (ZAVRO_NONFISCAL_TABLE_WIDTH)
+ * and 21 (ZAVRO_REPORT_TABLE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Tabela_Pagamentos(char* out);
 ZAVRO_API int CZAVRO_Obter_Tabela_Pagamentos(char* out);
 ZAVRO_API int ZAVRO_Obter_Tabela_NaoFiscais(char* out);
 ZAVRO_API int CZAVRO_Obter_Tabela_NaoFiscais(char* out);
 ZAVRO_API int ZAVRO_Obter_Tabela_Relatorios_Gerenciais(char* out);
 ZAVRO_API int CZAVRO_Obter_Tabela_Relatorios_Gerenciais(char* out);
-/* Three totals of 17 digits (51). */
+/* Three totals of 17 digits (ZAVRO_THREE_TOTALS_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Total_Cancelado(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Cancelado(char* out);
 ZAVRO_API int ZAVRO_Obter_Total_Aliquotas(char* out);
@@ -179,38 +285,38 @@ ZAVRO_API int ZAVRO_Obter_Total_Descontos(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Descontos(char* out);
 ZAVRO_API int ZAVRO_Obter_Total_Acrescimos(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Acrescimos(char* out);
-/* 17 digits. */
+/* ZAVRO_GROSS_TOTAL_WIDTH digits. */
 ZAVRO_API int ZAVRO_Obter_Total_Bruto(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Bruto(char* out);
 /* Five fields right-aligned in 20 (the serial number first), then the
- * firmware version in 8 (108). */
+ * firmware version in 8 (ZAVRO_PRINTER_DATA_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Dados_Impressora(char* out);
 ZAVRO_API int CZAVRO_Obter_Dados_Impressora(char* out);
-/* The four header lines, 40 each (160). */
+/* The four header lines, 40 each (ZAVRO_CLICHE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Cliche_Usuario(char* out);
 ZAVRO_API int CZAVRO_Obter_Cliche_Usuario(char* out);
-/* Date and time of the fiscal day (14). */
+/* Date and time of the fiscal day (ZAVRO_CLOCK_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Data_Hora_Jornada(char* out);
 ZAVRO_API int CZAVRO_Obter_Data_Hora_Jornada(char* out);
-/* ECF number (3) and store number (4 to 43). */
+/* ECF number (3) and store number (4 to 43): ZAVRO_ECF_STORE_WIDTH. */
 ZAVRO_API int ZAVRO_Obter_Numero_ECF_Loja(char* out);
 ZAVRO_API int CZAVRO_Obter_Numero_ECF_Loja(char* out);
-/* DDMMYYYY then HHMMSS (14). */
+/* DDMMYYYY then HHMMSS (ZAVRO_CLOCK_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Hora_Relogio(char* out);
 ZAVRO_API int CZAVRO_Obter_Hora_Relogio(char* out);
-ZAVRO_API int ZAVRO_Obter_Simbolo_Moeda(char* out); /* 4 */
+ZAVRO_API int ZAVRO_Obter_Simbolo_Moeda(char* out); /* ZAVRO_CURRENCY_SYMBOL_WIDTH */
 ZAVRO_API int CZAVRO_Obter_Simbolo_Moeda(char* out);
-ZAVRO_API int ZAVRO_Obter_Desconto_Iss(char* out); /* 1 */
+ZAVRO_API int ZAVRO_Obter_Desconto_Iss(char* out); /* ZAVRO_ISS_DISCOUNT_WIDTH */
 ZAVRO_API int CZAVRO_Obter_Desconto_Iss(char* out);
-/* Quantity and price decimal places, 3 digits each (6). */
+/* Quantity and price decimal places, 3 digits each (ZAVRO_DECIMAL_PLACES_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Casas_Decimais(char* out);
 ZAVRO_API int CZAVRO_Obter_Casas_Decimais(char* out);
-/* Fourteen counters of 6 digits (84). */
+/* Fourteen counters of 6 digits (ZAVRO_COUNTERS_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Contadores(char* out);
 ZAVRO_API int CZAVRO_Obter_Contadores(char* out);
-ZAVRO_API int ZAVRO_Obter_GT(char* out); /* 18 digits */
+ZAVRO_API int ZAVRO_Obter_GT(char* out); /* ZAVRO_GRAND_TOTAL_WIDTH digits */
 ZAVRO_API int CZAVRO_Obter_GT(char* out);
-/* 9 digits each. */
+/* ZAVRO_COUNT_WIDTH digits each. */
 ZAVRO_API int ZAVRO_Obter_Linhas_Impressas(char* out);
 ZAVRO_API int CZAVRO_Obter_Linhas_Impressas(char* out);
 ZAVRO_API int ZAVRO_Obter_Linhas_Impressas_RG(char* out);
@@ -225,28 +331,30 @@ ZAVRO_API int ZAVRO_Obter_Total_Itens_Vendidos(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Itens_Vendidos(char* out);
 ZAVRO_API int ZAVRO_Obter_Total_Leituras_X_Impressas(char* out);
 ZAVRO_API int CZAVRO_Obter_Total_Leituras_X_Impressas(char* out);
-/* Used and free memory, 9 digits each (18). */
+/* Used and free memory, 9 digits each (ZAVRO_MEMORY_STATE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Estado_Memoria_Fiscal(char* out);
 ZAVRO_API int CZAVRO_Obter_Estado_Memoria_Fiscal(char* out);
 ZAVRO_API int ZAVRO_Obter_Estado_MFD(char* out);
 ZAVRO_API int CZAVRO_Obter_Estado_MFD(char* out);
-/* Two dates and times, six counters and three state characters (67). */
+/* Two dates and times, six counters and three state characters
+ * (ZAVRO_JOURNAL_DATA_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Dados_Jornada(char* out);
 ZAVRO_API int CZAVRO_Obter_Dados_Jornada(char* out);
-ZAVRO_API int ZAVRO_Obter_Caracteres_Linha(char* out); /* 3 digits */
+ZAVRO_API int ZAVRO_Obter_Caracteres_Linha(char* out); /* ZAVRO_THREE_DIGITS_WIDTH */
 ZAVRO_API int CZAVRO_Obter_Caracteres_Linha(char* out);
-ZAVRO_API int ZAVRO_Obter_Operador(char* out); /* up to 20 */
+ZAVRO_API int ZAVRO_Obter_Operador(char* out); /* ZAVRO_OPERATOR_WIDTH */
 ZAVRO_API int CZAVRO_Obter_Operador(char* out);
-ZAVRO_API int ZAVRO_Obter_Numero_Ultimo_Item(char* out); /* 3 digits */
+ZAVRO_API int ZAVRO_Obter_Numero_Ultimo_Item(char* out); /* ZAVRO_THREE_DIGITS_WIDTH */
 ZAVRO_API int CZAVRO_Obter_Numero_Ultimo_Item(char* out);
-/* One item of the open document (75). */
+/* One item of the open document (ZAVRO_ITEM_INFORMATION_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Informacao_Item(char* item, char* out);
 ZAVRO_API int CZAVRO_Obter_Informacao_Item(char* item, char* out);
 /* The open document: "00" to "04", or "01" or "05" followed by its
- * counter and amounts (56). */
+ * counter and amounts (ZAVRO_COUPON_STATUS_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Estado_Cupom(char* out);
 ZAVRO_API int CZAVRO_Obter_Estado_Cupom(char* out);
-/* Type (2), date (8), time (6) and amount (14) of the last document (30). */
+/* Type (2), date (8), time (6) and amount (14) of the last document
+ * (ZAVRO_LAST_DOCUMENT_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Informacao_Ultimo_Documento(char* out);
 ZAVRO_API int CZAVRO_Obter_Informacao_Ultimo_Documento(char* out);
 ZAVRO_API int ZAVRO_Obter_Estado_Corte_Papel(bool* out);
@@ -255,21 +363,22 @@ ZAVRO_API int ZAVRO_Obter_Estado_ReducaoZ_Automatica(bool* out);
 ZAVRO_API int CZAVRO_Obter_Estado_ReducaoZ_Automatica(bool* out);
 ZAVRO_API int ZAVRO_Obter_Estado_Horario_Verao(bool* out);
 ZAVRO_API int CZAVRO_Obter_Estado_Horario_Verao(bool* out);
-ZAVRO_API int ZAVRO_Obter_Total_Troco(char* out); /* up to 13 */
+ZAVRO_API int ZAVRO_Obter_Total_Troco(char* out); /* ZAVRO_CHANGE_WIDTH; not cleared */
 ZAVRO_API int CZAVRO_Obter_Total_Troco(char* out);
-/* One character each; "N" and "N" on a printer without the settings. */
+/* ZAVRO_SETTING_WIDTH each; "N" and "N" on a printer without the settings. */
 ZAVRO_API int ZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
 ZAVRO_API int CZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
-/* The library's version, 3.1.0 (5). */
+/* The library's version, 3.1.0 (ZAVRO_DLL_VERSION_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Versao_DLL(char* out);
 ZAVRO_API int CZAVRO_Obter_Versao_DLL(char* out);
 
 /* On the port as it is: no port is opened or closed for these. */
-ZAVRO_API int ZAVRO_Obter_Numero_Usuario(char* out); /* 1 */
+ZAVRO_API int ZAVRO_Obter_Numero_Usuario(char* out); /* ZAVRO_USER_NUMBER_WIDTH */
 ZAVRO_API int CZAVRO_Obter_Numero_Usuario(char* out);
-/* One byte, without a terminating zero. */
+/* ZAVRO_DIPSWITCH_BYTES: one byte, without a terminating zero. */
 ZAVRO_API int ZAVRO_Obter_Estado_Microchaves(unsigned char* out);
-/* The printer's command log (up to 270) and its size text (up to 4). */
+/* The printer's command log (ZAVRO_COMMAND_LOG_WIDTH) and its size text
+ * (ZAVRO_COMMAND_LOG_SIZE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Log_Comandos(char* log, char* size);
 ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
 
@@ -319,7 +428,7 @@ ZAVRO_API int ZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* qu
 ZAVRO_API int CZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* quantity, int quantityDecimals,
                                           char* unit, char* unitPrice, int priceDecimals, char* tax, int option,
                                           bool markDescription);
-/* The coupon's subtotal (13). */
+/* The coupon's subtotal (ZAVRO_SUBTOTAL_WIDTH). */
 ZAVRO_API int ZAVRO_Fiscal_Obter_SubTotal(char* out);
 ZAVRO_API int CZAVRO_Fiscal_Obter_SubTotal(char* out);
 /* A payment: its code (one or two digits) or its name (15 characters count);
@@ -377,7 +486,8 @@ ZAVRO_API int CZAVRO_Config_Mensagem_Aplicacao(char* line1, char* line2);
  * needs no printer. */
 ZAVRO_API int ZAVRO_Config_Mensagem_Aplicacao_Auto(char* line1, char* line2);
 ZAVRO_API int CZAVRO_Config_Mensagem_Aplicacao_Auto(char* line1, char* line2);
-/* Pays the whole subtotal with payment 01 and closes; the subtotal (13). */
+/* Pays the whole subtotal with payment 01 and closes; the subtotal
+ * (ZAVRO_SUBTOTAL_WIDTH). */
 ZAVRO_API int ZAVRO_Fiscal_Fechar_CupomEx(char* subtotalOut);
 ZAVRO_API int CZAVRO_Fiscal_Fechar_CupomEx(char* subtotalOut);
 ZAVRO_API int ZAVRO_Fiscal_Fechar_CupomEX(char* subtotalOut);
@@ -403,7 +513,7 @@ ZAVRO_API int CZAVRO_NaoFiscal_Abrir_Comprovante(char* customerId, char* name, c
 /* Up to 15 digits on the totalizer. */
 ZAVRO_API int ZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals);
 ZAVRO_API int CZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals);
-/* The open receipt's subtotal (up to 13 digits). */
+/* The open receipt's subtotal (ZAVRO_SUBTOTAL_WIDTH). */
 ZAVRO_API int ZAVRO_NaoFiscal_Obter_SubTotal(char* out);
 ZAVRO_API int CZAVRO_NaoFiscal_Obter_SubTotal(char* out);
 /* On the last item, on a given item (percentages there with 2 decimals) and
@@ -520,7 +630,8 @@ ZAVRO_API int CZAVRO_Sys_Bloquear_Entradas(bool on);
 }
 #endif
 
-/* The interface version "01.01.01" (8 characters); returns the count written.
+/* The interface version "01.01.01" (ZAVRO_API_VERSION_WIDTH); returns the
+ * count written.
  * Its symbol is the C++ name _Z13GetApiVersionPc. */
 #ifdef __cplusplus
 ZAVRO_API int GetApiVersion(char* out);

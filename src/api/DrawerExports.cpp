@@ -10,9 +10,7 @@ namespace {
 constexpr char PRINTER_DRAWER = '1';
 
 int iOpenDrawer(char drawer) {
-    const int result = iFramed([drawer] { return clsZavroInterface.dwOpenCashDrawer(drawer); });
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport([drawer] { return clsZavroInterface.dwOpenCashDrawer(drawer); });
 }
 
 }  // namespace

@@ -48,17 +48,20 @@ int iEndCall(int result) {
     return result;
 }
 
-int dwMakeDecimalPlacesCurrent() {
+void vLogResult(int result) { vLogLine("HLO {\"%d\"}", result); }
+
+bool bReadDecimalPlaces() {
     unsigned char scratch[DECIMAL_PLACES_SIZE];
-    return clsZavroInterface.dwGetDecimalPlacesFromMem(scratch);
+    return clsZavroInterface.dwGetDecimalPlacesFromMem(scratch) == 0;
 }
 
-int iTextQueryExport(const char* name, char* out, TextQuery operation) {
+bool bReadBuild() { return clsZavroInterface.dwCheckBuild() == 0; }
+
+int iTextQueryExport(const char* name, char* out, TextQuery operation, bool (*read)(), EarlyEnd early) {
     vClearOutputs({out});
     vLogName(name);
-    const int result = iFramed([&] { return (clsZavroInterface.*operation)(uchOf(out)); });
-    vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out));
-    return iEndCall(result);
+    const STFRAMED call = stFramed(Frame::Full, read, early, [&] { return (clsZavroInterface.*operation)(uchOf(out)); });
+    return iEndExport(call, [out](int result) { vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out)); });
 }
 
 int iKeptTextQueryExport(const char* name, char* out, TextQuery operation, int width, Frame frame) {
@@ -78,9 +81,7 @@ int iFlagQueryExport(const char* name, bool* out, FlagQuery operation) {
 
 int iPortExport(const char* name, int (CZavroInterface::*operation)()) {
     vLogName(name);
-    const int result = (clsZavroInterface.*operation)();
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport([operation] { return (clsZavroInterface.*operation)(); }, Frame::None);
 }
 
 }  // namespace zavroapi

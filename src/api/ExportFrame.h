@@ -112,22 +112,62 @@ const char* pszFlagOutput(const bool* out);
 // Makes each output that is given an empty string.
 void vClearOutputs(std::initializer_list<char*> outputs);
 
-// ---- The steps around the operation ----
+// ---- The one frame and its modes ----
 
 // How much of the frame runs around the operation: all of it; a preparation
 // that opens no port and does no first-call work (the closing query still
 // runs); or nothing, the operation working on the port as it is.
 enum class Frame { Full, NoPort, None };
 
-// The result is the operation's, or the preparation's when that failed.
+// Some exports read what their operation needs after the preparation and
+// before the operation (the decimal places, the firmware build, the month-end
+// rule). When that read fails the operation is skipped and the result is 1;
+// the call then ends in one of three ways.
+enum class EarlyEnd {
+    AsTheFrame,           // the closing query, the result line, vCheckLog
+    AfterClosingQuery,    // the closing query alone: no result line, no vCheckLog
+    CheckedAndClosed,     // vCheckLog(1), then the closing query: no result line
+};
+
+// The reads that come before an operation: true when the read succeeded.
+inline bool bNoRead() { return true; }
+// Makes the object's decimal places of quantity and price current, which
+// the sale and discount operations rescale to.
+bool bReadDecimalPlaces();
+// The firmware build, when it is not known yet.
+bool bReadBuild();
+
+// What the frame came to: the call's result, and whether the call already
+// ended (a failed read that ends without a result line).
+struct STFRAMED {
+    int iResult;
+    bool bEnded;
+};
+
+// The frame: the preparation (dwInitialProcess), and when it succeeded the
+// read, the operation (only after a good read) and the closing query
+// (dwCloseSerialPortAuto). The result is the operation's, or the
+// preparation's when that failed.
+template <typename Read, typename Operation>
+STFRAMED stFramed(Frame frame, Read read, EarlyEnd early, Operation operation) {
+    if (frame == Frame::None) return {operation(), false};
+    const int prepared = clsZavroInterface.dwInitialProcess(frame == Frame::Full);
+    if (prepared != 0) return {prepared, false};
+    STFRAMED call = {1, false};
+    if (read()) {
+        call.iResult = operation();
+    } else {
+        call.bEnded = early != EarlyEnd::AsTheFrame;
+        if (early == EarlyEnd::CheckedAndClosed) clsZavroInterface.vCheckLog(1);
+    }
+    clsZavroInterface.dwCloseSerialPortAuto();
+    return call;
+}
+
+// The frame without a read before the operation.
 template <typename Operation>
 int iFramed(Operation operation, Frame frame = Frame::Full) {
-    if (frame == Frame::None) return operation();
-    const int prepared = clsZavroInterface.dwInitialProcess(frame == Frame::Full);
-    if (prepared != 0) return prepared;
-    const int result = operation();
-    clsZavroInterface.dwCloseSerialPortAuto();
-    return result;
+    return stFramed(frame, bNoRead, EarlyEnd::AsTheFrame, operation).iResult;
 }
 
 // The operation after the outputs' check: a null output is refused with
@@ -140,23 +180,28 @@ int iWithOutputs(std::initializer_list<void*> outputs, Operation operation) {
 // The end of a logged call: vCheckLog with the result, which is returned.
 int iEndCall(int result);
 
-// The framed operation, then the result line "HLO {"rc"}".
-template <typename Operation>
-int iSimpleExport(Operation operation, Frame frame = Frame::Full) {
-    const int result = iFramed(operation, frame);
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+// The end of a framed call: nothing more when it has ended; else its result
+// line (written by resultLine with the result), vCheckLog and the result.
+template <typename ResultLine>
+int iEndExport(const STFRAMED& call, ResultLine resultLine) {
+    if (call.bEnded) return call.iResult;
+    resultLine(call.iResult);
+    return iEndCall(call.iResult);
 }
 
-// Makes the object's decimal places of quantity and price current, which
-// the sale and discount operations rescale to; 1 when they cannot be read.
-int dwMakeDecimalPlacesCurrent();
+// The plain result line "HLO {"rc"}".
+void vLogResult(int result);
 
-// The decimal places first; when they cannot be read the operation is
-// skipped and the call ends as the frame does, with result 1.
+// The framed operation, then the plain result line.
 template <typename Operation>
-int iDecimalsFirstExport(Operation operation) {
-    return iSimpleExport([&] { return dwMakeDecimalPlacesCurrent() == 0 ? operation() : 1; });
+int iSimpleExport(Operation operation, Frame frame = Frame::Full) {
+    return iEndExport(stFramed(frame, bNoRead, EarlyEnd::AsTheFrame, operation), vLogResult);
+}
+// The same with a read before the operation, ending as early says when the
+// read fails.
+template <typename Read, typename Operation>
+int iSimpleExport(Read read, EarlyEnd early, Operation operation) {
+    return iEndExport(stFramed(Frame::Full, read, early, operation), vLogResult);
 }
 
 // ---- The common shapes ----
@@ -164,8 +209,10 @@ int iDecimalsFirstExport(Operation operation) {
 using TextQuery = int (CZavroInterface::*)(unsigned char*);
 using FlagQuery = int (CZavroInterface::*)(bool*);
 
-// One text output, cleared; full frame; "HLO {"rc", "out"}".
-int iTextQueryExport(const char* name, char* out, TextQuery operation);
+// One text output, cleared; full frame, with a read before the operation
+// when one is given; "HLO {"rc", "out"}".
+int iTextQueryExport(const char* name, char* out, TextQuery operation, bool (*read)() = bNoRead,
+                     EarlyEnd early = EarlyEnd::AsTheFrame);
 // One text output not cleared, which the result line shows up to its width.
 int iKeptTextQueryExport(const char* name, char* out, TextQuery operation, int width, Frame frame = Frame::Full);
 // One bool output, not cleared; full frame; the result line shows it as T or F.

@@ -2,7 +2,6 @@
 // voids, payments, promotional and application messages, the subtotal and
 // the close. Each runs its operation of the interface object in the frame;
 // the rows below state only their names, log formats and deviations.
-#include <cstdio>
 #include <cstring>
 
 #include "api/ExportFrame.h"
@@ -11,55 +10,11 @@ using namespace zavroapi;
 
 namespace {
 
-// The subtotal that older firmware gives in the coupon status: 13 digits
-// after the document kind (2) and the coupon's COO (6).
-constexpr size_t STATUS_SUBTOTAL_AT = 8;
-constexpr int STATUS_SUBTOTAL_DIGITS = 13;
-constexpr int LAST_BUILD_WITH_STATUS_SUBTOTAL = 243;
-
 // A caller's bool as the byte it passed, for the exports that log it as a number.
 int iByteOf(const bool& value) {
     unsigned char byte = 0;
     std::memcpy(&byte, &value, 1);
     return byte;
-}
-
-// A sale: the decimal places are made current after the preparation; when
-// they cannot be read the call ends there, with vCheckLog and the closing
-// query but without a result line.
-template <typename Sale>
-int iSaleExport(Sale sale) {
-    bool noDecimals = false;
-    const int result = iFramed([&] {
-        if (dwMakeDecimalPlacesCurrent() == 0) return sale();
-        noDecimals = true;
-        clsZavroInterface.vCheckLog(1);
-        return 1;
-    });
-    if (noDecimals) return 1;
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
-}
-
-// The subtotal as the firmware gives it: from the coupon status up to build
-// 243, from the gross amounts after it.
-int dwSubtotalByBuild(char* out) {
-    if (clsZavroInterface.iFirmwareBuild > LAST_BUILD_WITH_STATUS_SUBTOTAL)
-        return clsZavroInterface.dwFiscalTicketSubTotalFromAmount(uchOf(out));
-    unsigned char status[TICKET_STATUS_SIZE];
-    const int result = clsZavroInterface.dwGetTicketStatus(status);
-    const char* text = reinterpret_cast<const char*>(status);
-    if (result == 0 && std::strlen(text) >= STATUS_SUBTOTAL_AT + STATUS_SUBTOTAL_DIGITS)
-        std::snprintf(out, SUBTOTAL_FIELD_SIZE, "%.*s", STATUS_SUBTOTAL_DIGITS, text + STATUS_SUBTOTAL_AT);
-    return result;
-}
-
-int iQuickCloseExport(const char* name, char* subtotalOut) {
-    vClearOutputs({subtotalOut});
-    vLogName(name);
-    const int result = iFramed([&] { return clsZavroInterface.dwQuickCloseTicket(uchOf(subtotalOut)); });
-    vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(subtotalOut));
-    return iEndCall(result);
 }
 
 // The texts of a sale; the code and the description are cut to widths of
@@ -136,7 +91,9 @@ ZAVRO_ALIAS(ZAVRO_Fiscal_Dados_Usuario, ZAVRO_Fiscal_Dados_Consumidor);
 // ---- Items ----
 
 // The sale cuts the code to 20 characters; the extended sale sends it as
-// given.
+// given. A sale makes the decimal places current first; when they cannot be
+// read the call ends there, with vCheckLog and the closing query but without
+// a result line.
 int ZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int quantityDecimals, char* unit,
                              char* unitPrice, int priceDecimals, char* tax, int option) {
     CSaleTexts sale(code, ITEM_CODE_CHARS, description, DESCRIPTION_CHARS, quantity, unit, unitPrice, tax);
@@ -144,7 +101,7 @@ int ZAVRO_Fiscal_Vender_Item(char* code, char* description, char* quantity, int 
     vLogLine("HLI {\"%.*s\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%.*s\",\"%d\",\"%.*s\",\"%d\"}",
              ZAVRO_TEXT(sale.code), ZAVRO_TEXT(sale.description), ZAVRO_TEXT(sale.quantity), quantityDecimals,
              ZAVRO_TEXT(sale.unit), ZAVRO_TEXT(sale.price), priceDecimals, ZAVRO_TEXT(sale.tax), option);
-    return iSaleExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::CheckedAndClosed, [&] {
         return clsZavroInterface.dwSellItem(sale.code.uch(), sale.description.uch(), sale.quantity.uch(),
                                             quantityDecimals, sale.unit.uch(), sale.price.uch(), priceDecimals,
                                             sale.tax.uch(), option);
@@ -175,7 +132,7 @@ int ZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* quantity, in
              ZAVRO_TEXT(sale.code), ZAVRO_TEXT(sale.description), ZAVRO_TEXT(sale.quantity), quantityDecimals,
              ZAVRO_TEXT(sale.unit), ZAVRO_TEXT(sale.price), priceDecimals, ZAVRO_TEXT(sale.tax), option,
              iByteOf(markDescription));
-    return iSaleExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::CheckedAndClosed, [&] {
         return clsZavroInterface.dwSellItemEX(sale.code.uch(), sale.description.uch(), sale.quantity.uch(),
                                               quantityDecimals, sale.unit.uch(), sale.price.uch(), priceDecimals,
                                               sale.tax.uch(), option, bFlag(markDescription));
@@ -187,19 +144,8 @@ int ZAVRO_Fiscal_Vender_ItemEX(char* code, char* description, char* quantity, in
 // The build is read first when it is not known; when that fails the call
 // ends after the closing query, without a result line and without vCheckLog.
 int ZAVRO_Fiscal_Obter_SubTotal(char* out) {
-    vClearOutputs({out});
-    vLogName(__func__);
-    bool noBuild = false;
-    const int result = iFramed([&] {
-        if (clsZavroInterface.dwCheckBuild() != 0) {
-            noBuild = true;
-            return 1;
-        }
-        return iWithOutputs({out}, [&] { return dwSubtotalByBuild(out); });
-    });
-    if (noBuild) return 1;
-    vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out));
-    return iEndCall(result);
+    return iTextQueryExport(__func__, out, &CZavroInterface::dwFiscalTicketSubTotalByBuild, bReadBuild,
+                            EarlyEnd::AfterClosingQuery);
 }
 
 // ---- Payment ----
@@ -222,7 +168,7 @@ int ZAVRO_Fiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discoun
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
              pszFlag(percent));
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwItemDiscountIncrease(amount.uch(), decimals, bFlag(discount), bFlag(percent));
     });
 }
@@ -233,7 +179,7 @@ int ZAVRO_Fiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decimals
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\",\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(number), ZAVRO_TEXT(amount), decimals,
              pszFlag(discount), pszFlag(percent));
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwItemDistantDiscountIncrease(number.uch(), amount.uch(), decimals, bFlag(discount),
                                                                bFlag(percent));
     });
@@ -244,7 +190,7 @@ int ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool dis
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
              pszFlag(percent));
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwTicketDiscountIncrease(amount.uch(), decimals, bFlag(discount), bFlag(percent));
     });
 }
@@ -356,9 +302,13 @@ int ZAVRO_Config_Mensagem_Aplicacao_Auto(char* line1, char* line2) {
 
 // ---- Closing ----
 
-int ZAVRO_Fiscal_Fechar_CupomEx(char* subtotalOut) { return iQuickCloseExport(__func__, subtotalOut); }
+int ZAVRO_Fiscal_Fechar_CupomEx(char* subtotalOut) {
+    return iTextQueryExport(__func__, subtotalOut, &CZavroInterface::dwQuickCloseTicket);
+}
 
-int ZAVRO_Fiscal_Fechar_CupomEX(char* subtotalOut) { return iQuickCloseExport(__func__, subtotalOut); }
+int ZAVRO_Fiscal_Fechar_CupomEX(char* subtotalOut) {
+    return iTextQueryExport(__func__, subtotalOut, &CZavroInterface::dwQuickCloseTicket);
+}
 
 int ZAVRO_Fiscal_Fechar_Cupom(bool optionBit, bool secondForm) {
     vLogName(__func__);

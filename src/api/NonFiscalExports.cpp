@@ -5,63 +5,14 @@
 // read the decimal places or the firmware build first.
 #include "api/ExportFrame.h"
 
-#include <cstdio>
-
-#include "interface/ReplyNumbers.h"
-#include "link/ValidateField.h"
-
 using namespace zavroapi;
 
 namespace {
-
-// The return code of the month-end refusal: "Comando invalido para o estado atual".
-constexpr int RETURN_CODE_INVALID_FOR_STATE = 257;
-// Firmware builds up to this one cannot open a managerial report in the
-// last minutes of a month, and have the subtotal computed by the library.
-constexpr int LAST_OLD_BUILD = 243;
-// From 23:57:00 on the last day of a month.
-constexpr int MONTH_END_TIME = 235700;
 
 // A long text is printed whole up to this many characters; its argument
 // line shows the first 1500 of them.
 constexpr size_t LONG_TEXT_CHARS = 64 * 1024;
 constexpr int LONG_TEXT_LOGGED_CHARS = 1500;
-
-// The frame of the exports that read the firmware build (the managerial
-// report also the clock) before their operation. The step gives false when
-// such a read failed: the call then ends with the closing query alone,
-// result 1, no result line and no vCheckLog. Otherwise it leaves the call's
-// result in result, as does a failed preparation.
-template <typename Step>
-bool bBuildFramed(Step step, int& result) {
-    result = clsZavroInterface.dwInitialProcess(true);
-    if (result != 0) return true;
-    const bool stepped = step(result);
-    clsZavroInterface.dwCloseSerialPortAuto();
-    if (!stepped) result = 1;
-    return stepped;
-}
-
-// The last minutes of a month (23:57:00 to 23:59:59 of its last day) by
-// the printer's clock, DDMMYYYY and HHMMSS; false when the clock cannot be
-// read.
-bool bReadMonthEnd(bool& monthEnd) {
-    unsigned char clock[CLOCK_TEXT_SIZE] = {};
-    if (clsZavroInterface.dwGetRealTimeClock(clock) != 0) return false;
-    // Each part from its place in the text; a short text leaves parts empty.
-    char text[CLOCK_TEXT_SIZE] = {};
-    std::snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(clock));
-    char day[3];
-    char month[3];
-    char year[5];
-    char time[7];
-    std::snprintf(day, sizeof day, "%.2s", text);
-    std::snprintf(month, sizeof month, "%.2s", text + 2);
-    std::snprintf(year, sizeof year, "%.4s", text + 4);
-    std::snprintf(time, sizeof time, "%.6s", text + 8);
-    monthEnd = iReplyNumber32(day) == iMonthDays(uchOf(month), uchOf(year)) && iReplyNumber32(time) >= MONTH_END_TIME;
-    return true;
-}
 
 }  // namespace
 
@@ -85,27 +36,15 @@ int ZAVRO_NaoFiscal_Vender_Item(char* totalizer, char* amount, int decimals) {
     CCallerText value(amount, UNCUT_TEXT_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\"}", ZAVRO_TEXT(index), ZAVRO_TEXT(value), decimals);
-    return iDecimalsFirstExport(
-        [&] { return clsZavroInterface.dwNonFiscalSellItem(index.uch(), value.uch(), decimals); });
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame,
+                         [&] { return clsZavroInterface.dwNonFiscalSellItem(index.uch(), value.uch(), decimals); });
 }
 
-// The printer's subtotal from build 244 on, the library's before.
+// The build is read first when it is not known; when that fails the call
+// ends after the closing query, without a result line and without vCheckLog.
 int ZAVRO_NaoFiscal_Obter_SubTotal(char* out) {
-    vClearOutputs({out});
-    vLogName(__func__);
-    int result = 0;
-    const bool logged = bBuildFramed(
-        [&](int& operationResult) {
-            if (clsZavroInterface.dwCheckBuild() != 0) return false;
-            operationResult = clsZavroInterface.iFirmwareBuild > LAST_OLD_BUILD
-                                  ? clsZavroInterface.dwNonFiscalTicketSubTotal(uchOf(out))
-                                  : clsZavroInterface.dwNonFiscalSubtotal(uchOf(out));
-            return true;
-        },
-        result);
-    if (!logged) return result;
-    vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out));
-    return iEndCall(result);
+    return iTextQueryExport(__func__, out, &CZavroInterface::dwNonFiscalSubTotalByBuild, bReadBuild,
+                            EarlyEnd::AfterClosingQuery);
 }
 
 int ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool discount, bool percent) {
@@ -113,7 +52,7 @@ int ZAVRO_NaoFiscal_Desconto_Acrescimo_Item(char* value, int decimals, bool disc
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
              pszFlag(percent));
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwNonFiscalItemDiscountIncrease(amount.uch(), decimals, discount, percent);
     });
 }
@@ -124,7 +63,7 @@ int ZAVRO_NaoFiscal_Desconto_Acrescimo_ItemEX(char* item, char* value, int decim
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\",\"%.*s\",\"%d\",\"%s\",\"%s\"}", ZAVRO_TEXT(number), ZAVRO_TEXT(amount), decimals,
              pszFlag(discount), pszFlag(percent));
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwNonFiscalItemDistantDiscountIncrease(number.uch(), amount.uch(), decimals, discount,
                                                                         percent);
     });
@@ -135,7 +74,7 @@ int ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(char* value, int decimals, bool 
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(amount), decimals, pszFlag(discount),
              pszFlag(percent));
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwNonFiscalTicketDiscountIncrease(amount.uch(), decimals, discount, percent);
     });
 }
@@ -237,7 +176,7 @@ int ZAVRO_NaoFiscal_Abrir_CCD(char* payment, char* amount, int decimals, char* r
     vLogLine("HLI {\"%.*s\", \"%.*s\", \"%d\", \"%.*s\"}", ZAVRO_TEXT(means), ZAVRO_TEXT(value), decimals,
              ZAVRO_TEXT(text));
     char fifth[] = "0";
-    return iDecimalsFirstExport([&] {
+    return iSimpleExport(bReadDecimalPlaces, EarlyEnd::AsTheFrame, [&] {
         return clsZavroInterface.dwNonFiscalOpenCreditDebitTicket(means.uch(), value.uch(), decimals, text.uch(),
                                                                   uchOf(fifth));
     });
@@ -274,30 +213,17 @@ int ZAVRO_NaoFiscal_Reimprimir_CCD(void) {
 
 // ---- The managerial report and the printed lines ----
 
-// Firmware up to build 243 cannot open a report in the last three minutes
-// of a month: the library refuses it with return code 257.
+// The month-end rule of older firmware first: when its reads (the build,
+// the clock) fail the call ends after the closing query, without a result
+// line and without vCheckLog.
 int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
     CCallerText index(report, UNCUT_TEXT_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(index));
-    int result = 0;
-    const bool logged = bBuildFramed(
-        [&](int& operationResult) {
-            if (clsZavroInterface.dwCheckBuild() != 0) return false;
-            bool monthEnd = false;
-            if (clsZavroInterface.iFirmwareBuild <= LAST_OLD_BUILD && !bReadMonthEnd(monthEnd)) return false;
-            if (monthEnd) {
-                clsZavroInterface.vSetInternalState(RETURN_CODE_INVALID_FOR_STATE);
-                operationResult = 1;
-            } else {
-                operationResult = clsZavroInterface.dwNonFiscalOpenManagerReport(index.uch());
-            }
-            return true;
-        },
-        result);
-    if (!logged) return result;
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    bool refused = false;
+    return iSimpleExport([&] { return clsZavroInterface.dwReadMonthEndRule(&refused) == 0; },
+                         EarlyEnd::AfterClosingQuery,
+                         [&] { return clsZavroInterface.dwNonFiscalOpenManagerReport(index.uch(), refused); });
 }
 
 int ZAVRO_NaoFiscal_Imprimir_Linha(char* text) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "api/ExportFrame.h"
+#include "link/Versions.h"
 
 using namespace zavroapi;
 
@@ -14,9 +15,8 @@ constexpr short DATA_BITS = 8;
 constexpr short PARITY_NONE = 'n';
 constexpr short STOP_BITS = 1;
 
-// The version of the exported interface, "%02d.%02d.%02d".
-constexpr int API_VERSION[] = {1, 1, 1};
-constexpr size_t API_VERSION_SIZE = 9;
+// The exported interface's version as "%02d.%02d.%02d" and its terminator.
+constexpr size_t API_VERSION_SIZE = ZAVRO_API_VERSION_WIDTH + 1;
 
 // A search that leaves the port found open, then the firmware settings.
 int iSearchExport(const char* name, char* speedOut, char* portOut,
@@ -34,23 +34,28 @@ int iSearchExport(const char* name, char* speedOut, char* portOut,
 int ZAVRO_Serial_Abrir_Porta(int speed, short port) {
     vLogName(__func__);
     vLogLine("HLI {\"%d\",\"%d\"}", speed, port);
-    // The close only reaches the status record.
-    clsZavroInterface.dwCloseSerialPort();
-    int result = clsZavroInterface.dwOpenSerialPort(speed, port, DATA_BITS, PARITY_NONE, STOP_BITS);
-    unsigned char status[STATUS_TEXT_SIZE];
-    if (result == 0) result = clsZavroInterface.dwGetPrinterStatus(status);
-    if (result == 0) result = clsZavroInterface.dwReadFirmwareSettings();
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport(
+        [&] {
+            // The close only reaches the status record.
+            clsZavroInterface.dwCloseSerialPort();
+            int result = clsZavroInterface.dwOpenSerialPort(speed, port, DATA_BITS, PARITY_NONE, STOP_BITS);
+            unsigned char status[STATUS_TEXT_SIZE];
+            if (result == 0) result = clsZavroInterface.dwGetPrinterStatus(status);
+            if (result == 0) result = clsZavroInterface.dwReadFirmwareSettings();
+            return result;
+        },
+        Frame::None);
 }
 
 int ZAVRO_Serial_Abrir_Fechar_Porta_CMD(int speed, short port) {
     vLogName(__func__);
     vLogLine("HLI {\"%d\",\"%d\"}", speed, port);
-    clsZavroInterface.dwCloseSerialPort();
-    const int result = clsZavroInterface.dwOpenCloseSerialPortCMD(speed, port);
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport(
+        [&] {
+            clsZavroInterface.dwCloseSerialPort();
+            return clsZavroInterface.dwOpenCloseSerialPortCMD(speed, port);
+        },
+        Frame::None);
 }
 
 int ZAVRO_Serial_Abrir_PortaAD(char* speedOut, char* portOut) {
@@ -66,10 +71,9 @@ int ZAVRO_Serial_Abrir_Porta_Full_Add(int speed, char* device) {
     CCallerText path(device, DEVICE_TEXT_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%d\",\"%.*s\"}", speed, ZAVRO_TEXT(path));
-    const int result = clsZavroInterface.dwOpenSerialPortFullAdd(speed, path.psz(), DATA_BITS, PARITY_NONE,
-                                                                 STOP_BITS);
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport(
+        [&] { return clsZavroInterface.dwOpenSerialPortFullAdd(speed, path.psz(), DATA_BITS, PARITY_NONE, STOP_BITS); },
+        Frame::None);
 }
 
 int ZAVRO_Serial_Abrir_PortaEx() { return iPortExport(__func__, &CZavroInterface::dwOpenSerialPort); }
@@ -85,7 +89,8 @@ int ZAVRO_Serial_Obter_Estado_Com() { return iPortExport(__func__, &CZavroInterf
 // output gets nothing and the count written is 0.
 int GetApiVersion(char* out) {
     if (out == nullptr) return 0;
-    return std::snprintf(out, API_VERSION_SIZE, "%02d.%02d.%02d", API_VERSION[0], API_VERSION[1], API_VERSION[2]);
+    return std::snprintf(out, API_VERSION_SIZE, "%02d.%02d.%02d", API_VERSION.iMajor, API_VERSION.iMinor,
+                         API_VERSION.iPatch);
 }
 
 // No alias: ZAVRO_Serial_Abrir_PortaADEX. CZAVRO_Serial_Abrir_PortaEX is the

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "api/ExportFrame.h"
+#include "link/Versions.h"
 #include "link/serial_l.h"
 
 using namespace zavroapi;
@@ -21,7 +22,6 @@ constexpr LogLevel LOG_LEVELS[] = {{0, 0, false}, {1, 1, true}, {2, 2, true}, {1
 
 // The opening line always goes to the day file, whatever the level.
 constexpr char DAY_FILE_LEVEL = 1;
-constexpr char LIBRARY_VERSION[] = "3.1.0";
 constexpr size_t LOG_FOLDER_SIZE = 1024;
 
 // A path waited for is read up to the longest path the system takes: a
@@ -50,7 +50,7 @@ int ZAVRO_Sys_Log(char* folder, int level) {
     clsLog.SetPath(path);
     if (chosen->bOpeningLine) {
         std::snprintf(szLogMessage, sizeof szLogMessage, "Log Ativado (%d) - Biblioteca libzavrofiscal ver %s", level,
-                      LIBRARY_VERSION);
+                      LIBRARY_VERSION_TEXT);
         clsLog.LogLine(szLogMessage, DAY_FILE_LEVEL);
     }
     _vSerial_Set_Log(path, chLoggerAction);
@@ -61,17 +61,14 @@ int ZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bool noWait) 
     CCallerText file(path, WAITED_PATH_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\", \"%d\", \"%s\", \"%s\"}", ZAVRO_TEXT(file), seconds, pszFlag(flag), pszFlag(noWait));
-    const int result = clsZavroInterface.dwWaitFile(file.uch(), seconds, bFlag(flag), bFlag(noWait));
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport([&] { return clsZavroInterface.dwWaitFile(file.uch(), seconds, bFlag(flag), bFlag(noWait)); },
+                         Frame::None);
 }
 
 int ZAVRO_Sys_Bloquear_Entradas(bool on) {
     vLogName(__func__);
     vLogLine("HLI {\"%s\"}", pszFlag(on));
-    const int result = clsZavroInterface.dwBlockInput(bFlag(on));
-    vLogLine("HLO {\"%d\"}", result);
-    return iEndCall(result);
+    return iSimpleExport([&] { return clsZavroInterface.dwBlockInput(bFlag(on)); }, Frame::None);
 }
 
 ZAVRO_ALIAS(CZAVRO_Sys_Log, ZAVRO_Sys_Log);

@@ -10,14 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crypto/clock.h"
 #include "crypto/sha1.h"
 
 namespace {
 
 constexpr int SEED_COUNT = 10;
 constexpr unsigned FIXED_SEED = 0x5A17u;  // seed of RND_RandomInitialize
-
-RandomClock gClock = nullptr;
 
 // The C library generator's algorithm on a state of its own.
 class PrivateGenerator {
@@ -39,12 +38,10 @@ private:
 
 PrivateGenerator gGenerator;
 
-time_t Now() { return gClock != nullptr ? gClock() : time(nullptr); }
-
 // Ten 16-bit seeds from the digest of one drawn value (its four bytes least
 // significant first): seed i is digest bytes 2i and 2i + 1, high byte first.
 void MakeSeeds(unsigned seeds[SEED_COUNT]) {
-    gGenerator.seed(static_cast<unsigned>(Now()));
+    gGenerator.seed(static_cast<unsigned>(CLK_Now()));
     const uint32_t drawn = gGenerator.draw();
     uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(drawn >> (8 * i));
@@ -71,4 +68,3 @@ void RND_RandomGenerateBuffer(uint8_t* buf, uint16_t n) {
 
 void RND_RandomInitialize() { gGenerator.seed(FIXED_SEED); }
 
-void RND_Set_Clock(RandomClock clock) { gClock = clock; }

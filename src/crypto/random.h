@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 // Fills n bytes. Two buffers of the same length made within the same second
 // of the clock are equal; n = 0 writes nothing.
@@ -11,8 +10,3 @@ void RND_RandomGenerateBuffer(uint8_t* buf, uint16_t n);
 
 // Seeds the C library generator with the program's fixed constant.
 void RND_RandomInitialize();
-
-// Replaces the clock the random buffer reads (nullptr restores time()); lets
-// tests pin the second the buffer is seeded from.
-using RandomClock = time_t (*)();
-void RND_Set_Clock(RandomClock clock);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "link/utils.h"
 
 namespace fiscalsteps {
@@ -22,9 +22,6 @@ constexpr char UNKNOWN_PAYMENT_CODE[] = "21";
 // The counters text: fourteen counters of six digits, numbered from 1.
 constexpr size_t COUNTER_DIGITS = 6;
 enum : int { COUNTER_COO = 1, COUNTER_GNF = 4, COUNTER_CDC = 5, COUNTER_GRG = 7, COUNTER_CCF = 8 };
-
-// Firmware builds up to this one get the line rewrite of long texts.
-constexpr int LAST_BUILD_WITH_LINE_REWRITE = 243;
 
 constexpr int DOCUMENT_KIND_MASK = 0xF;
 // Document types and table indexes: two characters.
@@ -65,7 +62,7 @@ void vToPrinterCode(CZavroInterface& zavro, char* text) { zavro.clsConversion.vC
 
 int dwFitLinesToFirmware(CZavroInterface& zavro, char* const* lines, size_t count, size_t size) {
     if (zavro.dwCheckBuild() != 0) return 1;
-    if (zavro.iFirmwareBuild > LAST_BUILD_WITH_LINE_REWRITE) return 0;
+    if (!firmware::bNeedsLineRewrite(zavro.iFirmwareBuild)) return 0;
     for (size_t i = 0; i < count; ++i) iConvertTextLine(lines[i], size);
     return 0;
 }

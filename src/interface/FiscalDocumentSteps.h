@@ -33,9 +33,9 @@ struct CCutText {
 // Host text (Latin-1) to the printer's code page, in place.
 void vToPrinterCode(CZavroInterface& zavro, char* text);
 
-// Older firmware breaks long lines in the wrong place by itself; up to build
-// 243 the lines (in buffers of size bytes) get the rewrite that keeps them
-// whole. 1 when the build cannot be read.
+// Older firmware breaks long lines in the wrong place by itself; where the
+// build needs it, the lines (in buffers of size bytes) get the rewrite that
+// keeps them whole. 1 when the build cannot be read.
 int dwFitLinesToFirmware(CZavroInterface& zavro, char* const* lines, size_t count, size_t size);
 
 // Cuts a text into lines of at most width characters and hands each to

@@ -18,9 +18,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
 #include "link/FiscalDocuments.h"
 #include "link/utils.h"
@@ -28,26 +28,7 @@
 namespace {
 
 using namespace fiscalsteps;
-
-// ---------------------------------------------------------------------------
-// Commands of type 1, the fiscal coupon
-
-constexpr STZAVROCOMMAND OPEN_TICKET = {1, 1};
-constexpr STZAVROCOMMAND SELL_ITEM = {1, 2};
-constexpr STZAVROCOMMAND PAYMENT = {1, 3};
-constexpr STZAVROCOMMAND CLOSE_TICKET = {1, 4};
-constexpr STZAVROCOMMAND LAST_ITEM_ADJUSTMENT = {1, 5};
-constexpr STZAVROCOMMAND SUBTOTAL_ADJUSTMENT = {1, 6};
-constexpr STZAVROCOMMAND VOID_STEP = {1, 10};
-constexpr STZAVROCOMMAND TICKET_SUBTOTAL = {1, 12};
-constexpr STZAVROCOMMAND CUSTOMER_DATA = {1, 13};
-constexpr STZAVROCOMMAND OPEN_CASH_DRAWER = {1, 15};
-constexpr STZAVROCOMMAND SALE_MESSAGE = {1, 16};
-constexpr STZAVROCOMMAND PARTIAL_VOID_ITEM = {1, 17};
-constexpr STZAVROCOMMAND CASH_DRAWER_STATE = {1, 18};
-constexpr STZAVROCOMMAND APPLICATION_MESSAGES = {1, 20};
-constexpr STZAVROCOMMAND ITEM_ADJUSTMENT = {1, 21};
-constexpr STZAVROCOMMAND SELL_ITEM_AD = {1, 22};
+using namespace zavrocmd;
 
 // Options of the close: the option bit, plus 12 for the second form.
 constexpr int CLOSE_SECOND_FORM = 12;
@@ -85,6 +66,10 @@ constexpr char NO_DOCUMENT = '0';
 
 // The coupon status with no document open.
 constexpr char STATUS_NO_DOCUMENT[] = "00";
+// The subtotal that older firmware gives in the coupon status: 13 digits
+// after the document kind (2) and the coupon's COO (6).
+constexpr size_t STATUS_SUBTOTAL_AT = 8;
+constexpr int STATUS_SUBTOTAL_DIGITS = 13;
 
 // The tax-rate table text: entries of the code (2), the rate in hundredths
 // of a percent (4) and the total (17).
@@ -387,7 +372,7 @@ int CZavroInterface::dwOpenFiscalTicket(unsigned char* customerId, unsigned char
     if (position != 0 && dwSendCustomerData(customerId, name, address1, address2, position) != 0) return 1;
     STCOMMAND_INPUT input = {0, {psz(text6), psz(text7)}};
     STCOMMAND_REPLY reply;
-    if (dwRunQuery(OPEN_TICKET, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(TICKET_OPEN, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [this](C_COTEPE_MFD_IND& journal) { vMirrorOpening(*this, journal); });
     return 0;
 }
@@ -408,7 +393,7 @@ int CZavroInterface::dwSendCustomerData(unsigned char* customerId, unsigned char
 
     STCOMMAND_INPUT input = {position, {id.sz, customer.sz, line1.sz, line2.sz}};
     STCOMMAND_REPLY reply;
-    if (dwRunQuery(CUSTOMER_DATA, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(TICKET_CUSTOMER_DATA, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         STCOUNTERS counters;
         if (!bReadCounters(*this, counters)) {
@@ -447,7 +432,7 @@ int CZavroInterface::dwSellItem(unsigned char* code, unsigned char* description,
                          unit,        scaledPrice, tax,          option,
                          {},          '\0',        stDecimals.szQuantityDecimals[0],
                          stDecimals.szPriceDecimals[0]};
-    return dwRunSale(*this, SELL_ITEM, sale);
+    return dwRunSale(*this, TICKET_SELL_ITEM, sale);
 }
 
 int CZavroInterface::dwSellItemAD(unsigned char* code, unsigned char* description, unsigned char* quantity,
@@ -474,7 +459,7 @@ int CZavroInterface::dwSellItemAD(unsigned char* code, unsigned char* descriptio
                          roundingFlag == AD_FLAG_ON ? ROUNDING_ROUND : ROUNDING_TRUNCATE,
                          quantityPlaces[0],
                          pricePlaces[0]};
-    return dwRunSale(*this, SELL_ITEM_AD, sale);
+    return dwRunSale(*this, TICKET_SELL_ITEM_AD, sale);
 }
 
 int CZavroInterface::dwSellItemEX(unsigned char* code, unsigned char* description, unsigned char* quantity,
@@ -517,6 +502,16 @@ int CZavroInterface::dwFiscalTicketSubTotalFromAmount(unsigned char* out) {
     return dwGetBrutAmountFromPrinter(gross, nullptr, out);
 }
 
+int CZavroInterface::dwFiscalTicketSubTotalByBuild(unsigned char* out) {
+    if (dwCheckOutputs({out}) != 0 || dwCheckBuild() != 0) return 1;
+    if (!firmware::bGivesCouponSubtotalInStatus(iFirmwareBuild)) return dwFiscalTicketSubTotalFromAmount(out);
+    unsigned char status[TICKET_STATUS_SIZE];
+    const int result = dwGetTicketStatus(status);
+    if (result == 0 && std::strlen(psz(status)) >= STATUS_SUBTOTAL_AT + STATUS_SUBTOTAL_DIGITS)
+        std::snprintf(psz(out), SUBTOTAL_FIELD_SIZE, "%.*s", STATUS_SUBTOTAL_DIGITS, psz(status) + STATUS_SUBTOTAL_AT);
+    return result;
+}
+
 // ---------------------------------------------------------------------------
 // Payment
 
@@ -540,7 +535,7 @@ int CZavroInterface::dwPaymentProccess(unsigned char* means, unsigned char* amou
 
     STCOMMAND_INPUT input = {PAYMENT_OPTION, {code, value, lines.first.sz, lines.second.sz}};
     STCOMMAND_REPLY reply;
-    if (dwRunQuery(PAYMENT, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(TICKET_PAYMENT, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (subtotalRead) journal.iSetTicketSubtotal(subtotal);
         if (iDocumentKind(reply) == KIND_NONE) {
@@ -561,13 +556,13 @@ int CZavroInterface::dwPaymentProccess(unsigned char* means, unsigned char* amou
 
 int CZavroInterface::dwItemDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent) {
     if (dwCheckArguments({{1, value, RULE_NOT_EMPTY}}) != 0) return 1;
-    return dwAdjustItem(*this, LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
+    return dwAdjustItem(*this, TICKET_LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwItemDistantDiscountIncrease(unsigned char* item, unsigned char* value, int decimals,
                                                    bool discount, bool percent) {
     if (dwCheckArguments({{2, value, RULE_NOT_EMPTY}, {1, item, RULE_NOT_EMPTY}}) != 0) return 1;
-    return dwAdjustItem(*this, ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
+    return dwAdjustItem(*this, TICKET_ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwTicketDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent) {
@@ -578,7 +573,7 @@ int CZavroInterface::dwTicketDiscountIncrease(unsigned char* value, int decimals
     const bool subtotalRead = bAutoFileMode() && bReadSubtotal(*this, subtotal);
     STCOMMAND_INPUT input = {iAdjustmentOption(SUBTOTAL_OPTIONS, discount, percent), {scaled}};
     STREPLY_TEXT reply;
-    if (dwRunQuery(SUBTOTAL_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(TICKET_SUBTOTAL_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (subtotalRead) journal.iSetTicketSubtotal(subtotal);
         vMirrorSubtotalAdjustment(journal, llAmountOf(scaled), discount, percent ? 'P' : 'V');
@@ -594,7 +589,7 @@ namespace {
 int dwRunVoid(CZavroInterface& z, int option, const char* field) {
     STCOMMAND_INPUT input = {option, {field}};
     STREPLY_NUMBER reply;
-    return z.dwRunQuery(VOID_STEP, input, &reply, sizeof reply);
+    return z.dwRunQuery(TICKET_VOID, input, &reply, sizeof reply);
 }
 
 }  // namespace
@@ -614,7 +609,7 @@ int CZavroInterface::dwVoidItemDiscountIncrease(bool discount) {
 }
 
 int CZavroInterface::dwVoidItemDiscountIncreaseEX(unsigned char* item, bool discount) {
-    return dwVoidItemAdjustment(*this, VOID_STEP, item, discount);
+    return dwVoidItemAdjustment(*this, TICKET_VOID, item, discount);
 }
 
 int CZavroInterface::dwVoidTicketDiscountIncrease(bool discount) {
@@ -632,7 +627,7 @@ int CZavroInterface::dwVoidItemPartial(unsigned char* item, unsigned char* quant
         return dwRefuseFieldSize(*this);
     STCOMMAND_INPUT input = {0, {psz(item), scaled}};
     STCOMMAND_REPLY reply;
-    if (dwRunQuery(PARTIAL_VOID_ITEM, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(TICKET_PARTIAL_VOID_ITEM, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         journal.iSetItemVoided(iNumberOf(item), iNumberOf(quantity), decimals);
     });
@@ -666,7 +661,7 @@ int CZavroInterface::dwVoidTicketEX() {
 
     // Credit/debit slips printed after the coupon are voided first, newest
     // first, one document number down each time.
-    if (dwVoidPastPendingSlips(*this, VOID_STEP, counters.iCOO) != 0) return 1;
+    if (dwVoidPastPendingSlips(*this, TICKET_VOID, counters.iCOO) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorVoid(journal, snapshot, &counters); });
     return 0;
 }
@@ -699,7 +694,7 @@ int CZavroInterface::dwPrintSaleMessage(unsigned char* line1, unsigned char* lin
 
     STCOMMAND_INPUT_LINES input = {0, lines};
     STCOMMAND_REPLY reply;
-    if (dwRunCommand(*this, SALE_MESSAGE, &input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunCommand(*this, TICKET_SALE_MESSAGE, &input, &reply, sizeof reply) != 0) return 1;
     bItemInfoChecked = false;
     return 0;
 }
@@ -728,7 +723,7 @@ int CZavroInterface::dwCloseTicket(bool optionBit, bool secondForm) {
     if (bApplicationMessages) dwSendApplicationMessages(uch(szApplicationMessage1), uch(szApplicationMessage2));
     const int option = (secondForm ? CLOSE_SECOND_FORM : 0) + (optionBit ? 1 : 0);
     STREPLY_CLOSE_TICKET reply;
-    if (dwQuery(CLOSE_TICKET, reply, option) != 0) return 1;
+    if (dwQuery(TICKET_CLOSE, reply, option) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         journal.iSetTicketLiquidTotal(llAmountOf(reply.szField7));
         STCOUNTERS counters;
@@ -759,7 +754,7 @@ int CZavroInterface::dwSendApplicationMessages(unsigned char* line1, unsigned ch
     for (char* line : lines) vToPrinterCode(*this, line);
     STCOMMAND_INPUT input = {0, {first.sz, second.sz}};
     STCOMMAND_REPLY reply;
-    if (dwRunQuery(APPLICATION_MESSAGES, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(TICKET_APPLICATION_MESSAGES, input, &reply, sizeof reply) != 0) return 1;
     bItemInfoChecked = false;
     return 0;
 }
@@ -778,8 +773,8 @@ int CZavroInterface::dwConfigApplicationMessages(unsigned char* line1, unsigned 
 
 int CZavroInterface::dwOpenCashDrawer(char) {
     STCOMMAND_REPLY reply;
-    iExchange(OPEN_CASH_DRAWER, reply, DRAWER_FIRST_STEP);
-    return dwQuery(OPEN_CASH_DRAWER, reply, DRAWER_SECOND_STEP);
+    iExchange(CASH_DRAWER_OPEN, reply, DRAWER_FIRST_STEP);
+    return dwQuery(CASH_DRAWER_OPEN, reply, DRAWER_SECOND_STEP);
 }
 
 int CZavroInterface::dwGetCashDrawerState(bool* open) {

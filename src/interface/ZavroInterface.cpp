@@ -12,8 +12,6 @@ CZavroInterface clsZavroInterface;
 
 namespace {
 
-ZavroClock gClock = nullptr;
-
 // Log level at which a call's lines wait in the temporary file.
 constexpr char LOG_TEMPORARY = 2;
 // The firmware banner: a rule of 50 hyphens around "SB" and the version,
@@ -34,10 +32,6 @@ STCOMMAND_REPLY stStatusOf(const void* reply) {
 }
 
 }  // namespace
-
-void vZavro_Set_Clock(ZavroClock clock) { gClock = clock; }
-
-time_t tZavro_Now() { return gClock != nullptr ? gClock() : time(nullptr); }
 
 // ---------------------------------------------------------------------------
 // Construction

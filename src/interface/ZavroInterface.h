@@ -22,8 +22,10 @@
 #include "interface/MFDSpreadDownload.h"
 #include "link/CodeConversion.h"
 #include "link/LogUtils.h"
+#include "link/PrinterCommands.h"
 #include "link/selector.h"
 #include "writers/CotepeMfdInd.h"
+#include "zavrofiscal.h"
 
 // ---------------------------------------------------------------------------
 // Globals of the exported API, built at load with the interface object.
@@ -39,12 +41,6 @@ extern char chLoggerAction;
 
 class CZavroInterface;
 extern CZavroInterface clsZavroInterface;
-
-// The clock of the agent-mode file; tests replace it. Null restores the
-// system clock.
-using ZavroClock = time_t (*)();
-void vZavro_Set_Clock(ZavroClock clock);
-time_t tZavro_Now();
 
 // ---------------------------------------------------------------------------
 // Shared types
@@ -65,13 +61,6 @@ struct STZAVROPATHS {
     char szBaseTemp[ZAVRO_PATH_SIZE];
     char szPrinter[ZAVRO_PATH_SIZE];
     char szPrinterTemp[ZAVRO_PATH_SIZE];
-};
-
-// A printer command, named by its command type and description (6/11 is the
-// status query).
-struct STZAVROCOMMAND {
-    int iType;
-    int iDescription;
 };
 
 // One argument check: the argument's number in the exported call, the
@@ -108,55 +97,59 @@ struct STPAFECFDATA {
     char szRequirementsVersion[5];
 };
 
-// Widths of the outputs, terminator included.
-constexpr size_t PRINTER_DATA_SIZE = 109;   // five fields of 20, the firmware version in 8
+// Widths of the outputs, terminator included: the exported outputs' widths
+// of the public header and one byte for the terminator.
+constexpr size_t PRINTER_DATA_SIZE = ZAVRO_PRINTER_DATA_WIDTH + 1;  // five fields of 20, the firmware version in 8
 constexpr size_t SERIAL_NUMBER_SIZE = 21;
 constexpr size_t MODEL_NAME_SIZE = 21;
-constexpr size_t USER_CLICHE_SIZE = 161;    // four lines of 40
-constexpr size_t DLL_VERSION_SIZE = 6;
+constexpr size_t USER_CLICHE_SIZE = ZAVRO_CLICHE_WIDTH + 1;         // four lines of 40
+constexpr size_t DLL_VERSION_SIZE = ZAVRO_DLL_VERSION_WIDTH + 1;
 constexpr size_t BUILD_TEXT_SIZE = 4;
-constexpr size_t DECIMAL_PLACES_SIZE = 7;   // "%03d%03d"
-constexpr size_t COUNTERS_SIZE = 85;        // fourteen counters of 6
-constexpr size_t STATUS_TEXT_SIZE = 21;     // five words of 4 hex digits
-constexpr size_t STATUS_BITS_SIZE = 17;     // one word as 16 characters '0'/'1'
-constexpr size_t RETURN_CODE_TEXT_SIZE = 5;
+constexpr size_t DECIMAL_PLACES_SIZE = ZAVRO_DECIMAL_PLACES_WIDTH + 1;  // "%03d%03d"
+constexpr size_t COUNTERS_SIZE = ZAVRO_COUNTERS_WIDTH + 1;          // fourteen counters of 6
+constexpr size_t STATUS_TEXT_SIZE = ZAVRO_STATUS_WIDTH + 1;         // five words of 4 hex digits
+constexpr size_t STATUS_BITS_SIZE = ZAVRO_STATUS_BITS_WIDTH + 1;    // one word as 16 characters '0'/'1'
+constexpr size_t RETURN_CODE_TEXT_SIZE = ZAVRO_RETURN_CODE_WIDTH + 1;
 constexpr size_t COO_OVERFLOW_SIZE = 2;
-constexpr size_t LAST_DOCUMENT_SIZE = 31;   // type 2, date 8, time 6, amount 14
+constexpr size_t LAST_DOCUMENT_SIZE = ZAVRO_LAST_DOCUMENT_WIDTH + 1;  // type 2, date 8, time 6, amount 14
 constexpr size_t DATE_OUTPUT_SIZE = 9;
 constexpr size_t TIME_OUTPUT_SIZE = 7;
 constexpr size_t OPERATIONAL_TIME_SIZE = 2 * REPLY_TEXT_SIZE;
 constexpr size_t GT_CODE_SIZE = 11;
 constexpr size_t FIRMWARE_COPY_SIZE = 1024;  // one firmware or H8 block
+constexpr size_t SETTING_TEXT_SIZE = ZAVRO_SETTING_WIDTH + 1;  // the rounding or the manufacture setting
 // Outputs of the port search and of the table and total queries.
-constexpr size_t PORT_SEARCH_TEXT_SIZE = 7;      // a speed or a port as "%d"
-constexpr size_t USER_DATA_SIZE = 49;            // owner fields of 18, 15 and 15
-constexpr size_t USER_NUMBER_SIZE = 2;
-constexpr size_t ECF_STORE_NUMBER_SIZE = 47;     // ECF number 3, store number 4 to 43
-constexpr size_t VAT_TABLE_TEXT_SIZE = 1000;     // rows of 23: the rates, then six pseudo rates
-constexpr size_t TRANSACTION_VAT_TABLE_SIZE = 533;
-constexpr size_t TAX_SUM_SIZE = 18;              // 17 digits
-constexpr size_t LIQUID_SALE_SIZE = 14;          // 13 digits
-constexpr size_t JOURNAL_TOTAL_SIZE = 602;       // 295, and 17 for each of up to 18 pairs
-constexpr size_t PAYMENT_TABLE_SIZE = 881;       // 20 entries of 44
-constexpr size_t NONFISCAL_TABLE_SIZE = 681;     // 20 entries of 34
-constexpr size_t MANAGER_REPORT_TABLE_SIZE = 421;  // 20 entries of 21
-constexpr size_t THREE_TOTALS_SIZE = 52;         // three totals of 17 digits
-constexpr size_t ONE_TOTAL_SIZE = 18;            // one total of 17 digits
-constexpr size_t GRAND_TOTAL_SIZE = 19;          // 18 digits
-constexpr size_t BRUT_AMOUNT_SIZE = 24;          // the gross-total text as the printer sends it
-constexpr size_t CHANGE_SIZE = 14;
-constexpr size_t GROSS_FIELD_SIZE = 15;          // each of the two gross amounts of 6/32
-constexpr size_t SUBTOTAL_FIELD_SIZE = 14;
-constexpr size_t CLOCK_TEXT_SIZE = 15;           // date DDMMYYYY and time HHMMSS
-constexpr size_t JOURNAL_DATA_SIZE = 68;
-constexpr size_t CURRENCY_SYMBOL_SIZE = 5;
-constexpr size_t ISS_DISCOUNT_SIZE = 2;
-constexpr size_t COUNT_TEXT_SIZE = 10;           // 9 digits (two counts: 18)
-constexpr size_t THREE_DIGITS_SIZE = 4;
-constexpr size_t OPERATOR_SIZE = 21;
-constexpr size_t COMMAND_LOG_LENGTH_SIZE = 5;    // the command log's size text
-constexpr size_t ITEM_INFORMATION_SIZE = 76;
-constexpr size_t TICKET_STATUS_SIZE = 57;        // "00" to "05", 56 with an open document
+// The speed or the port found, "%d": the port (0 to 8) keeps within its one digit.
+constexpr size_t PORT_SEARCH_TEXT_SIZE = ZAVRO_SEARCH_SPEED_WIDTH + 1;
+constexpr size_t USER_DATA_SIZE = ZAVRO_USER_DATA_WIDTH + 1;            // owner fields of 18, 15 and 15
+constexpr size_t USER_NUMBER_SIZE = ZAVRO_USER_NUMBER_WIDTH + 1;
+constexpr size_t ECF_STORE_NUMBER_SIZE = ZAVRO_ECF_STORE_WIDTH + 1;     // ECF number 3, store number 4 to 43
+constexpr size_t VAT_TABLE_TEXT_SIZE = ZAVRO_VAT_TABLE_WIDTH + 1;       // rows of 23: the rates, then six pseudo rates
+constexpr size_t TRANSACTION_VAT_TABLE_SIZE = ZAVRO_COUPON_VAT_TABLE_WIDTH + 1;
+constexpr size_t TAX_SUM_SIZE = ZAVRO_TAX_WIDTH + 1;                    // 17 digits
+constexpr size_t LIQUID_SALE_SIZE = ZAVRO_DAY_TOTAL_WIDTH + 1;          // 13 digits
+constexpr size_t JOURNAL_TOTAL_SIZE = ZAVRO_JOURNAL_TOTAL_WIDTH + 1;    // 295, and 17 for each of up to 18 pairs
+constexpr size_t PAYMENT_TABLE_SIZE = ZAVRO_PAYMENT_TABLE_WIDTH + 1;    // 20 entries of 44
+constexpr size_t NONFISCAL_TABLE_SIZE = ZAVRO_NONFISCAL_TABLE_WIDTH + 1;  // 20 entries of 34
+constexpr size_t MANAGER_REPORT_TABLE_SIZE = ZAVRO_REPORT_TABLE_WIDTH + 1;  // 20 entries of 21
+constexpr size_t THREE_TOTALS_SIZE = ZAVRO_THREE_TOTALS_WIDTH + 1;      // three totals of 17 digits
+constexpr size_t ONE_TOTAL_SIZE = ZAVRO_GROSS_TOTAL_WIDTH + 1;          // one total of 17 digits
+constexpr size_t GRAND_TOTAL_SIZE = ZAVRO_GRAND_TOTAL_WIDTH + 1;        // 18 digits
+constexpr size_t BRUT_AMOUNT_SIZE = 24;  // the gross-total text as the printer sends it
+constexpr size_t CHANGE_SIZE = ZAVRO_CHANGE_WIDTH + 1;
+constexpr size_t GROSS_FIELD_SIZE = 15;  // each of the two gross amounts of 6/32
+constexpr size_t SUBTOTAL_FIELD_SIZE = ZAVRO_SUBTOTAL_WIDTH + 1;
+constexpr size_t CLOCK_TEXT_SIZE = ZAVRO_CLOCK_WIDTH + 1;               // date DDMMYYYY and time HHMMSS
+constexpr size_t JOURNAL_DATA_SIZE = ZAVRO_JOURNAL_DATA_WIDTH + 1;
+constexpr size_t CURRENCY_SYMBOL_SIZE = ZAVRO_CURRENCY_SYMBOL_WIDTH + 1;
+constexpr size_t ISS_DISCOUNT_SIZE = ZAVRO_ISS_DISCOUNT_WIDTH + 1;
+constexpr size_t COUNT_TEXT_SIZE = ZAVRO_COUNT_WIDTH + 1;               // 9 digits (two counts: 18)
+constexpr size_t THREE_DIGITS_SIZE = ZAVRO_THREE_DIGITS_WIDTH + 1;
+constexpr size_t OPERATOR_SIZE = ZAVRO_OPERATOR_WIDTH + 1;
+constexpr size_t COMMAND_LOG_LENGTH_SIZE = ZAVRO_COMMAND_LOG_SIZE_WIDTH + 1;  // the command log's size text
+constexpr size_t ITEM_INFORMATION_SIZE = ZAVRO_ITEM_INFORMATION_WIDTH + 1;
+constexpr size_t TICKET_STATUS_SIZE = ZAVRO_COUPON_STATUS_WIDTH + 1;    // "00" to "05", 56 with an open document
+static_assert(2 * (COUNT_TEXT_SIZE - 1) == ZAVRO_MEMORY_STATE_WIDTH, "the memory states are two counts");
 
 // Widths, in characters, to which the operations cut the caller's texts;
 // the exported functions read no more of them than this.
@@ -417,6 +410,10 @@ public:
                      bool markDescription);
     int dwFiscalTicketSubTotal(unsigned char* out);
     int dwFiscalTicketSubTotalFromAmount(unsigned char* out);
+    // The subtotal as the firmware build gives it: from the coupon status on
+    // older builds (out stays empty when the status cannot be read), from the
+    // gross amounts on later ones.
+    int dwFiscalTicketSubTotalByBuild(unsigned char* out);
     int dwPaymentProccess(unsigned char* means, unsigned char* amount, int decimals, unsigned char* line1,
                           unsigned char* line2);
     int dwItemDiscountIncrease(unsigned char* value, int decimals, bool discount, bool percent);
@@ -447,6 +444,9 @@ public:
 
     int dwNonFiscalTicketSubTotal(unsigned char* out);
     int dwNonFiscalSubtotal(unsigned char* out);
+    // The printer's subtotal where the firmware build has the query, else the
+    // library's.
+    int dwNonFiscalSubTotalByBuild(unsigned char* out);
     int dwNonFiscalVoidCreditDebitTicket(unsigned char* payment, unsigned char* amount, int decimals,
                                          unsigned char* text, unsigned char* slipCOO);
     int dwNonFiscalCloseTicket(bool flag);
@@ -473,6 +473,15 @@ public:
     int dwNonFiscalNewCCDWay();
     int dwNonFiscalReprintCCD();
     int dwNonFiscalOpenManagerReport(unsigned char* report);
+    // The month-end rule of older firmware, which cannot open a managerial
+    // report from 23:57:00 on the last day of a month by the printer's clock.
+    // Reads the build and, on the builds the rule concerns, the clock; 1 when
+    // one of those reads failed, else *refused says whether a report opened
+    // now is refused.
+    int dwReadMonthEndRule(bool* refused);
+    // The report, or its refusal by the month-end rule: return code 257,
+    // result 1, nothing sent.
+    int dwNonFiscalOpenManagerReport(unsigned char* report, bool refusedAtMonthEnd);
     int dwNonFiscalPrintLine(unsigned char* text);
     int dwNonFiscalPrintLineEX(unsigned char* text);
     int dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char* line2, unsigned char* line3,

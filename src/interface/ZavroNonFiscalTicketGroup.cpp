@@ -15,32 +15,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interface/ReplyNumbers.h"
+#include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
+#include "interface/ReplyNumbers.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 
 namespace {
 
 using namespace fiscalsteps;
-
-// ---------------------------------------------------------------------------
-// Commands of type 2, the non-fiscal documents
-
-constexpr STZAVROCOMMAND OPEN_DOCUMENT = {2, 1};
-constexpr STZAVROCOMMAND PRINT_LINE = {2, 2};
-constexpr STZAVROCOMMAND CLOSE_DOCUMENT = {2, 3};
-constexpr STZAVROCOMMAND SELL_ITEM = {2, 4};
-constexpr STZAVROCOMMAND PAYMENT = {2, 5};
-constexpr STZAVROCOMMAND LAST_ITEM_ADJUSTMENT = {2, 6};
-constexpr STZAVROCOMMAND SUBTOTAL_ADJUSTMENT = {2, 7};
-constexpr STZAVROCOMMAND VOID_STEP = {2, 8};
-constexpr STZAVROCOMMAND PAYMENT_REVERSAL = {2, 9};
-constexpr STZAVROCOMMAND CREDIT_DEBIT_SLIP = {2, 10};
-constexpr STZAVROCOMMAND PRINT_BYTES = {2, 11};
-constexpr STZAVROCOMMAND RECEIPT_SUBTOTAL = {2, 17};
-constexpr STZAVROCOMMAND PRINT_15_LINES = {2, 18};
-constexpr STZAVROCOMMAND ITEM_ADJUSTMENT = {2, 20};
+using namespace zavrocmd;
 
 // Options of the opening: a receipt, or a managerial report.
 constexpr int OPEN_RECEIPT = 0;
@@ -53,10 +37,9 @@ constexpr int CLOSE_WITHOUT_FLAG = 1;
 constexpr int PAYMENT_OPTION = 1;
 constexpr int PAYMENT_REVERSAL_OPTION = 2;
 
-// The credit/debit slip's options change with build 301.
-constexpr int LAST_BUILD_WITH_OLD_SLIP_OPTIONS = 300;
+// The credit/debit slip's options, in the newer and the older numbering.
 struct STSLIPOPTION {
-    int iNew;  // builds above 300
+    int iNew;
     int iOld;
 };
 constexpr STSLIPOPTION SLIP_OPEN = {5, 0};
@@ -64,14 +47,6 @@ constexpr STSLIPOPTION SLIP_VOID = {6, 1};
 constexpr STSLIPOPTION SLIP_NEW_COPY = {7, 2};
 constexpr STSLIPOPTION SLIP_REPRINT = {8, 3};
 constexpr STSLIPOPTION SLIP_NEW_INSTALLMENT = {9, 4};
-
-// Firmware builds: the receipt's subtotal is asked of the printer above 243
-// (and computed by the library up to it); the blank-line rule holds up to
-// 297; the fifteen lines go as one command above 268, or above 243 when the
-// fifteenth has text.
-constexpr int LAST_BUILD_WITHOUT_SUBTOTAL_QUERY = 243;
-constexpr int LAST_BUILD_WITH_BLANK_LINE_RULE = 297;
-constexpr int LAST_BUILD_WITHOUT_15_LINES = 268;
 
 // A run of this many blank lines is broken by a printed dot.
 constexpr int BLANK_LINES_BEFORE_DOT = 20;
@@ -109,6 +84,11 @@ constexpr char RECORD_VOIDED_RECEIPT[] = "NC";
 constexpr char RECORD_SLIP[] = "CC";
 constexpr char RECORD_MANAGER_REPORT[] = "RG";
 
+// The month-end refusal of a managerial report: "Comando invalido para o
+// estado atual". The month's last minutes begin at 23:57:00 of its last day.
+constexpr int RETURN_CODE_INVALID_FOR_STATE = 257;
+constexpr int MONTH_END_TIME = 235700;
+
 // Library-made refusals of the credit/debit slip steps.
 constexpr int RETURN_CODE_NO_SLIP_FOR_COPY = 3596;
 constexpr int RETURN_CODE_NO_SLIP_FOR_REPRINT = 3597;
@@ -127,7 +107,7 @@ bool bIsSlip(const LastDocument& lastDocument) {
 }
 
 int iSlipOption(const CZavroInterface& z, const STSLIPOPTION& option) {
-    return z.iFirmwareBuild > LAST_BUILD_WITH_OLD_SLIP_OPTIONS ? option.iNew : option.iOld;
+    return firmware::bHasOldSlipOptions(z.iFirmwareBuild) ? option.iOld : option.iNew;
 }
 
 // Runs a command of the common text block and records it.
@@ -141,6 +121,27 @@ int dwRunTexts(CZavroInterface& z, STZAVROCOMMAND command, int option, std::init
     return z.dwRunQuery(command, input, &reply, sizeof reply);
 }
 
+// The last minutes of a month (23:57:00 to 23:59:59 of its last day) by
+// the printer's clock, DDMMYYYY and HHMMSS; false when the clock cannot be
+// read.
+bool bReadMonthEnd(CZavroInterface& z, bool& monthEnd) {
+    unsigned char clock[CLOCK_TEXT_SIZE] = {};
+    if (z.dwGetRealTimeClock(clock) != 0) return false;
+    // Each part from its place in the text; a short text leaves parts empty.
+    char text[CLOCK_TEXT_SIZE] = {};
+    std::snprintf(text, sizeof text, "%s", psz(clock));
+    char day[3];
+    char month[3];
+    char year[5];
+    char time[7];
+    std::snprintf(day, sizeof day, "%.2s", text);
+    std::snprintf(month, sizeof month, "%.2s", text + 2);
+    std::snprintf(year, sizeof year, "%.4s", text + 4);
+    std::snprintf(time, sizeof time, "%.6s", text + 8);
+    monthEnd = iReplyNumber32(day) == iMonthDays(uch(month), uch(year)) && iReplyNumber32(time) >= MONTH_END_TIME;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The receipt's subtotal
 
@@ -150,14 +151,13 @@ struct STSUBTOTAL {
     long long llValue = 0;
 };
 
-// With mirroring on: from build 244 the printer's subtotal, before it the
-// one the library computes. 1 when the build cannot be read.
+// With mirroring on: the subtotal by firmware build. 1 when the build
+// cannot be read.
 int dwTakeSubtotalSnapshot(CZavroInterface& z, STSUBTOTAL& snapshot) {
     if (!z.bAutoFileMode()) return 0;
     if (z.dwCheckBuild() != 0) return 1;
     unsigned char text[SUBTOTAL_FIELD_SIZE] = "";
-    const int result = z.iFirmwareBuild > LAST_BUILD_WITHOUT_SUBTOTAL_QUERY ? z.dwNonFiscalTicketSubTotal(text)
-                                                                           : z.dwNonFiscalSubtotal(text);
+    const int result = z.dwNonFiscalSubTotalByBuild(text);
     snapshot.bRead = result == 0;
     snapshot.llValue = snapshot.bRead ? llAmountOf(psz(text)) : 0;
     return 0;
@@ -317,7 +317,7 @@ int dwRunSlipStep(CZavroInterface& z, const STSLIPSTEP& step) {
 int dwPrintBytes(CZavroInterface& z, const unsigned char* bytes, int length) {
     STCOMMAND_INPUT_DATA input = {0, psz(bytes), length};
     STCOMMAND_REPLY reply;
-    return dwRunCommand(z, PRINT_BYTES, &input, &reply, sizeof reply);
+    return dwRunCommand(z, NONFISCAL_BYTES_LINE, &input, &reply, sizeof reply);
 }
 
 bool bIsBlankLine(const char* line) {
@@ -371,7 +371,7 @@ int CZavroInterface::dwNonFiscalOpenTicket(unsigned char* customerId, unsigned c
         if (result != 0) return result;
     }
     if (dwRefreshDecimalPlaces(*this) != 0) return 1;
-    if (dwRunTexts(*this, OPEN_DOCUMENT, OPEN_RECEIPT, {RECEIPT_FIELD}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_OPEN, OPEN_RECEIPT, {RECEIPT_FIELD}) != 0) return 1;
     // A subtotal kept from an earlier receipt is not this one's.
     iNonFiscalSubtotal = 0;
     vMirror(*this, [this](C_COTEPE_MFD_IND& journal) {
@@ -390,7 +390,7 @@ int CZavroInterface::dwNonFiscalSellItem(unsigned char* totalizer, unsigned char
     if (dwCheckArguments({{1, totalizer, RULE_NOT_EMPTY}, {2, amount, RULE_NOT_EMPTY}}) != 0) return 1;
     NumberText value;
     if (!bRescale(amount, decimals, MONEY_DECIMALS, SALE_AMOUNT_DIGITS, true, value)) return dwRefuseFieldSize(*this);
-    if (dwRunTexts(*this, SELL_ITEM, 0, {psz(totalizer), value}) != 0) return 1;
+    if (dwRunTexts(*this, RECEIPT_SELL_ITEM, 0, {psz(totalizer), value}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         char description[NONFISCAL_NAME_CHARS + 1];
         vTotalizerName(*this, totalizer, description);
@@ -402,6 +402,12 @@ int CZavroInterface::dwNonFiscalSellItem(unsigned char* totalizer, unsigned char
 
 int CZavroInterface::dwNonFiscalTicketSubTotal(unsigned char* out) {
     return dwSubtotalQuery(*this, RECEIPT_SUBTOTAL, out);
+}
+
+int CZavroInterface::dwNonFiscalSubTotalByBuild(unsigned char* out) {
+    if (dwCheckBuild() != 0) return 1;
+    return firmware::bHasReceiptSubtotalQuery(iFirmwareBuild) ? dwNonFiscalTicketSubTotal(out)
+                                                              : dwNonFiscalSubtotal(out);
 }
 
 // The subtotal of older firmware: the one the last subtotal discount or
@@ -427,13 +433,13 @@ int CZavroInterface::dwNonFiscalSubtotal(unsigned char* out) {
 int CZavroInterface::dwNonFiscalItemDiscountIncrease(unsigned char* value, int decimals, bool discount,
                                                      bool percent) {
     if (dwCheckArguments({{1, value, RULE_NOT_EMPTY}}) != 0) return 1;
-    return dwAdjustItem(*this, LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
+    return dwAdjustItem(*this, RECEIPT_LAST_ITEM_ADJUSTMENT, nullptr, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwNonFiscalItemDistantDiscountIncrease(unsigned char* item, unsigned char* value, int decimals,
                                                             bool discount, bool percent) {
     if (dwCheckArguments({{1, item, RULE_NOT_EMPTY}, {2, value, RULE_NOT_EMPTY}}) != 0) return 1;
-    return dwAdjustItem(*this, ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
+    return dwAdjustItem(*this, RECEIPT_ITEM_ADJUSTMENT, item, value, decimals, discount, percent);
 }
 
 int CZavroInterface::dwNonFiscalTicketDiscountIncrease(unsigned char* value, int decimals, bool discount,
@@ -445,7 +451,7 @@ int CZavroInterface::dwNonFiscalTicketDiscountIncrease(unsigned char* value, int
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
     STCOMMAND_INPUT input = {iAdjustmentOption(SUBTOTAL_OPTIONS, discount, percent), {scaled}};
     STREPLY_TEXT reply;
-    if (dwRunQuery(SUBTOTAL_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(RECEIPT_SUBTOTAL_ADJUSTMENT, input, &reply, sizeof reply) != 0) return 1;
     iNonFiscalSubtotal = iReplyNumber32(reply.szText);
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (snapshot.bRead) journal.iSetTicketSubtotal(snapshot.llValue);
@@ -474,7 +480,7 @@ int CZavroInterface::dwNonFiscalPaymentProcess(unsigned char* means, unsigned ch
 
     STCOMMAND_INPUT input = {PAYMENT_OPTION, {code, value, lines.first.sz, lines.second.sz}};
     STREPLY_NONFISCAL_PAYMENT reply;
-    if (dwRunQuery(PAYMENT, input, &reply, sizeof reply) != 0) return 1;
+    if (dwRunQuery(RECEIPT_PAYMENT, input, &reply, sizeof reply) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (snapshot.bRead) journal.iSetTicketSubtotal(snapshot.llValue);
         if (iDocumentKind(reply.stStatus) == KIND_NONE) {
@@ -501,7 +507,7 @@ int CZavroInterface::dwNonFiscalVoidPayment(unsigned char* fromMeans, unsigned c
     PaymentCode from;
     PaymentCode to;
     if (dwPaymentCodeToSend(*this, fromMeans, from) != 0 || dwPaymentCodeToSend(*this, toMeans, to) != 0) return 1;
-    if (dwRunTexts(*this, PAYMENT_REVERSAL, PAYMENT_REVERSAL_OPTION, {from, to, value}) != 0) return 1;
+    if (dwRunTexts(*this, RECEIPT_PAYMENT_REVERSAL, PAYMENT_REVERSAL_OPTION, {from, to, value}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         STDOCUMENTTIME when;
         PaymentName fromName;
@@ -525,7 +531,7 @@ int CZavroInterface::dwNonFiscalVoidPayment(unsigned char* fromMeans, unsigned c
 
 int CZavroInterface::dwNonFiscalVoidItem(unsigned char* item) {
     if (dwCheckArguments({{1, item, RULE_NOT_EMPTY}}) != 0) return 1;
-    if (dwRunTexts(*this, VOID_STEP, VOID_ITEM, {psz(item)}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_VOID, VOID_ITEM, {psz(item)}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { journal.iSetItemVoided(iNumberOf(item), 0, 0); });
     return 0;
 }
@@ -536,12 +542,12 @@ int CZavroInterface::dwNonFiscalVoidItemDiscountIncrease(bool discount) {
 }
 
 int CZavroInterface::dwNonFiscalVoidItemDiscountIncreaseEX(unsigned char* item, bool discount) {
-    return dwVoidItemAdjustment(*this, VOID_STEP, item, discount);
+    return dwVoidItemAdjustment(*this, NONFISCAL_VOID, item, discount);
 }
 
 int CZavroInterface::dwNonFiscalVoidTicketDiscountIncrease(bool discount) {
     const int option = discount ? VOID_SUBTOTAL_DISCOUNT : VOID_SUBTOTAL_INCREASE;
-    if (dwRunTexts(*this, VOID_STEP, option, {VOID_DOCUMENT_FIELD}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_VOID, option, {VOID_DOCUMENT_FIELD}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         if (dwGetZavroPrinterPath() == 0)
             vMirrorSubtotalAdjustment(journal, CANCEL_ADJUSTMENT, discount, CANCEL_KIND);
@@ -552,7 +558,7 @@ int CZavroInterface::dwNonFiscalVoidTicketDiscountIncrease(bool discount) {
 int CZavroInterface::dwNonFiscalVoidOpenTicket() {
     STSUBTOTAL snapshot;
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
-    if (dwRunTexts(*this, VOID_STEP, VOID_DOCUMENT, {VOID_DOCUMENT_FIELD}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_VOID, VOID_DOCUMENT, {VOID_DOCUMENT_FIELD}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         const STDOCUMENTRECORD record = stReadDocumentRecord(*this);
         vMirrorReceiptVoid(journal, snapshot);
@@ -581,7 +587,7 @@ int CZavroInterface::dwNonFiscalVoidOpenTicketEX() {
     }
     STSUBTOTAL snapshot;
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
-    if (dwVoidPastPendingSlips(*this, VOID_STEP, record.stCounters.iCOO) != 0) return 1;
+    if (dwVoidPastPendingSlips(*this, NONFISCAL_VOID, record.stCounters.iCOO) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
         record.bDated = bReadLastDocumentTime(*this, record.stTime);
         vMirrorReceiptVoid(journal, snapshot);
@@ -597,7 +603,7 @@ int CZavroInterface::dwNonFiscalCloseTicket(bool flag) {
     if (bApplicationMessages) dwSendApplicationMessages(uch(szApplicationMessage1), uch(szApplicationMessage2));
     STSUBTOTAL snapshot;
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
-    if (dwRunTexts(*this, CLOSE_DOCUMENT, flag ? CLOSE_WITH_FLAG : CLOSE_WITHOUT_FLAG, {}) != 0) return 1;
+    if (dwRunTexts(*this, NONFISCAL_CLOSE, flag ? CLOSE_WITH_FLAG : CLOSE_WITHOUT_FLAG, {}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorClose(*this, journal, snapshot); });
     return 0;
 }
@@ -643,15 +649,28 @@ int CZavroInterface::dwNonFiscalReprintCCD() { return dwRunSlipStep(*this, REPRI
 int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report) {
     if (dwCheckArguments({{1, report, RULE_PRESENT}}) != 0) return 1;
     iBlankLineCount = 0;
-    return dwRunTexts(*this, OPEN_DOCUMENT, OPEN_MANAGER_REPORT, {psz(report)});
+    return dwRunTexts(*this, NONFISCAL_OPEN, OPEN_MANAGER_REPORT, {psz(report)});
 }
 
-// Firmware up to build 297 does not print a long run of blank lines: every
-// twentieth blank line in a row is printed as a dot. Empty lines neither
+int CZavroInterface::dwReadMonthEndRule(bool* refused) {
+    *refused = false;
+    if (dwCheckBuild() != 0) return 1;
+    if (!firmware::bRefusesManagerReportAtMonthEnd(iFirmwareBuild)) return 0;
+    return bReadMonthEnd(*this, *refused) ? 0 : 1;
+}
+
+int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report, bool refusedAtMonthEnd) {
+    if (!refusedAtMonthEnd) return dwNonFiscalOpenManagerReport(report);
+    vSetInternalState(RETURN_CODE_INVALID_FOR_STATE);
+    return 1;
+}
+
+// Older firmware does not print a long run of blank lines: every twentieth
+// blank line in a row is printed as a dot. Empty lines neither
 // count nor break the run. A blank line has room for the dot.
 void CZavroInterface::vChangeBlankToPoint(char* line) {
     dwCheckBuild();
-    if (iFirmwareBuild > LAST_BUILD_WITH_BLANK_LINE_RULE || line[0] == '\0') return;
+    if (!firmware::bNeedsBlankLineRule(iFirmwareBuild) || line[0] == '\0') return;
     if (!bIsBlankLine(line)) {
         iBlankLineCount = 0;
         return;
@@ -670,7 +689,7 @@ int CZavroInterface::dwNonFiscalPrintLine(unsigned char* text) {
     vToPrinterCode(*this, line.sz);
     vChangeBlankToPoint(line.sz);
     vFormatPrintLine(line.sz);
-    return dwRunTexts(*this, PRINT_LINE, 0, {line.sz, ""});
+    return dwRunTexts(*this, NONFISCAL_PRINT_LINE, 0, {line.sz, ""});
 }
 
 int CZavroInterface::dwNonFiscalPrintLineEX(unsigned char* text) {
@@ -699,8 +718,7 @@ int CZavroInterface::dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char
     if (dwCheckBuild() != 0) return 1;
 
     const bool lastLineUsed = lines[FIFTEEN_LINES - 1][0] != '\0';
-    if (iFirmwareBuild > LAST_BUILD_WITHOUT_15_LINES ||
-        (iFirmwareBuild > LAST_BUILD_WITHOUT_SUBTOTAL_QUERY && lastLineUsed)) {
+    if (firmware::bSendsFifteenLinesAsOne(iFirmwareBuild, lastLineUsed)) {
         STCOMMAND_INPUT input = {};
         for (int i = 0; i < FIFTEEN_LINES; ++i) {
             vToPrinterCode(*this, lines[i]);
@@ -711,7 +729,7 @@ int CZavroInterface::dwNonFiscalPrint15Lines(unsigned char* line1, unsigned char
             input.pszText[i] = lines[i];
         }
         STREPLY_TEXT reply;
-        return dwRunQuery(PRINT_15_LINES, input, &reply, sizeof reply);
+        return dwRunQuery(NONFISCAL_FIFTEEN_LINES, input, &reply, sizeof reply);
     }
     // Line by line: up to the last line that has text.
     int count = FIFTEEN_LINES;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "crypto/clock.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 
@@ -215,7 +216,7 @@ int CZavroInterface::dwSetZAAgeteLinux(int mode) {
     bAgentMode = true;
     if (mode == 1) return 0;
 
-    const time_t now = tZavro_Now();
+    const time_t now = CLK_Now();
     FILE* file = std::fopen(AGENT_FILE, "r+b");
     if (file != nullptr && bReadAgentFile(file, now)) {
         vWriteAgentFile(file, now, false);

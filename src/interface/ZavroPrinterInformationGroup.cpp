@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
+#include "link/Versions.h"
 #include "link/serial_l.h"
 #include "link/utils.h"
 #include "mfreaders/UtilsMFMFD.h"
@@ -29,11 +30,6 @@ constexpr size_t DATA_FIELD_WIDTH = 20;
 constexpr size_t MODEL_AT = 3 * DATA_FIELD_WIDTH;
 constexpr size_t FIRMWARE_VERSION_AT = 5 * DATA_FIELD_WIDTH;
 
-// The library's own version.
-constexpr int VERSION_MAJOR = 3;
-constexpr int VERSION_MINOR = 1;
-constexpr int VERSION_PATCH = 0;
-
 // Models by board generation; names are compared whole and case-sensitively.
 struct ModelGeneration {
     const char* pszName;
@@ -45,11 +41,6 @@ constexpr ModelGeneration MODEL_GENERATIONS[] = {
     {"QR-P31 GXIII", 3}, {"QR-P38 GXIII", 3}, {"QR-V5100 GXIII", 3},
 };
 
-// Firmware builds whose journal needs the dump work-around, and the first
-// build that knows the COO-overflow query.
-constexpr int WORK_AROUND_FIRST_BUILD = 300;
-constexpr int WORK_AROUND_LAST_BUILD = 310;
-constexpr int COO_OVERFLOW_FIRST_BUILD = 297;
 // The status text's character that carries bits 7 to 4 of the fiscal status word.
 constexpr size_t WORK_AROUND_STATUS_DIGIT = 14;
 
@@ -156,7 +147,7 @@ int CZavroInterface::dwGetUserCliche(unsigned char* out) {
 
 int CZavroInterface::dwGetDLLVersion(unsigned char* out) {
     if (dwCheckOutputs({out}) != 0) return 1;
-    std::snprintf(pszOf(out), DLL_VERSION_SIZE, "%d.%d.%d", VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH);
+    std::snprintf(pszOf(out), DLL_VERSION_SIZE, "%s", LIBRARY_VERSION_TEXT);
     return 0;
 }
 
@@ -329,7 +320,7 @@ int CZavroInterface::dwGetCOOOverflow(unsigned char* out, unsigned char* crz) {
 
 int CZavroInterface::dwIsCOOOverflow(bool* overflow) {
     if (dwCheckOutputs({overflow}) != 0 || dwCheckBuild() != 0) return 1;
-    if (iFirmwareBuild < COO_OVERFLOW_FIRST_BUILD) {
+    if (!firmware::bHasCOOOverflowQuery(iFirmwareBuild)) {
         *overflow = false;
         return 0;
     }
@@ -394,13 +385,13 @@ int CZavroInterface::dwGetRoundTruncManufact(unsigned char* roundTrunc, unsigned
     STREPLY_ROUND_TRUNC reply;
     if (dwCheckOutputs({roundTrunc, manufactured}) != 0) return 1;
     if (dwQuery(ROUND_TRUNC_MANUFACTURE, reply) == 0) {
-        std::snprintf(pszOf(roundTrunc), 2, "%.1s", reply.szField6);
-        std::snprintf(pszOf(manufactured), 2, "%.1s", reply.szField7);
+        std::snprintf(pszOf(roundTrunc), SETTING_TEXT_SIZE, "%.1s", reply.szField6);
+        std::snprintf(pszOf(manufactured), SETTING_TEXT_SIZE, "%.1s", reply.szField7);
         return 0;
     }
     if (iCommError != 0 || iReturnCode != RETURN_CODE_INVALID_COMMAND) return 1;
-    std::snprintf(pszOf(roundTrunc), 2, "N");
-    std::snprintf(pszOf(manufactured), 2, "N");
+    std::snprintf(pszOf(roundTrunc), SETTING_TEXT_SIZE, "N");
+    std::snprintf(pszOf(manufactured), SETTING_TEXT_SIZE, "N");
     vSetInternalState(0);
     return 0;
 }
@@ -408,12 +399,13 @@ int CZavroInterface::dwGetRoundTruncManufact(unsigned char* roundTrunc, unsigned
 // ---------------------------------------------------------------------------
 // The journal-dump work-around
 
-// Builds 300 to 310 with daylight saving on and bits 7 to 4 of the fiscal
-// status word clear need the journal dump restarted after every command.
+// The builds that may need it, with daylight saving on and bits 7 to 4 of
+// the fiscal status word clear, need the journal dump restarted after every
+// command.
 int CZavroInterface::dwSetLMFFirmwareBug() {
     bLMFFirmwareBug = false;
     if (dwCheckBuild() != 0) return 1;
-    if (iFirmwareBuild < WORK_AROUND_FIRST_BUILD || iFirmwareBuild > WORK_AROUND_LAST_BUILD) return 0;
+    if (!firmware::bMayNeedJournalDumpRestart(iFirmwareBuild)) return 0;
     bool daylightSaving = false;
     if (dwGetDayLightSavingMode(&daylightSaving) != 0) return 1;
     if (!daylightSaving) return 0;

@@ -5,13 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
+#include "crypto/clock.h"
 #include "interface/OutputText.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
 #include "link/serial_l.h"
 
@@ -57,7 +56,8 @@ constexpr char DAY_JOURNAL_FILE[] = "temp_ctp.dat";
 constexpr int WORKING_FILES_NOT_CREATED = VALIDATION_FILE * 256;
 
 // How often a file that is waited for is looked at.
-constexpr std::chrono::milliseconds WAIT_FILE_INTERVAL(50);
+constexpr long long WAIT_FILE_INTERVAL_NS = 50000000LL;
+constexpr long long NANOS_PER_SECOND = 1000000000LL;
 
 STSERIAL_CONFIG stLineConfig(int speed, short port, const char* device, short dataBits, short parity, short stopBits) {
     STSERIAL_CONFIG config = {};
@@ -307,9 +307,8 @@ int CZavroInterface::dwLogEvents() {
     dwGetFileNameWithPath(path, EVENT_LOG_FILE, 0);
     FILE* file = std::fopen(path, "a");
     if (file == nullptr) return 1;
-    const time_t now = tZavro_Now();
     struct tm local = {};
-    localtime_r(&now, &local);
+    CLK_Local_Time(CLK_Now(), &local);
     std::fprintf(file, "Log de Eventos: %4.4d/%2.2d/%2.2d - %2.2d:%2.2d:%2.2d\nTamanho: %s\n", local.tm_year + 1900,
                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, pszOf(size));
     std::fprintf(file, "%s\n", pszOf(log));
@@ -324,12 +323,12 @@ int CZavroInterface::dwWaitFile(unsigned char* path, int seconds, bool, bool imm
     if (dwCheckArguments({{1, path, RULE_PRESENT}}) != 0) return 1;
     if (immediate) return 0;
     if (seconds <= 0) return 1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const long long deadline = CLK_Monotonic_Ns() + seconds * NANOS_PER_SECOND;
     for (;;) {
         if (access(pszOf(path), R_OK) == 0) return 0;
-        const auto now = std::chrono::steady_clock::now();
+        const long long now = CLK_Monotonic_Ns();
         if (now >= deadline) return 1;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(WAIT_FILE_INTERVAL, deadline - now));
+        CLK_Sleep_Ns(std::min(WAIT_FILE_INTERVAL_NS, deadline - now));
     }
 }
 

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/FirmwareBuilds.h"
 #include "interface/OutputText.h"
 #include "interface/ReplyNumbers.h"
-#include "interface/ZavroCommands.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 
@@ -47,16 +47,14 @@ constexpr int NONFISCAL_TABLE = 2;
 constexpr int MANAGER_REPORT_TABLE = 3;
 
 // Ticket status: the kind of document open (low four bits of the fiscal
-// status word) and the firmware builds that refuse the query while the
-// printer status word carries bit 9.
+// status word) and the bit of the printer status word under which some
+// firmware builds refuse the query.
 constexpr int DOCUMENT_KIND_MASK = 0x0F;
 constexpr int FISCAL_COUPON_OPEN = 1;
 constexpr int NONFISCAL_DOCUMENT_OPEN = 8;
 // The states written for them.
 constexpr int FISCAL_COUPON_STATE = 1;
 constexpr int NONFISCAL_DOCUMENT_STATE = 5;
-constexpr int FIRST_REFUSING_BUILD = 244;
-constexpr int LAST_REFUSING_BUILD = 268;
 constexpr int REFUSING_STATUS_BIT = 0x200;
 constexpr int RETURN_CODE_REFUSED_STATE = 258;
 // Item information: the document must be in its item phase.
@@ -552,7 +550,7 @@ int CZavroInterface::dwGetTicketStatus(unsigned char* out) {
     STCOMMAND_REPLY status;
     if (iExchange(PRINTER_STATUS, status) != 0) return 1;
     if (dwRecordOutcome(0, &status) != 0) return 1;
-    if (iFirmwareBuild >= FIRST_REFUSING_BUILD && iFirmwareBuild <= LAST_REFUSING_BUILD &&
+    if (firmware::bRefusesTicketStatusWhileBit9(iFirmwareBuild) &&
         (status.usPrinterStatus & REFUSING_STATUS_BIT) != 0) {
         vSetInternalState(0, status.usPrinterStatus, status.usFiscalStatus, RETURN_CODE_REFUSED_STATE);
         return 1;

@@ -1,11 +1,10 @@
 #include "link/CommandTable.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
+#include "crypto/clock.h"
 #include "link/serial_l.h"
 
 namespace {
@@ -21,12 +20,6 @@ constexpr size_t TEXT_LENGTH_CAP = SERIAL_MAX_FIELD_CHARS + 1;
 
 // The text appended to a "LEITURA" line of the simplified reading.
 constexpr char SIMPLIFIED_TITLE[] = "\n                     SIMPLIFICADA                       ";
-
-void vSleep_Ms(int ms) {
-    struct timespec rest = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) == -1 && errno == EINTR) {
-    }
-}
 
 const unsigned char* uchBytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
 
@@ -326,7 +319,7 @@ const CommandRow* pFind_Command(const CommandTable& table, int description) {
 int iWait_While_Sending(int limitMs) {
     for (int waited = 0; _iSerial_Get_Comm_State() == COMM_SENDING; waited += SEND_LOOK_INTERVAL_MS) {
         if (waited >= limitMs) return SERIAL_TIMEOUT;
-        vSleep_Ms(SEND_LOOK_INTERVAL_MS);
+        CLK_Sleep_Ms(SEND_LOOK_INTERVAL_MS);
     }
     return _iSerial_Get_Last_Comm_Error();
 }

@@ -203,21 +203,6 @@ struct CommandTable {
     int iUnknownDescriptionResult;
 };
 
-// Extension lists several groups share.
-inline constexpr OptionChoice EXTENSION_ALWAYS_0000[] = {{ANY_OPTION, "0000"}};
-inline constexpr OptionChoice EXTENSION_0001_FOR_2[] = {{2, "0001"}, {ANY_OPTION, "0000"}};
-inline constexpr OptionChoice EXTENSION_0001_FOR_2_0002_FOR_3[] = {{2, "0001"}, {3, "0002"}, {ANY_OPTION, "0000"}};
-// Discounts and increases on the subtotal (fiscal coupon and non-fiscal receipt).
-inline constexpr OptionChoice EXTENSION_SUBTOTAL_ADJUSTMENT[] = {
-    {1, "0000"}, {2, "0001"}, {3, "0002"}, {4, "0003"}, {5, "0004"}, {6, "0005"}, {7, "0006"}, {8, "0007"},
-    {ANY_OPTION, nullptr}};
-// Discounts and increases on one item.
-inline constexpr OptionChoice EXTENSION_ITEM_ADJUSTMENT[] = {
-    {1, "0000"}, {2, "0001"}, {3, "0010"}, {4, "0011"}, {ANY_OPTION, nullptr}};
-// Voids.
-inline constexpr OptionChoice EXTENSION_VOID[] = {
-    {1, "0000"}, {2, "0001"}, {3, "0002"}, {4, "0003"}, {5, "0004"}, {6, "0008"}, {ANY_OPTION, nullptr}};
-
 // Reply layouts several groups share: field 6 as a text, as a number, as a flag.
 inline constexpr ReplySlot TEXT_OF_FIELD_6[] = {slot::rest(6, REPLY_SLOT(STREPLY_TEXT, szText))};
 inline constexpr ReplyLayout REPLY_TEXT_OF_FIELD_6 = {ReplyReads::WhenDataFields, sizeof(STREPLY_TEXT),

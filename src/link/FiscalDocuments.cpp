@@ -1,8 +1,12 @@
+// The table of the fiscal coupon's commands (type 1).
 #include "link/FiscalDocuments.h"
+
+#include "link/PrinterCommands.h"
 
 namespace {
 
 using namespace slot;
+using namespace zavrocmd;
 
 // Close coupon.
 constexpr ReplySlot CLOSE_TICKET_SLOTS[] = {
@@ -45,34 +49,43 @@ constexpr ReplySlot TICKET_INFORMATION_SLOTS[] = {
 constexpr ReplyLayout REPLY_TICKET_INFORMATION = {ReplyReads::PresentFields, sizeof(TicketInfo),
                                                   TICKET_INFORMATION_SLOTS};
 
-constexpr OptionChoice EXTENSION_CLOSE_TICKET[] = {
-    {0, "0000"}, {4, "0004"}, {5, "0005"}, {12, "000C"}, {13, "000D"}, {ANY_OPTION, "0001"}};
-constexpr OptionChoice EXTENSION_PAYMENT_INFORMATION[] = {{2, "0000"}, {ANY_OPTION, "0002"}};
-constexpr OptionChoice EXTENSION_CUSTOMER_DATA[] = {{1, "0000"}, {2, "0001"}, {3, "0002"}, {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_OPEN_CASH_DRAWER[] = {{1, "0000"}, {ANY_OPTION, "0001"}};
-
 constexpr CommandRow FISCAL_DOCUMENT_COMMANDS[] = {
-    {{1}, "iFiscal_Ticket_Open_Ticket", "0A01", EXTENSION_ALWAYS_0000, "01", nullptr},
-    {{2}, "iFiscal_Ticket_Sell_Item", "0A02", EXTENSION_0001_FOR_2, "012345", &REPLY_TEXT_OF_FIELD_6},
-    {{22}, "iFiscal_Ticket_Sell_ItemAD", "0A12", EXTENSION_0001_FOR_2, "0123456789", &REPLY_TEXT_OF_FIELD_6},
-    {{3}, "iFiscal_Ticket_Payment", "0A05", EXTENSION_0001_FOR_2, "0123", nullptr},
-    {{4}, "iFiscal_Ticket_Close_Ticket", "0A06", EXTENSION_CLOSE_TICKET, "", &REPLY_CLOSE_TICKET},
-    {{5, 6}, "iFiscal_Ticket_Discount_Increase_Process", "0A04", EXTENSION_SUBTOTAL_ADJUSTMENT, "0",
+    {{TICKET_OPEN.iDescription}, "iFiscal_Ticket_Open_Ticket", TICKET_OPEN.pszCode, EXTENSION_ALWAYS_0000, "01",
+     nullptr},
+    {{TICKET_SELL_ITEM.iDescription}, "iFiscal_Ticket_Sell_Item", TICKET_SELL_ITEM.pszCode, EXTENSION_0001_FOR_2,
+     "012345", &REPLY_TEXT_OF_FIELD_6},
+    {{TICKET_SELL_ITEM_AD.iDescription}, "iFiscal_Ticket_Sell_ItemAD", TICKET_SELL_ITEM_AD.pszCode,
+     EXTENSION_0001_FOR_2, "0123456789", &REPLY_TEXT_OF_FIELD_6},
+    {{TICKET_PAYMENT.iDescription}, "iFiscal_Ticket_Payment", TICKET_PAYMENT.pszCode, EXTENSION_0001_FOR_2, "0123",
+     nullptr},
+    {{TICKET_CLOSE.iDescription}, "iFiscal_Ticket_Close_Ticket", TICKET_CLOSE.pszCode, TICKET_CLOSE_EXTENSIONS, "",
+     &REPLY_CLOSE_TICKET},
+    {{TICKET_LAST_ITEM_ADJUSTMENT.iDescription, TICKET_SUBTOTAL_ADJUSTMENT.iDescription},
+     "iFiscal_Ticket_Discount_Increase_Process", TICKET_LAST_ITEM_ADJUSTMENT.pszCode, SUBTOTAL_ADJUSTMENT_EXTENSIONS,
+     "0", &REPLY_TEXT_OF_FIELD_6},
+    {{TICKET_ITEM_ADJUSTMENT.iDescription}, "iFiscal_Ticket_Distant_Discount_Increase_Process",
+     TICKET_ITEM_ADJUSTMENT.pszCode, ITEM_ADJUSTMENT_EXTENSIONS, "10", &REPLY_TEXT_OF_FIELD_6},
+    {{TICKET_VOID_7.iDescription, TICKET_VOID_8.iDescription, TICKET_VOID_9.iDescription, TICKET_VOID.iDescription,
+      TICKET_VOID_14.iDescription},
+     "iFiscal_Ticket_Void_Process", TICKET_VOID.pszCode, VOID_EXTENSIONS, "0", &REPLY_NUMBER_OF_FIELD_6},
+    {{TICKET_PAYMENT_INFORMATION.iDescription}, "iFiscal_Ticket_Payment_Information",
+     TICKET_PAYMENT_INFORMATION.pszCode, TICKET_PAYMENT_INFORMATION_EXTENSIONS, "", &REPLY_PAYMENT_INFORMATION},
+    {{TICKET_SUBTOTAL.iDescription}, "iFiscal_Ticket_Subtotal", TICKET_SUBTOTAL.pszCode, EXTENSION_ALWAYS_0000, "",
      &REPLY_TEXT_OF_FIELD_6},
-    {{21}, "iFiscal_Ticket_Distant_Discount_Increase_Process", "0A07", EXTENSION_ITEM_ADJUSTMENT, "10",
-     &REPLY_TEXT_OF_FIELD_6},
-    {{7, 8, 9, 10, 14}, "iFiscal_Ticket_Void_Process", "0A18", EXTENSION_VOID, "0", &REPLY_NUMBER_OF_FIELD_6},
-    {{11}, "iFiscal_Ticket_Payment_Information", "0A0C", EXTENSION_PAYMENT_INFORMATION, "",
-     &REPLY_PAYMENT_INFORMATION},
-    {{12}, "iFiscal_Ticket_Subtotal", "0A03", EXTENSION_ALWAYS_0000, "", &REPLY_TEXT_OF_FIELD_6},
-    {{13}, "iFiscal_Ticket_Print_Customer_Data", "0A20", EXTENSION_CUSTOMER_DATA, "0123", nullptr},
-    {{15}, "iFiscal_Ticket_Open_Cash_Drawer", "0707", EXTENSION_OPEN_CASH_DRAWER, "", nullptr},
-    {{16}, "iFiscal_Ticket_Send_Sales_Message", "0A22", EXTENSION_ALWAYS_0000, "", nullptr,
-     InputKind::SalesMessageLines},
-    {{17}, "iFiscal_Ticket_Partial_Void_Item", "0A15", EXTENSION_ALWAYS_0000, "01", nullptr},
-    {{18}, "iFiscal_Ticket_Get_Cash_Drawer_State", "0708", EXTENSION_ALWAYS_0000, "", &REPLY_FLAG_OF_FIELD_6},
-    {{19}, "iFiscal_Ticket_Get_Ticket_Information", "0A0A", EXTENSION_ALWAYS_0000, "", &REPLY_TICKET_INFORMATION},
-    {{20}, "iFiscal_Ticket_Send_Application_Messages", "0A23", EXTENSION_ALWAYS_0000, "01", nullptr},
+    {{TICKET_CUSTOMER_DATA.iDescription}, "iFiscal_Ticket_Print_Customer_Data", TICKET_CUSTOMER_DATA.pszCode,
+     TICKET_CUSTOMER_DATA_EXTENSIONS, "0123", nullptr},
+    {{CASH_DRAWER_OPEN.iDescription}, "iFiscal_Ticket_Open_Cash_Drawer", CASH_DRAWER_OPEN.pszCode,
+     EXTENSION_0000_FOR_1, "", nullptr},
+    {{TICKET_SALE_MESSAGE.iDescription}, "iFiscal_Ticket_Send_Sales_Message", TICKET_SALE_MESSAGE.pszCode,
+     EXTENSION_ALWAYS_0000, "", nullptr, InputKind::SalesMessageLines},
+    {{TICKET_PARTIAL_VOID_ITEM.iDescription}, "iFiscal_Ticket_Partial_Void_Item", TICKET_PARTIAL_VOID_ITEM.pszCode,
+     EXTENSION_ALWAYS_0000, "01", nullptr},
+    {{CASH_DRAWER_STATE.iDescription}, "iFiscal_Ticket_Get_Cash_Drawer_State", CASH_DRAWER_STATE.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_FLAG_OF_FIELD_6},
+    {{TICKET_INFORMATION.iDescription}, "iFiscal_Ticket_Get_Ticket_Information", TICKET_INFORMATION.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_TICKET_INFORMATION},
+    {{TICKET_APPLICATION_MESSAGES.iDescription}, "iFiscal_Ticket_Send_Application_Messages",
+     TICKET_APPLICATION_MESSAGES.pszCode, EXTENSION_ALWAYS_0000, "01", nullptr},
 };
 
 constexpr CommandTable FISCAL_DOCUMENTS = {FISCAL_DOCUMENT_COMMANDS, 0};

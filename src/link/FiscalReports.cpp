@@ -1,8 +1,12 @@
+// The table of the report and memory-reading commands (type 3).
 #include "link/FiscalReports.h"
+
+#include "link/PrinterCommands.h"
 
 namespace {
 
 using namespace slot;
+using namespace zavrocmd;
 
 // X report: the more-text flag and the lines do not decide the result.
 constexpr ReplySlot X_REPORT_SLOTS[] = {
@@ -49,32 +53,17 @@ constexpr ReplySlot MFD_READING_SLOTS[] = {
 };
 constexpr ReplyLayout REPLY_MFD_READING = {ReplyReads::Always, sizeof(STREPLY_MFD_READING), MFD_READING_SLOTS};
 
-constexpr OptionChoice EXTENSION_X_REPORT[] = {{0, "0000"}, {1, "0001"}, {3, "0003"}, {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_Z_REPORT[] = {
-    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {5, "0005"}, {ANY_OPTION, "0000"}};
-constexpr OptionChoice EXTENSION_Z_REPORT_AUTO[] = {{0, "0000"}, {1, "0001"}, {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_BINARY_MF_READING[] = {
+constexpr OptionChoice MF_READING_BINARY_OPTIONS[] = {
     {0, "0000", nullptr, &REPLY_BINARY_MF_RECORD},
     {1, "0001"},
     {2, "0002", nullptr, &REPLY_BINARY_MF_DATA},
     {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_MFD_READING[] = {
-    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {10, "0011"}, {11, "0012"}, {12, "0013"},
-    {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_MFD_READING_BY_DATE[] = {
-    {0, "0000"}, {1, "0001"}, {3, "0003"}, {4, "0011"}, {5, "0013"}, {8, "0031"}, {9, "0033"},
-    {10, "0021"}, {12, "0023"}, {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_MFD_READING_BY_REDUCTION[] = {
-    {0, "0000"}, {1, "0001"}, {3, "0003"}, {10, "0011"}, {12, "0013"}, {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_MFD_READING_BY_COO[] = {
-    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {ANY_OPTION, nullptr}};
-
 // The fiscal-memory reading always sends four text fields: the two texts in
 // the first two for an even extension, in the last two for an odd one. The
 // simplified readings edit their lines.
 constexpr const char* TEXTS_FIRST = "01--";
 constexpr const char* TEXTS_LAST = "--01";
-constexpr OptionChoice EXTENSION_MF_READING[] = {
+constexpr OptionChoice MF_READING_OPTIONS[] = {
     {0, "0001", TEXTS_LAST},   {1, "0000", TEXTS_FIRST},  {2, "0009", TEXTS_LAST},
     {3, "000D", TEXTS_LAST},   {4, "0008", TEXTS_FIRST},  {5, "000C", TEXTS_FIRST},
     {6, "0003", TEXTS_LAST},   {7, "0002", TEXTS_FIRST},  {8, "000B", TEXTS_LAST, &REPLY_MF_READING_SIMPLIFIED},
@@ -85,17 +74,23 @@ constexpr OptionChoice EXTENSION_MF_READING[] = {
     {21, "001E", TEXTS_FIRST}, {ANY_OPTION, nullptr, ""}};
 
 constexpr CommandRow FISCAL_REPORT_COMMANDS[] = {
-    {{1}, "iPrint_X_Report", "0802", EXTENSION_X_REPORT, "", &REPLY_X_REPORT},
-    {{2}, "iPrint_Z_Report", "0801", EXTENSION_Z_REPORT, "01", &REPLY_TEXT_OF_FIELD_6},
-    {{3}, "iPrint_MF_Reading", "0910", EXTENSION_MF_READING, "", &REPLY_MF_READING},
-    {{4}, "iPrint_Binary_MF_Reading", "0911", EXTENSION_BINARY_MF_READING, "0", nullptr},
-    {{5}, "iPrint_MFD_Reading", "0940", EXTENSION_MFD_READING, "01", &REPLY_MFD_READING},
-    {{6}, "iPrint_MFD_Reading_By_Date", "0942", EXTENSION_MFD_READING_BY_DATE, "01", &REPLY_MFD_READING},
-    {{7}, "iOpen_Fiscal_Journal", "0805", EXTENSION_ALWAYS_0000, "", nullptr},
-    {{8}, "iPrint_MFD_Reading_By_RZ", "0943", EXTENSION_MFD_READING_BY_REDUCTION, "01", &REPLY_MFD_READING},
-    {{9}, "iPrint_MFD_Reading_by_COO_And_ReferDate", "0941", EXTENSION_MFD_READING_BY_COO, "012",
+    {{X_REPORT.iDescription}, "iPrint_X_Report", X_REPORT.pszCode, X_REPORT_EXTENSIONS, "", &REPLY_X_REPORT},
+    {{Z_REPORT.iDescription}, "iPrint_Z_Report", Z_REPORT.pszCode, Z_REPORT_EXTENSIONS, "01", &REPLY_TEXT_OF_FIELD_6},
+    {{MF_READING.iDescription}, "iPrint_MF_Reading", MF_READING.pszCode, MF_READING_OPTIONS, "", &REPLY_MF_READING},
+    {{MF_READING_BINARY.iDescription}, "iPrint_Binary_MF_Reading", MF_READING_BINARY.pszCode,
+     MF_READING_BINARY_OPTIONS, "0", nullptr},
+    {{MFD_READING.iDescription}, "iPrint_MFD_Reading", MFD_READING.pszCode, MFD_READING_EXTENSIONS, "01",
      &REPLY_MFD_READING},
-    {{10}, "iPrint_Z_Report_Auto", "0803", EXTENSION_Z_REPORT_AUTO, "", nullptr},
+    {{MFD_READING_BY_DATE.iDescription}, "iPrint_MFD_Reading_By_Date", MFD_READING_BY_DATE.pszCode,
+     MFD_READING_BY_DATE_EXTENSIONS, "01", &REPLY_MFD_READING},
+    {{FISCAL_DAY_OPEN.iDescription}, "iOpen_Fiscal_Journal", FISCAL_DAY_OPEN.pszCode, EXTENSION_ALWAYS_0000, "",
+     nullptr},
+    {{MFD_READING_BY_REDUCTION.iDescription}, "iPrint_MFD_Reading_By_RZ", MFD_READING_BY_REDUCTION.pszCode,
+     MFD_READING_BY_REDUCTION_EXTENSIONS, "01", &REPLY_MFD_READING},
+    {{MFD_READING_BY_COO.iDescription}, "iPrint_MFD_Reading_by_COO_And_ReferDate", MFD_READING_BY_COO.pszCode,
+     MFD_READING_BY_COO_EXTENSIONS, "012", &REPLY_MFD_READING},
+    {{Z_REPORT_AUTO.iDescription}, "iPrint_Z_Report_Auto", Z_REPORT_AUTO.pszCode, Z_REPORT_AUTO_EXTENSIONS, "",
+     nullptr},
 };
 
 constexpr CommandTable FISCAL_REPORTS = {FISCAL_REPORT_COMMANDS, 0};

@@ -6,11 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "crypto/clock.h"
 #include "link/zipmain.h"
 
 namespace {
-
-LoggerClock gClock = nullptr;
 
 // Base name of the temporary file: the lines of the call in progress.
 const char TEMP_NAME[] = "temp";
@@ -20,10 +19,7 @@ constexpr int FIRST_DAY = 1;
 constexpr int LAST_DAY = 31;
 constexpr int ROW_POSITIONS = 16;
 
-bool bLocalNow(struct tm* now) {
-    const time_t t = tLogger_Now();
-    return localtime_r(&t, now) != nullptr;
-}
+bool bLocalNow(struct tm* now) { return CLK_Local_Time(CLK_Now(), now); }
 
 // "zalog_%02d": the base name of day number d.
 void vDayName(char* buffer, size_t size, int dayOfMonth) {
@@ -68,10 +64,6 @@ private:
 };
 
 }  // namespace
-
-void vLogger_Set_Clock(LoggerClock clock) { gClock = clock; }
-
-time_t tLogger_Now() { return gClock != nullptr ? gClock() : time(nullptr); }
 
 Logger::Logger() : name{}, folder{}, day(0), erase(true), archived(0) {}
 

@@ -70,9 +70,3 @@ private:
     // the current compaction, so EraseFiles may delete it.
     unsigned long archived;
 };
-
-// The clock the loggers read the local time from; tests replace it to move
-// across midnight. Null restores the system clock.
-using LoggerClock = time_t (*)();
-void vLogger_Set_Clock(LoggerClock clock);
-time_t tLogger_Now();

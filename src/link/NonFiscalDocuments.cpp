@@ -1,8 +1,12 @@
+// The table of the non-fiscal documents' commands (types 2 and 4).
 #include "link/NonFiscalDocuments.h"
+
+#include "link/PrinterCommands.h"
 
 namespace {
 
 using namespace slot;
+using namespace zavrocmd;
 
 constexpr ReplySlot NONFISCAL_PAYMENT_SLOTS[] = {
     text(6, REPLY_SLOT(STREPLY_NONFISCAL_PAYMENT, szField6)),
@@ -23,32 +27,36 @@ constexpr ReplySlot NONFISCAL_INFORMATION_SLOTS[] = {
 constexpr ReplyLayout REPLY_NONFISCAL_INFORMATION = {ReplyReads::PresentFields, sizeof(DocumentInfo),
                                                      NONFISCAL_INFORMATION_SLOTS};
 
-constexpr OptionChoice EXTENSION_OPEN_DOCUMENT[] = {
-    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {ANY_OPTION, nullptr}};
-constexpr OptionChoice EXTENSION_CLOSE_DOCUMENT[] = {{1, "0000"}, {ANY_OPTION, "0001"}};
-constexpr OptionChoice EXTENSION_CREDIT_DEBIT_SLIP[] = {
-    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0004"}, {4, "0008"}, {5, "0010"},
-    {6, "0011"}, {7, "0012"}, {8, "0014"}, {9, "0018"}, {ANY_OPTION, "0000"}};
-
 constexpr CommandRow NONFISCAL_DOCUMENT_COMMANDS[] = {
-    {{1}, "iNonFiscal_Open_Ticket", "0E01", EXTENSION_OPEN_DOCUMENT, "0", nullptr},
+    {{NONFISCAL_OPEN.iDescription}, "iNonFiscal_Open_Ticket", NONFISCAL_OPEN.pszCode, NONFISCAL_OPEN_EXTENSIONS, "0",
+     nullptr},
     // A second line, when given, goes out as a second command of its own.
-    {{2}, "iNonFiscal_Print_Line", "0E02", EXTENSION_ALWAYS_0000, "0", nullptr, InputKind::Texts, false, "1"},
-    {{3}, "iNonFiscal_Close_Ticket", "0E06", EXTENSION_CLOSE_DOCUMENT, "", nullptr},
-    {{4}, "iNonFiscal_Sell_Item", "0E15", EXTENSION_ALWAYS_0000, "01", nullptr},
-    {{5}, "iNonFiscal_Payment", "0E1A", EXTENSION_0001_FOR_2, "0123", &REPLY_NONFISCAL_PAYMENT},
-    {{6, 7}, "iNonFiscal_Discount_Increase_Process", "0E16", EXTENSION_SUBTOTAL_ADJUSTMENT, "0",
-     &REPLY_TEXT_OF_FIELD_6},
-    {{8}, "iNonFiscal_Void_Process", "0E18", EXTENSION_VOID, "0", nullptr},
-    {{9}, "iNonFiscal_Void_Media_Type", "0E10", EXTENSION_0001_FOR_2, "012", nullptr},
-    {{10}, "iNonFiscal_Open_Credit_Debit_Ticket", "0E30", EXTENSION_CREDIT_DEBIT_SLIP, "0123", nullptr},
-    {{11}, "iNonFiscal_Print_BarCode", "0E02", EXTENSION_ALWAYS_0000, "", nullptr, InputKind::BarCodeData},
-    {{17}, "iNonFiscal_Ticket_Subtotal", "0E03", EXTENSION_ALWAYS_0000, "", &REPLY_TEXT_OF_FIELD_6},
-    {{18}, "iNonFiscal_Print_15Lines", "0E32", EXTENSION_ALWAYS_0000, "0123456789ABCDE", nullptr},
-    {{19}, "iNonFiscal_Ticket_Get_Ticket_Information", "0E0B", EXTENSION_ALWAYS_0000, "",
-     &REPLY_NONFISCAL_INFORMATION},
-    {{20}, "iNonFiscal_Distant_Discount_Increase_Process", "0E17", EXTENSION_ITEM_ADJUSTMENT, "10",
-     &REPLY_TEXT_OF_FIELD_6},
+    {{NONFISCAL_PRINT_LINE.iDescription}, "iNonFiscal_Print_Line", NONFISCAL_PRINT_LINE.pszCode,
+     EXTENSION_ALWAYS_0000, "0", nullptr, InputKind::Texts, false, "1"},
+    {{NONFISCAL_CLOSE.iDescription}, "iNonFiscal_Close_Ticket", NONFISCAL_CLOSE.pszCode, EXTENSION_0000_FOR_1, "",
+     nullptr},
+    {{RECEIPT_SELL_ITEM.iDescription}, "iNonFiscal_Sell_Item", RECEIPT_SELL_ITEM.pszCode, EXTENSION_ALWAYS_0000, "01",
+     nullptr},
+    {{RECEIPT_PAYMENT.iDescription}, "iNonFiscal_Payment", RECEIPT_PAYMENT.pszCode, EXTENSION_0001_FOR_2, "0123",
+     &REPLY_NONFISCAL_PAYMENT},
+    {{RECEIPT_LAST_ITEM_ADJUSTMENT.iDescription, RECEIPT_SUBTOTAL_ADJUSTMENT.iDescription},
+     "iNonFiscal_Discount_Increase_Process", RECEIPT_LAST_ITEM_ADJUSTMENT.pszCode, SUBTOTAL_ADJUSTMENT_EXTENSIONS,
+     "0", &REPLY_TEXT_OF_FIELD_6},
+    {{NONFISCAL_VOID.iDescription}, "iNonFiscal_Void_Process", NONFISCAL_VOID.pszCode, VOID_EXTENSIONS, "0", nullptr},
+    {{RECEIPT_PAYMENT_REVERSAL.iDescription}, "iNonFiscal_Void_Media_Type", RECEIPT_PAYMENT_REVERSAL.pszCode,
+     EXTENSION_0001_FOR_2, "012", nullptr},
+    {{CREDIT_DEBIT_SLIP.iDescription}, "iNonFiscal_Open_Credit_Debit_Ticket", CREDIT_DEBIT_SLIP.pszCode,
+     CREDIT_DEBIT_SLIP_EXTENSIONS, "0123", nullptr},
+    {{NONFISCAL_BYTES_LINE.iDescription}, "iNonFiscal_Print_BarCode", NONFISCAL_BYTES_LINE.pszCode,
+     EXTENSION_ALWAYS_0000, "", nullptr, InputKind::BarCodeData},
+    {{RECEIPT_SUBTOTAL.iDescription}, "iNonFiscal_Ticket_Subtotal", RECEIPT_SUBTOTAL.pszCode, EXTENSION_ALWAYS_0000,
+     "", &REPLY_TEXT_OF_FIELD_6},
+    {{NONFISCAL_FIFTEEN_LINES.iDescription}, "iNonFiscal_Print_15Lines", NONFISCAL_FIFTEEN_LINES.pszCode,
+     EXTENSION_ALWAYS_0000, "0123456789ABCDE", nullptr},
+    {{NONFISCAL_INFORMATION.iDescription}, "iNonFiscal_Ticket_Get_Ticket_Information", NONFISCAL_INFORMATION.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_NONFISCAL_INFORMATION},
+    {{RECEIPT_ITEM_ADJUSTMENT.iDescription}, "iNonFiscal_Distant_Discount_Increase_Process",
+     RECEIPT_ITEM_ADJUSTMENT.pszCode, ITEM_ADJUSTMENT_EXTENSIONS, "10", &REPLY_TEXT_OF_FIELD_6},
 };
 
 constexpr CommandTable NONFISCAL_DOCUMENTS = {NONFISCAL_DOCUMENT_COMMANDS, 0};

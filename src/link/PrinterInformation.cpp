@@ -1,8 +1,12 @@
+// The table of the printer queries (type 6).
 #include "link/PrinterInformation.h"
+
+#include "link/PrinterCommands.h"
 
 namespace {
 
 using namespace slot;
+using namespace zavrocmd;
 
 // Rows of tax rates: fields 6-8, 9-11, ... while a row starts below the last field.
 constexpr uint32_t VAT_ROWS_AT = offsetof(STREPLY_VAT_TABLE, astRows);
@@ -228,19 +232,13 @@ constexpr ReplySlot ROUND_TRUNC_SLOTS[] = {
 constexpr ReplyLayout REPLY_ROUND_TRUNC = {ReplyReads::WhenDataFields, sizeof(STREPLY_ROUND_TRUNC),
                                            ROUND_TRUNC_SLOTS};
 
-constexpr OptionChoice EXTENSION_0000_FOR_1[] = {{1, "0000"}, {ANY_OPTION, "0001"}};
-constexpr OptionChoice EXTENSION_0001_FOR_1[] = {{1, "0001"}, {ANY_OPTION, "0000"}};
-constexpr OptionChoice EXTENSION_TOTALIZER_VALUES[] = {
+constexpr OptionChoice TOTALIZER_VALUES_OPTIONS[] = {
     {2, "0001", nullptr, &REPLY_NONFISCAL_TOTALIZER},
     {3, "0002", nullptr, &REPLY_REPORT_TOTALIZER},
     {ANY_OPTION, "0000", nullptr, &REPLY_PAYMENT_TOTALIZER}};
-// Options other than 0 and 1 (no caller passes them) ask as option 0.
-constexpr OptionChoice EXTENSION_BIN_H8[] = {{0, "0000"}, {1, "0001"}, {ANY_OPTION, "0000"}};
-// Matched on the option's first byte, a character.
-constexpr OptionChoice EXTENSION_JOURNAL_TOTAL[] = {{'T', "0000"}, {ANY_OPTION, "0001"}};
 // Option 3 reads the status words only; options other than 1 to 4 (no caller
 // passes them) read as option 1.
-constexpr OptionChoice EXTENSION_DUMP_MFD[] = {
+constexpr OptionChoice DUMP_MFD_OPTIONS[] = {
     {1, "0000", nullptr, &REPLY_DUMP_MFD},
     {2, "0001", nullptr, &REPLY_DUMP_MFD},
     {3, "0002"},
@@ -251,54 +249,83 @@ constexpr const ReplyLayout* TEXT = &REPLY_TEXT_OF_FIELD_6;
 constexpr const ReplyLayout* FLAG = &REPLY_FLAG_OF_FIELD_6;
 
 constexpr CommandRow PRINTER_INFORMATION_COMMANDS[] = {
-    {{1}, "iPrinter_Information_Get_Vat_Table", "0542", EXTENSION_0001_FOR_2, "", &REPLY_VAT_TABLE},
-    {{2}, "iPrinter_Information_Get_Fiscalization_Table", "0507", EXTENSION_0001_FOR_2, "", &REPLY_FISCALIZATION},
-    {{3}, "iPrinter_Information_Get_Journal_Table", "080A", EXTENSION_0001_FOR_2, "", &REPLY_JOURNAL_TABLE},
-    {{4}, "iPrinter_Information_Get_Fiscal_Features_Table", "020A", EXTENSION_0001_FOR_2, "",
-     &REPLY_FISCAL_FEATURES},
-    {{5}, "iPrinter_Information_Get_Real_Time_Clock", "0502", EXTENSION_ALWAYS_0000, "", &REPLY_CLOCK},
-    {{6}, "iPrinter_Information_Get_Serialization_Table", "0402", EXTENSION_0000_FOR_1, "", &REPLY_SERIALIZATION},
-    {{7}, "iPrinter_Information_Set_Operator", "0550", EXTENSION_0001_FOR_1, "0", nullptr},
-    {{8}, "iPrinter_Information_Get_Payment_Description", "050D", EXTENSION_ALWAYS_0000, "0", TEXT},
-    {{9}, "iPrinter_Information_Get_Decimal_Places", "0585", EXTENSION_ALWAYS_0000, "", &REPLY_DECIMAL_PLACES},
-    {{10}, "iPrinter_Information_Get_Currency_Symbol", "0581", EXTENSION_ALWAYS_0000, "", TEXT},
-    {{11}, "iPrinter_Information_Get_Printer_Status", "0001", EXTENSION_ALWAYS_0000, "", nullptr},
-    {{12}, "iPrinter_Information_Get_Operational_Times", "080C", EXTENSION_ALWAYS_0000, "",
-     &REPLY_OPERATIONAL_TIMES},
-    {{13}, "iPrinter_Information_Get_Totalizers_Number", "0901", EXTENSION_0001_FOR_2_0002_FOR_3, "", TEXT},
-    {{14}, "iPrinter_Information_Get_Totalizer_Values", "0902", EXTENSION_TOTALIZER_VALUES, "0", nullptr},
-    {{15}, "iPrinter_Information_Get_Accumulators", "0906", EXTENSION_0001_FOR_2, "", &REPLY_ACCUMULATORS},
-    {{16}, "iPrinter_Information_Get_Counters", "0907", EXTENSION_ALWAYS_0000, "", &REPLY_COUNTERS},
-    {{17}, "iPrinter_Information_Get_Operator", "0551", EXTENSION_ALWAYS_0000, "", TEXT},
-    {{18}, "iPrinter_Information_Get_Grand_Total_Code", "0561", EXTENSION_ALWAYS_0000, "", TEXT},
-    {{19}, "iPrinter_Information_Get_Last_Item", "0903", EXTENSION_ALWAYS_0000, "", TEXT},
-    {{20}, "iPrinter_Information_Get_Item_Values", "0904", EXTENSION_ALWAYS_0000, "0", &REPLY_ITEM_VALUES},
-    {{21}, "iPrinter_Information_Get_Firmware", "0220", EXTENSION_0001_FOR_2_0002_FOR_3, "0", &REPLY_FIRMWARE},
-    {{22}, "iPrinter_Information_Get_Increase_Discount_Features", "0909", EXTENSION_ALWAYS_0000, "",
-     &REPLY_DISCOUNT_FEATURES},
-    {{23}, "iPrinter_Information_Get_Printer_Features", "090A", EXTENSION_ALWAYS_0000, "",
-     &REPLY_PRINTER_FEATURES},
-    {{24}, "iPrinter_Information_Get_Internal_Data", "090B", EXTENSION_ALWAYS_0000, "", &REPLY_INTERNAL_DATA},
-    {{25}, "iPrinter_Information_Get_Chars_Per_Line", "0905", EXTENSION_ALWAYS_0000, "", &REPLY_CHARS_PER_LINE},
-    {{26}, "iPrinter_Information_Get_Last_Document_Info", "0908", EXTENSION_ALWAYS_0000, "",
-     &REPLY_LAST_DOCUMENT},
-    {{27}, "iPrinter_Information_Get_Paper_Cut_Status", "0755", EXTENSION_ALWAYS_0000, "", FLAG},
-    {{28}, "iPrinter_Information_Get_Day_Light_Saving_Mode", "0511", EXTENSION_ALWAYS_0000, "", FLAG},
-    {{29}, "iPrinter_Information_Get_Firmware_Build", "090B", EXTENSION_ALWAYS_0000, "", &REPLY_FIRMWARE_BUILD},
-    {{30}, "iPrinter_Information_Get_Bin_H8", "0221", EXTENSION_BIN_H8, "", &REPLY_BIN_H8},
-    {{31}, "iPrinter_Information_Get_Fiscal_Journal_State", "0810", EXTENSION_ALWAYS_0000, "",
-     &REPLY_NUMBER_OF_FIELD_6},
-    {{32}, "iPrinter_Information_Get_Brut_Amount", "090C", EXTENSION_ALWAYS_0000, "", &REPLY_BRUT_AMOUNT},
-    {{33}, "iPrinter_Information_Get_Journal_Total", "090D", EXTENSION_JOURNAL_TOTAL, "0", &REPLY_JOURNAL_TOTAL,
-     InputKind::Texts, true},
-    {{34}, "iPrinter_Information_Get_Dump_MFD", "090E", EXTENSION_DUMP_MFD, "0", nullptr},
-    {{35}, "iPrinter_Information_Get_DS_Key", "0522", EXTENSION_ALWAYS_0000, "", &REPLY_DS_KEY},
-    {{36}, "iPrinter_Information_Get_Iss_Discount", "0513", EXTENSION_ALWAYS_0000, "", TEXT},
-    {{37}, "iPrinter_Information_Get_CommandLog", "0230", EXTENSION_ALWAYS_0000, "", &REPLY_COMMAND_LOG},
-    {{38}, "iPrinter_Information_Get_COO_Ovewflow", "0921", EXTENSION_ALWAYS_0000, "0", TEXT},
-    {{39}, "iPrinter_Information_Get_Round_Trunc_Manufacturer", "0586", EXTENSION_ALWAYS_0000, "",
-     &REPLY_ROUND_TRUNC},
-    {{40}, "iPrinter_Information_Get_ReportZ_Auto_Status", "0804", EXTENSION_ALWAYS_0000, "", FLAG},
+    {{VAT_TABLE.iDescription}, "iPrinter_Information_Get_Vat_Table", VAT_TABLE.pszCode,
+     EXTENSION_0001_FOR_2, "", &REPLY_VAT_TABLE},
+    {{FISCALIZATION_TABLE.iDescription}, "iPrinter_Information_Get_Fiscalization_Table", FISCALIZATION_TABLE.pszCode,
+     EXTENSION_0001_FOR_2, "", &REPLY_FISCALIZATION},
+    {{JOURNAL_TABLE.iDescription}, "iPrinter_Information_Get_Journal_Table", JOURNAL_TABLE.pszCode,
+     EXTENSION_0001_FOR_2, "", &REPLY_JOURNAL_TABLE},
+    {{FISCAL_FEATURES_TABLE.iDescription}, "iPrinter_Information_Get_Fiscal_Features_Table",
+     FISCAL_FEATURES_TABLE.pszCode, EXTENSION_0001_FOR_2, "", &REPLY_FISCAL_FEATURES},
+    {{REAL_TIME_CLOCK.iDescription}, "iPrinter_Information_Get_Real_Time_Clock", REAL_TIME_CLOCK.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_CLOCK},
+    {{SERIALIZATION_TABLE.iDescription}, "iPrinter_Information_Get_Serialization_Table", SERIALIZATION_TABLE.pszCode,
+     EXTENSION_0000_FOR_1, "", &REPLY_SERIALIZATION},
+    {{OPERATOR_SET.iDescription}, "iPrinter_Information_Set_Operator", OPERATOR_SET.pszCode,
+     EXTENSION_0001_FOR_1, "0", nullptr},
+    {{PAYMENT_DESCRIPTION.iDescription}, "iPrinter_Information_Get_Payment_Description", PAYMENT_DESCRIPTION.pszCode,
+     EXTENSION_ALWAYS_0000, "0", TEXT},
+    {{DECIMAL_PLACES.iDescription}, "iPrinter_Information_Get_Decimal_Places", DECIMAL_PLACES.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_DECIMAL_PLACES},
+    {{CURRENCY_SYMBOL.iDescription}, "iPrinter_Information_Get_Currency_Symbol", CURRENCY_SYMBOL.pszCode,
+     EXTENSION_ALWAYS_0000, "", TEXT},
+    {{PRINTER_STATUS.iDescription}, "iPrinter_Information_Get_Printer_Status", PRINTER_STATUS.pszCode,
+     EXTENSION_ALWAYS_0000, "", nullptr},
+    {{OPERATIONAL_TIMES.iDescription}, "iPrinter_Information_Get_Operational_Times", OPERATIONAL_TIMES.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_OPERATIONAL_TIMES},
+    {{TOTALIZER_COUNT.iDescription}, "iPrinter_Information_Get_Totalizers_Number", TOTALIZER_COUNT.pszCode,
+     EXTENSION_0001_FOR_2_0002_FOR_3, "", TEXT},
+    {{TOTALIZER_VALUES.iDescription}, "iPrinter_Information_Get_Totalizer_Values", TOTALIZER_VALUES.pszCode,
+     TOTALIZER_VALUES_OPTIONS, "0", nullptr},
+    {{ACCUMULATORS.iDescription}, "iPrinter_Information_Get_Accumulators", ACCUMULATORS.pszCode,
+     EXTENSION_0001_FOR_2, "", &REPLY_ACCUMULATORS},
+    {{COUNTERS.iDescription}, "iPrinter_Information_Get_Counters", COUNTERS.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_COUNTERS},
+    {{OPERATOR.iDescription}, "iPrinter_Information_Get_Operator", OPERATOR.pszCode, EXTENSION_ALWAYS_0000, "", TEXT},
+    {{GRAND_TOTAL_CODE.iDescription}, "iPrinter_Information_Get_Grand_Total_Code", GRAND_TOTAL_CODE.pszCode,
+     EXTENSION_ALWAYS_0000, "", TEXT},
+    {{LAST_ITEM.iDescription}, "iPrinter_Information_Get_Last_Item", LAST_ITEM.pszCode,
+     EXTENSION_ALWAYS_0000, "", TEXT},
+    {{ITEM_VALUES.iDescription}, "iPrinter_Information_Get_Item_Values", ITEM_VALUES.pszCode,
+     EXTENSION_ALWAYS_0000, "0", &REPLY_ITEM_VALUES},
+    {{FIRMWARE.iDescription}, "iPrinter_Information_Get_Firmware", FIRMWARE.pszCode,
+     EXTENSION_0001_FOR_2_0002_FOR_3, "0", &REPLY_FIRMWARE},
+    {{ADJUSTMENT_FEATURES.iDescription}, "iPrinter_Information_Get_Increase_Discount_Features",
+     ADJUSTMENT_FEATURES.pszCode, EXTENSION_ALWAYS_0000, "", &REPLY_DISCOUNT_FEATURES},
+    {{PRINTER_FEATURES.iDescription}, "iPrinter_Information_Get_Printer_Features", PRINTER_FEATURES.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_PRINTER_FEATURES},
+    {{INTERNAL_DATA.iDescription}, "iPrinter_Information_Get_Internal_Data", INTERNAL_DATA.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_INTERNAL_DATA},
+    {{CHARS_PER_LINE.iDescription}, "iPrinter_Information_Get_Chars_Per_Line", CHARS_PER_LINE.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_CHARS_PER_LINE},
+    {{LAST_DOCUMENT.iDescription}, "iPrinter_Information_Get_Last_Document_Info", LAST_DOCUMENT.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_LAST_DOCUMENT},
+    {{PAPER_CUT_STATUS.iDescription}, "iPrinter_Information_Get_Paper_Cut_Status", PAPER_CUT_STATUS.pszCode,
+     EXTENSION_ALWAYS_0000, "", FLAG},
+    {{DAYLIGHT_SAVING_MODE.iDescription}, "iPrinter_Information_Get_Day_Light_Saving_Mode",
+     DAYLIGHT_SAVING_MODE.pszCode, EXTENSION_ALWAYS_0000, "", FLAG},
+    {{FIRMWARE_BUILD.iDescription}, "iPrinter_Information_Get_Firmware_Build", FIRMWARE_BUILD.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_FIRMWARE_BUILD},
+    {{BIN_H8.iDescription}, "iPrinter_Information_Get_Bin_H8", BIN_H8.pszCode, BIN_H8_EXTENSIONS, "", &REPLY_BIN_H8},
+    {{FISCAL_JOURNAL_STATE.iDescription}, "iPrinter_Information_Get_Fiscal_Journal_State",
+     FISCAL_JOURNAL_STATE.pszCode, EXTENSION_ALWAYS_0000, "", &REPLY_NUMBER_OF_FIELD_6},
+    {{BRUT_AMOUNT.iDescription}, "iPrinter_Information_Get_Brut_Amount", BRUT_AMOUNT.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_BRUT_AMOUNT},
+    {{JOURNAL_TOTAL.iDescription}, "iPrinter_Information_Get_Journal_Total", JOURNAL_TOTAL.pszCode,
+     JOURNAL_TOTAL_EXTENSIONS, "0", &REPLY_JOURNAL_TOTAL, InputKind::Texts, true},
+    {{DUMP_MFD.iDescription}, "iPrinter_Information_Get_Dump_MFD", DUMP_MFD.pszCode, DUMP_MFD_OPTIONS, "0", nullptr},
+    {{DS_KEY.iDescription}, "iPrinter_Information_Get_DS_Key", DS_KEY.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_DS_KEY},
+    {{ISS_DISCOUNT.iDescription}, "iPrinter_Information_Get_Iss_Discount", ISS_DISCOUNT.pszCode,
+     EXTENSION_ALWAYS_0000, "", TEXT},
+    {{COMMAND_LOG.iDescription}, "iPrinter_Information_Get_CommandLog", COMMAND_LOG.pszCode,
+     EXTENSION_ALWAYS_0000, "", &REPLY_COMMAND_LOG},
+    {{COO_OVERFLOW.iDescription}, "iPrinter_Information_Get_COO_Ovewflow", COO_OVERFLOW.pszCode,
+     EXTENSION_ALWAYS_0000, "0", TEXT},
+    {{ROUND_TRUNC_MANUFACTURE.iDescription}, "iPrinter_Information_Get_Round_Trunc_Manufacturer",
+     ROUND_TRUNC_MANUFACTURE.pszCode, EXTENSION_ALWAYS_0000, "", &REPLY_ROUND_TRUNC},
+    {{REPORT_Z_AUTO_STATUS.iDescription}, "iPrinter_Information_Get_ReportZ_Auto_Status",
+     REPORT_Z_AUTO_STATUS.pszCode, EXTENSION_ALWAYS_0000, "", FLAG},
 };
 
 constexpr CommandTable PRINTER_INFORMATION = {PRINTER_INFORMATION_COMMANDS, 0};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/CommandTable.h"
+#include "zavrofiscal.h"
 
 // 6/1 tax-rate table: one row per tax rate; rows beyond the block are dropped.
 constexpr int VAT_TABLE_ROWS = 32;
@@ -228,7 +229,7 @@ struct STREPLY_DUMP_MFD {
 static_assert(sizeof(STREPLY_DUMP_MFD) == 16654, "the journal dump's reply block has a fixed size");
 
 // 6/37 command log: the log and its length as "%03d".
-constexpr int COMMAND_LOG_SIZE = 271;
+constexpr int COMMAND_LOG_SIZE = ZAVRO_COMMAND_LOG_WIDTH + 1;
 struct STREPLY_COMMAND_LOG {
     STCOMMAND_REPLY stStatus;
     char szLog[COMMAND_LOG_SIZE];

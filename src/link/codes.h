@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "zavrofiscal.h"
+
 struct STERRORMESSAGE {
     const char* pszCode;     // the 16-bit return code as four upper-case hex digits
     const char* pszMessage;  // ASCII Portuguese, at most 60 characters
@@ -13,7 +15,7 @@ struct STERRORMESSAGE {
 extern const STERRORMESSAGE szErros[];
 constexpr size_t ERROR_MESSAGE_COUNT = 196;
 // Room for the longest message and its terminator.
-constexpr size_t ERROR_MESSAGE_SIZE = 61;
+constexpr size_t ERROR_MESSAGE_SIZE = ZAVRO_MESSAGE_WIDTH + 1;
 // The text given for a code the table does not hold.
 extern const char pszNaoConsta[];
 

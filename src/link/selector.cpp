@@ -1,21 +1,16 @@
+// The command selector: runs the stored command in the group of its type,
+// with the journal-dump work-around.
 #include "link/selector.h"
+
+#include "link/PrinterCommands.h"
 
 namespace {
 
-// The command groups by command type.
-enum : int {
-    TYPE_FISCAL_DOCUMENTS = 1,
-    TYPE_NONFISCAL_DOCUMENTS = 2,
-    TYPE_FISCAL_REPORTS = 3,
-    TYPE_NONFISCAL_DOCUMENTS_TOO = 4,
-    TYPE_PRINTER_INFORMATION = 6,
-};
 constexpr int NO_GROUP_RESULT = 1;
 
-// The journal-memory dump and the two steps the work-around sends: the
-// restart of the dump (option 3, empty position), then the read of
-// position "0" (option 1).
-constexpr int DESCRIPTION_DUMP_MFD = 34;
+// The two steps of the journal dump that the work-around sends: the restart
+// of the dump (option 3, empty position), then the read of position "0"
+// (option 1).
 struct DumpStep {
     int iOption;
     const char* pszPosition;
@@ -67,15 +62,16 @@ int CFunctionSelector::iRun_Group(int type, int description, void* input, void* 
 }
 
 bool CFunctionSelector::bWork_Around_Needed() const {
-    const bool isDump = iCommandType == TYPE_PRINTER_INFORMATION && iCommandDescription == DESCRIPTION_DUMP_MFD;
+    const bool isDump =
+        iCommandType == zavrocmd::DUMP_MFD.iType && iCommandDescription == zavrocmd::DUMP_MFD.iDescription;
     return pbLMFFirmwareBug != nullptr && *pbLMFFirmwareBug && !isDump;
 }
 
 // Some journal firmware needs the dump restarted after every other command.
 // The steps run as the stored command, which they stay afterwards.
 void CFunctionSelector::vSend_Journal_Dump_Follow_Ups() {
-    iAddCommandType(TYPE_PRINTER_INFORMATION);
-    iAddCommandDescription(DESCRIPTION_DUMP_MFD);
+    iAddCommandType(zavrocmd::DUMP_MFD.iType);
+    iAddCommandDescription(zavrocmd::DUMP_MFD.iDescription);
     iAddInputData(&stDumpInput);
     iAddOutputData(&stDumpReply);
     for (const DumpStep& step : DUMP_FOLLOW_UPS) {

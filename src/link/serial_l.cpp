@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "crypto/clock.h"
 #include "link/ReplyParser.h"
 #include "link/checksum.h"
 
@@ -27,22 +28,13 @@ constexpr int WRITE_ATTEMPTS = 3;
 constexpr int NAK_ROUNDS = 10;
 constexpr int PORT_NAME_SIZE = 256;
 
-int giRetryWaitMs = DEFAULT_WAIT_MS;
-int giByteTimeoutMs = DEFAULT_WAIT_MS;
 char gszSerialFormat[PORT_NAME_SIZE] = "/dev/ttyS%d";
 char gszUsbFormat[PORT_NAME_SIZE] = "/dev/usblp%d";
 
-void vSleepMs(int ms) {
-    struct timespec rest = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) == -1 && errno == EINTR) {
-    }
-}
-
-long lMonotonicMs() {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long>(now.tv_sec) * 1000L + now.tv_nsec / 1000000L;
-}
+// The protocol's waits, or those set through the clock (tests shorten them).
+int iWaitOrDefault(int set) { return set < 0 ? DEFAULT_WAIT_MS : set; }
+int iRetryWaitMs() { return iWaitOrDefault(CLK_Transport_Waits().iRetryWaitMs); }
+int iByteTimeoutMs() { return iWaitOrDefault(CLK_Transport_Waits().iByteTimeoutMs); }
 
 // A port name from a numbered-port format with its single "%d".
 void vFormatPortName(char* out, const char* format, int number) {
@@ -90,11 +82,6 @@ bool bUnescapedAt(const unsigned char* bytes, int from, int pos) {
 }
 
 }  // namespace
-
-void vSerial_Set_Waits(int retryWaitMs, int byteTimeoutMs) {
-    giRetryWaitMs = retryWaitMs < 0 ? DEFAULT_WAIT_MS : retryWaitMs;
-    giByteTimeoutMs = byteTimeoutMs < 0 ? DEFAULT_WAIT_MS : byteTimeoutMs;
-}
 
 void vSerial_Set_Port_Formats(const char* serialFormat, const char* usbFormat) {
     std::snprintf(gszSerialFormat, sizeof gszSerialFormat, "%s", serialFormat ? serialFormat : "/dev/ttyS%d");
@@ -352,7 +339,7 @@ bool CSerial::bCSerial_Write_Bytes(const unsigned char* bytes, int count, bool o
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             struct pollfd p = {iHandle, POLLOUT, 0};
-            if (poll(&p, 1, giByteTimeoutMs) > 0 && (p.revents & POLLOUT)) continue;
+            if (poll(&p, 1, iByteTimeoutMs()) > 0 && (p.revents & POLLOUT)) continue;
         }
         return false;
     }
@@ -364,7 +351,7 @@ int CSerial::iCSerial_Write_Frame() {
         vCSerial_Log_Sent(uchLastFrame, iLastFrameLength);
         vCSerial_Flush_Input();
         if (bCSerial_Write_Bytes(uchLastFrame, iLastFrameLength, bUSB)) return SERIAL_SUCCESS;
-        vSleepMs(giRetryWaitMs);
+        CLK_Sleep_Ms(iRetryWaitMs());
     }
     return SERIAL_WRITE_FAILED;
 }
@@ -384,9 +371,9 @@ int CSerial::iCSerial_Receive_Buffer(unsigned char* byte) {
         *byte = uchReadAhead[iReadAheadPos++];
         return SERIAL_SUCCESS;
     }
-    const long deadline = lMonotonicMs() + giByteTimeoutMs;
+    const long long deadline = CLK_Monotonic_Ms() + iByteTimeoutMs();
     for (;;) {
-        const long left = deadline - lMonotonicMs();
+        const long long left = deadline - CLK_Monotonic_Ms();
         if (left <= 0) break;
         struct pollfd p = {iHandle, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left));
@@ -456,7 +443,7 @@ int CSerial::iCSerial_Exchange() {
     // still sending would only overflow again.
     for (int round = 0; code != SERIAL_SUCCESS && code != SERIAL_OVERFLOW && round < NAK_ROUNDS; ++round) {
         if (iCSerial_Get_Comm_Status() == SERIAL_LINES_DOWN) return SERIAL_LINES_DOWN;
-        vSleepMs(giRetryWaitMs);
+        CLK_Sleep_Ms(iRetryWaitMs());
         vCSerial_Write_Control(wire::NAK);
         code = iCSerial_Parse_Answer();
     }

@@ -148,10 +148,8 @@ int _iSerial_Get_Field(void* destination, int* length, int index);
 int _iSerial_Get_Sent_Frame(unsigned char* destination, int* length);
 int _iSerial_Get_Received_Frame(unsigned char* destination, int* length);
 
-// The waits of the protocol and the names of numbered ports. Defaults: 2000 ms
-// after a failed write and before every NAK, 2000 ms for each reply byte,
-// "/dev/ttyS%d" and "/dev/usblp%d". Tests shorten the waits and point the
-// numbered ports at pseudo-terminals; a negative wait or a null format keeps
-// the default.
-void vSerial_Set_Waits(int retryWaitMs, int byteTimeoutMs);
+// The names of numbered ports: "/dev/ttyS%d" and "/dev/usblp%d" unless set.
+// Tests point them at pseudo-terminals; a null format keeps the default. The
+// protocol's waits (2000 ms after a failed write and before every NAK, 2000
+// ms for each reply byte) are set through the library's clock.
 void vSerial_Set_Port_Formats(const char* serialFormat, const char* usbFormat);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "crypto/clock.h"
 #include "link/checksum.h"
 
 namespace {
@@ -289,11 +290,7 @@ void vSleep(long ticks) {
     if (ticks <= 0) return;
     constexpr long long NANOS_PER_SECOND = 1000000000LL;
     const long long perSecond = static_cast<long long>(CLOCKS_PER_SEC);
-    struct timespec left;
-    left.tv_sec = static_cast<time_t>(ticks / perSecond);
-    left.tv_nsec = static_cast<long>((ticks % perSecond) * NANOS_PER_SECOND / perSecond);
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    CLK_Sleep_Ns(ticks / perSecond * NANOS_PER_SECOND + ticks % perSecond * NANOS_PER_SECOND / perSecond);
 }
 
 int iCreatePath(const char* path) {

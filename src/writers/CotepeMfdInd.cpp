@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "link/Versions.h"
 #include "link/utils.h"
 #include "writers/FileReplacement.h"
 
@@ -21,9 +22,6 @@ constexpr char GUARD_FILE[] = "temp_jornal_info.dat";
 constexpr char SET_ASIDE_FILE[] = "temp_ctp.ERR";
 // Earlier set-aside journals keep their place as "temp_ctp.ERR.1", ".2", ...
 constexpr int SET_ASIDE_NUMBERS = 9999;
-constexpr int FORMAT_MAJOR = 3;
-constexpr int FORMAT_MINOR = 1;
-constexpr int FORMAT_PATCH = 0;
 
 void vCopyPath(char* out, const char* path) {
     std::snprintf(out, C_COTEPE_MFD_IND::PATH_SIZE, "%s", path != nullptr ? path : "");
@@ -100,8 +98,8 @@ C_COTEPE_MFD_IND::C_COTEPE_MFD_IND()
     nationalECFCode[0] = '\0';
     firmwareDate[0] = firmwareTime[0] = '\0';
     userDate[0] = userTime1[0] = userTime2[0] = '\0';
-    std::snprintf(formatVersion, sizeof formatVersion, "%.2d.%.2d.%.2d", FORMAT_MAJOR, FORMAT_MINOR,
-                  FORMAT_PATCH);
+    std::snprintf(formatVersion, sizeof formatVersion, "%.2d.%.2d.%.2d", JOURNAL_FORMAT_VERSION.iMajor,
+                  JOURNAL_FORMAT_VERSION.iMinor, JOURNAL_FORMAT_VERSION.iPatch);
     iSetInitialAddress();
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> logLines(const std::string& path, bool onlyCalls) {
 }
 
 std::string dayFileName() {
-    const time_t now = tLogger_Now();
+    const time_t now = CLK_Now();
     struct tm local = {};
     localtime_r(&now, &local);
     char name[32];
@@ -51,7 +51,7 @@ zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode) {
 
 void ApiTest::SetUp() {
     TransportTest::SetUp();
-    printer.script("0402", "0000", serializationReply(SERIAL));
+    printer.script(zavrocmd::SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));
 }
 
 int ApiTest::openByPath() {

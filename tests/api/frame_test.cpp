@@ -13,6 +13,7 @@
 #include "link/serial_l.h"
 
 using namespace apitest;
+using namespace zavrocmd;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Frame, LevelTwoKeepsOnlyTheLinesOfFailingCalls) {
     EXPECT_TRUE(dayLogLines().empty());
     EXPECT_TRUE(tempLogLines().empty());
 
-    printer.script("0581", "0000", reply({}, 0x0304));
+    printer.script(CURRENCY_SYMBOL.pszCode, "0000", reply({}, 0x0304));
     EXPECT_EQ(ZAVRO_Obter_Simbolo_Moeda(text), 1);
     EXPECT_EQ(dayLogLines(), (Lines{"HLI ZAVRO_Obter_Simbolo_Moeda", "HLO {\"1\", \"\"}"}));
     EXPECT_TRUE(tempLogLines().empty());
@@ -122,7 +123,7 @@ TEST_F(Frame, FirstCallMakesTheFoldersAndTheDayJournal) {
     // Done once: the next call reads no serial number.
     printer.clearLog();
     ASSERT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
-    EXPECT_EQ(framesOf("0402", "0000"), 0u);
+    EXPECT_EQ(framesOf(SERIALIZATION_TABLE.pszCode, "0000"), 0u);
 }
 
 TEST_F(Frame, BoardTypeSetsTheZCeiling) {
@@ -137,7 +138,7 @@ TEST_F(Frame, BoardTypeSetsTheZCeiling) {
                           {"ZAXX09BR000000001234", 3, 3500}};
     ASSERT_EQ(openByPath(), 0);
     for (const Case& c : cases) {
-        printer.script("0402", "0000", serializationReply(c.serial));
+        printer.script(SERIALIZATION_TABLE.pszCode, "0000", serializationReply(c.serial));
         clsZavroInterface.bFirstCall = true;
         char status[32];
         ASSERT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0) << c.serial;
@@ -157,12 +158,12 @@ TEST_F(Frame, WithoutAutomaticFilesTheFirstCallMakesNoFolders) {
 
 // No serial number: the call fails before its operation and the work stays due.
 TEST_F(Frame, AFailedFirstCallSkipsTheOperation) {
-    printer.script("0402", "0000", reply({}, 0x0101));
+    printer.script(SERIALIZATION_TABLE.pszCode, "0000", reply({}, 0x0101));
     ASSERT_EQ(openByPath(), 0);
     char symbol[16] = "x";
     EXPECT_EQ(ZAVRO_Obter_Simbolo_Moeda(symbol), 1);
     EXPECT_STREQ(symbol, "");
-    EXPECT_EQ(framesOf("0581", "0000"), 0u);
+    EXPECT_EQ(framesOf(CURRENCY_SYMBOL.pszCode, "0000"), 0u);
     EXPECT_TRUE(clsZavroInterface.bFirstCall);
 }
 
@@ -205,7 +206,7 @@ TEST_F(Frame, WorkingFilesThatCannotBeMadeFailTheCallWithValidationWord2048) {
             if (all[i].rfind("LL", 0) != 0) lines.push_back(all[i]);
         if (step.failing.empty()) {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(framesOf("0581", "0000"), 1u);
+            EXPECT_EQ(framesOf(CURRENCY_SYMBOL.pszCode, "0000"), 1u);
             EXPECT_TRUE(zavrotest::fileExists(PRINTER_FOLDER + "Temp/temp_ctp.dat"));
             EXPECT_FALSE(clsZavroInterface.bFirstCall);
             EXPECT_EQ(lines.size(), 2u);  // the name and result lines only
@@ -213,7 +214,7 @@ TEST_F(Frame, WorkingFilesThatCannotBeMadeFailTheCallWithValidationWord2048) {
         }
         EXPECT_EQ(result, 1);
         EXPECT_EQ(statusRecord(), "08000000000000000000");
-        EXPECT_EQ(framesOf("0581", "0000"), 0u);
+        EXPECT_EQ(framesOf(CURRENCY_SYMBOL.pszCode, "0000"), 0u);
         EXPECT_TRUE(clsZavroInterface.bFirstCall);
         EXPECT_EQ(lines, (Lines{"HLI ZAVRO_Obter_Simbolo_Moeda", "Nao foi possivel criar " + step.failing,
                                 "HLO {\"1\", \"\"}"}));
@@ -223,12 +224,12 @@ TEST_F(Frame, WorkingFilesThatCannotBeMadeFailTheCallWithValidationWord2048) {
 // A board type that cannot be read fails nothing; the work is done again next time.
 TEST_F(Frame, AnUnreadBoardTypeLeavesTheWorkDue) {
     clsZavroInterface.dwZavroEnableCAT52(0);
-    printer.script("0402", "0000", reply({}, 0x0101));
+    printer.script(SERIALIZATION_TABLE.pszCode, "0000", reply({}, 0x0101));
     ASSERT_EQ(openByPath(), 0);
     char status[32];
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     EXPECT_EQ(clsZavroInterface.iBoardType, 0);
-    printer.script("0402", "0000", serializationReply(SERIAL));
+    printer.script(SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     EXPECT_EQ(clsZavroInterface.iBoardType, 1);
 }
@@ -241,26 +242,26 @@ TEST_F(Frame, ClosingQueryKeepsTheOperationsValidationWord) {
     zavrotest::ReplySpec status;
     status.printerStatus = 0x1234;
     status.fiscalStatus = 0x0040;
-    printer.script("0001", "0000", status);
+    printer.script(PRINTER_STATUS.pszCode, "0000", status);
     char out[700];
     EXPECT_EQ(ZAVRO_Obter_Total_Jornada('T', const_cast<char*>(""), out), 1);
     EXPECT_EQ(statusRecord(), "06020000123400400000");
 }
 
 TEST_F(Frame, ABlockedPrinterIsWrittenToTheEventLog) {
-    vZavro_Set_Clock(fixedClock);
+    CLK_Set_Now(fixedClock);
     ASSERT_EQ(openByPath(), 0);
     zavrotest::ReplySpec blocked;
     blocked.printerStatus = 0xFFFF;
     blocked.fiscalStatus = 0xFFFF;
-    printer.script("0001", "0000", blocked);
-    printer.script("0230", "0000", reply({"0A02 0000 erro"}));
+    printer.script(PRINTER_STATUS.pszCode, "0000", blocked);
+    printer.script(COMMAND_LOG.pszCode, "0000", reply({"0A02 0000 erro"}));
     char status[32];
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     const std::string entry = "Log de Eventos: 2021/03/04 - 05:06:07\nTamanho: 014\n0A02 0000 erro\n";
     EXPECT_EQ(zavrotest::readFile("LogEvent.txt"), entry + entry);
-    vZavro_Set_Clock(nullptr);
+    CLK_Set_Now(nullptr);
 }
 
 TEST_F(Frame, AnUnreadableCommandLogWritesNoEvent) {
@@ -268,8 +269,8 @@ TEST_F(Frame, AnUnreadableCommandLogWritesNoEvent) {
     zavrotest::ReplySpec blocked;
     blocked.printerStatus = 0xFFFF;
     blocked.fiscalStatus = 0xFFFF;
-    printer.script("0001", "0000", blocked);
-    printer.script("0230", "0000", reply({}, 0x0101));
+    printer.script(PRINTER_STATUS.pszCode, "0000", blocked);
+    printer.script(COMMAND_LOG.pszCode, "0000", reply({}, 0x0101));
     char status[32];
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     EXPECT_FALSE(zavrotest::fileExists("LogEvent.txt"));
@@ -320,7 +321,7 @@ TEST_F(Frame, MissingOutputsAreRefused) {
 TEST_F(Frame, UnclearedOutputsAreLoggedWithinTheirWidth) {
     logAt(1);
     ASSERT_EQ(openByPath(), 0);
-    printer.script("0906", "0000", reply({}, 0x0101));
+    printer.script(ACCUMULATORS.pszCode, "0000", reply({}, 0x0101));
     char change[16];
     std::memset(change, 'z', sizeof change);
     EXPECT_EQ(ZAVRO_Obter_Total_Troco(change), 1);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "nonfiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace nonfiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 using apitest::reply;
 using zavrotest::ReplySpec;
 
@@ -18,12 +19,7 @@ namespace {
 constexpr char MASK[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f000112233";
 const std::string GUARD = apitest::PRINTER_FOLDER + "Temp/temp_jornal_info.dat";
 
-// The fiscal coupon's commands and the tables it reads.
-constexpr char COUPON_SELL[] = "0A02";
-constexpr char COUPON_PAY[] = "0A05";
-constexpr char COUPON_CLOSE[] = "0A06";
-constexpr char VAT_TABLE[] = "0542";
-constexpr char GROSS_AMOUNTS[] = "090C";
+// The documents the printer holds open.
 constexpr uint16_t NO_DOCUMENT_OPEN = 0x0000;
 constexpr uint16_t FISCAL_COUPON_OPEN = 0x0001;
 constexpr uint16_t NON_FISCAL_OPEN = 0x0008;
@@ -39,14 +35,14 @@ protected:
         // The mask in force from the journal's creation on.
         ASSERT_EQ(setenv("ZAVRO_JOURNAL_MASK", MASK, 1), 0);
         NonFiscalTest::SetUp();
-        printer.script(VAT_TABLE, "*", reply({"Ta", "1800", "0", "Tb", "0700", "0", "Sa", "0500", "0"}));
-        printer.script(ROUNDING, "*", reply({"S", "N"}));
-        printer.script(GROSS_AMOUNTS, "*", reply({"100000", "90000", "2500"}));
-        printer.script(SUBTOTAL, "*", reply({"1250"}));
+        printer.script(VAT_TABLE.pszCode, "*", reply({"Ta", "1800", "0", "Tb", "0700", "0", "Sa", "0500", "0"}));
+        printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "*", reply({"S", "N"}));
+        printer.script(BRUT_AMOUNT.pszCode, "*", reply({"100000", "90000", "2500"}));
+        printer.script(RECEIPT_SUBTOTAL.pszCode, "*", reply({"1250"}));
         nonFiscalTable({"SANGRIA", "SUPRIMENTO", "TAXA ENTREGA"});
         paymentTable({"Dinheiro", "Cartao"});
         // A payment that does not end the coupon leaves it open.
-        printer.script(COUPON_PAY, "*", withStatus(reply({}), FISCAL_COUPON_OPEN));
+        printer.script(TICKET_PAYMENT.pszCode, "*", withStatus(reply({}), FISCAL_COUPON_OPEN));
     }
 
     // The printer's counters with the COO, CCF, GNF and GRG of the document
@@ -57,7 +53,7 @@ protected:
         data[3] = std::to_string(gnf);
         data[6] = std::to_string(grg);
         data[7] = std::to_string(ccf);
-        printer.script(COUNTERS, "0000", reply(data));
+        printer.script(COUNTERS.pszCode, "0000", reply(data));
         lastDocument(lastType);
         documentOpen(fiscalStatus);
     }
@@ -65,7 +61,7 @@ protected:
     void sellCouponItems(const std::vector<const char*>& prices) {
         std::vector<ReplySpec> numbers;
         for (size_t n = 1; n <= prices.size(); ++n) numbers.push_back(reply({std::to_string(n)}));
-        printer.scriptSequence(COUPON_SELL, "*", numbers);
+        printer.scriptSequence(TICKET_SELL_ITEM.pszCode, "*", numbers);
         for (const char* price : prices)
             ASSERT_EQ(ZAVRO_Fiscal_Vender_Item(Arg("789"), Arg("PRODUTO"), Arg("2"), 0, Arg("UN"), Arg(price), 2,
                                                Arg("1800"), 1),
@@ -101,7 +97,7 @@ TEST_F(GuardedDay, TheGuardHoldsTheJournalAfterEveryExport) {
     step("subtotal increase", [] { return ZAVRO_Fiscal_Desconto_Acrescimo_Subtotal(Arg("025"), 2, false, false); });
     step("cash", [] { return ZAVRO_Fiscal_Pagamento(Arg("Dinheiro"), Arg("1000"), 2, Arg(""), Arg("")); });
     step("card", [] { return ZAVRO_Fiscal_Pagamento(Arg("Cartao"), Arg("2275"), 2, Arg(""), Arg("")); });
-    printer.script(COUPON_CLOSE, "*", withStatus(reply({"", "3275", ""}), NO_DOCUMENT_OPEN));
+    printer.script(TICKET_CLOSE.pszCode, "*", withStatus(reply({"", "3275", ""}), NO_DOCUMENT_OPEN));
     step("coupon closed", [] { return ZAVRO_Fiscal_Fechar_Cupom(true, false); });
 
     // Coupon 202, voided with an item in it.
@@ -115,7 +111,7 @@ TEST_F(GuardedDay, TheGuardHoldsTheJournalAfterEveryExport) {
 
     // A non-fiscal receipt, 203.
     document(203, 0, 21, 0, "24", NON_FISCAL_OPEN);
-    printer.script(PAYMENT, "0000", withStatus(reply({}), NON_FISCAL_OPEN));
+    printer.script(RECEIPT_PAYMENT.pszCode, "0000", withStatus(reply({}), NON_FISCAL_OPEN));
     step("receipt opened", [] { return ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0); });
     step("receipt item", [] { return ZAVRO_NaoFiscal_Vender_Item(Arg("03"), Arg("012500"), 3); });
     step("receipt paid", [] { return ZAVRO_NaoFiscal_Pagamento(Arg("CARTAO"), Arg("1250"), 2, Arg(""), Arg("")); });

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "nonfiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace nonfiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 using apitest::reply;
 
 namespace {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         NonFiscalTest::SetUp();
         nonFiscalTable({"SANGRIA", "SUPRIMENTO"});
-        printer.script(SUBTOTAL, "0000", reply({"12345"}));
+        printer.script(RECEIPT_SUBTOTAL.pszCode, "0000", reply({"12345"}));
     }
 
     // The frames the receipt left, from the opening on, without the queries.
@@ -24,7 +25,7 @@ protected:
         std::vector<std::string> frames;
         for (const zavrotest::ReceivedFrame& frame : printer.frames()) {
             const std::string code = frame.commandCode();
-            if (code == CUSTOMER_DATA || (code.rfind("0E", 0) == 0 && code != SUBTOTAL))
+            if (code == TICKET_CUSTOMER_DATA.pszCode || (code.rfind("0E", 0) == 0 && code != RECEIPT_SUBTOTAL.pszCode))
                 frames.push_back(code + " " + frame.extension());
         }
         return frames;
@@ -52,8 +53,8 @@ TEST_F(Cash, EachIsOneReceiptOnItsTotalizer) {
         // Customer data first (position 1, empty texts), then open, sell, close.
         EXPECT_EQ(receiptFrames(),
                   (std::vector<std::string>{"0A20 0000", "0E01 0000", "0E15 0000", "0E06 0001"}));
-        EXPECT_EQ(documentFramesOf(SELL), std::vector<std::string>{std::string("0E15 0000 ") + kind.totalizer +
-                                                                   "|1234567890"});
+        EXPECT_EQ(documentFramesOf(RECEIPT_SELL_ITEM.pszCode),
+                  std::vector<std::string>{std::string("0E15 0000 ") + kind.totalizer + "|1234567890"});
         EXPECT_EQ(textOf(itemSlot(1).description), kind.recorded);
         EXPECT_EQ(itemSlot(1).unitPrice, 1234567890);
         EXPECT_EQ(std::string(otherDocOf(journalLog().back()).type, 2), "CN");
@@ -71,12 +72,13 @@ TEST_F(Cash, AnAmountOfTwelveDigitsIsRefusedBeforeAnyCommand) {
         // Leading zeros do not count.
         printer.clearLog();
         EXPECT_EQ(kind.run(Arg("000000000001"), 2), 0);
-        EXPECT_EQ(documentFramesOf(SELL), std::vector<std::string>{std::string("0E15 0000 ") + kind.totalizer + "|1"});
+        EXPECT_EQ(documentFramesOf(RECEIPT_SELL_ITEM.pszCode),
+                  std::vector<std::string>{std::string("0E15 0000 ") + kind.totalizer + "|1"});
     }
 }
 
 TEST_F(Cash, AFailedSaleVoidsTheReceiptAndReportsTheSalesReturnCode) {
-    printer.script(SELL, "0000", reply({}, 0x0E07));
+    printer.script(RECEIPT_SELL_ITEM.pszCode, "0000", reply({}, 0x0E07));
     EXPECT_EQ(ZAVRO_NaoFiscal_Sangria(Arg("500"), 2), 1);
     EXPECT_EQ(receiptFrames(), (std::vector<std::string>{"0A20 0000", "0E01 0000", "0E15 0000", "0E18 0008"}));
     EXPECT_EQ(returnCode(), 0x0E07);
@@ -84,7 +86,7 @@ TEST_F(Cash, AFailedSaleVoidsTheReceiptAndReportsTheSalesReturnCode) {
 }
 
 TEST_F(Cash, AFailedCloseVoidsTheReceiptAndReportsTheClosesReturnCode) {
-    printer.script(CLOSE, "*", reply({}, 0x0E09));
+    printer.script(NONFISCAL_CLOSE.pszCode, "*", reply({}, 0x0E09));
     EXPECT_EQ(ZAVRO_NaoFiscal_Fundo_Troco(Arg("500"), 2), 1);
     EXPECT_EQ(receiptFrames(),
               (std::vector<std::string>{"0A20 0000", "0E01 0000", "0E15 0000", "0E06 0001", "0E18 0008"}));
@@ -92,7 +94,7 @@ TEST_F(Cash, AFailedCloseVoidsTheReceiptAndReportsTheClosesReturnCode) {
 }
 
 TEST_F(Cash, AReceiptThatDoesNotOpenIsNotVoided) {
-    printer.script(OPEN, "0000", reply({}, 0x0E02));
+    printer.script(NONFISCAL_OPEN.pszCode, "0000", reply({}, 0x0E02));
     EXPECT_EQ(ZAVRO_NaoFiscal_Sangria(Arg("500"), 2), 1);
     EXPECT_EQ(receiptFrames(), (std::vector<std::string>{"0A20 0000", "0E01 0000"}));
     EXPECT_EQ(returnCode(), 0x0E02);

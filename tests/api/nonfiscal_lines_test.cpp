@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "nonfiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace nonfiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 using apitest::reply;
 
 namespace {
@@ -18,7 +19,8 @@ using Lines = NonFiscalTest;
 std::vector<std::string> printedLines(const std::vector<zavrotest::ReceivedFrame>& frames) {
     std::vector<std::string> lines;
     for (const zavrotest::ReceivedFrame& frame : frames)
-        if (frame.commandCode() == LINE && frame.fields.size() > 2) lines.push_back(frame.fields[2]);
+        if (frame.commandCode() == NONFISCAL_PRINT_LINE.pszCode && frame.fields.size() > 2)
+            lines.push_back(frame.fields[2]);
     return lines;
 }
 
@@ -44,7 +46,8 @@ TEST_F(Lines, OlderFirmwareOpensNoReportInTheLastMinutesOfAMonth) {
         printer.clearLog();
         const int result = ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(Arg("02"));
         bool clockRead = false;
-        for (const zavrotest::ReceivedFrame& frame : printer.frames()) clockRead |= frame.commandCode() == CLOCK;
+        for (const zavrotest::ReceivedFrame& frame : printer.frames())
+            clockRead |= frame.commandCode() == REAL_TIME_CLOCK.pszCode;
         EXPECT_EQ(clockRead, std::string(c.build) == "243");
         if (c.opened) {
             EXPECT_EQ(result, 0);
@@ -60,13 +63,13 @@ TEST_F(Lines, OlderFirmwareOpensNoReportInTheLastMinutesOfAMonth) {
 TEST_F(Lines, AFailedClockReadEndsTheCallWithoutAResultLine) {
     logAt(1);
     useBuild("243");
-    printer.script(CLOCK, "0000", reply({}, 0x0101));
+    printer.script(REAL_TIME_CLOCK.pszCode, "0000", reply({}, 0x0101));
     EXPECT_EQ(ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(Arg("02")), 1);
     EXPECT_TRUE(documentFrames().empty());
     EXPECT_EQ(dayLogLines(), (std::vector<std::string>{"HLI ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial",
                                                        "HLI {\"02\"}"}));
     // The call still ended with the status query.
-    EXPECT_EQ(printer.frames().back().commandCode(), STATUS);
+    EXPECT_EQ(printer.frames().back().commandCode(), PRINTER_STATUS.pszCode);
 }
 
 TEST_F(Lines, ALineIsCutConvertedAndItsTagsBecomePrinterCodes) {
@@ -131,7 +134,7 @@ TEST_F(Lines, ALongTextIsCutAtBreaksAndEvery56Characters) {
 }
 
 TEST_F(Lines, TheFirstRefusedLineEndsALongText) {
-    printer.scriptSequence(LINE, "0000", {reply({}), reply({}, 0x0E01)});
+    printer.scriptSequence(NONFISCAL_PRINT_LINE.pszCode, "0000", {reply({}), reply({}, 0x0E01)});
     EXPECT_EQ(ZAVRO_NaoFiscal_Imprimir_LinhaEX(Arg("A\nB\nC\nD")), 1);
     EXPECT_EQ(printedLines(printer.frames()), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(returnCode(), 0x0E01);
@@ -172,8 +175,8 @@ TEST_F(Lines, FifteenLinesGoAsOneCommandOrLineByLineByBuild) {
                                                     args[7], args[8], args[9], args[10], args[11], args[12],
                                                     args[13], args[14]),
                   0);
-        EXPECT_EQ(documentFramesOf(FIFTEEN_LINES).size(), c.fifteenLineCommands);
-        EXPECT_EQ(documentFramesOf(LINE).size(), c.lineCommands);
+        EXPECT_EQ(documentFramesOf(NONFISCAL_FIFTEEN_LINES.pszCode).size(), c.fifteenLineCommands);
+        EXPECT_EQ(documentFramesOf(NONFISCAL_PRINT_LINE.pszCode).size(), c.lineCommands);
     }
 }
 
@@ -188,7 +191,7 @@ TEST_F(Lines, TheFifteenLineCommandCarriesEveryLineConverted) {
     const std::vector<zavrotest::ReceivedFrame> frames = printer.frames();
     const zavrotest::ReceivedFrame* command = nullptr;
     for (const zavrotest::ReceivedFrame& frame : frames)
-        if (frame.commandCode() == FIFTEEN_LINES) command = &frame;
+        if (frame.commandCode() == NONFISCAL_FIFTEEN_LINES.pszCode) command = &frame;
     ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->fields.size(), 17u);
     EXPECT_EQ(command->fields[2], std::string(56, 'a'));

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "nonfiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace nonfiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 using apitest::reply;
 using zavrotest::ReplySpec;
 
@@ -25,9 +26,9 @@ protected:
         NonFiscalTest::SetUp();
         nonFiscalTable({"SANGRIA", "SUPRIMENTO", "TAXA ENTREGA"});
         paymentTable({"Dinheiro", "Cartao"});
-        printer.script(ROUNDING, "0000", reply({"S", "N"}));
-        printer.script(SUBTOTAL, "0000", reply({"1250"}));
-        printer.script(PAYMENT, "0000", withFiscalStatus(reply({}), RECEIPT_OPEN));
+        printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "0000", reply({"S", "N"}));
+        printer.script(RECEIPT_SUBTOTAL.pszCode, "0000", reply({"1250"}));
+        printer.script(RECEIPT_PAYMENT.pszCode, "0000", withFiscalStatus(reply({}), RECEIPT_OPEN));
     }
 };
 
@@ -101,7 +102,7 @@ TEST_F(Receipt, TheItemsRoundingMarkFollowsThePrintersSetting) {
     ASSERT_EQ(ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0), 0);
     int slot = 0;
     for (const Case& c : cases) {
-        printer.script(ROUNDING, "0000", reply(c.answer, c.returnCode));
+        printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "0000", reply(c.answer, c.returnCode));
         ASSERT_EQ(ZAVRO_NaoFiscal_Vender_Item(Arg("01"), Arg("100"), 2), 0);
         EXPECT_EQ(itemSlot(++slot).rounding, c.mark) << slot;
     }
@@ -163,7 +164,7 @@ TEST_F(Receipt, AnAmountWithAnythingButDigitsIsRefusedBeforeAnyCommand) {
     auto documentSteps = [this] {
         size_t n = 0;
         for (const zavrotest::ReceivedFrame& frame : printer.frames())
-            n += frame.commandCode().rfind("0E", 0) == 0 || frame.commandCode() == CUSTOMER_DATA ? 1 : 0;
+            n += frame.commandCode().rfind("0E", 0) == 0 || frame.commandCode() == TICKET_CUSTOMER_DATA.pszCode ? 1 : 0;
         return n;
     };
     for (const Use& use : uses) {
@@ -212,14 +213,14 @@ TEST_F(Receipt, ItemAdjustmentsAndVoidsReachTheItemsOfTheJournal) {
     ASSERT_EQ(ZAVRO_NaoFiscal_Cancelar_Ultimo_Item(), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Cancelar_Item(Arg("1")), 0);
     EXPECT_EQ(itemSlot(1).status, 'S');
-    EXPECT_EQ(documentFramesOf(VOID), (std::vector<std::string>{"0E18 0000 1", "0E18 0001 ", "0E18 0004 0",
-                                                                "0E18 0004 1"}));
+    EXPECT_EQ(documentFramesOf(NONFISCAL_VOID.pszCode),
+              (std::vector<std::string>{"0E18 0000 1", "0E18 0001 ", "0E18 0004 0", "0E18 0004 1"}));
 }
 
 TEST_F(Receipt, SubtotalAdjustmentsKeepTheSubtotalForOlderFirmware) {
     useBuild("243");
-    printer.script(ADJUSTMENT, "*", reply({"900"}));
-    printer.script(LAST_ITEM, "0000", reply({"0"}));
+    printer.script(RECEIPT_SUBTOTAL_ADJUSTMENT.pszCode, "*", reply({"900"}));
+    printer.script(LAST_ITEM.pszCode, "0000", reply({"0"}));
     ASSERT_EQ(ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Desconto_Acrescimo_Subtotal(Arg("100"), 2, true, false), 0);
     EXPECT_EQ(currentTicket().discount, 100);
@@ -230,7 +231,7 @@ TEST_F(Receipt, SubtotalAdjustmentsKeepTheSubtotalForOlderFirmware) {
 
     ASSERT_EQ(ZAVRO_NaoFiscal_Cancelar_Desconto_Acrescimo_Subtotal(true), 0);
     EXPECT_EQ(currentTicket().discount, 0);
-    EXPECT_EQ(documentFramesOf(VOID), std::vector<std::string>{"0E18 0002 01"});
+    EXPECT_EQ(documentFramesOf(NONFISCAL_VOID.pszCode), std::vector<std::string>{"0E18 0002 01"});
 
     // A new receipt does not report the last one's subtotal.
     ASSERT_EQ(ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0), 0);
@@ -241,12 +242,12 @@ TEST_F(Receipt, SubtotalAdjustmentsKeepTheSubtotalForOlderFirmware) {
 TEST_F(Receipt, OlderFirmwareAddsTheItemsUpForTheSubtotal) {
     useBuild("243");
     documentOpen(RECEIPT_OPEN);
-    printer.script(DOCUMENT_INFORMATION, "0000", reply({"101", "0", "0", "0", "0", "0", "0", "0", "0"}));
-    printer.script(LAST_ITEM, "0000", reply({"2"}));
+    printer.script(NONFISCAL_INFORMATION.pszCode, "0000", reply({"101", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    printer.script(LAST_ITEM.pszCode, "0000", reply({"2"}));
     std::vector<std::string> second = {"", "1000", "UN", "0", "", "1500", "0", "0", "end"};
     std::vector<std::string> first = second;
     first[5] = "250";
-    printer.scriptSequence(ITEM_VALUES, "0000", {reply(second), reply(first)});
+    printer.scriptSequence(ITEM_VALUES.pszCode, "0000", {reply(second), reply(first)});
     char subtotal[32] = "x";
     ASSERT_EQ(ZAVRO_NaoFiscal_Obter_SubTotal(subtotal), 0);
     EXPECT_STREQ(subtotal, "1750");
@@ -257,7 +258,7 @@ TEST_F(Receipt, NewerFirmwareAsksThePrinterAndAFailedAnswerReadsZero) {
     char subtotal[32] = "x";
     ASSERT_EQ(ZAVRO_NaoFiscal_Obter_SubTotal(subtotal), 0);
     EXPECT_STREQ(subtotal, "1250");
-    printer.script(SUBTOTAL, "0000", reply({}, 0x0101));
+    printer.script(RECEIPT_SUBTOTAL.pszCode, "0000", reply({}, 0x0101));
     EXPECT_EQ(ZAVRO_NaoFiscal_Obter_SubTotal(subtotal), 1);
     EXPECT_STREQ(subtotal, "0");
 }
@@ -272,12 +273,13 @@ TEST_F(Receipt, PaymentMeansAreGivenByIndexOrByNameInAnyLetterCase) {
         SCOPED_TRACE(c.means);
         printer.clearLog();
         ASSERT_EQ(ZAVRO_NaoFiscal_Pagamento(Arg(c.means), Arg("500"), 2, Arg(""), Arg("")), 0);
-        EXPECT_EQ(documentFramesOf(PAYMENT), std::vector<std::string>{std::string("0E1A 0000 ") + c.sent + "|500||"});
+        EXPECT_EQ(documentFramesOf(RECEIPT_PAYMENT.pszCode),
+                  std::vector<std::string>{std::string("0E1A 0000 ") + c.sent + "|500||"});
     }
 }
 
 TEST_F(Receipt, APaymentThatLeavesNoDocumentOpenEndsTheReceiptInTheJournal) {
-    printer.script(PAYMENT, "0000", reply({}));
+    printer.script(RECEIPT_PAYMENT.pszCode, "0000", reply({}));
     ASSERT_EQ(ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Pagamento(Arg("01"), Arg("500"), 2, Arg(""), Arg("")), 0);
     EXPECT_EQ(currentTicket().voided, 'S');
@@ -290,7 +292,7 @@ TEST_F(Receipt, APaymentReversalMovesTheAmountBetweenMeans) {
     ASSERT_EQ(ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Pagamento(Arg("01"), Arg("5000"), 2, Arg(""), Arg("")), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Cancelar_Pagamento(Arg("01"), Arg("cartao"), Arg("2000"), 2), 0);
-    EXPECT_EQ(documentFramesOf(REVERSAL), std::vector<std::string>{"0E10 0001 01|02|2000"});
+    EXPECT_EQ(documentFramesOf(RECEIPT_PAYMENT_REVERSAL.pszCode), std::vector<std::string>{"0E10 0001 01|02|2000"});
     EXPECT_EQ(paymentSlot(1).status, 'P');
     EXPECT_EQ(paymentSlot(1).reversed, 2000);
     EXPECT_EQ(textOf(paymentSlot(2).name), "Cartao         ");
@@ -303,7 +305,7 @@ TEST_F(Receipt, TheVoidOfTheOpenReceiptRecordsItAsVoided) {
     ASSERT_EQ(ZAVRO_NaoFiscal_Abrir_Comprovante(Arg(""), Arg(""), Arg(""), Arg(""), 0), 0);
     lastDocument("25");
     ASSERT_EQ(ZAVRO_NaoFiscal_Cancelar_Comprovante(), 0);
-    EXPECT_EQ(documentFramesOf(VOID), std::vector<std::string>{"0E18 0008 01"});
+    EXPECT_EQ(documentFramesOf(NONFISCAL_VOID.pszCode), std::vector<std::string>{"0E18 0008 01"});
     const journal::TicketRecord ticket = currentTicket();
     EXPECT_EQ(ticket.voided, 'S');
     EXPECT_EQ(ticket.grossSubtotal, 1250);
@@ -316,19 +318,20 @@ TEST_F(Receipt, TheVoidOfTheLastReceiptNeedsAReceiptOrASlip) {
     lastDocument("29");
     EXPECT_EQ(ZAVRO_NaoFiscal_Cancelar_ComprovanteEX(), 1);
     EXPECT_EQ(returnCode(), 0x0A12);
-    EXPECT_TRUE(documentFramesOf(VOID).empty());
+    EXPECT_TRUE(documentFramesOf(NONFISCAL_VOID.pszCode).empty());
 }
 
 TEST_F(Receipt, PendingSlipsAreVoidedAndClosedBeforeTheReceipt) {
-    printer.scriptSequence(VOID, "0008", {reply({}, 0x0A15), reply({}, 0x0A15), reply({})});
+    printer.scriptSequence(NONFISCAL_VOID.pszCode, "0008", {reply({}, 0x0A15), reply({}, 0x0A15), reply({})});
     ASSERT_EQ(ZAVRO_NaoFiscal_Cancelar_ComprovanteEX(), 0);
     const std::vector<std::string> expected = {"0E18 0008 01", "0E30 0001 |||000101", "0E18 0008 01",
                                                "0E30 0001 |||000100", "0E18 0008 01"};
     std::vector<std::string> voids;
     for (const std::string& frame : documentFrames())
-        if (frame.rfind(VOID, 0) == 0 || frame.rfind(SLIP, 0) == 0) voids.push_back(frame);
+        if (frame.rfind(NONFISCAL_VOID.pszCode, 0) == 0 || frame.rfind(CREDIT_DEBIT_SLIP.pszCode, 0) == 0)
+            voids.push_back(frame);
     EXPECT_EQ(voids, expected);
-    EXPECT_EQ(documentFramesOf(CLOSE).size(), 2u);
+    EXPECT_EQ(documentFramesOf(NONFISCAL_CLOSE.pszCode).size(), 2u);
     // The record of the receipt carries the number the slips were counted down to.
     const std::vector<LogEntry> log = journalLog();
     ASSERT_FALSE(log.empty());
@@ -347,10 +350,10 @@ TEST_F(Receipt, TheVoidGivesUpAfterTenSlipsOrWhenTheNumberWouldFallBelowOne) {
         SCOPED_TRACE(c.coo);
         counters(c.coo, 21);
         printer.clearLog();
-        printer.script(VOID, "0008", reply({}, 0x0A15));
+        printer.script(NONFISCAL_VOID.pszCode, "0008", reply({}, 0x0A15));
         EXPECT_EQ(ZAVRO_NaoFiscal_Cancelar_ComprovanteEX(), 1);
         EXPECT_EQ(returnCode(), 0x0A15);
-        EXPECT_EQ(documentFramesOf(VOID).size(), c.voids);
-        EXPECT_EQ(documentFramesOf(SLIP).size(), c.voids - 1);
+        EXPECT_EQ(documentFramesOf(NONFISCAL_VOID.pszCode).size(), c.voids);
+        EXPECT_EQ(documentFramesOf(CREDIT_DEBIT_SLIP.pszCode).size(), c.voids - 1);
     }
 }

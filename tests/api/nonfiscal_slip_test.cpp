@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "nonfiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace nonfiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 using apitest::reply;
 
 namespace {
@@ -116,12 +117,12 @@ TEST_F(Slip, TheCloseRecordsTheDocumentTheLastDocumentTypeNames) {
     // The flag chooses the close's extension; the three close exports are one.
     ASSERT_EQ(ZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial(true), 0);
     ASSERT_EQ(ZAVRO_NaoFiscal_Fechar_Comprovante(false), 0);
-    EXPECT_EQ(documentFramesOf(CLOSE), (std::vector<std::string>{"0E06 0000", "0E06 0000", "0E06 0000", "0E06 0000",
-                                                                  "0E06 0001", "0E06 0000"}));
+    EXPECT_EQ(documentFramesOf(NONFISCAL_CLOSE.pszCode),
+              (std::vector<std::string>{"0E06 0000", "0E06 0000", "0E06 0000", "0E06 0000", "0E06 0001", "0E06 0000"}));
 }
 
 TEST_F(Slip, CountersTheJournalCannotGetMarkItIncomplete) {
-    printer.script(COUNTERS, "0000", reply({}, 0x0101));
+    printer.script(COUNTERS.pszCode, "0000", reply({}, 0x0101));
     lastDocument("29");
     ASSERT_EQ(ZAVRO_NaoFiscal_Fechar_Relatorio_Gerencial(false), 0);
     EXPECT_EQ(returnCode(), 0);

@@ -7,6 +7,7 @@
 #include "link/serial_l.h"
 
 using namespace apitest;
+using namespace zavrocmd;
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(PortExports, OpensANumberedPortAndReadsTheStatus) {
     EXPECT_EQ(ZAVRO_Serial_Abrir_Porta(38400, 2), 0);
     EXPECT_EQ(_iSerial_Get_Comm_State(), COMM_OPEN);
     EXPECT_EQ(clsZavroInterface.iSerialPort, 1);
-    EXPECT_EQ(framesOf("0001", "0000"), 1u);
+    EXPECT_EQ(framesOf(PRINTER_STATUS.pszCode, "0000"), 1u);
     EXPECT_EQ(ZAVRO_Serial_Fechar_Porta(), 0);
 }
 
@@ -87,10 +88,10 @@ TEST_F(PortExports, SearchOrdersFindTheFirstAnsweringPair) {
     // Every speed over the ports: port 2 at 115200 is silent, port 4 at 115200 answers.
     // The first six ports at two speeds: port 2 at 115200 is silent, port 2 at 38400 answers.
     const Case cases[] = {{ZAVRO_Serial_Abrir_PortaAD, "115200", "4"}, {ZAVRO_Serial_Abrir_PortaADEX, "38400", "2"}};
-    vSerial_Set_Waits(1, 30);
+    CLK_Set_Transport_Waits(1, 30);
     pointNumberedPorts({2, 4});
     for (const Case& c : cases) {
-        printer.scriptSequence("0001", "0000", {silentReply(), zavrotest::ReplySpec{}});
+        printer.scriptSequence(PRINTER_STATUS.pszCode, "0000", {silentReply(), zavrotest::ReplySpec{}});
         char speed[8] = "x";
         char port[8] = "x";
         EXPECT_EQ(c.search(speed, port), 0);
@@ -141,7 +142,7 @@ TEST_F(PortExports, PerCallHandlingOpensAndClosesAroundEveryCall) {
     EXPECT_STREQ(status, "00000000000000000000");
     EXPECT_EQ(_iSerial_Get_Comm_State(), COMM_CLOSED);
     // The operation's status query and the closing one.
-    EXPECT_EQ(framesOf("0001", "0000"), 2u);
+    EXPECT_EQ(framesOf(PRINTER_STATUS.pszCode, "0000"), 2u);
 }
 
 TEST_F(PortExports, PerCallHandlingSavesThePairTheSearchFound) {
@@ -177,13 +178,13 @@ TEST_F(PortExports, APortLeftOpenFailsThePreparationOfPerCallHandling) {
 TEST_F(PortExports, AFailedFirstCallLeavesThePerCallPortClosed) {
     pointNumberedPorts({2});
     ASSERT_EQ(ZAVRO_Serial_Abrir_Fechar_Porta_CMD(9600, 2), 0);
-    printer.script("0402", "0000", reply({}, 0x0101));
+    printer.script(SERIALIZATION_TABLE.pszCode, "0000", reply({}, 0x0101));
     char status[32];
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1);
     EXPECT_EQ(_iSerial_Get_Comm_State(), COMM_CLOSED);
     EXPECT_TRUE(clsZavroInterface.bFirstCall);
 
-    printer.script("0402", "0000", serializationReply(SERIAL));
+    printer.script(SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);
     EXPECT_FALSE(clsZavroInterface.bFirstCall);
 }

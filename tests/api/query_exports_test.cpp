@@ -8,6 +8,7 @@
 #include "api_fixture.h"
 
 using namespace apitest;
+using namespace zavrocmd;
 using zavrotest::ReplySpec;
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     void useBuild(const std::string& build) {
         clsZavroInterface.szBuildText[0] = CACHE_UNREAD;
         clsZavroInterface.iFirmwareBuild = -1;
-        printer.script("090B", "0000", reply(fields(6, 23, {{23, build}})));
+        printer.script(INTERNAL_DATA.pszCode, "0000", reply(fields(6, 23, {{23, build}})));
     }
 };
 
@@ -81,46 +82,54 @@ TEST_F(Queries, SingleOutputLayouts) {
     const std::string journalData = "0102201008000002022010181500" + padded("1", 6) + padded("22", 6) +
                                     padded("333", 6) + padded("4444", 6) + padded("55555", 6) + "666666" + "101";
     const TextCase cases[] = {
-        {"owner data", ZAVRO_Obter_Dados_Usuario, "0507", "0000", fiscalization,
+        {"owner data", ZAVRO_Obter_Dados_Usuario, FISCALIZATION_TABLE.pszCode, "0000", fiscalization,
          std::string(9, ' ') + "12.345678" + std::string(12, ' ') + "123" + std::string(9, ' ') + "ABCDEF"},
-        {"ECF and store", ZAVRO_Obter_Numero_ECF_Loja, "0507", "0000", fiscalization, "001  12"},
-        {"ICMS net sale", ZAVRO_Obter_Venda_Liquida_ICMS, "0906", "0000", accumulators({{13, "123456"}}),
+        {"ECF and store", ZAVRO_Obter_Numero_ECF_Loja, FISCALIZATION_TABLE.pszCode, "0000", fiscalization, "001  12"},
+        {"ICMS net sale", ZAVRO_Obter_Venda_Liquida_ICMS, ACCUMULATORS.pszCode, "0000", accumulators({{13, "123456"}}),
          "0000000123456"},
-        {"ISSQN net sale", ZAVRO_Obter_Venda_Liquida_ISSQN, "0906", "0000", accumulators({{10, "42"}}),
+        {"ISSQN net sale", ZAVRO_Obter_Venda_Liquida_ISSQN, ACCUMULATORS.pszCode, "0000", accumulators({{10, "42"}}),
          "0000000000042"},
-        {"voids", ZAVRO_Obter_Total_Cancelado, "0906", "0000", accumulators({{8, "1"}, {11, "22"}, {17, "333"}}),
+        {"voids", ZAVRO_Obter_Total_Cancelado, ACCUMULATORS.pszCode, "0000",
+         accumulators({{8, "1"}, {11, "22"}, {17, "333"}}),
          padded("1", 17) + padded("22", 17) + padded("333", 17)},
-        {"tax totals past 32 bits", ZAVRO_Obter_Total_Aliquotas, "0906", "0000",
+        {"tax totals past 32 bits", ZAVRO_Obter_Total_Aliquotas, ACCUMULATORS.pszCode, "0000",
          accumulators({{13, "3000000000"}, {10, "5"}, {16, "7"}}),
          "00000003000000000" + padded("5", 17) + padded("7", 17)},
-        {"gross", ZAVRO_Obter_Total_Bruto, "0906", "0000", accumulators({{7, "98765"}}), padded("98765", 17)},
-        {"discounts", ZAVRO_Obter_Total_Descontos, "0906", "0000", accumulators({{9, "1"}, {12, "2"}, {18, "3"}}),
+        {"gross", ZAVRO_Obter_Total_Bruto, ACCUMULATORS.pszCode, "0000",
+         accumulators({{7, "98765"}}), padded("98765", 17)},
+        {"discounts", ZAVRO_Obter_Total_Descontos, ACCUMULATORS.pszCode, "0000",
+         accumulators({{9, "1"}, {12, "2"}, {18, "3"}}),
          padded("1", 17) + padded("2", 17) + padded("3", 17)},
-        {"increases", ZAVRO_Obter_Total_Acrescimos, "0906", "0000", accumulators({{14, "4"}, {15, "5"}, {19, "6"}}),
+        {"increases", ZAVRO_Obter_Total_Acrescimos, ACCUMULATORS.pszCode, "0000",
+         accumulators({{14, "4"}, {15, "5"}, {19, "6"}}),
          padded("4", 17) + padded("5", 17) + padded("6", 17)},
-        {"grand total", ZAVRO_Obter_GT, "0906", "0000", accumulators({{6, "123456"}}), padded("123456", 18)},
-        {"journal date", ZAVRO_Obter_Data_Hora_Jornada, "080A", "0000", journal, "01022010080000"},
-        {"journal data", ZAVRO_Obter_Dados_Jornada, "080A", "0000", journal, journalData},
-        {"clock", ZAVRO_Obter_Hora_Relogio, "0502", "0000", reply({"04032021", "050607"}), "04032021050607"},
-        {"currency", ZAVRO_Obter_Simbolo_Moeda, "0581", "0000", reply({"R$"}), "  R$"},
-        {"ISS discount", ZAVRO_Obter_Desconto_Iss, "0513", "0000", reply({"SN"}), "S"},
-        {"lines", ZAVRO_Obter_Linhas_Impressas, "090B", "0000", internalData, "000000100"},
-        {"sale lines", ZAVRO_Obter_Linhas_Impressas_Vendas, "090B", "0000", internalData, "000000200"},
-        {"report lines", ZAVRO_Obter_Linhas_Impressas_RG, "090B", "0000", internalData, "000000300"},
-        {"slip lines", ZAVRO_Obter_Linhas_Impressas_CCD, "090B", "0000", internalData, "000000400"},
-        {"payment lines", ZAVRO_Obter_Linhas_Impressas_Pagamentos, "090B", "0000", internalData, "000000500"},
-        {"items sold", ZAVRO_Obter_Total_Itens_Vendidos, "090B", "0000", internalData, "000000800"},
-        {"X reports", ZAVRO_Obter_Total_Leituras_X_Impressas, "090B", "0000", internalData, "000000900"},
-        {"fiscal memory", ZAVRO_Obter_Estado_Memoria_Fiscal, "090B", "0000", internalData, "000001100000001200"},
-        {"detail memory", ZAVRO_Obter_Estado_MFD, "090B", "0000", internalData, "000001400000001500"},
-        {"characters per line", ZAVRO_Obter_Caracteres_Linha, "0905", "0000", reply({"48"}), "048"},
-        {"last item", ZAVRO_Obter_Numero_Ultimo_Item, "0903", "0000", reply({"7"}), "007"},
-        {"operator in the host's code", ZAVRO_Obter_Operador, "0551", "0000", reply({"Jo\x87o"}), "Jo\xE7o"},
-        {"long operator", ZAVRO_Obter_Operador, "0551", "0000", reply({"ABCDEFGHIJKLMNOPQRSTUVWXYZ"}),
+        {"grand total", ZAVRO_Obter_GT, ACCUMULATORS.pszCode, "0000",
+         accumulators({{6, "123456"}}), padded("123456", 18)},
+        {"journal date", ZAVRO_Obter_Data_Hora_Jornada, JOURNAL_TABLE.pszCode, "0000", journal, "01022010080000"},
+        {"journal data", ZAVRO_Obter_Dados_Jornada, JOURNAL_TABLE.pszCode, "0000", journal, journalData},
+        {"clock", ZAVRO_Obter_Hora_Relogio, REAL_TIME_CLOCK.pszCode, "0000",
+         reply({"04032021", "050607"}), "04032021050607"},
+        {"currency", ZAVRO_Obter_Simbolo_Moeda, CURRENCY_SYMBOL.pszCode, "0000", reply({"R$"}), "  R$"},
+        {"ISS discount", ZAVRO_Obter_Desconto_Iss, ISS_DISCOUNT.pszCode, "0000", reply({"SN"}), "S"},
+        {"lines", ZAVRO_Obter_Linhas_Impressas, INTERNAL_DATA.pszCode, "0000", internalData, "000000100"},
+        {"sale lines", ZAVRO_Obter_Linhas_Impressas_Vendas, INTERNAL_DATA.pszCode, "0000", internalData, "000000200"},
+        {"report lines", ZAVRO_Obter_Linhas_Impressas_RG, INTERNAL_DATA.pszCode, "0000", internalData, "000000300"},
+        {"slip lines", ZAVRO_Obter_Linhas_Impressas_CCD, INTERNAL_DATA.pszCode, "0000", internalData, "000000400"},
+        {"payment lines", ZAVRO_Obter_Linhas_Impressas_Pagamentos, INTERNAL_DATA.pszCode, "0000",
+         internalData, "000000500"},
+        {"items sold", ZAVRO_Obter_Total_Itens_Vendidos, INTERNAL_DATA.pszCode, "0000", internalData, "000000800"},
+        {"X reports", ZAVRO_Obter_Total_Leituras_X_Impressas, INTERNAL_DATA.pszCode, "0000", internalData, "000000900"},
+        {"fiscal memory", ZAVRO_Obter_Estado_Memoria_Fiscal, INTERNAL_DATA.pszCode, "0000",
+         internalData, "000001100000001200"},
+        {"detail memory", ZAVRO_Obter_Estado_MFD, INTERNAL_DATA.pszCode, "0000", internalData, "000001400000001500"},
+        {"characters per line", ZAVRO_Obter_Caracteres_Linha, CHARS_PER_LINE.pszCode, "0000", reply({"48"}), "048"},
+        {"last item", ZAVRO_Obter_Numero_Ultimo_Item, LAST_ITEM.pszCode, "0000", reply({"7"}), "007"},
+        {"operator in the host's code", ZAVRO_Obter_Operador, OPERATOR.pszCode, "0000", reply({"Jo\x87o"}), "Jo\xE7o"},
+        {"long operator", ZAVRO_Obter_Operador, OPERATOR.pszCode, "0000", reply({"ABCDEFGHIJKLMNOPQRSTUVWXYZ"}),
          "ABCDEFGHIJKLMNOPQRST"},
-        {"ICMS total", ZAVRO_Obter_Total_ICMS, "0542", "0000",
+        {"ICMS total", ZAVRO_Obter_Total_ICMS, VAT_TABLE.pszCode, "0000",
          reply({"T1", "1800", "1000", "S1", "0500", "200", "T2", "0700", "50"}), "0000000001050"},
-        {"ISSQN total", ZAVRO_Obter_Total_ISSQN, "0542", "0000",
+        {"ISSQN total", ZAVRO_Obter_Total_ISSQN, VAT_TABLE.pszCode, "0000",
          reply({"T1", "1800", "1000", "S1", "0500", "200", "T2", "0700", "50"}), "0000000000200"},
     };
     for (const TextCase& c : cases) {
@@ -132,9 +141,57 @@ TEST_F(Queries, SingleOutputLayouts) {
     }
 }
 
+// Each text output keeps within its documented width, and writes nothing
+// past its terminator, however long the printer's fields.
+TEST_F(Queries, OutputsKeepWithinTheirWidths) {
+    struct WidthCase {
+        const char* name;
+        int (*query)(char*);
+        const char* code;
+        size_t fields;
+        size_t width;  // as documented, without the terminator
+    };
+    const WidthCase cases[] = {
+        {"status", ZAVRO_Obter_Estado_Impressora, PRINTER_STATUS.pszCode, 0, 20},
+        {"owner data", ZAVRO_Obter_Dados_Usuario, FISCALIZATION_TABLE.pszCode, 12, 48},
+        {"cliche", ZAVRO_Obter_Cliche_Usuario, FISCALIZATION_TABLE.pszCode, 12, 160},
+        {"ECF and store", ZAVRO_Obter_Numero_ECF_Loja, FISCALIZATION_TABLE.pszCode, 12, 46},
+        {"printer data", ZAVRO_Obter_Dados_Impressora, SERIALIZATION_TABLE.pszCode, 9, 108},
+        {"net sale", ZAVRO_Obter_Venda_Liquida_ICMS, ACCUMULATORS.pszCode, 21, 13},
+        {"ICMS total", ZAVRO_Obter_Total_ICMS, VAT_TABLE.pszCode, 3, 13},
+        {"voids", ZAVRO_Obter_Total_Cancelado, ACCUMULATORS.pszCode, 21, 51},
+        {"gross", ZAVRO_Obter_Total_Bruto, ACCUMULATORS.pszCode, 21, 17},
+        {"grand total", ZAVRO_Obter_GT, ACCUMULATORS.pszCode, 21, 18},
+        {"journal date", ZAVRO_Obter_Data_Hora_Jornada, JOURNAL_TABLE.pszCode, 13, 14},
+        {"journal data", ZAVRO_Obter_Dados_Jornada, JOURNAL_TABLE.pszCode, 13, 67},
+        {"clock", ZAVRO_Obter_Hora_Relogio, REAL_TIME_CLOCK.pszCode, 2, 14},
+        {"currency", ZAVRO_Obter_Simbolo_Moeda, CURRENCY_SYMBOL.pszCode, 1, 4},
+        {"ISS discount", ZAVRO_Obter_Desconto_Iss, ISS_DISCOUNT.pszCode, 1, 1},
+        {"counters", ZAVRO_Obter_Contadores, COUNTERS.pszCode, 14, 84},
+        {"lines", ZAVRO_Obter_Linhas_Impressas, INTERNAL_DATA.pszCode, 18, 9},
+        {"fiscal memory", ZAVRO_Obter_Estado_Memoria_Fiscal, INTERNAL_DATA.pszCode, 18, 18},
+        {"characters per line", ZAVRO_Obter_Caracteres_Linha, CHARS_PER_LINE.pszCode, 1, 3},
+        {"last item", ZAVRO_Obter_Numero_Ultimo_Item, LAST_ITEM.pszCode, 1, 3},
+        {"operator", ZAVRO_Obter_Operador, OPERATOR.pszCode, 1, 20},
+        {"last document", ZAVRO_Obter_Informacao_Ultimo_Documento, LAST_DOCUMENT.pszCode, 4,
+         30},
+        {"library version", ZAVRO_Obter_Versao_DLL, PRINTER_STATUS.pszCode, 0, 5},
+    };
+    const std::string longField(200, '9');
+    for (const WidthCase& c : cases) {
+        printer.script(c.code, "*", reply(std::vector<std::string>(c.fields, longField)));
+        char out[1024];
+        std::memset(out, 'x', sizeof out);
+        EXPECT_EQ(c.query(out), 0) << c.name;
+        EXPECT_LE(strnlen(out, sizeof out), c.width) << c.name;
+        EXPECT_EQ(std::string(out + c.width + 1, 16), std::string(16, 'x')) << c.name;
+    }
+}
+
 TEST_F(Queries, TaxRateTableEndsWithThePseudoRates) {
-    printer.script("0542", "0000", reply({"T1", "1800", "1000", "S1", "500", "200"}));
-    printer.script("0906", "0000", accumulators({{21, "1"}, {22, "2"}, {23, "3"}, {24, "4"}, {25, "5"}, {26, "6"}}));
+    printer.script(VAT_TABLE.pszCode, "0000", reply({"T1", "1800", "1000", "S1", "500", "200"}));
+    printer.script(ACCUMULATORS.pszCode, "0000",
+                   accumulators({{21, "1"}, {22, "2"}, {23, "3"}, {24, "4"}, {25, "5"}, {26, "6"}}));
     char out[1024];
     ASSERT_EQ(ZAVRO_Obter_Tabela_Aliquotas(out), 0);
     EXPECT_EQ(std::string(out), "T11800" + padded("1000", 17) + "S10500" + padded("200", 17) + "F     " +
@@ -146,8 +203,8 @@ TEST_F(Queries, TaxRateTableEndsWithThePseudoRates) {
 // The current transaction's table and its taxes: total x rate / 10000 per
 // row, the remainder dropped.
 TEST_F(Queries, TransactionTaxesSumTheRowsOfEachKind) {
-    printer.script("0542", "0001", reply({"T1", "1800", "1000", "S1", "0500", "200", "T2", "0001", "9999"}));
-    printer.script("0906", "0001", accumulators({}));
+    printer.script(VAT_TABLE.pszCode, "0001", reply({"T1", "1800", "1000", "S1", "0500", "200", "T2", "0001", "9999"}));
+    printer.script(ACCUMULATORS.pszCode, "0001", accumulators({}));
     char table[600];
     char icms[32];
     char iss[32];
@@ -158,7 +215,7 @@ TEST_F(Queries, TransactionTaxesSumTheRowsOfEachKind) {
     // The table is cut at 532 characters; no output is required.
     std::vector<std::string> many;
     for (int rate = 0; rate < 25; ++rate) many.insert(many.end(), {"T" + std::to_string(rate % 10), "0100", "100"});
-    printer.script("0542", "0001", reply(many));
+    printer.script(VAT_TABLE.pszCode, "0001", reply(many));
     ASSERT_EQ(ZAVRO_Obter_Tabela_Aliquotas_Cupom(table, nullptr, nullptr), 0);
     EXPECT_EQ(std::strlen(table), 532u);
     EXPECT_EQ(ZAVRO_Obter_Tabela_Aliquotas_Cupom(nullptr, nullptr, nullptr), 0);
@@ -179,7 +236,7 @@ TEST_F(Queries, JournalTotalsWithAndWithoutRatePairs) {
         {noPairs, ""},
         {threePairs, "1800" + padded("100", 13) + "0700" + padded("200", 13) + "0500" + padded("300", 13)}};
     for (const Case& c : cases) {
-        printer.script("090D", "0000", reply(c.data));
+        printer.script(JOURNAL_TOTAL.pszCode, "0000", reply(c.data));
         char out[700];
         ASSERT_EQ(ZAVRO_Obter_Total_Jornada('T', const_cast<char*>("01022010"), out), 0);
         EXPECT_EQ(std::string(out), head + zeros(18 * 13) + tail + c.pairs);
@@ -194,8 +251,8 @@ TEST_F(Queries, JournalTotalKinds) {
     ASSERT_EQ(ZAVRO_Obter_Total_Jornada('M', const_cast<char*>("022010"), out), 0);
     ASSERT_EQ(ZAVRO_Obter_Total_JornadaEX(const_cast<char*>("T"), const_cast<char*>("01022010"), out), 0);
     ASSERT_EQ(ZAVRO_Obter_Total_JornadaEX(nullptr, const_cast<char*>("01022010"), out), 0);
-    EXPECT_EQ(framesOf("090D", "0001"), 2u);
-    EXPECT_EQ(framesOf("090D", "0000"), 1u);
+    EXPECT_EQ(framesOf(JOURNAL_TOTAL.pszCode, "0001"), 2u);
+    EXPECT_EQ(framesOf(JOURNAL_TOTAL.pszCode, "0000"), 1u);
     const std::vector<std::string> lines = dayLogLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "HLI ZAVRO_Obter_Total_Jornada");
@@ -209,7 +266,7 @@ TEST_F(Queries, PaymentTableLeavesOutEntriesThatFail) {
         entries.push_back(reply({"Cart\x84o " + std::to_string(entry), std::to_string(entry), "7",
                                  entry % 2 == 0 ? "0" : (entry == 3 ? "" : "1")},
                                 entry == 5 ? 0x0101 : 0));
-    printer.scriptSequence("0902", "0000", entries);
+    printer.scriptSequence(TOTALIZER_VALUES.pszCode, "0000", entries);
     char out[1024];
     ASSERT_EQ(ZAVRO_Obter_Tabela_Pagamentos(out), 0);
     const std::string table = out;
@@ -223,7 +280,7 @@ TEST_F(Queries, PaymentTableLeavesOutEntriesThatFail) {
 
 // Nothing is written, and the kept copy stays unread, when the first entry fails.
 TEST_F(Queries, AFailingFirstEntryFailsTheTable) {
-    printer.script("0902", "0000", reply({}, 0x0102));
+    printer.script(TOTALIZER_VALUES.pszCode, "0000", reply({}, 0x0102));
     unsigned char cache[1024];
     EXPECT_EQ(clsZavroInterface.dwGetPaymentTableFromMem(cache), 1);
     EXPECT_EQ(clsZavroInterface.szPaymentTable[0], CACHE_UNREAD);
@@ -231,7 +288,7 @@ TEST_F(Queries, AFailingFirstEntryFailsTheTable) {
     EXPECT_EQ(ZAVRO_Obter_Tabela_Pagamentos(out), 1);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(statusRecord(), "00000000000000000102");
-    EXPECT_EQ(framesOf("0902", "0000"), 2u);
+    EXPECT_EQ(framesOf(TOTALIZER_VALUES.pszCode, "0000"), 2u);
 }
 
 TEST_F(Queries, NonFiscalAndReportTables) {
@@ -249,7 +306,7 @@ TEST_F(Queries, NonFiscalAndReportTables) {
         {ZAVRO_Obter_Tabela_Relatorios_Gerenciais, "0002", {"Caixa", "12"}, "Caixa          0012"},
     };
     for (const Case& c : cases) {
-        printer.script("0902", c.extension, reply(c.data));
+        printer.script(TOTALIZER_VALUES.pszCode, c.extension, reply(c.data));
         char out[1024];
         ASSERT_EQ(c.query(out), 0) << c.extension;
         const std::string table = out;
@@ -261,8 +318,9 @@ TEST_F(Queries, NonFiscalAndReportTables) {
 
 // The document open, from the low four bits of the fiscal status word.
 TEST_F(Queries, TicketStatusByDocumentKind) {
-    printer.script("0A0A", "0000", reply({"123", "4567", "89", "1", "2", "3", "4", "5", "6", "7", "1"}));
-    printer.script("0E0B", "0000", reply({"11", "22", "33", "4", "5", "6", "7", "8", "9"}));
+    printer.script(TICKET_INFORMATION.pszCode, "0000",
+                   reply({"123", "4567", "89", "1", "2", "3", "4", "5", "6", "7", "1"}));
+    printer.script(NONFISCAL_INFORMATION.pszCode, "0000", reply({"11", "22", "33", "4", "5", "6", "7", "8", "9"}));
     struct Case {
         uint16_t fiscalStatus;
         std::string expected;
@@ -277,7 +335,7 @@ TEST_F(Queries, TicketStatusByDocumentKind) {
         {0x0008, "05000011" + padded("22", 13) + padded("33", 13) + "000400050006" + "0000070809"},
     };
     for (const Case& c : cases) {
-        printer.script("0001", "0000", statusWords(0, c.fiscalStatus));
+        printer.script(PRINTER_STATUS.pszCode, "0000", statusWords(0, c.fiscalStatus));
         char out[64];
         ASSERT_EQ(ZAVRO_Obter_Estado_Cupom(out), 0) << c.fiscalStatus;
         EXPECT_EQ(std::string(out), c.expected) << c.fiscalStatus;
@@ -294,7 +352,7 @@ TEST_F(Queries, TicketStatusRefusedOnSomeBuilds) {
     const Case cases[] = {{"250", 1, "0102"}, {"269", 0, "0000"}, {"243", 0, "0000"}};
     for (const Case& c : cases) {
         useBuild(c.build);
-        printer.script("0001", "0000", statusWords(0x0200, 0x0002));
+        printer.script(PRINTER_STATUS.pszCode, "0000", statusWords(0x0200, 0x0002));
         char out[64] = "";
         EXPECT_EQ(ZAVRO_Obter_Estado_Cupom(out), c.result) << c.build;
         EXPECT_EQ(statusRecord().substr(16), c.returnCode) << c.build;
@@ -303,18 +361,19 @@ TEST_F(Queries, TicketStatusRefusedOnSomeBuilds) {
 
 // The item query checks the open document once per document.
 TEST_F(Queries, ItemInformationChecksTheDocumentOnce) {
-    printer.script("0001", "0000", statusWords(0, 0x0001));
-    printer.script("0A0A", "0000", reply({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "1"}));
-    printer.script("0904", "0000", reply({"7891234", "1500", "UN", "250", "T1", "375", "0", "375", "end"}));
+    printer.script(PRINTER_STATUS.pszCode, "0000", statusWords(0, 0x0001));
+    printer.script(TICKET_INFORMATION.pszCode, "0000", reply({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "1"}));
+    printer.script(ITEM_VALUES.pszCode, "0000",
+                   reply({"7891234", "1500", "UN", "250", "T1", "375", "0", "375", "end"}));
     const std::string expected = "       7891234" + padded("1500", 8) + " UN" + padded("250", 12) + "T1" +
                                  padded("375", 12) + zeros(12) + padded("375", 12);
     char out[128];
     ASSERT_EQ(ZAVRO_Obter_Informacao_Item(const_cast<char*>("001"), out), 0);
     EXPECT_EQ(std::string(out), expected);
-    EXPECT_EQ(framesOf("0A0A", "0000"), 1u);
+    EXPECT_EQ(framesOf(TICKET_INFORMATION.pszCode, "0000"), 1u);
     ASSERT_EQ(ZAVRO_Obter_Informacao_Item(const_cast<char*>("001"), out), 0);
-    EXPECT_EQ(framesOf("0A0A", "0000"), 1u);
-    EXPECT_EQ(framesOf("0904", "0000"), 2u);
+    EXPECT_EQ(framesOf(TICKET_INFORMATION.pszCode, "0000"), 1u);
+    EXPECT_EQ(framesOf(ITEM_VALUES.pszCode, "0000"), 2u);
 }
 
 TEST_F(Queries, ItemInformationWithoutAnOpenDocument) {
@@ -322,14 +381,14 @@ TEST_F(Queries, ItemInformationWithoutAnOpenDocument) {
     EXPECT_EQ(ZAVRO_Obter_Informacao_Item(const_cast<char*>("001"), out), 1);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(statusRecord().substr(16), "0101");
-    EXPECT_EQ(framesOf("0904", "0000"), 0u);
+    EXPECT_EQ(framesOf(ITEM_VALUES.pszCode, "0000"), 0u);
 }
 
 // These work on the port as it is: no status query follows them.
 TEST_F(Queries, PortStateQueries) {
-    printer.script("0230", "0000", reply({"ABC"}));
-    printer.script("0507", "0000", reply(fields(6, 17, {{17, "3"}})));
-    printer.script("090B", "0000", reply(fields(6, 23, {{22, "Xyz"}})));
+    printer.script(COMMAND_LOG.pszCode, "0000", reply({"ABC"}));
+    printer.script(FISCALIZATION_TABLE.pszCode, "0000", reply(fields(6, 17, {{17, "3"}})));
+    printer.script(INTERNAL_DATA.pszCode, "0000", reply(fields(6, 23, {{22, "Xyz"}})));
     char log[300];
     char size[8];
     ASSERT_EQ(ZAVRO_Obter_Log_Comandos(log, size), 0);
@@ -342,14 +401,14 @@ TEST_F(Queries, PortStateQueries) {
     ASSERT_EQ(ZAVRO_Obter_Estado_Microchaves(switches), 0);
     EXPECT_EQ(switches[0], 'X');
     EXPECT_EQ(switches[1], 'b');
-    EXPECT_EQ(framesOf("0001", "0000"), 0u);
+    EXPECT_EQ(framesOf(PRINTER_STATUS.pszCode, "0000"), 0u);
 }
 
 TEST_F(Queries, StatusBitsAndTheMessageOfTheLastReturnCode) {
-    printer.script("0581", "0000", reply({}, 0x0A11));
+    printer.script(CURRENCY_SYMBOL.pszCode, "0000", reply({}, 0x0A11));
     char symbol[8];
     ASSERT_EQ(ZAVRO_Obter_Simbolo_Moeda(symbol), 1);
-    printer.script("0001", "0000", statusWords(0x8001, 0x0002));
+    printer.script(PRINTER_STATUS.pszCode, "0000", statusWords(0x8001, 0x0002));
     char printerBits[20];
     char fiscalBits[20];
     char code[8];
@@ -396,7 +455,7 @@ TEST_F(Queries, MessagesOfReturnCodes) {
 
 // A printer without the query has neither setting: "N", "N" and success.
 TEST_F(Queries, RoundingOnAPrinterWithoutTheQuery) {
-    printer.script("0586", "0000", reply({}, 514));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "0000", reply({}, 514));
     char roundTrunc[4];
     char manufactured[4];
     ASSERT_EQ(ZAVRO_Obter_Arredonda_Trunca_Fabricacao(roundTrunc, manufactured), 0);
@@ -407,7 +466,7 @@ TEST_F(Queries, RoundingOnAPrinterWithoutTheQuery) {
 
 TEST_F(Queries, FlagsAndTheLibraryVersion) {
     logAt(1);
-    printer.script("0511", "0000", reply({"S"}));
+    printer.script(DAYLIGHT_SAVING_MODE.pszCode, "0000", reply({"S"}));
     bool on = false;
     ASSERT_EQ(ZAVRO_Obter_Estado_Horario_Verao(&on), 0);
     EXPECT_TRUE(on);
@@ -424,52 +483,52 @@ TEST_F(Queries, FlagsAndTheLibraryVersion) {
 // The tax-rate table is read once; in agent mode it is kept in the printer
 // folder, where the next reading finds it without asking the printer.
 TEST_F(Queries, TaxRateTableIsKeptOnceRead) {
-    printer.script("0542", "0000", reply({"T1", "1800", "1000"}));
+    printer.script(VAT_TABLE.pszCode, "0000", reply({"T1", "1800", "1000"}));
     unsigned char table[VAT_TABLE_TEXT_SIZE];
     ASSERT_EQ(clsZavroInterface.dwGetVatTableFromMem(table), 0);
     const std::string first = reinterpret_cast<char*>(table);
     EXPECT_EQ(first.substr(0, 23), "T11800" + padded("1000", 17));
     ASSERT_EQ(clsZavroInterface.dwGetVatTableFromMem(table), 0);
-    EXPECT_EQ(framesOf("0542", "0000"), 1u);
+    EXPECT_EQ(framesOf(VAT_TABLE.pszCode, "0000"), 1u);
 
     clsZavroInterface.bAgentMode = true;
     ASSERT_EQ(clsZavroInterface.dwGetZavroPrinterPath(), 0);
     clsZavroInterface.szVatTable[0] = CACHE_UNREAD;
     ASSERT_EQ(clsZavroInterface.dwGetVatTableFromMem(table), 0);
-    EXPECT_EQ(framesOf("0542", "0000"), 2u);
+    EXPECT_EQ(framesOf(VAT_TABLE.pszCode, "0000"), 2u);
     EXPECT_EQ(zavrotest::readFile(PRINTER_FOLDER + "vat_table.dat").size(), VAT_TABLE_TEXT_SIZE);
 
     clsZavroInterface.szVatTable[0] = CACHE_UNREAD;
     ASSERT_EQ(clsZavroInterface.dwGetVatTableFromMem(table), 0);
     EXPECT_EQ(reinterpret_cast<char*>(table), first);
-    EXPECT_EQ(framesOf("0542", "0000"), 2u);
+    EXPECT_EQ(framesOf(VAT_TABLE.pszCode, "0000"), 2u);
 }
 
 TEST_F(Queries, AFailedTaxRateReadingLeavesTheTableUnread) {
-    printer.script("0542", "0000", reply({}, 0x0101));
+    printer.script(VAT_TABLE.pszCode, "0000", reply({}, 0x0101));
     unsigned char table[VAT_TABLE_TEXT_SIZE];
     EXPECT_EQ(clsZavroInterface.dwGetVatTableFromMem(table), 1);
     EXPECT_STREQ(clsZavroInterface.szVatTable, "#");
 }
 
 TEST_F(Queries, NonFiscalTableIsReadOnce) {
-    printer.script("0902", "0001", reply({"Sangria", "1", "2"}));
+    printer.script(TOTALIZER_VALUES.pszCode, "0001", reply({"Sangria", "1", "2"}));
     unsigned char table[NONFISCAL_TABLE_SIZE];
     ASSERT_EQ(clsZavroInterface.dwGetNonFiscalTableFromMem(table), 0);
     ASSERT_EQ(clsZavroInterface.dwGetNonFiscalTableFromMem(table), 0);
-    EXPECT_EQ(framesOf("0902", "0001"), 20u);
+    EXPECT_EQ(framesOf(TOTALIZER_VALUES.pszCode, "0001"), 20u);
     EXPECT_EQ(std::strlen(reinterpret_cast<char*>(table)), 20 * 34u);
 }
 
 TEST_F(Queries, ClockInSortingOrder) {
-    printer.script("0502", "0000", reply({"04032021", "050607"}));
+    printer.script(REAL_TIME_CLOCK.pszCode, "0000", reply({"04032021", "050607"}));
     unsigned char date[16] = "x";
     unsigned char time[16] = "x";
     ASSERT_EQ(clsZavroInterface.dwGetRealDateTime(date, time), 0);
     EXPECT_STREQ(reinterpret_cast<char*>(date), "20210304");
     EXPECT_STREQ(reinterpret_cast<char*>(time), "050607");
 
-    printer.script("0502", "0000", reply({}, 0x0101));
+    printer.script(REAL_TIME_CLOCK.pszCode, "0000", reply({}, 0x0101));
     std::memcpy(date, "x", 2);
     std::memcpy(time, "x", 2);
     EXPECT_EQ(clsZavroInterface.dwGetRealDateTime(date, time), 1);
@@ -478,7 +537,7 @@ TEST_F(Queries, ClockInSortingOrder) {
 }
 
 TEST_F(Queries, GrossAmountsOfTheLastReduction) {
-    printer.script("090C", "0000", reply({"123456789012345", "98765", "4321"}));
+    printer.script(BRUT_AMOUNT.pszCode, "0000", reply({"123456789012345", "98765", "4321"}));
     unsigned char gross[16];
     unsigned char last[16];
     unsigned char subtotal[16];

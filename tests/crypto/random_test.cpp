@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "crypto/clock.h"
 #include "crypto/random.h"
 #include "crypto/sha1.h"
 
@@ -19,9 +20,9 @@ class RandomBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gSecond = 1700000000;
-        RND_Set_Clock(pinnedClock);
+        CLK_Set_Now(pinnedClock);
     }
-    void TearDown() override { RND_Set_Clock(nullptr); }
+    void TearDown() override { CLK_Set_Now(nullptr); }
 
     static Buffer draw(uint16_t n) {
         Buffer buffer(n + 1u, 0xEE);  // one guard byte past the end

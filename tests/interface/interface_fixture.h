@@ -25,16 +25,8 @@ inline zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t return
     return scripted;
 }
 
-// Command codes of the queries (type 6).
-constexpr char SERIALIZATION[] = "0402";
-constexpr char FISCALIZATION[] = "0507";
-constexpr char DECIMALS[] = "0585";
-constexpr char STATUS[] = "0001";
-constexpr char INTERNAL_DATA[] = "090B";  // the firmware build is its field 23
-constexpr char DS_KEY[] = "0522";
-constexpr char DAYLIGHT_SAVING[] = "0511";
-constexpr char COO_OVERFLOW[] = "0921";
-constexpr char JOURNAL_DUMP[] = "090E";
+// The printer's commands by the names of the catalogue.
+using namespace zavrocmd;
 
 // The text of an output buffer, up to its first zero byte.
 template <size_t N>
@@ -48,23 +40,20 @@ protected:
         TransportTest::SetUp();
         ASSERT_EQ(openLine(), 0);
     }
-    void TearDown() override {
-        vZavro_Set_Clock(nullptr);
-        TransportTest::TearDown();
-    }
 
     // The serialization table: fields 6 to 10 (serial number first, model
     // fourth), the firmware version (11), then fields 12 to 14.
     void scriptPrinterData(const std::string& serial, const std::string& model = "QR-P31 GXII",
                            const std::string& firmware = "01.02.03") {
-        printer.script(SERIALIZATION, "*", reply({serial, "ZAVRO", "ECF-IF", model, "MFD", firmware, "1", "2", "3"}));
+        printer.script(SERIALIZATION_TABLE.pszCode, "*",
+                       reply({serial, "ZAVRO", "ECF-IF", model, "MFD", firmware, "1", "2", "3"}));
     }
     // The internal data with the build in field 23, and the signature-key query.
     void scriptBuild(const std::string& build, uint16_t keyReturnCode = 0) {
         std::vector<std::string> data(17, "0");
         data.push_back(build);
-        printer.script(INTERNAL_DATA, "*", reply(data));
-        printer.script(DS_KEY, "*", reply({"K", "key"}, keyReturnCode));
+        printer.script(INTERNAL_DATA.pszCode, "*", reply(data));
+        printer.script(DS_KEY.pszCode, "*", reply({"K", "key"}, keyReturnCode));
     }
 
     // How many frames with this command code the printer received.

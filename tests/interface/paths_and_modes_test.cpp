@@ -74,7 +74,7 @@ TEST_F(PathsTest, ThePrinterFolderIsReadOnceAndLosesTheSerialsLeadingBlanks) {
     EXPECT_STREQ(zavro.szPrinterFolder, "./ZA01/");
     EXPECT_TRUE(isFolder(workDir() + "ZA01"));
     ASSERT_EQ(zavro.dwGetZavroPrinterPath(), 0);
-    EXPECT_EQ(sent(SERIALIZATION), 1u);
+    EXPECT_EQ(sent(SERIALIZATION_TABLE.pszCode), 1u);
 }
 
 TEST_F(PathsTest, WithoutASerialNumberThePrinterFolderStaysUnread) {
@@ -161,7 +161,7 @@ protected:
     void SetUp() override {
         InterfaceTest::SetUp();
         gNow = AGENT_TIME;
-        vZavro_Set_Clock(testClock);
+        CLK_Set_Now(testClock);
         scriptPrinterData(SERIAL);
     }
     // The two cache files of the printer folder.
@@ -187,7 +187,7 @@ TEST_F(AgentModeTest, TheFirstRefreshAsksThePrinterWritesTheFileAndDropsTheCache
     makeCaches("ZA0512345678901234AB");
     ASSERT_EQ(zavro.dwSetZAAgeteLinux(0), 0);
     EXPECT_TRUE(zavro.bAgentMode);
-    EXPECT_EQ(sent(SERIALIZATION), 1u);
+    EXPECT_EQ(sent(SERIALIZATION_TABLE.pszCode), 1u);
     EXPECT_STREQ(zavro.szPrinterFolder, FOLDER);
     const std::string file = readFile(workDir() + "za_linux.dat");
     ASSERT_EQ(file.size(), 1029u);
@@ -227,7 +227,7 @@ TEST_F(AgentModeTest, AnOldOrUnusableFileIsRefreshedFromThePrinter) {
         writeFile(workDir() + "za_linux.dat", c.file);
         makeCaches("ZA0512345678901234AB");
         ASSERT_EQ(zavro.dwSetZAAgeteLinux(0), 0);
-        EXPECT_EQ(sent(SERIALIZATION), 1u);
+        EXPECT_EQ(sent(SERIALIZATION_TABLE.pszCode), 1u);
         EXPECT_STREQ(zavro.szPrinterFolder, FOLDER);
         EXPECT_EQ(readFile(workDir() + "za_linux.dat"), agentFile(AGENT_TIME, FOLDER));
         EXPECT_FALSE(cachesExist("ZA0512345678901234AB"));
@@ -252,7 +252,7 @@ TEST_F(AgentModeTest, ASilentPrinterLeavesTheFolderUnreadInTheFile) {
     ASSERT_EQ(openLine(), 0);
     gNow += 10;
     ASSERT_EQ(zavro.dwSetZAAgeteLinux(0), 0);
-    EXPECT_EQ(sent(SERIALIZATION), 1u);
+    EXPECT_EQ(sent(SERIALIZATION_TABLE.pszCode), 1u);
     EXPECT_STREQ(zavro.szPrinterFolder, FOLDER);
 }
 

@@ -23,7 +23,7 @@ using InformationTest = InterfaceTest;
 
 TEST_F(InformationTest, PrinterDataIsFiveFieldsOfTwentyAndTheFirmwareVersion) {
     const std::string longModel = "QR-V5100 GXIII-LONG-NAME";  // 24 characters, cut by the reply slot to 23
-    printer.script(SERIALIZATION, "0000",
+    printer.script(SERIALIZATION_TABLE.pszCode, "0000",
                    reply({"ZA01", "ZAVRO", "ECF-IF", longModel.substr(0, 23), "MFD", "01.02.03XYZ", "1", "2", "3"}));
     unsigned char out[PRINTER_DATA_SIZE + 8];
     std::memset(out, 0x7E, sizeof out);
@@ -101,13 +101,13 @@ TEST_F(InformationTest, TheModelIsReadOnceAndAFailedReadLeavesItUnread) {
     scriptPrinterData("ZA01", "QR-P31 GX");
     ASSERT_EQ(zavro.dwGetPrinterModel(model), 0);
     EXPECT_EQ(textOf(model), "QR-V5100 GXII");
-    EXPECT_EQ(sent(SERIALIZATION), 1u);
+    EXPECT_EQ(sent(SERIALIZATION_TABLE.pszCode), 1u);
 }
 
 TEST_F(InformationTest, TheUserClicheIsFourHostLinesOfForty) {
     std::vector<std::string> data = {"LOJA A\x87" "U", "RUA 1", "", std::string(50, 'X')};
     for (int field = 10; field <= 17; ++field) data.push_back("f");
-    printer.script(FISCALIZATION, "0000", reply(data));
+    printer.script(FISCALIZATION_TABLE.pszCode, "0000", reply(data));
     unsigned char out[USER_CLICHE_SIZE];
     ASSERT_EQ(zavro.dwGetUserCliche(out), 0);
     const std::string text = textOf(out);
@@ -136,8 +136,8 @@ TEST_F(InformationTest, TheBuildIsAskedOnceAndTakenFromItsTextAfterAPortClose) {
     zavro.iFirmwareBuild = -1;  // as a port close leaves it
     ASSERT_EQ(zavro.dwCheckBuild(), 0);
     EXPECT_EQ(zavro.iFirmwareBuild, 301);
-    EXPECT_EQ(sent(INTERNAL_DATA), 1u);
-    EXPECT_EQ(sent(DS_KEY), 1u);
+    EXPECT_EQ(sent(INTERNAL_DATA.pszCode), 1u);
+    EXPECT_EQ(sent(DS_KEY.pszCode), 1u);
 
     unsigned char text[BUILD_TEXT_SIZE];
     bool key = false;
@@ -156,7 +156,7 @@ TEST_F(InformationTest, ARefusedSignatureKeyQueryIsNoFailure) {
 }
 
 TEST_F(InformationTest, AFailedBuildReadKeepsTheBuildUnread) {
-    printer.script(INTERNAL_DATA, "*", reply({}, 0x0101));
+    printer.script(INTERNAL_DATA.pszCode, "*", reply({}, 0x0101));
     EXPECT_EQ(zavro.dwGetBuild(), 1);
     EXPECT_EQ(zavro.szBuildText[0], '#');
     EXPECT_EQ(zavro.iFirmwareBuild, -1);
@@ -166,7 +166,7 @@ TEST_F(InformationTest, AFailedBuildReadKeepsTheBuildUnread) {
     scriptBuild("290");
     zavrotest::ReplySpec silent = reply({});
     silent.fault = zavrotest::Fault::Silence;
-    printer.script(DS_KEY, "*", silent);
+    printer.script(DS_KEY.pszCode, "*", silent);
     EXPECT_EQ(zavro.dwGetBuild(), 1);
     EXPECT_EQ(zavro.szBuildText[0], '#');
 }
@@ -175,7 +175,7 @@ TEST_F(InformationTest, AFailedBuildReadKeepsTheBuildUnread) {
 // Decimal places
 
 TEST_F(InformationTest, DecimalPlacesAreWrittenAsThreeDigitsEachAndKept) {
-    printer.script(DECIMALS, "0000", reply({"2", "3"}));
+    printer.script(DECIMAL_PLACES.pszCode, "0000", reply({"2", "3"}));
     unsigned char out[DECIMAL_PLACES_SIZE];
     ASSERT_EQ(zavro.dwGetDecimalPlaces(out), 0);
     EXPECT_EQ(textOf(out), "002003");
@@ -183,18 +183,18 @@ TEST_F(InformationTest, DecimalPlacesAreWrittenAsThreeDigitsEachAndKept) {
     EXPECT_STREQ(zavro.stDecimals.szPriceDecimals, "3");
 
     // A refusal keeps the decimals the object had.
-    printer.script(DECIMALS, "0000", reply({}, 0x0303));
+    printer.script(DECIMAL_PLACES.pszCode, "0000", reply({}, 0x0303));
     EXPECT_EQ(zavro.dwGetDecimalPlaces(out), 1);
     EXPECT_STREQ(zavro.stDecimals.szQuantityDecimals, "2");
 }
 
 TEST_F(InformationTest, OutsideAgentModeTheDecimalPlacesAreAskedAtEveryUse) {
-    printer.script(DECIMALS, "0000", reply({"2", "3"}));
+    printer.script(DECIMAL_PLACES.pszCode, "0000", reply({"2", "3"}));
     unsigned char out[DECIMAL_PLACES_SIZE];
     ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
     ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
     EXPECT_EQ(textOf(out), "002003");
-    EXPECT_EQ(sent(DECIMALS), 2u);
+    EXPECT_EQ(sent(DECIMAL_PLACES.pszCode), 2u);
     EXPECT_FALSE(zavro.bDecimalsKnown);
 }
 
@@ -206,7 +206,7 @@ protected:
         ASSERT_EQ(zavro.dwSetZAAgeteLinux(0), 0);
         ASSERT_STREQ(zavro.szPrinterFolder, "./ZA05/");
         printer.clearLog();
-        printer.script(DECIMALS, "0000", reply({"2", "3"}));
+        printer.script(DECIMAL_PLACES.pszCode, "0000", reply({"2", "3"}));
     }
     const std::string cacheFile() const { return workDir() + "ZA05/decimal_places.dat"; }
 };
@@ -217,7 +217,7 @@ TEST_F(AgentDecimalsTest, TheFileOfThePrinterFolderAnswersWithoutThePrinter) {
     ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
     ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
     EXPECT_EQ(textOf(out), "001004");
-    EXPECT_EQ(sent(DECIMALS), 0u);
+    EXPECT_EQ(sent(DECIMAL_PLACES.pszCode), 0u);
     EXPECT_STREQ(zavro.stDecimals.szQuantityDecimals, "1");
 }
 
@@ -226,7 +226,7 @@ TEST_F(AgentDecimalsTest, WithoutTheFileThePrinterIsAskedOnceAndTheFileWritten) 
     ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
     ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
     EXPECT_EQ(textOf(out), "002003");
-    EXPECT_EQ(sent(DECIMALS), 1u);
+    EXPECT_EQ(sent(DECIMAL_PLACES.pszCode), 1u);
     EXPECT_EQ(readFile(cacheFile()), std::string("2\0\0\0" "3\0\0\0", 8));
 }
 
@@ -238,14 +238,14 @@ TEST_F(AgentDecimalsTest, AnUnusableFileIsReplacedFromThePrinter) {
         unsigned char out[DECIMAL_PLACES_SIZE];
         ASSERT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 0);
         EXPECT_EQ(textOf(out), "002003");
-        EXPECT_EQ(sent(DECIMALS), 1u);
+        EXPECT_EQ(sent(DECIMAL_PLACES.pszCode), 1u);
         EXPECT_EQ(readFile(cacheFile()), std::string("2\0\0\0" "3\0\0\0", 8));
     }
 }
 
 TEST_F(AgentDecimalsTest, AFailedReadForgetsTheDecimals) {
     unsigned char out[DECIMAL_PLACES_SIZE];
-    printer.script(DECIMALS, "0000", reply({}, 0x0303));
+    printer.script(DECIMAL_PLACES.pszCode, "0000", reply({}, 0x0303));
     EXPECT_EQ(zavro.dwGetDecimalPlacesFromMem(out), 1);
     EXPECT_FALSE(zavro.bDecimalsKnown);
     EXPECT_FALSE(fileExists(cacheFile()));
@@ -258,20 +258,20 @@ TEST_F(InformationTest, CountersAreFourteenNumbersOfSixDigits) {
     std::vector<std::string> data;
     for (int i = 1; i <= 14; ++i) data.push_back(std::to_string(i * 11));
     data[0] = "000123";
-    printer.script("0907", "0000", reply(data));
+    printer.script(COUNTERS.pszCode, "0000", reply(data));
     unsigned char out[COUNTERS_SIZE];
     ASSERT_EQ(zavro.dwGetCounters(out), 0);
     EXPECT_EQ(textOf(out), "000123000022000033000044000055000066000077000088000099000110000121000132000143000154");
 
     // A counter wider than six digits cannot push the text past its width.
     data[0] = "1234567";
-    printer.script("0907", "0000", reply(data));
+    printer.script(COUNTERS.pszCode, "0000", reply(data));
     ASSERT_EQ(zavro.dwGetCounters(out), 0);
     EXPECT_EQ(textOf(out).size(), COUNTERS_SIZE - 1);
 }
 
 TEST_F(InformationTest, TheStatusTextShowsTheRecordWithTheFreshStatusWords) {
-    printer.script(STATUS, "0000", reply({}, 0x0102, 0x1234, 0x5678));
+    printer.script(PRINTER_STATUS.pszCode, "0000", reply({}, 0x0102, 0x1234, 0x5678));
     unsigned char out[STATUS_TEXT_SIZE];
     ASSERT_EQ(zavro.dwGetPrinterStatus(out), 0);
     // The status query's own return code is not kept.
@@ -281,7 +281,7 @@ TEST_F(InformationTest, TheStatusTextShowsTheRecordWithTheFreshStatusWords) {
     unsigned char first[2];
     EXPECT_EQ(zavro.dwGetRoundTruncManufact(first, nullptr), 1);
     zavro.vSetInternalState(0x0206);
-    printer.script(STATUS, "0000", reply({}, 0, 0xABCD, 0x0405));
+    printer.script(PRINTER_STATUS.pszCode, "0000", reply({}, 0, 0xABCD, 0x0405));
     ASSERT_EQ(zavro.dwGetPrinterStatus(out), 0);
     EXPECT_EQ(textOf(out), "01020000abcd04050206");
 }
@@ -297,7 +297,7 @@ TEST_F(InformationTest, AStatusQueryThatDoesNotComeBackRecordsNothing) {
 
 TEST_F(InformationTest, StatusBitsRunFromBitFifteenToBitZero) {
     zavro.vSetInternalState(0x0a0b);
-    printer.script(STATUS, "0000", reply({}, 0x0999, 0x8001, 0x0040));
+    printer.script(PRINTER_STATUS.pszCode, "0000", reply({}, 0x0999, 0x8001, 0x0040));
     unsigned char printerBits[STATUS_BITS_SIZE];
     unsigned char fiscalBits[STATUS_BITS_SIZE];
     unsigned char code[RETURN_CODE_TEXT_SIZE];
@@ -328,26 +328,26 @@ TEST_F(InformationTest, BeforeBuild297ThereIsNoOverflowAndNoQuery) {
     bool overflow = true;
     ASSERT_EQ(zavro.dwIsCOOOverflow(&overflow), 0);
     EXPECT_FALSE(overflow);
-    EXPECT_EQ(sent(COO_OVERFLOW), 0u);
+    EXPECT_EQ(sent(COO_OVERFLOW.pszCode), 0u);
 }
 
 TEST_F(InformationTest, FromBuild297TheCeilingIsAskedAbout) {
     scriptBuild("297");
     zavro.iCRZCeiling = 3500;
-    printer.script(COO_OVERFLOW, "0000", reply({"1"}));
+    printer.script(COO_OVERFLOW.pszCode, "0000", reply({"1"}));
     bool overflow = false;
     ASSERT_EQ(zavro.dwIsCOOOverflow(&overflow), 0);
     EXPECT_TRUE(overflow);
-    ASSERT_EQ(sent(COO_OVERFLOW), 1u);
+    ASSERT_EQ(sent(COO_OVERFLOW.pszCode), 1u);
     EXPECT_EQ(printer.frames().back().fields.back(), "3500");
 
-    printer.script(COO_OVERFLOW, "0000", reply({"0"}));
+    printer.script(COO_OVERFLOW.pszCode, "0000", reply({"0"}));
     ASSERT_EQ(zavro.dwIsCOOOverflow(&overflow), 0);
     EXPECT_FALSE(overflow);
 }
 
 TEST_F(InformationTest, ARefusedOverflowQueryStillGivesItsDigit) {
-    printer.script(COO_OVERFLOW, "0000", reply({}, 0x0505));
+    printer.script(COO_OVERFLOW.pszCode, "0000", reply({}, 0x0505));
     unsigned char out[COO_OVERFLOW_SIZE];
     unsigned char crz[] = "0010";
     ASSERT_EQ(zavro.dwGetCOOOverflow(out, crz), 0);
@@ -357,14 +357,14 @@ TEST_F(InformationTest, ARefusedOverflowQueryStillGivesItsDigit) {
     unsigned char empty[] = "";
     EXPECT_EQ(zavro.dwGetCOOOverflow(out, empty), 1);
     EXPECT_EQ(zavro.iValidationError, 1537);
-    EXPECT_EQ(sent(COO_OVERFLOW), 1u);
+    EXPECT_EQ(sent(COO_OVERFLOW.pszCode), 1u);
 }
 
 // ---------------------------------------------------------------------------
 // Last document and other single answers
 
 TEST_F(InformationTest, TheLastDocumentsDateAndTime) {
-    printer.script("0908", "0000", reply({"24", "01022010", "093000", "12345"}));
+    printer.script(LAST_DOCUMENT.pszCode, "0000", reply({"24", "01022010", "093000", "12345"}));
     unsigned char info[LAST_DOCUMENT_SIZE];
     ASSERT_EQ(zavro.dwGetLastDocInfo(info), 0);
     EXPECT_EQ(textOf(info), "24" "01022010" "093000" "00000000012345");
@@ -379,7 +379,7 @@ TEST_F(InformationTest, TheLastDocumentsDateAndTime) {
     EXPECT_EQ(statusText(), "00070007000700070007");
 
     // A short date gives blanks where its parts are missing.
-    printer.script("0908", "0000", reply({"24", "0102", "930", "0"}));
+    printer.script(LAST_DOCUMENT.pszCode, "0000", reply({"24", "0102", "930", "0"}));
     ASSERT_EQ(zavro.dwGetDateTimeFromLastDoc(date, time), 0);
     EXPECT_EQ(textOf(date), "    0201");
     EXPECT_EQ(textOf(time), "   930");
@@ -390,9 +390,9 @@ TEST_F(InformationTest, SettingsReadAsFlags) {
         const char* code;
         int (CZavroInterface::*get)(bool*);
     };
-    for (const Case& c : {Case{"0755", &CZavroInterface::dwGetPaperCutStatus},
-                          Case{"0511", &CZavroInterface::dwGetDayLightSavingMode},
-                          Case{"0804", &CZavroInterface::dwGetReportZAutoStatus}}) {
+    for (const Case& c : {Case{PAPER_CUT_STATUS.pszCode, &CZavroInterface::dwGetPaperCutStatus},
+                          Case{DAYLIGHT_SAVING_MODE.pszCode, &CZavroInterface::dwGetDayLightSavingMode},
+                          Case{REPORT_Z_AUTO_STATUS.pszCode, &CZavroInterface::dwGetReportZAutoStatus}}) {
         SCOPED_TRACE(c.code);
         CZavroInterface& z = clsZavroInterface;
         bool on = false;
@@ -417,31 +417,31 @@ TEST_F(InformationTest, SettingsReadAsFlags) {
 }
 
 TEST_F(InformationTest, RoundingAndManufactureAndAPrinterWithoutTheQuery) {
-    printer.script("0586", "0000", reply({"T", "S"}));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "0000", reply({"T", "S"}));
     unsigned char roundTrunc[2];
     unsigned char manufactured[2];
     ASSERT_EQ(zavro.dwGetRoundTruncManufact(roundTrunc, manufactured), 0);
     EXPECT_EQ(textOf(roundTrunc), "T");
     EXPECT_EQ(textOf(manufactured), "S");
 
-    printer.script("0586", "0000", reply({}, 514, 0x0011, 0x0022));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "0000", reply({}, 514, 0x0011, 0x0022));
     ASSERT_EQ(zavro.dwGetRoundTruncManufact(roundTrunc, manufactured), 0);
     EXPECT_EQ(textOf(roundTrunc), "N");
     EXPECT_EQ(textOf(manufactured), "N");
     EXPECT_EQ(statusText(), "00000000001100220000");
 
-    printer.script("0586", "0000", reply({}, 515));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "0000", reply({}, 515));
     EXPECT_EQ(zavro.dwGetRoundTruncManufact(roundTrunc, manufactured), 1);
     EXPECT_EQ(zavro.iReturnCode, 515);
 }
 
 TEST_F(InformationTest, OperatingTimeAndGrandTotalCode) {
-    printer.script("080C", "0000", reply({"000123", "004567"}));
+    printer.script(OPERATIONAL_TIMES.pszCode, "0000", reply({"000123", "004567"}));
     unsigned char time[OPERATIONAL_TIME_SIZE];
     ASSERT_EQ(zavro.dwGetOperationalTime(time), 0);
     EXPECT_EQ(textOf(time), "000123004567");
 
-    printer.script("0561", "0000", reply({"ABCDEFGHIJKLMN"}));
+    printer.script(GRAND_TOTAL_CODE.pszCode, "0000", reply({"ABCDEFGHIJKLMN"}));
     unsigned char code[GT_CODE_SIZE + 4];
     std::memset(code, 0x7E, sizeof code);
     ASSERT_EQ(zavro.dwGetGTCode(code), 0);
@@ -470,12 +470,15 @@ TEST_F(InformationTest, TheWorkAroundFlagNeedsTheBuildDaylightSavingAndTheStatus
         bool flag;
         std::vector<std::string> codes;  // the frames after the build's
     };
+    // With the flag set, the status query that follows is followed by the two dump requests.
+    const std::vector<std::string> flagged = {DAYLIGHT_SAVING_MODE.pszCode, PRINTER_STATUS.pszCode,
+                                              PRINTER_STATUS.pszCode, DUMP_MFD.pszCode, DUMP_MFD.pszCode};
     const std::vector<Case> cases = {
-        {"301", "S", 0x0405, true, {DAYLIGHT_SAVING, STATUS, STATUS, JOURNAL_DUMP, JOURNAL_DUMP}},
-        {"300", "S", 0xF00F, true, {DAYLIGHT_SAVING, STATUS, STATUS, JOURNAL_DUMP, JOURNAL_DUMP}},
-        {"310", "S", 0x0405, true, {DAYLIGHT_SAVING, STATUS, STATUS, JOURNAL_DUMP, JOURNAL_DUMP}},
-        {"301", "S", 0x0415, false, {DAYLIGHT_SAVING, STATUS}},
-        {"301", "N", 0x0405, false, {DAYLIGHT_SAVING}},
+        {"301", "S", 0x0405, true, flagged},
+        {"300", "S", 0xF00F, true, flagged},
+        {"310", "S", 0x0405, true, flagged},
+        {"301", "S", 0x0415, false, {DAYLIGHT_SAVING_MODE.pszCode, PRINTER_STATUS.pszCode}},
+        {"301", "N", 0x0405, false, {DAYLIGHT_SAVING_MODE.pszCode}},
         {"299", "S", 0x0405, false, {}},
         {"311", "S", 0x0405, false, {}},
     };
@@ -485,12 +488,12 @@ TEST_F(InformationTest, TheWorkAroundFlagNeedsTheBuildDaylightSavingAndTheStatus
         zavro.szBuildText[0] = '#';
         zavro.bLMFFirmwareBug = true;  // recomputed from scratch
         scriptBuild(c.build);
-        printer.script(DAYLIGHT_SAVING, "0000", reply({c.daylightSaving}));
-        printer.script(STATUS, "0000", reply({}, 0, 0, c.fiscalStatus));
+        printer.script(DAYLIGHT_SAVING_MODE.pszCode, "0000", reply({c.daylightSaving}));
+        printer.script(PRINTER_STATUS.pszCode, "0000", reply({}, 0, 0, c.fiscalStatus));
         printer.clearLog();
         ASSERT_EQ(zavro.dwSetLMFFirmwareBug(), 0);
         EXPECT_EQ(zavro.bLMFFirmwareBug, c.flag);
-        std::vector<std::string> codes = {INTERNAL_DATA, DS_KEY};
+        std::vector<std::string> codes = {INTERNAL_DATA.pszCode, DS_KEY.pszCode};
         codes.insert(codes.end(), c.codes.begin(), c.codes.end());
         EXPECT_EQ(sentCodes(), codes);
     }
@@ -499,7 +502,7 @@ TEST_F(InformationTest, TheWorkAroundFlagNeedsTheBuildDaylightSavingAndTheStatus
 
 TEST_F(InformationTest, AFailedQueryOfTheWorkAroundFailsIt) {
     scriptBuild("305");
-    printer.script(DAYLIGHT_SAVING, "0000", reply({"S"}, 0x0101));
+    printer.script(DAYLIGHT_SAVING_MODE.pszCode, "0000", reply({"S"}, 0x0101));
     EXPECT_EQ(zavro.dwSetLMFFirmwareBug(), 1);
     EXPECT_FALSE(zavro.bLMFFirmwareBug);
 }
@@ -510,7 +513,7 @@ TEST_F(InformationTest, AFailedQueryOfTheWorkAroundFailsIt) {
 TEST_F(InformationTest, FirmwareBlocksAreCopiedRaw) {
     std::string block(1500, '\0');
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
-    printer.script("0220", "0000", reply({block}));
+    printer.script(FIRMWARE.pszCode, "0000", reply({block}));
     std::vector<unsigned char> out(FIRMWARE_COPY_SIZE + 16, 0xEE);
     unsigned char address[] = "0400";
     ASSERT_EQ(zavro.dwGetFirmware(address, out.data()), 0);
@@ -525,20 +528,20 @@ TEST_F(InformationTest, FirmwareBlocksAreCopiedRaw) {
     };
     for (const Case& c : {Case{"5", 5}, Case{"5000", FIRMWARE_BLOCK_SIZE}, Case{"-3", 0}}) {
         SCOPED_TRACE(c.length);
-        printer.script("0220", "0002", reply({c.length, std::string(3000, 'D')}));
+        printer.script(FIRMWARE.pszCode, "0002", reply({c.length, std::string(3000, 'D')}));
         std::vector<unsigned char> ds(4096, 0xEE);
         ASSERT_EQ(zavro.dwGetFirmwareDS(ds.data()), 0);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(ds.data()), c.copied), std::string(c.copied, 'D'));
         EXPECT_EQ(ds[c.copied], 0xEE);
     }
-    printer.script("0220", "0001", reply({}, 0x0101));
+    printer.script(FIRMWARE.pszCode, "0001", reply({}, 0x0101));
     EXPECT_EQ(zavro.dwStartGetFirmwareDS(), 1);
     EXPECT_EQ(zavro.iReturnCode, 0x0101);
 }
 
 TEST_F(InformationTest, H8BlocksTellWhetherMoreFollow) {
-    printer.script("0221", "0000", reply({std::string(1024, 'H'), "S"}));
-    printer.script("0221", "0001", reply({std::string(1024, 'h'), "N"}));
+    printer.script(BIN_H8.pszCode, "0000", reply({std::string(1024, 'H'), "S"}));
+    printer.script(BIN_H8.pszCode, "0001", reply({std::string(1024, 'h'), "N"}));
     std::vector<unsigned char> out(FIRMWARE_COPY_SIZE, 0);
     bool more = false;
     ASSERT_EQ(zavro.dwGetBinH8(out.data(), true, &more), 0);

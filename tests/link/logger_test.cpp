@@ -104,10 +104,10 @@ protected:
         const char* path = getenv("PATH");
         savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
         setClock(2024, 3, 5, 14, 7, 9);
-        vLogger_Set_Clock(fixedClock);
+        CLK_Set_Now(fixedClock);
     }
     void TearDown() override {
-        vLogger_Set_Clock(nullptr);
+        CLK_Set_Now(nullptr);
         setenv("PATH", savedPath_.c_str(), 1);
         unsetenv("ZIPOPT");
         LibraryTest::TearDown();

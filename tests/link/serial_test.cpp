@@ -347,7 +347,7 @@ TEST_F(ReplyTest, MaskedSendKeepsDataOutOfTheLog) {
 }
 
 TEST_F(ReplyTest, RealWaitsOfTheProtocol) {
-    vSerial_Set_Waits(-1, -1);  // 2 s before a NAK, 2 s for each reply byte
+    CLK_Set_Transport_Waits(-1, -1);  // 2 s before a NAK, 2 s for each reply byte
     ReplySpec reply;
     reply.fault = Fault::Silence;
     reply.faultCount = 1;

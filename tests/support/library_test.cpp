@@ -18,6 +18,7 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 }  // namespace
 
 void LibraryTest::SetUp() {
+    CLK_Reset();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     oldDir_ = cwd;
@@ -31,6 +32,7 @@ void LibraryTest::SetUp() {
 }
 
 void LibraryTest::TearDown() {
+    CLK_Reset();
     if (!oldDir_.empty()) (void)!chdir(oldDir_.c_str());
     if (!dir_.empty() && !getenv("ZAVRO_KEEP_TEST_DIRS"))
         nftw(dir_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);

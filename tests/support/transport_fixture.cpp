@@ -8,12 +8,11 @@ namespace zavrotest {
 
 void TransportTest::SetUp() {
     LibraryTest::SetUp();
-    vSerial_Set_Waits(kTestRetryWaitMs, kTestByteTimeoutMs);
+    CLK_Set_Transport_Waits(kTestRetryWaitMs, kTestByteTimeoutMs);
 }
 
 void TransportTest::TearDown() {
     if (_iSerial_Get_Comm_State() != COMM_CLOSED) _iSerial_Close_Port();
-    vSerial_Set_Waits(-1, -1);
     vSerial_Set_Port_Formats(nullptr, nullptr);
     LibraryTest::TearDown();
 }

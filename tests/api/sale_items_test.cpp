@@ -3,9 +3,10 @@
 // the printer gets them, and the extended sale.
 #include <string>
 
-#include "fiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace fiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     }
     int sellWithTax(std::string tax) { return sell("1", "ITEM", "1", 0, "UN", "100", 2, std::move(tax)); }
     std::string sentText(size_t field) const {
-        const Step step = lastStepOf(SELL);
+        const Step step = lastStepOf(TICKET_SELL_ITEM.pszCode);
         return field < step.texts.size() ? step.texts[field] : "(none)";
     }
 };
@@ -57,7 +58,7 @@ TEST_F(SaleItems, QuantityAndPriceAreRescaledToThePrintersPlaces) {
 }
 
 TEST_F(SaleItems, TheQuantityFollowsThePrintersDecimalPlaces) {
-    printer.script(DECIMALS, "*", reply({"2", "3"}));
+    printer.script(DECIMAL_PLACES.pszCode, "*", reply({"2", "3"}));
     ASSERT_EQ(sellQuantityAndPrice("1000", 3, "150", 2), 0);
     EXPECT_EQ(sentText(QUANTITY), "100");
     EXPECT_EQ(sentText(PRICE), "1500");
@@ -76,16 +77,16 @@ TEST_F(SaleItems, TaxArgumentsBecomeTheCodesSent) {
         EXPECT_EQ(sentText(TAX), c.second);
     }
     // The table was read once, for the first rate in digits.
-    EXPECT_EQ(sent(VAT_TABLE), 1u);
+    EXPECT_EQ(sent(VAT_TABLE.pszCode), 1u);
 }
 
 TEST_F(SaleItems, ARateInDigitsNeedsTheTable) {
-    printer.script(VAT_TABLE, "*", reply({}, 0x0101));
+    printer.script(VAT_TABLE.pszCode, "*", reply({}, 0x0101));
     EXPECT_EQ(sellWithTax("1800"), 1);
-    EXPECT_EQ(sent(SELL), 0u);
+    EXPECT_EQ(sent(TICKET_SELL_ITEM.pszCode), 0u);
     // A code needs no table.
     EXPECT_EQ(sellWithTax("Ta"), 0);
-    EXPECT_EQ(sent(SELL), 1u);
+    EXPECT_EQ(sent(TICKET_SELL_ITEM.pszCode), 1u);
 }
 
 TEST_F(SaleItems, CodeUnitAndDescriptionAsThePrinterTakesThem) {
@@ -114,15 +115,16 @@ TEST_F(SaleItems, TheExtendedSaleSendsItsNumbersAsGiven) {
     ASSERT_EQ(ZAVRO_Fiscal_Vender_Item_AD(&code[0], &description[0], &quantity[0], 1, &unit[0], &price[0], 3,
                                           &tax[0], 2, 2, 1),
               0);
-    const Step expected{SELL_AD, "0001", {"78-9/1", "ITEM", "0015", "UN", "0350", "F", "1", "3", "S", "N"}};
-    EXPECT_EQ(lastStepOf(SELL_AD), expected);
+    const Step expected{TICKET_SELL_ITEM_AD.pszCode, "0001",
+                        {"78-9/1", "ITEM", "0015", "UN", "0350", "F", "1", "3", "S", "N"}};
+    EXPECT_EQ(lastStepOf(TICKET_SELL_ITEM_AD.pszCode), expected);
     // No decimal places are read for it; the journal keeps what was sent.
-    EXPECT_EQ(sent(DECIMALS), 0u);
-    EXPECT_EQ(item(1).quantity, 15);
-    EXPECT_EQ(item(1).unitPrice, 350);
-    EXPECT_EQ(item(1).rounding, 'A');
-    EXPECT_EQ(item(1).quantityDecimals, '1');
-    EXPECT_EQ(item(1).priceDecimals, '3');
+    EXPECT_EQ(sent(DECIMAL_PLACES.pszCode), 0u);
+    EXPECT_EQ(itemSlot(1).quantity, 15);
+    EXPECT_EQ(itemSlot(1).unitPrice, 350);
+    EXPECT_EQ(itemSlot(1).rounding, 'A');
+    EXPECT_EQ(itemSlot(1).quantityDecimals, '1');
+    EXPECT_EQ(itemSlot(1).priceDecimals, '3');
 }
 
 TEST_F(SaleItems, TheJournalNamesEachTotalizer) {
@@ -132,25 +134,25 @@ TEST_F(SaleItems, TheJournalNamesEachTotalizer) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        printer.script(SELL, "*", reply({std::to_string(++n)}));
+        printer.script(TICKET_SELL_ITEM.pszCode, "*", reply({std::to_string(++n)}));
         ASSERT_EQ(sellWithTax(c.first), 0);
-        EXPECT_EQ(text(item(n).taxCode), c.second);
+        EXPECT_EQ(textOf(itemSlot(n).taxCode), c.second);
     }
     EXPECT_FALSE(journalInconsistent());
 }
 
 TEST_F(SaleItems, ARatedCodeMissingFromTheTableMarksTheJournal) {
-    printer.script(SELL, "*", reply({"1"}));
+    printer.script(TICKET_SELL_ITEM.pszCode, "*", reply({"1"}));
     ASSERT_EQ(sellWithTax("Tz"), 0);
-    EXPECT_EQ(text(item(1).taxCode), "26T0000");
+    EXPECT_EQ(textOf(itemSlot(1).taxCode), "26T0000");
     EXPECT_TRUE(journalInconsistent());
 }
 
 TEST_F(SaleItems, TheRoundingMarkFollowsThePrintersSetting) {
-    printer.script(ROUNDING, "*", reply({"N", "N"}));
-    printer.script(SELL, "*", reply({"1"}));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "*", reply({"N", "N"}));
+    printer.script(TICKET_SELL_ITEM.pszCode, "*", reply({"1"}));
     ASSERT_EQ(sellQuantityAndPrice("1", 0, "199", 2), 0);
-    EXPECT_EQ(item(1).rounding, 'T');
+    EXPECT_EQ(itemSlot(1).rounding, 'T');
 }
 
 }  // namespace

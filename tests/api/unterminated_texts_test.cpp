@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "fiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace fiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 
 namespace {
 
@@ -202,14 +203,14 @@ TEST_F(UnterminatedTexts, EveryExportReadsItsTextsOnlyUpToTheirWidthsWithTheLogO
 // The customer's name reaches the day journal as the printer got it: cut to
 // its 30 characters.
 TEST_F(UnterminatedTexts, TheDayJournalGetsTheCustomerNameAsThePrinterDoes) {
-    printer.script(CUSTOMER, "*", reply({}, 0, NO_DOCUMENT));
-    printer.scriptSequence(COUNTERS, "*", {countersReply(122, 44), countersReply(123, 45)});
+    printer.script(TICKET_CUSTOMER_DATA.pszCode, "*", reply({}, 0, NO_DOCUMENT));
+    printer.scriptSequence(COUNTERS.pszCode, "*", {countersReply(122, 44), countersReply(123, 45)});
     std::string name = "Maria Aparecida dos Santos Oliveira";
     ASSERT_EQ(ZAVRO_Fiscal_Abrir_Cupom(const_cast<char*>("123"), &name[0], const_cast<char*>(""),
                                        const_cast<char*>(""), 2),
               0);
-    EXPECT_EQ(lastStepOf(CUSTOMER).texts.at(1), "Maria Aparecida dos Santos Oli");
-    EXPECT_EQ(text(ticket().customer.name), "Maria Aparecida dos Santos Oli");
+    EXPECT_EQ(lastStepOf(TICKET_CUSTOMER_DATA.pszCode).texts.at(1), "Maria Aparecida dos Santos Oli");
+    EXPECT_EQ(textOf(currentTicket().customer.name), "Maria Aparecida dos Santos Oli");
 }
 
 }  // namespace

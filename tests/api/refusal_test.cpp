@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "fiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace fiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 
 namespace {
 
@@ -176,81 +177,81 @@ TEST_F(Refusals, AQuantityPriceOrAmountWithAnythingButDigitsIsRefusedBeforeAnyCo
 }
 
 TEST_F(Refusals, ARefusedSaleRecordsNothing) {
-    printer.script(SELL, "*", reply({}, 0x0908));
+    printer.script(TICKET_SELL_ITEM.pszCode, "*", reply({}, 0x0908));
     EXPECT_EQ(ZAVRO_Fiscal_Vender_Item(s("1"), s("A"), s("1"), 3, s("UN"), s("100"), 2, s("F"), 1), 1);
     EXPECT_EQ(returnCodeWord(), 0x0908);
-    EXPECT_EQ(item(1).description[0], '\0');
-    EXPECT_EQ(sent(ROUNDING), 0u);
+    EXPECT_EQ(itemSlot(1).description[0], '\0');
+    EXPECT_EQ(sent(ROUND_TRUNC_MANUFACTURE.pszCode), 0u);
 }
 
 TEST_F(Refusals, ARefusedPaymentRecordsNothing) {
-    printer.script(PAY, "*", reply({}, 0x0A0D));
+    printer.script(TICKET_PAYMENT.pszCode, "*", reply({}, 0x0A0D));
     EXPECT_EQ(ZAVRO_Fiscal_Pagamento(s("01"), s("100"), 2, s(""), s("")), 1);
-    EXPECT_EQ(payment(1).name[0], '\0');
-    EXPECT_EQ(ticket().grossSubtotal, 0);
+    EXPECT_EQ(paymentSlot(1).name[0], '\0');
+    EXPECT_EQ(currentTicket().grossSubtotal, 0);
 }
 
 TEST_F(Refusals, AFailedJournalQueryDoesNotChangeTheOutcome) {
     // The sale went through; the rounding query that only the journal needs
     // fails, and the caller still sees the sale's own outcome.
-    printer.script(ROUNDING, "*", reply({}, 0x0101));
+    printer.script(ROUND_TRUNC_MANUFACTURE.pszCode, "*", reply({}, 0x0101));
     EXPECT_EQ(ZAVRO_Fiscal_Vender_Item(s("1"), s("A"), s("1"), 3, s("UN"), s("100"), 2, s("F"), 1), 0);
     EXPECT_EQ(returnCodeWord(), 0);
-    EXPECT_EQ(item(1).rounding, 'T');
+    EXPECT_EQ(itemSlot(1).rounding, 'T');
 }
 
 class LastCouponVoid : public Refusals {
 protected:
     void SetUp() override {
         Refusals::SetUp();
-        printer.script(LAST_DOCUMENT, "*", reply({"1", "12122026", "101500", "805"}, 0, NO_DOCUMENT));
+        printer.script(LAST_DOCUMENT.pszCode, "*", reply({"1", "12122026", "101500", "805"}, 0, NO_DOCUMENT));
     }
 };
 
 TEST_F(LastCouponVoid, SlipsThatNeverEndStopTheLoop) {
-    printer.script(VOID, "*", reply({}, 0x0A15));
+    printer.script(TICKET_VOID.pszCode, "*", reply({}, 0x0A15));
     EXPECT_EQ(ZAVRO_Fiscal_Cancelar_CupomEX(), 1);
     EXPECT_EQ(returnCodeWord(), 0x0A15);
     // Ten slips voided and closed, newest first, between eleven voids.
-    EXPECT_EQ(sent(VOID), 11u);
-    EXPECT_EQ(sent(CLOSE_DOCUMENT), 10u);
-    const std::vector<Step> slips = stepsOf(SLIP);
+    EXPECT_EQ(sent(TICKET_VOID.pszCode), 11u);
+    EXPECT_EQ(sent(NONFISCAL_CLOSE.pszCode), 10u);
+    const std::vector<Step> slips = stepsOf(CREDIT_DEBIT_SLIP.pszCode);
     ASSERT_EQ(slips.size(), 10u);
-    EXPECT_EQ(slips.front(), (Step{SLIP, "0001", {"", "", "", "000123"}}));
+    EXPECT_EQ(slips.front(), (Step{CREDIT_DEBIT_SLIP.pszCode, "0001", {"", "", "", "000123"}}));
     EXPECT_EQ(slips.back().texts.back(), "000114");
 }
 
 TEST_F(LastCouponVoid, TheLoopStopsBeforeTheFirstDocument) {
-    printer.script(COUNTERS, "*", countersReply(3, 2));
-    printer.script(VOID, "*", reply({}, 0x0A15));
+    printer.script(COUNTERS.pszCode, "*", countersReply(3, 2));
+    printer.script(TICKET_VOID.pszCode, "*", reply({}, 0x0A15));
     EXPECT_EQ(ZAVRO_Fiscal_Cancelar_CupomEX(), 1);
-    const std::vector<Step> slips = stepsOf(SLIP);
+    const std::vector<Step> slips = stepsOf(CREDIT_DEBIT_SLIP.pszCode);
     ASSERT_EQ(slips.size(), 2u);
     EXPECT_EQ(slips.back().texts.back(), "000002");
 }
 
 TEST_F(LastCouponVoid, PendingSlipsAreVoidedFirst) {
-    printer.scriptSequence(VOID, "*", {reply({}, 0x0A15), reply({}, 0x0A15), reply({"0"})});
+    printer.scriptSequence(TICKET_VOID.pszCode, "*", {reply({}, 0x0A15), reply({}, 0x0A15), reply({"0"})});
     EXPECT_EQ(ZAVRO_Fiscal_Cancelar_CupomEX(), 0);
-    EXPECT_EQ(sent(VOID), 3u);
-    EXPECT_EQ(sent(CLOSE_DOCUMENT), 2u);
-    EXPECT_EQ(lastStepOf(VOID), (Step{VOID, "0008", {"01"}}));
+    EXPECT_EQ(sent(TICKET_VOID.pszCode), 3u);
+    EXPECT_EQ(sent(NONFISCAL_CLOSE.pszCode), 2u);
+    EXPECT_EQ(lastStepOf(TICKET_VOID.pszCode), (Step{TICKET_VOID.pszCode, "0008", {"01"}}));
 }
 
 TEST_F(LastCouponVoid, AFailingSlipCloseEndsTheVoid) {
-    printer.script(VOID, "*", reply({}, 0x0A15));
-    printer.script(CLOSE_DOCUMENT, "*", reply({}, 0x0E01));
+    printer.script(TICKET_VOID.pszCode, "*", reply({}, 0x0A15));
+    printer.script(NONFISCAL_CLOSE.pszCode, "*", reply({}, 0x0E01));
     EXPECT_EQ(ZAVRO_Fiscal_Cancelar_CupomEX(), 1);
-    EXPECT_EQ(sent(VOID), 1u);
+    EXPECT_EQ(sent(TICKET_VOID.pszCode), 1u);
     EXPECT_EQ(returnCodeWord(), 0x0E01);
 }
 
 TEST_F(LastCouponVoid, ALastDocumentOfAnotherKindIsNotVoided) {
-    printer.script(STATUS, "*", reply({}, 0, NO_DOCUMENT));
-    printer.script(LAST_DOCUMENT, "*", reply({"24", "12122026", "101500", "100"}, 0, NO_DOCUMENT));
+    printer.script(PRINTER_STATUS.pszCode, "*", reply({}, 0, NO_DOCUMENT));
+    printer.script(LAST_DOCUMENT.pszCode, "*", reply({"24", "12122026", "101500", "100"}, 0, NO_DOCUMENT));
     EXPECT_EQ(ZAVRO_Fiscal_Cancelar_CupomEX(), 1);
     EXPECT_EQ(returnCodeWord(), 2578);
-    EXPECT_EQ(sent(VOID), 0u);
+    EXPECT_EQ(sent(TICKET_VOID.pszCode), 0u);
 }
 
 }  // namespace

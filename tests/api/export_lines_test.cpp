@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "fiscal_fixture.h"
+#include "document_fixture.h"
 #include "link/LogUtils.h"
 
-using namespace fiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 
     // The "HLI" and "HLO" lines of today's log, without their time.
     std::vector<std::string> callLines() const {
-        const time_t now = tLogger_Now();
+        const time_t now = CLK_Now();
         struct tm local = {};
         localtime_r(&now, &local);
         char name[32];
@@ -49,27 +50,27 @@ TEST_F(ExportLines, ASaleLogsItsArgumentsAndResult) {
 }
 
 TEST_F(ExportLines, ASaleWithoutDecimalPlacesEndsWithoutAResultLine) {
-    printer.script(DECIMALS, "*", reply({}, 0x0101));
+    printer.script(DECIMAL_PLACES.pszCode, "*", reply({}, 0x0101));
     EXPECT_EQ(ZAVRO_Fiscal_Vender_Item(s("1"), s("ITEM"), s("1"), 3, s("UN"), s("100"), 2, s("F"), 1), 1);
     const std::vector<std::string> expected = {
         "HLI ZAVRO_Fiscal_Vender_Item", "HLI {\"1\",\"ITEM\",\"1\",\"3\",\"UN\",\"100\",\"2\",\"F\",\"1\"}"};
     EXPECT_EQ(callLines(), expected);
-    EXPECT_EQ(sent(SELL), 0u);
+    EXPECT_EQ(sent(TICKET_SELL_ITEM.pszCode), 0u);
     // The closing status query still ran.
-    EXPECT_EQ(printer.frames().back().commandCode(), STATUS);
+    EXPECT_EQ(printer.frames().back().commandCode(), PRINTER_STATUS.pszCode);
 }
 
 TEST_F(ExportLines, ADiscountWithoutDecimalPlacesEndsAsTheFrameDoes) {
-    printer.script(DECIMALS, "*", reply({}, 0x0101));
+    printer.script(DECIMAL_PLACES.pszCode, "*", reply({}, 0x0101));
     EXPECT_EQ(ZAVRO_Fiscal_Desconto_Acrescimo_Item(s("10"), 2, true, false), 1);
     const std::vector<std::string> expected = {"HLI ZAVRO_Fiscal_Desconto_Acrescimo_Item",
                                                "HLI {\"10\",\"2\",\"T\",\"F\"}", "HLO {\"1\"}"};
     EXPECT_EQ(callLines(), expected);
-    EXPECT_EQ(sent(SUBTOTAL_ADJUST), 0u);
+    EXPECT_EQ(sent(TICKET_LAST_ITEM_ADJUSTMENT.pszCode), 0u);
 }
 
 TEST_F(ExportLines, TheSubtotalWithoutABuildEndsWithoutAResultLine) {
-    printer.script(INTERNAL_DATA, "*", reply({}, 0x0101));
+    printer.script(INTERNAL_DATA.pszCode, "*", reply({}, 0x0101));
     char out[14] = "junk";
     EXPECT_EQ(ZAVRO_Fiscal_Obter_SubTotal(out), 1);
     EXPECT_STREQ(out, "");
@@ -109,8 +110,8 @@ TEST_F(ExportLines, ArgumentLinesKeepTheirOwnSeparators) {
 }
 
 TEST_F(ExportLines, TheQuickCloseLogsTheSubtotalItRead) {
-    printer.script("0A03", "*", reply({"0000000000500"}));
-    printer.script(PAY, "*", reply({}, 0x0A0D));
+    printer.script(TICKET_SUBTOTAL.pszCode, "*", reply({"0000000000500"}));
+    printer.script(TICKET_PAYMENT.pszCode, "*", reply({}, 0x0A0D));
     char out[14];
     EXPECT_EQ(ZAVRO_Fiscal_Fechar_CupomEx(out), 1);
     EXPECT_EQ(callLines().back(), "HLO {\"1\", \"0000000000500\"}");

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "fiscal_fixture.h"
+#include "document_fixture.h"
 
-using namespace fiscaltest;
+using namespace documenttest;
+using namespace zavrocmd;
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
                                               &lines[5][0], &lines[6][0], &lines[7][0]);
     }
     int printText(std::string text) { return ZAVRO_Fiscal_Imprimir_MensagemEX(&text[0]); }
-    std::vector<std::string> sentLines() const { return lastStepOf(SALE_MESSAGE).texts; }
+    std::vector<std::string> sentLines() const { return lastStepOf(TICKET_SALE_MESSAGE.pszCode).texts; }
 };
 
 std::vector<std::string> eight(std::vector<std::string> lines) {
@@ -62,7 +63,7 @@ TEST_F(Messages, ABarCodeLineOutsideOneToEightIsRefused) {
     EXPECT_EQ(ZAVRO_Fiscal_Configurar_Codigo_Barras_Mensagem(9, 0, 80, 3, 0, 0), 1);
     EXPECT_EQ(ZAVRO_Fiscal_Configurar_Codigo_Barras_Mensagem(0, 0, 80, 3, 0, 0), 1);
     // The export runs the full frame all the same.
-    EXPECT_EQ(sent(STATUS), 2u);
+    EXPECT_EQ(sent(PRINTER_STATUS.pszCode), 2u);
 }
 
 TEST_F(Messages, OneTextIsSplitIntoLines) {
@@ -90,7 +91,7 @@ TEST_F(Messages, OneTextIsSplitIntoLines) {
 TEST_F(Messages, TheCupomManiaLineFollowsTheLastLineWithText) {
     clsZavroInterface.bCupomManiaMessage = true;
     // The coupon's ICMS: 18% of 1000.00 is 180.00.
-    printer.script(VAT_TABLE, "*", reply({"Ta", "1800", "100000"}));
+    printer.script(VAT_TABLE.pszCode, "*", reply({"Ta", "1800", "100000"}));
     ASSERT_EQ(print({"a", "", "c"}), 0);
     const std::vector<std::string> lines = sentLines();
     EXPECT_EQ(lines[2], "c");
@@ -101,12 +102,12 @@ TEST_F(Messages, TheCupomManiaLineFollowsTheLastLineWithText) {
 }
 
 TEST_F(Messages, OlderFirmwareGetsTheLineRewrite) {
-    scriptBuild("243");
+    useBuild("243");
     // A digit with more than 30 characters after it gets a blank.
     const std::string run(31, 'a');
     ASSERT_EQ(print({"x1" + run}), 0);
     EXPECT_EQ(sentLines()[0], "x1 " + run);
-    scriptBuild("244");
+    useBuild("244");
     clsZavroInterface.iFirmwareBuild = -1;
     clsZavroInterface.szBuildText[0] = CACHE_UNREAD;
     ASSERT_EQ(print({"x1" + run}), 0);
@@ -116,9 +117,10 @@ TEST_F(Messages, OlderFirmwareGetsTheLineRewrite) {
 TEST_F(Messages, ApplicationLinesAreSentNow) {
     std::string first(50, 'a'), second = "Volte sempre";
     ASSERT_EQ(ZAVRO_Fiscal_Mensagem_Aplicacao(&first[0], &second[0]), 0);
-    EXPECT_EQ(lastStepOf(APPLICATION_MESSAGE), (Step{APPLICATION_MESSAGE, "0000", {std::string(42, 'a'), second}}));
+    EXPECT_EQ(lastStepOf(TICKET_APPLICATION_MESSAGES.pszCode),
+              (Step{TICKET_APPLICATION_MESSAGES.pszCode, "0000", {std::string(42, 'a'), second}}));
     ASSERT_EQ(ZAVRO_Config_Mensagem_Aplicacao(&second[0], &second[0]), 0);
-    EXPECT_EQ(sent(APPLICATION_MESSAGE), 2u);
+    EXPECT_EQ(sent(TICKET_APPLICATION_MESSAGES.pszCode), 2u);
 }
 
 TEST_F(Messages, KeptApplicationLinesGoOutAtEveryClose) {
@@ -130,13 +132,14 @@ TEST_F(Messages, KeptApplicationLinesGoOutAtEveryClose) {
     ASSERT_EQ(ZAVRO_Fiscal_Fechar_Cupom(false, false), 0);
     const std::vector<Step> steps = couponSteps();
     ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0], (Step{APPLICATION_MESSAGE, "0000", {std::string(34, ' ') + first, std::string(42, ' ')}}));
-    EXPECT_EQ(steps[1], (Step{CLOSE, "0000", {}}));
+    EXPECT_EQ(steps[0], (Step{TICKET_APPLICATION_MESSAGES.pszCode, "0000",
+                              {std::string(34, ' ') + first, std::string(42, ' ')}}));
+    EXPECT_EQ(steps[1], (Step{TICKET_CLOSE.pszCode, "0000", {}}));
     // Both empty: none any more.
     std::string none = "";
     ASSERT_EQ(ZAVRO_Config_Mensagem_Aplicacao_Auto(&none[0], &none[0]), 0);
     ASSERT_EQ(ZAVRO_Fiscal_Fechar_Cupom(false, false), 0);
-    EXPECT_EQ(sent(APPLICATION_MESSAGE), 1u);
+    EXPECT_EQ(sent(TICKET_APPLICATION_MESSAGES.pszCode), 1u);
 }
 
 TEST_F(Messages, KeepingApplicationLinesNeedsBothOfThem) {

@@ -1,0 +1,36 @@
+// The library's one clock and sleep: every reading of the wall clock (the
+// working files, the call log, the random buffer's seed), every conversion
+// to local time, every sleep and every deadline of the library goes through
+// here, and so do the transport's waits. Tests set what they need here and
+// only here.
+#pragma once
+
+#include <ctime>
+
+// The wall clock: the one set (tests pin it), or the system's time().
+using ClockNow = time_t (*)();
+// Sets the wall clock; nullptr restores the system's.
+void CLK_Set_Now(ClockNow now);
+time_t CLK_Now();
+// The local time of a moment; false when it cannot be converted.
+bool CLK_Local_Time(time_t moment, struct tm* local);
+
+// Sleeps the whole span; a signal does not cut it short.
+void CLK_Sleep_Ns(long long nanoseconds);
+void CLK_Sleep_Ms(long milliseconds);
+// A monotonic count of nanoseconds and of milliseconds, for deadlines.
+long long CLK_Monotonic_Ns();
+long long CLK_Monotonic_Ms();
+
+// The transport's waits in milliseconds: before a NAK or a new write attempt,
+// and for each byte of a reply. A negative value (the default) leaves the
+// transport's own wait; tests shorten them.
+struct STTRANSPORTWAITS {
+    int iRetryWaitMs;
+    int iByteTimeoutMs;
+};
+void CLK_Set_Transport_Waits(int retryWaitMs, int byteTimeoutMs);
+STTRANSPORTWAITS CLK_Transport_Waits();
+
+// Back to the system clock and the transport's own waits.
+void CLK_Reset();

@@ -1,0 +1,52 @@
+// What the printer's firmware build decides: one predicate for each rule
+// that depends on the build, named for that rule. Every firmware build
+// number of the library stands in this file. Rules that happen to share a
+// number are separate predicates, since each may move on its own.
+//
+// The build is the number the firmware-build query gives (-1 while it is not
+// known; the callers read it first).
+#pragma once
+
+namespace firmware {
+
+// The coupon's subtotal comes in the coupon status (its characters 9 to 21);
+// later builds give it through the gross amounts.
+constexpr bool bGivesCouponSubtotalInStatus(int build) { return build <= 243; }
+
+// The printer answers the receipt's subtotal query; for earlier builds the
+// library sums the receipt itself.
+constexpr bool bHasReceiptSubtotalQuery(int build) { return build > 243; }
+
+// Long texts (sale messages, application lines) are rewritten line by line
+// before they are sent.
+constexpr bool bNeedsLineRewrite(int build) { return build <= 243; }
+
+// A managerial report cannot be opened in the last minutes of a month.
+constexpr bool bRefusesManagerReportAtMonthEnd(int build) { return build <= 243; }
+
+// The fifteen lines of a non-fiscal document go out as one command: from
+// build 269 on, and from build 244 on when the fifteenth line has text;
+// otherwise line by line.
+constexpr bool bSendsFifteenLinesAsOne(int build, bool lastLineUsed) {
+    return build > 268 || (build > 243 && lastLineUsed);
+}
+
+// The coupon-status query is refused while the printer status word carries
+// bit 9.
+constexpr bool bRefusesTicketStatusWhileBit9(int build) { return build >= 244 && build <= 268; }
+
+// Non-fiscal text does not take a long run of blank lines (every twentieth
+// is printed as a dot).
+constexpr bool bNeedsBlankLineRule(int build) { return build <= 297; }
+
+// The printer knows the COO-overflow query.
+constexpr bool bHasCOOOverflowQuery(int build) { return build >= 297; }
+
+// The credit/debit slip takes the older numbering of its options.
+constexpr bool bHasOldSlipOptions(int build) { return build <= 300; }
+
+// The journal may need its dump restarted after every command (decided
+// further by the daylight-saving mode and the fiscal status).
+constexpr bool bMayNeedJournalDumpRestart(int build) { return build >= 300 && build <= 310; }
+
+}  // namespace firmware

@@ -1,0 +1,207 @@
+// The catalogue of printer commands: every command of the command groups,
+// named once for what it is. Each name gives the command's place in the
+// command set (its command type, the group, and its description inside the
+// group: 6/11 is the status query) and its wire code, the four hex digits
+// that open its frame. The extensions that its option chooses are named
+// here as well, except where the option also chooses the texts sent or the
+// reply's layout (the fiscal-memory readings, the totalizer values and the
+// journal dump): those lists stand with their layouts in the group file.
+//
+// The group tables of this folder take their codes, descriptions and
+// extensions from here; the interface runs the commands by these names.
+#pragma once
+
+#include "link/CommandTable.h"
+
+// The command groups, by command type.
+enum : int {
+    TYPE_FISCAL_DOCUMENTS = 1,
+    TYPE_NONFISCAL_DOCUMENTS = 2,
+    TYPE_FISCAL_REPORTS = 3,
+    TYPE_NONFISCAL_DOCUMENTS_TOO = 4,  // the non-fiscal group under a second type
+    TYPE_PRINTER_INFORMATION = 6,
+};
+
+// A printer command: its command type and description, and its wire code.
+// Commands that share a code are one command on the wire, told apart by
+// their option only.
+struct STZAVROCOMMAND {
+    int iType;
+    int iDescription;
+    const char* pszCode;
+};
+
+namespace zavrocmd {
+
+// ---------------------------------------------------------------------------
+// Type 1: the fiscal coupon and the cash drawer
+
+constexpr STZAVROCOMMAND TICKET_OPEN = {TYPE_FISCAL_DOCUMENTS, 1, "0A01"};
+constexpr STZAVROCOMMAND TICKET_SELL_ITEM = {TYPE_FISCAL_DOCUMENTS, 2, "0A02"};
+constexpr STZAVROCOMMAND TICKET_PAYMENT = {TYPE_FISCAL_DOCUMENTS, 3, "0A05"};
+constexpr STZAVROCOMMAND TICKET_CLOSE = {TYPE_FISCAL_DOCUMENTS, 4, "0A06"};
+// A discount or increase: on the last item, or (the same command) on the subtotal.
+constexpr STZAVROCOMMAND TICKET_LAST_ITEM_ADJUSTMENT = {TYPE_FISCAL_DOCUMENTS, 5, "0A04"};
+constexpr STZAVROCOMMAND TICKET_SUBTOTAL_ADJUSTMENT = {TYPE_FISCAL_DOCUMENTS, 6,
+                                                      TICKET_LAST_ITEM_ADJUSTMENT.pszCode};
+// The void: one command under five descriptions, its option saying what is
+// voided. The library sends it as 1/10.
+constexpr STZAVROCOMMAND TICKET_VOID = {TYPE_FISCAL_DOCUMENTS, 10, "0A18"};
+constexpr STZAVROCOMMAND TICKET_VOID_7 = {TYPE_FISCAL_DOCUMENTS, 7, TICKET_VOID.pszCode};
+constexpr STZAVROCOMMAND TICKET_VOID_8 = {TYPE_FISCAL_DOCUMENTS, 8, TICKET_VOID.pszCode};
+constexpr STZAVROCOMMAND TICKET_VOID_9 = {TYPE_FISCAL_DOCUMENTS, 9, TICKET_VOID.pszCode};
+constexpr STZAVROCOMMAND TICKET_VOID_14 = {TYPE_FISCAL_DOCUMENTS, 14, TICKET_VOID.pszCode};
+constexpr STZAVROCOMMAND TICKET_PAYMENT_INFORMATION = {TYPE_FISCAL_DOCUMENTS, 11, "0A0C"};
+constexpr STZAVROCOMMAND TICKET_SUBTOTAL = {TYPE_FISCAL_DOCUMENTS, 12, "0A03"};
+constexpr STZAVROCOMMAND TICKET_CUSTOMER_DATA = {TYPE_FISCAL_DOCUMENTS, 13, "0A20"};
+constexpr STZAVROCOMMAND CASH_DRAWER_OPEN = {TYPE_FISCAL_DOCUMENTS, 15, "0707"};
+constexpr STZAVROCOMMAND TICKET_SALE_MESSAGE = {TYPE_FISCAL_DOCUMENTS, 16, "0A22"};
+constexpr STZAVROCOMMAND TICKET_PARTIAL_VOID_ITEM = {TYPE_FISCAL_DOCUMENTS, 17, "0A15"};
+constexpr STZAVROCOMMAND CASH_DRAWER_STATE = {TYPE_FISCAL_DOCUMENTS, 18, "0708"};
+constexpr STZAVROCOMMAND TICKET_INFORMATION = {TYPE_FISCAL_DOCUMENTS, 19, "0A0A"};
+constexpr STZAVROCOMMAND TICKET_APPLICATION_MESSAGES = {TYPE_FISCAL_DOCUMENTS, 20, "0A23"};
+constexpr STZAVROCOMMAND TICKET_ITEM_ADJUSTMENT = {TYPE_FISCAL_DOCUMENTS, 21, "0A07"};
+constexpr STZAVROCOMMAND TICKET_SELL_ITEM_AD = {TYPE_FISCAL_DOCUMENTS, 22, "0A12"};
+
+// ---------------------------------------------------------------------------
+// Types 2 and 4: the non-fiscal receipt, the managerial report and the
+// credit/debit slip
+
+// Opens a receipt or a managerial report, by option.
+constexpr STZAVROCOMMAND NONFISCAL_OPEN = {TYPE_NONFISCAL_DOCUMENTS, 1, "0E01"};
+constexpr STZAVROCOMMAND NONFISCAL_PRINT_LINE = {TYPE_NONFISCAL_DOCUMENTS, 2, "0E02"};
+// Closes whichever non-fiscal document is open.
+constexpr STZAVROCOMMAND NONFISCAL_CLOSE = {TYPE_NONFISCAL_DOCUMENTS, 3, "0E06"};
+constexpr STZAVROCOMMAND RECEIPT_SELL_ITEM = {TYPE_NONFISCAL_DOCUMENTS, 4, "0E15"};
+constexpr STZAVROCOMMAND RECEIPT_PAYMENT = {TYPE_NONFISCAL_DOCUMENTS, 5, "0E1A"};
+constexpr STZAVROCOMMAND RECEIPT_LAST_ITEM_ADJUSTMENT = {TYPE_NONFISCAL_DOCUMENTS, 6, "0E16"};
+constexpr STZAVROCOMMAND RECEIPT_SUBTOTAL_ADJUSTMENT = {TYPE_NONFISCAL_DOCUMENTS, 7,
+                                                       RECEIPT_LAST_ITEM_ADJUSTMENT.pszCode};
+constexpr STZAVROCOMMAND NONFISCAL_VOID = {TYPE_NONFISCAL_DOCUMENTS, 8, "0E18"};
+constexpr STZAVROCOMMAND RECEIPT_PAYMENT_REVERSAL = {TYPE_NONFISCAL_DOCUMENTS, 9, "0E10"};
+constexpr STZAVROCOMMAND CREDIT_DEBIT_SLIP = {TYPE_NONFISCAL_DOCUMENTS, 10, "0E30"};
+// A line of any bytes (a bar code among them): the print-line command with
+// its data given by length.
+constexpr STZAVROCOMMAND NONFISCAL_BYTES_LINE = {TYPE_NONFISCAL_DOCUMENTS, 11, NONFISCAL_PRINT_LINE.pszCode};
+constexpr STZAVROCOMMAND RECEIPT_SUBTOTAL = {TYPE_NONFISCAL_DOCUMENTS, 17, "0E03"};
+constexpr STZAVROCOMMAND NONFISCAL_FIFTEEN_LINES = {TYPE_NONFISCAL_DOCUMENTS, 18, "0E32"};
+constexpr STZAVROCOMMAND NONFISCAL_INFORMATION = {TYPE_NONFISCAL_DOCUMENTS, 19, "0E0B"};
+constexpr STZAVROCOMMAND RECEIPT_ITEM_ADJUSTMENT = {TYPE_NONFISCAL_DOCUMENTS, 20, "0E17"};
+
+// ---------------------------------------------------------------------------
+// Type 3: reports and memory readings
+
+constexpr STZAVROCOMMAND X_REPORT = {TYPE_FISCAL_REPORTS, 1, "0802"};
+constexpr STZAVROCOMMAND Z_REPORT = {TYPE_FISCAL_REPORTS, 2, "0801"};
+constexpr STZAVROCOMMAND MF_READING = {TYPE_FISCAL_REPORTS, 3, "0910"};
+constexpr STZAVROCOMMAND MF_READING_BINARY = {TYPE_FISCAL_REPORTS, 4, "0911"};
+constexpr STZAVROCOMMAND MFD_READING = {TYPE_FISCAL_REPORTS, 5, "0940"};
+constexpr STZAVROCOMMAND MFD_READING_BY_DATE = {TYPE_FISCAL_REPORTS, 6, "0942"};
+constexpr STZAVROCOMMAND FISCAL_DAY_OPEN = {TYPE_FISCAL_REPORTS, 7, "0805"};
+constexpr STZAVROCOMMAND MFD_READING_BY_REDUCTION = {TYPE_FISCAL_REPORTS, 8, "0943"};
+constexpr STZAVROCOMMAND MFD_READING_BY_COO = {TYPE_FISCAL_REPORTS, 9, "0941"};
+constexpr STZAVROCOMMAND Z_REPORT_AUTO = {TYPE_FISCAL_REPORTS, 10, "0803"};
+
+// ---------------------------------------------------------------------------
+// Type 6: printer queries
+
+constexpr STZAVROCOMMAND VAT_TABLE = {TYPE_PRINTER_INFORMATION, 1, "0542"};
+constexpr STZAVROCOMMAND FISCALIZATION_TABLE = {TYPE_PRINTER_INFORMATION, 2, "0507"};
+constexpr STZAVROCOMMAND JOURNAL_TABLE = {TYPE_PRINTER_INFORMATION, 3, "080A"};
+constexpr STZAVROCOMMAND FISCAL_FEATURES_TABLE = {TYPE_PRINTER_INFORMATION, 4, "020A"};
+constexpr STZAVROCOMMAND REAL_TIME_CLOCK = {TYPE_PRINTER_INFORMATION, 5, "0502"};
+constexpr STZAVROCOMMAND SERIALIZATION_TABLE = {TYPE_PRINTER_INFORMATION, 6, "0402"};
+constexpr STZAVROCOMMAND OPERATOR_SET = {TYPE_PRINTER_INFORMATION, 7, "0550"};
+constexpr STZAVROCOMMAND PAYMENT_DESCRIPTION = {TYPE_PRINTER_INFORMATION, 8, "050D"};
+constexpr STZAVROCOMMAND DECIMAL_PLACES = {TYPE_PRINTER_INFORMATION, 9, "0585"};
+constexpr STZAVROCOMMAND CURRENCY_SYMBOL = {TYPE_PRINTER_INFORMATION, 10, "0581"};
+constexpr STZAVROCOMMAND PRINTER_STATUS = {TYPE_PRINTER_INFORMATION, 11, "0001"};
+constexpr STZAVROCOMMAND OPERATIONAL_TIMES = {TYPE_PRINTER_INFORMATION, 12, "080C"};
+constexpr STZAVROCOMMAND TOTALIZER_COUNT = {TYPE_PRINTER_INFORMATION, 13, "0901"};
+constexpr STZAVROCOMMAND TOTALIZER_VALUES = {TYPE_PRINTER_INFORMATION, 14, "0902"};
+constexpr STZAVROCOMMAND ACCUMULATORS = {TYPE_PRINTER_INFORMATION, 15, "0906"};
+constexpr STZAVROCOMMAND COUNTERS = {TYPE_PRINTER_INFORMATION, 16, "0907"};
+constexpr STZAVROCOMMAND OPERATOR = {TYPE_PRINTER_INFORMATION, 17, "0551"};
+constexpr STZAVROCOMMAND GRAND_TOTAL_CODE = {TYPE_PRINTER_INFORMATION, 18, "0561"};
+constexpr STZAVROCOMMAND LAST_ITEM = {TYPE_PRINTER_INFORMATION, 19, "0903"};
+constexpr STZAVROCOMMAND ITEM_VALUES = {TYPE_PRINTER_INFORMATION, 20, "0904"};
+constexpr STZAVROCOMMAND FIRMWARE = {TYPE_PRINTER_INFORMATION, 21, "0220"};
+constexpr STZAVROCOMMAND ADJUSTMENT_FEATURES = {TYPE_PRINTER_INFORMATION, 22, "0909"};
+constexpr STZAVROCOMMAND PRINTER_FEATURES = {TYPE_PRINTER_INFORMATION, 23, "090A"};
+constexpr STZAVROCOMMAND INTERNAL_DATA = {TYPE_PRINTER_INFORMATION, 24, "090B"};
+constexpr STZAVROCOMMAND CHARS_PER_LINE = {TYPE_PRINTER_INFORMATION, 25, "0905"};
+constexpr STZAVROCOMMAND LAST_DOCUMENT = {TYPE_PRINTER_INFORMATION, 26, "0908"};
+constexpr STZAVROCOMMAND PAPER_CUT_STATUS = {TYPE_PRINTER_INFORMATION, 27, "0755"};
+constexpr STZAVROCOMMAND DAYLIGHT_SAVING_MODE = {TYPE_PRINTER_INFORMATION, 28, "0511"};
+// The firmware build: field 23 of the internal data.
+constexpr STZAVROCOMMAND FIRMWARE_BUILD = {TYPE_PRINTER_INFORMATION, 29, INTERNAL_DATA.pszCode};
+constexpr STZAVROCOMMAND BIN_H8 = {TYPE_PRINTER_INFORMATION, 30, "0221"};
+constexpr STZAVROCOMMAND FISCAL_JOURNAL_STATE = {TYPE_PRINTER_INFORMATION, 31, "0810"};
+constexpr STZAVROCOMMAND BRUT_AMOUNT = {TYPE_PRINTER_INFORMATION, 32, "090C"};
+constexpr STZAVROCOMMAND JOURNAL_TOTAL = {TYPE_PRINTER_INFORMATION, 33, "090D"};
+constexpr STZAVROCOMMAND DUMP_MFD = {TYPE_PRINTER_INFORMATION, 34, "090E"};
+constexpr STZAVROCOMMAND DS_KEY = {TYPE_PRINTER_INFORMATION, 35, "0522"};
+constexpr STZAVROCOMMAND ISS_DISCOUNT = {TYPE_PRINTER_INFORMATION, 36, "0513"};
+constexpr STZAVROCOMMAND COMMAND_LOG = {TYPE_PRINTER_INFORMATION, 37, "0230"};
+constexpr STZAVROCOMMAND COO_OVERFLOW = {TYPE_PRINTER_INFORMATION, 38, "0921"};
+constexpr STZAVROCOMMAND ROUND_TRUNC_MANUFACTURE = {TYPE_PRINTER_INFORMATION, 39, "0586"};
+constexpr STZAVROCOMMAND REPORT_Z_AUTO_STATUS = {TYPE_PRINTER_INFORMATION, 40, "0804"};
+
+// ---------------------------------------------------------------------------
+// Extensions by option. Each list ends with the ANY_OPTION entry, the
+// extension of every option it does not name (nullptr: no extension field).
+
+// Lists of the same shape shared by several commands.
+inline constexpr OptionChoice EXTENSION_ALWAYS_0000[] = {{ANY_OPTION, "0000"}};
+inline constexpr OptionChoice EXTENSION_0001_FOR_2[] = {{2, "0001"}, {ANY_OPTION, "0000"}};
+inline constexpr OptionChoice EXTENSION_0001_FOR_2_0002_FOR_3[] = {{2, "0001"}, {3, "0002"}, {ANY_OPTION, "0000"}};
+inline constexpr OptionChoice EXTENSION_0000_FOR_1[] = {{1, "0000"}, {ANY_OPTION, "0001"}};
+inline constexpr OptionChoice EXTENSION_0001_FOR_1[] = {{1, "0001"}, {ANY_OPTION, "0000"}};
+// Discounts and increases on the subtotal (coupon and receipt).
+inline constexpr OptionChoice SUBTOTAL_ADJUSTMENT_EXTENSIONS[] = {
+    {1, "0000"}, {2, "0001"}, {3, "0002"}, {4, "0003"}, {5, "0004"}, {6, "0005"}, {7, "0006"}, {8, "0007"},
+    {ANY_OPTION, nullptr}};
+// Discounts and increases on one item (coupon and receipt).
+inline constexpr OptionChoice ITEM_ADJUSTMENT_EXTENSIONS[] = {
+    {1, "0000"}, {2, "0001"}, {3, "0010"}, {4, "0011"}, {ANY_OPTION, nullptr}};
+// Voids (coupon and non-fiscal documents).
+inline constexpr OptionChoice VOID_EXTENSIONS[] = {
+    {1, "0000"}, {2, "0001"}, {3, "0002"}, {4, "0003"}, {5, "0004"}, {6, "0008"}, {ANY_OPTION, nullptr}};
+
+// Type 1.
+inline constexpr OptionChoice TICKET_CLOSE_EXTENSIONS[] = {
+    {0, "0000"}, {4, "0004"}, {5, "0005"}, {12, "000C"}, {13, "000D"}, {ANY_OPTION, "0001"}};
+inline constexpr OptionChoice TICKET_PAYMENT_INFORMATION_EXTENSIONS[] = {{2, "0000"}, {ANY_OPTION, "0002"}};
+inline constexpr OptionChoice TICKET_CUSTOMER_DATA_EXTENSIONS[] = {
+    {1, "0000"}, {2, "0001"}, {3, "0002"}, {ANY_OPTION, nullptr}};
+
+// Types 2 and 4.
+inline constexpr OptionChoice NONFISCAL_OPEN_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {ANY_OPTION, nullptr}};
+inline constexpr OptionChoice CREDIT_DEBIT_SLIP_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0004"}, {4, "0008"}, {5, "0010"},
+    {6, "0011"}, {7, "0012"}, {8, "0014"}, {9, "0018"}, {ANY_OPTION, "0000"}};
+
+// Type 3.
+inline constexpr OptionChoice X_REPORT_EXTENSIONS[] = {{0, "0000"}, {1, "0001"}, {3, "0003"}, {ANY_OPTION, nullptr}};
+inline constexpr OptionChoice Z_REPORT_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {5, "0005"}, {ANY_OPTION, "0000"}};
+inline constexpr OptionChoice Z_REPORT_AUTO_EXTENSIONS[] = {{0, "0000"}, {1, "0001"}, {ANY_OPTION, nullptr}};
+inline constexpr OptionChoice MFD_READING_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {10, "0011"}, {11, "0012"}, {12, "0013"},
+    {ANY_OPTION, nullptr}};
+inline constexpr OptionChoice MFD_READING_BY_DATE_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {3, "0003"}, {4, "0011"}, {5, "0013"}, {8, "0031"}, {9, "0033"},
+    {10, "0021"}, {12, "0023"}, {ANY_OPTION, nullptr}};
+inline constexpr OptionChoice MFD_READING_BY_REDUCTION_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {3, "0003"}, {10, "0011"}, {12, "0013"}, {ANY_OPTION, nullptr}};
+inline constexpr OptionChoice MFD_READING_BY_COO_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {ANY_OPTION, nullptr}};
+
+// Type 6. Options other than 0 and 1 of the H8 query (no caller passes
+// them) ask as option 0; the journal total matches the option's first byte,
+// a character.
+inline constexpr OptionChoice BIN_H8_EXTENSIONS[] = {{0, "0000"}, {1, "0001"}, {ANY_OPTION, "0000"}};
+inline constexpr OptionChoice JOURNAL_TOTAL_EXTENSIONS[] = {{'T', "0000"}, {ANY_OPTION, "0001"}};
+
+}  // namespace zavrocmd
