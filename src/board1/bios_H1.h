@@ -9,9 +9,9 @@
 //   read-only, on the first sector access after NAND_SetMFDFile_H1, and never
 //   written: every sector the controller writes (the start-up rewrites
 //   sectors 2 to 7) goes into a private overlay that lives until the image is
-//   released or another path is set. A missing, unreadable or irregular file
-//   is the "no image" state: the start-up ends with controller error 6 and
-//   every sector access fails.
+//   released or another path is set (an erased sector reads 0xFF there). A
+//   missing, unreadable or irregular file is the "no image" state: the
+//   start-up ends with controller error 6 and every sector access fails.
 // - The link carries bytes both ways through two queues: the fiscal side puts
 //   a command byte and its argument, length and record bytes with
 //   put_fisc_to_ej and runs normal_proc; the controller answers with its data
@@ -30,7 +30,8 @@
 //     81..89, 91, 92, 94 134 record received; for 81 the chain front low,
 //                        middle; 132 done or 136 done and the card is full;
 //                        7 length mismatch or 18 receive error instead
-//   With a controller error code set a command gives no reply byte.
+//   With a controller error code set a command gives no reply byte; a write
+//   on a full card, or with a controller error code set, is not run.
 //   Record writes send after the command byte (and the argument byte of 81
 //   and 82): for files 0..255, 259 and 260 one length byte, for the others
 //   two (low, high), then the record's bytes; a transaction record (91, 92,
@@ -41,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "board1/card_image.h"
 #include "board1/cf_layout.h"
@@ -339,9 +341,21 @@ private:
     void build_status_sector(uint8_t kind, uint8_t count, uint8_t nextSector, uint16_t pairs);
     void refresh_high_link_sector();
     void read_sector_into_buffer(uint32_t sector);
-    // Follows a chain from the current sector to its last sector through
-    // the headers; steps taken, at most the image's sector count.
-    uint32_t follow_chain(bool& complete);
+    // What the chain walks of one pass have found: the end of the chain
+    // through each chain sector (end + 1; 0 unknown) and the walk that last
+    // passed the sector, so that no chain sector is walked twice in a pass.
+    struct tChainMemo {
+        std::vector<uint32_t> end;
+        std::vector<uint16_t> walk;
+        std::vector<uint32_t> path;
+        uint16_t current = 0;
+        tChainMemo();
+    };
+    // Follows a chain from the current sector to its last sector through the
+    // headers, leaving the current sector number there; true when it moved.
+    // complete is false when the walk met a cycle, its bound (the image's
+    // sector count) or a failed read.
+    bool follow_chain(tChainMemo& memo, bool& complete);
     uint32_t walk_bound() const;
     void closed_receipt();
     void find_open_receipt_start(uint16_t position);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 CCardImage::~CCardImage() { vClose(); }
@@ -20,11 +21,7 @@ bool CCardImage::bOpen(const char* path) {
         ::close(fd);
         return false;
     }
-    pFile = ::fdopen(fd, "rb");
-    if (pFile == nullptr) {
-        ::close(fd);
-        return false;
-    }
+    iFile = fd;
     const uint64_t slots = static_cast<uint64_t>(st.st_size) / board1::SLOT_SIZE;
     uiFileSectors = slots > board1::SECTOR_NUMBER_MASK + 1ULL ? board1::SECTOR_NUMBER_MASK + 1U
                                                              : static_cast<uint32_t>(slots);
@@ -32,16 +29,15 @@ bool CCardImage::bOpen(const char* path) {
 }
 
 void CCardImage::vClose() {
-    if (pFile != nullptr) std::fclose(pFile);
-    pFile = nullptr;
+    if (iFile >= 0) ::close(iFile);
+    iFile = -1;
     uiFileSectors = 0;
     mapWritten.clear();
 }
 
 uint32_t CCardImage::uiSectorCount() const {
-    if (mapWritten.empty()) return uiFileSectors;
-    const uint32_t written = mapWritten.rbegin()->first + 1;
-    return written > uiFileSectors ? written : uiFileSectors;
+    const uint64_t count = static_cast<uint64_t>(uiFileSectors) + mapWritten.size();
+    return count > board1::SECTOR_NUMBER_MASK + 1ULL ? board1::SECTOR_NUMBER_MASK + 1U : static_cast<uint32_t>(count);
 }
 
 size_t CCardImage::uRead(uint32_t sector, uint16_t offset, uint8_t* out, size_t n) const {
@@ -50,11 +46,15 @@ size_t CCardImage::uRead(uint32_t sector, uint16_t offset, uint8_t* out, size_t 
         std::memcpy(out, found->second.data() + offset, n);
         return n;
     }
-    if (pFile == nullptr) return 0;
+    if (iFile < 0) return 0;
     const uint64_t at = static_cast<uint64_t>(sector) * board1::SLOT_SIZE + offset;
-    if (::fseeko(pFile, static_cast<off_t>(at), SEEK_SET) != 0) return 0;
-    const size_t got = std::fread(out, 1, n, pFile);
-    std::clearerr(pFile);
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(iFile, out + got, n - got, static_cast<off_t>(at + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
     return got;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 
 #include "board1/cf_layout.h"
@@ -22,10 +22,10 @@ public:
     bool bOpen(const char* path);
     // Closes the file and drops every sector written over it.
     void vClose();
-    bool bIsOpen() const { return pFile != nullptr; }
+    bool bIsOpen() const { return iFile >= 0; }
 
-    // Sectors the image holds: whole slots of the file, or up to the highest
-    // sector written over it when that lies further.
+    // At most how many sectors the image holds: the file's whole slots and
+    // the sectors written over it (a bound for walks over distinct sectors).
     uint32_t uiSectorCount() const;
 
     // Reads n bytes of a sector from the given byte on (offset + n <= 512);
@@ -36,7 +36,7 @@ public:
 
 private:
     using tSector = std::array<uint8_t, board1::SECTOR_SIZE>;
-    FILE* pFile = nullptr;
+    int iFile = -1;
     uint32_t uiFileSectors = 0;
     std::map<uint32_t, tSector> mapWritten;
 };

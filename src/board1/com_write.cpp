@@ -116,8 +116,9 @@ uint8_t CZavroBiosHI::search_file_last_sect() {
     read_sector_into_buffer(low ? LINK_SECTOR_LOW : LINK_SECTOR_HIGH);
     const uint16_t index = low ? file : file - FILES_IN_LOW_SECTOR;
     set_random_sector(get_sector_hml(LINK_ENTRY_BASE + LINK_ENTRY_SIZE * index));
+    tChainMemo memo;
     bool complete = false;
-    follow_chain(complete);
+    follow_chain(memo, complete);
     if (!complete || sector_rd_LBA() != 0) return 1;
     if (header_blank()) {
         uchSectorFlags = SECTOR_BLANK_FILE;

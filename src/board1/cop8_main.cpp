@@ -175,29 +175,46 @@ void CZavroBiosHI::build_status_sector(uint8_t kind, uint8_t count, uint8_t next
 
 uint32_t CZavroBiosHI::walk_bound() const { return clsImage.uiSectorCount(); }
 
-// complete is false when the walk stopped at its bound or at a failed read.
-uint32_t CZavroBiosHI::follow_chain(bool& complete) {
+CZavroBiosHI::tChainMemo::tChainMemo() : end(CHAIN_SECTOR_LIMIT, 0), walk(CHAIN_SECTOR_LIMIT, 0) {}
+
+bool CZavroBiosHI::follow_chain(tChainMemo& memo, bool& complete) {
+    const uint32_t start = ulCurrentSector;
     const uint32_t bound = walk_bound();
-    uint32_t steps = 0;
-    complete = sector_rd2_LBA() == 0;
-    while (complete && (get_sect_byte(0) & HEADER_LAST) == 0 && (get_sect_byte(0) | get_sect_byte(1)) != 0) {
-        if (steps == bound) {
+    ++memo.current;
+    memo.path.clear();
+    complete = true;
+    for (uint32_t steps = 0;; ++steps) {
+        const uint32_t sector = ulCurrentSector;
+        if (sector < CHAIN_SECTOR_LIMIT) {
+            if (memo.end[sector] != 0) {
+                set_random_sector(memo.end[sector] - 1);
+                break;
+            }
+            if (memo.walk[sector] == memo.current || steps == bound) {
+                complete = false;
+                break;
+            }
+            memo.walk[sector] = memo.current;
+            memo.path.push_back(sector);
+        }
+        if (sector_rd2_LBA() != 0) {
             complete = false;
             break;
         }
+        if ((get_sect_byte(0) & HEADER_LAST) != 0 || (get_sect_byte(0) | get_sect_byte(1)) == 0) break;
         set_random_sector((static_cast<uint32_t>(get_sect_byte(0)) << 8) | get_sect_byte(1));
-        ++steps;
-        complete = sector_rd2_LBA() == 0;
     }
-    return steps;
+    for (uint32_t sector : memo.path) memo.end[sector] = ulCurrentSector + 1;
+    return ulCurrentSector != start;
 }
 
 void CZavroBiosHI::sub_update_link_entry(uint16_t count, uint8_t mode) {
+    tChainMemo memo;
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t at = LINK_ENTRY_BASE + LINK_ENTRY_SIZE * i;
         set_random_sector(get_sector_hml(at));
         bool complete = false;
-        if (follow_chain(complete) == 0) continue;
+        if (!follow_chain(memo, complete)) continue;
         uchReceiptFlags |= RECEIPT_CHAIN_GREW;
         const uint16_t reached = static_cast<uint16_t>(ulCurrentSector & 0xFFFF);
         if (mode != LINK_MODE_ENTRIES && reached > uiLinkEntryMax) uiLinkEntryMax = reached;

@@ -93,23 +93,28 @@ TEST(SectorNumber, Arithmetic) {
 }
 
 // A chained sector names its successor in its first two bytes; the high
-// byte of the sector number stays. The image is sparse: one sector far out.
+// byte of the sector number stays. The images are sparse: one sector far
+// out, the second one past 8 GB (offsets are 64-bit in every build).
 TEST_F(CardAccessTest, ReadSectorTakesTheSuccessorFromTheHeader) {
-    const uint32_t far = 0x020005;
-    {
-        std::ofstream out(IMAGE, std::ios::binary);
-        out.seekp(static_cast<std::streamoff>(far) * cfimage::SLOT);
-        std::string sector(cfimage::SLOT, '\x55');
-        sector[0] = 0x01;
-        sector[1] = 0x2C;
-        out << sector;
+    for (uint32_t far : {0x020005u, 0xFF0005u}) {
+        SCOPED_TRACE(far);
+        {
+            std::ofstream out(IMAGE, std::ios::binary | std::ios::trunc);
+            out.seekp(static_cast<std::streamoff>(far) * cfimage::SLOT);
+            std::string sector(cfimage::SLOT, '\x55');
+            sector[0] = 0x01;
+            sector[1] = 0x2C;
+            out << sector;
+        }
+        board->NAND_SetMFDFile_H1(IMAGE);
+        Sector read{};
+        ASSERT_EQ(readSector(far, read), 0);
+        EXPECT_EQ(read[0], 0x01);
+        EXPECT_EQ(read[2], 0x55);
+        EXPECT_EQ(board->current_sector(), (far & 0xFF0000u) | 0x012Cu);
+        // The slot before it is a hole of zeros.
+        EXPECT_EQ(sectorAt(far - 1), Sector{});
     }
-    board->NAND_SetMFDFile_H1(IMAGE);
-    Sector read{};
-    ASSERT_EQ(readSector(far, read), 0);
-    EXPECT_EQ(read[0], 0x01);
-    EXPECT_EQ(read[2], 0x55);
-    EXPECT_EQ(board->current_sector(), 0x02012Cu);
 }
 
 // The image ends inside sector 2: the controller reads zeros where nothing

@@ -54,29 +54,36 @@ std::vector<uint8_t> vRun(CZavroBiosHI& board, const std::vector<uint8_t>& bytes
     return back;
 }
 
-// The fiscal side reads the positioned sector and follows its successors.
-void vFollow(CZavroBiosHI& board, uint32_t sectors) {
+// The fiscal side reads the positioned sector and follows a few successors.
+void vFollow(CZavroBiosHI& board) {
     uint8_t buffer[512];
-    for (uint32_t steps = 0; steps <= sectors && board.read_sector(buffer) == 0; ++steps) {
+    for (int steps = 0; steps < 16 && board.read_sector(buffer) == 0; ++steps) {
         if ((buffer[0] & 0x80) != 0 || (buffer[0] | buffer[1]) == 0) break;
     }
 }
 
-void vReadCommand(CZavroBiosHI& board, const std::vector<uint8_t>& command, uint32_t sectors) {
+// Data bytes a read command sends before its reply.
+size_t uDataBytes(uint8_t code) {
+    if (code == 2 || code == 3) return 2;
+    if (code == 11 || code == 13) return 3;
+    return 0;
+}
+
+void vReadCommand(CZavroBiosHI& board, const std::vector<uint8_t>& command) {
     const std::vector<uint8_t> back = vRun(board, command);
     const uint8_t code = command[0];
     const bool read = code >= 1 && code <= 15 && code != 10 && code != 12;
     if (!read) {
-        FUZZ_CHECK(back.empty() || code == 32 || code == 35);
+        FUZZ_CHECK(back.size() == (code == 32 ? 6u : code == 35 ? 4u : 0u));
         return;
     }
     if (board.controller_error() != 0) {
-        for (uint8_t b : back) FUZZ_CHECK(b != 129 && b != 130);
+        FUZZ_CHECK(back.size() == uDataBytes(code));
         return;
     }
-    FUZZ_CHECK(!back.empty() && back.size() <= 4);
+    FUZZ_CHECK(back.size() == uDataBytes(code) + 1);
     FUZZ_CHECK(back.back() == 129 || back.back() == 130);
-    vFollow(board, sectors);
+    vFollow(board);
 }
 
 }  // namespace
@@ -88,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(image.empty() || std::fwrite(image.data(), 1, image.size(), file) == image.size());
         std::fclose(file);
     }
-    const uint32_t sectors = static_cast<uint32_t>(image.size() / 528);
     const uint8_t argument = size > 1 ? data[size - 1] : 0;
 
     auto board = std::make_unique<CZavroBiosHI>();
@@ -100,11 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::vector<uint8_t>> commands = {
         {2, argument}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {11}, {14}, {15}, {13}, {14}, {15}, {32}, {35}, {0}, {95},
     };
-    for (const std::vector<uint8_t>& command : commands) vReadCommand(*board, command, sectors);
+    for (const std::vector<uint8_t>& command : commands) vReadCommand(*board, command);
     for (uint32_t sector : {board->chain_front() - 1, board->transaction_front(), board->area_start(),
                             static_cast<uint32_t>(argument) * 4}) {
         board->set_random_sector(sector);
-        vReadCommand(*board, {1}, sectors);
+        vReadCommand(*board, {1});
     }
 
     // Writes go to the board's own overlay.
@@ -112,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vRun(*board, {94, 12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, static_cast<uint8_t>(board->receipt_length() + 10),
                   static_cast<uint8_t>((board->receipt_length() + 10) >> 8 & 0x3F)});
     board->cop8_main();
-    vReadCommand(*board, {11}, sectors);
+    vReadCommand(*board, {11});
 
     FUZZ_CHECK(vReadAll(path) == image);
     return 0;
