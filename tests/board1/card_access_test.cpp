@@ -150,6 +150,7 @@ TEST_F(CardAccessTest, MissingImage) {
     Sector read;
     read.fill(0x5A);
     EXPECT_EQ(readSector(10, read), 1);
+    EXPECT_EQ(board->current_sector(), 10u);
     Sector unchanged;
     unchanged.fill(0x5A);
     EXPECT_EQ(read, unchanged);

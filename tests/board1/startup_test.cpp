@@ -169,6 +169,10 @@ TEST_F(StartupTest, CyclicChainEnds) {
     start(image);
     EXPECT_EQ(board->controller_error(), 0);
     EXPECT_LT(board->chain_front(), 400u);
+    // A record for that file finds no last sector: received, not written.
+    EXPECT_EQ(run({82, 0, 3, 'a', 'b', 'c'}), std::vector<uint8_t>({RECEIVED}));
+    EXPECT_EQ(sectorAt(274)[3], 0xFF);
+    EXPECT_EQ(sectorAt(275)[3], 0xFF);
 }
 
 // The front recorded in sector 3 moves down to the newest written sector,
