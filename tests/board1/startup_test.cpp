@@ -213,7 +213,7 @@ TEST_F(StartupTest, TransactionFrontIsFound) {
     }
 }
 
-// The specified correction of a full newest sector with nothing below it.
+// A full newest sector with nothing written below it: the front moves up by two.
 TEST_F(StartupTest, FullNewestSectorAloneMovesUpByTwo) {
     cfimage::ImageBuilder image = configuredImage(2000, 1990);
     image.appendReceipt(std::vector<uint8_t>(508, 0x41));   // exactly one sector
