@@ -22,6 +22,21 @@ void CLK_Sleep_Ms(long milliseconds);
 long long CLK_Monotonic_Ns();
 long long CLK_Monotonic_Ms();
 
+// Runs attempt() until it returns true or windowMs have passed since the first
+// try, sleeping pauseMs (or what is left of the window) between tries; the
+// last attempt's result.
+template <typename Attempt>
+bool CLK_Retry_For(long windowMs, long pauseMs, Attempt attempt) {
+    constexpr long long NS_PER_MS = 1000000;
+    const long long deadline = CLK_Monotonic_Ns() + windowMs * NS_PER_MS;
+    for (;;) {
+        if (attempt()) return true;
+        const long long left = deadline - CLK_Monotonic_Ns();
+        if (left <= 0) return false;
+        CLK_Sleep_Ns(left < pauseMs * NS_PER_MS ? left : pauseMs * NS_PER_MS);
+    }
+}
+
 // The transport's waits in milliseconds: before a NAK or a new write attempt,
 // and for each byte of a reply. A negative value (the default) leaves the
 // transport's own wait; tests shorten them.

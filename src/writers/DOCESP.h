@@ -43,8 +43,6 @@ public:
         NON_FISCAL_CANCELLATION = 7,
         FISCAL_MEMORY_READING = 8,
     };
-    // Reads the local date and time of the issue line ("Emissão:").
-    using LocalClock = void (*)(std::tm* now);
 
     DOCESP() = default;
     DOCESP(const DOCESP&) = delete;
@@ -63,7 +61,6 @@ public:
     void vSetOpenRetry(int windowMilliseconds, int pauseMilliseconds) {
         output.vSetOpenRetry(windowMilliseconds, pauseMilliseconds);
     }
-    static void vSetLocalClock(LocalClock clock);
     // Bytes waiting in the output buffer.
     size_t uHeldBytes() const { return output.uHeld(); }
 

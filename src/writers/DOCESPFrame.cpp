@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crypto/clock.h"
 #include "writers/MirrorNumbers.h"
 
 using mirrortext::ShortText;
@@ -15,13 +16,6 @@ using mirrortext::stDocumentTime;
 
 namespace {
 
-void vSystemLocalTime(std::tm* now) {
-    const std::time_t t = std::time(nullptr);
-    if (localtime_r(&t, now) == nullptr) *now = std::tm{};
-}
-
-// The clock of the issue line.
-DOCESP::LocalClock localClock = vSystemLocalTime;
 
 // Longest header message printed.
 constexpr size_t MESSAGE_LIMIT = 56;
@@ -118,8 +112,6 @@ struct DOCESP::CounterView {
 
     int coo, ccf, gnf, grg, cer, cdc;
 };
-
-void DOCESP::vSetLocalClock(LocalClock clock) { localClock = clock != nullptr ? clock : vSystemLocalTime; }
 
 // ---- Consumer lines ----
 
@@ -229,7 +221,7 @@ void DOCESP::vPrintRegistrations(const HeaderView& header, bool third) {
 // written, then the COO range of the job.
 void DOCESP::vPrintIssueLine(const HeaderView& header, bool third) {
     std::tm now{};
-    localClock(&now);
+    if (!CLK_Local_Time(CLK_Now(), &now)) now = std::tm{};
     if (third) {
         line.vFormat("Emiss\xE3o: %02d/%02d/%04d   %02d:%02d:%02d   ", now.tm_mday, now.tm_mon + 1,
                      now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);

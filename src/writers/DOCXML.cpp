@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "crypto/clock.h"
 #include "link/utils.h"
 #include "writers/RegisterText.h"
 
@@ -38,12 +39,6 @@ void vRegistration(char (&slot)[N], const char (&field)[M]) {
 
 long long llQuantityInThousandths(long long quantity, int decimals) {
     return decimals == 2 ? llThousandths(quantity) : quantity;
-}
-
-long long llMilliseconds(const timespec& from, const timespec& to) {
-    const long long nanoseconds =
-        (static_cast<long long>(to.tv_sec) - from.tv_sec) * 1000000000LL + (to.tv_nsec - from.tv_nsec);
-    return nanoseconds / 1000000;
 }
 
 void vAdjustmentElement(XmlText& out, const char* element, const char* valueName, const char* amountName,
@@ -161,17 +156,7 @@ void DOCXML::vFlushBuffer() {
 }
 
 bool DOCXML::bCreateOutput(ReplacingFile& file) const {
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;) {
-        if (file.bCreate(path)) return true;
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long left = retryMilliseconds - llMilliseconds(start, now);
-        if (left <= 0) return false;
-        const long long pause = left < RETRY_PAUSE_MILLISECONDS ? left : RETRY_PAUSE_MILLISECONDS;
-        vSleep(static_cast<long>(pause * CLOCKS_PER_SEC / 1000));
-    }
+    return CLK_Retry_For(retryMilliseconds, RETRY_PAUSE_MILLISECONDS, [&] { return file.bCreate(path); });
 }
 
 void DOCXML::vWriteDocument(XmlText& out) {

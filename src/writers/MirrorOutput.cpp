@@ -1,10 +1,10 @@
 // The text mirror's output buffer and its flushes to the file.
 #include "writers/MirrorOutput.h"
 
-#include <chrono>
 #include <cstring>
 #include <new>
-#include <thread>
+
+#include "crypto/clock.h"
 
 // Latin-1: the a with tilde is 0xE3, the i with acute 0xED.
 const char MirrorOutput::NO_MOVEMENT[] = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
@@ -65,16 +65,9 @@ void MirrorOutput::vPutLine(const char* line, size_t n) {
 
 FILE* MirrorOutput::pOpenForAppend(bool retry) const {
     if (fileName[0] == '\0') return nullptr;
-    const auto start = std::chrono::steady_clock::now();
-    const auto window = std::chrono::milliseconds(retryWindowMs);
-    for (;;) {
-        FILE* file = std::fopen(fileName, "a");
-        if (file != nullptr || !retry) return file;
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (elapsed >= window) return nullptr;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(retryPauseMs), window - elapsed));
-    }
+    FILE* file = nullptr;
+    CLK_Retry_For(retry ? retryWindowMs : 0, retryPauseMs, [&] { return (file = std::fopen(fileName, "a")) != nullptr; });
+    return file;
 }
 
 bool MirrorOutput::bWriteHeld(FILE* file) {

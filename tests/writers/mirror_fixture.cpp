@@ -2,20 +2,26 @@
 #include "mirror_fixture.h"
 
 #include <cstring>
+#include <ctime>
+
+#include "crypto/clock.h"
 
 namespace mirrortest {
 
 namespace {
 
 // 05/03/2024 14:30:07, the moment every test's mirror is written.
-void fixedClock(std::tm* now) {
-    *now = std::tm{};
-    now->tm_mday = 5;
-    now->tm_mon = 2;
-    now->tm_year = 124;
-    now->tm_hour = 14;
-    now->tm_min = 30;
-    now->tm_sec = 7;
+// 05/03/2024 14:30:07 in the test's local time: the issue line's moment.
+time_t fixedClock() {
+    std::tm local{};
+    local.tm_mday = 5;
+    local.tm_mon = 2;
+    local.tm_year = 124;
+    local.tm_hour = 14;
+    local.tm_min = 30;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
 }
 
 template <size_t N>
@@ -334,13 +340,12 @@ STGENERALDATA generalData(int remaining) {
 
 void MirrorTest::SetUp() {
     LibraryTest::SetUp();
-    DOCESP::vSetLocalClock(fixedClock);
+    CLK_Set_Now(fixedClock);
     mirror = std::make_unique<DOCESP>();
     ASSERT_EQ(mirror->iCreateNewFile(MIRROR_FILE), 0);
 }
 
 void MirrorTest::TearDown() {
-    DOCESP::vSetLocalClock(nullptr);
     LibraryTest::TearDown();
 }
 
