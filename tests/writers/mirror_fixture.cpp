@@ -7,17 +7,6 @@ namespace mirrortest {
 
 namespace {
 
-// 05/03/2024 14:30:07, the moment every test's mirror is written.
-void fixedClock(std::tm* now) {
-    *now = std::tm{};
-    now->tm_mday = 5;
-    now->tm_mon = 2;
-    now->tm_year = 124;
-    now->tm_hour = 14;
-    now->tm_min = 30;
-    now->tm_sec = 7;
-}
-
 template <size_t N>
 void set(char (&field)[N], const char* text) {
     const size_t n = strnlen(text, N - 1);
@@ -101,6 +90,16 @@ void fillReport(Report& r) {
 }
 
 }  // namespace
+
+void fixedClock(std::tm* now) {
+    *now = std::tm{};
+    now->tm_mday = 5;
+    now->tm_mon = 2;
+    now->tm_year = 124;
+    now->tm_hour = 14;
+    now->tm_min = 30;
+    now->tm_sec = 7;
+}
 
 std::string latin1(const std::string& utf8) {
     std::string out;
