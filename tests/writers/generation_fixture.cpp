@@ -60,7 +60,7 @@ JobFiles GenerationTest::runJob(const JobSettings& settings, const Feed& feed,
     generator.iSetPAFGenerator(settings.paf);
     generator.vCTPSetPrinterData(SERIAL, 0, MODEL);
     generator.vPAFSetPrinterData(SERIAL, 0, MODEL);
-    EXPECT_EQ(generator.iStartGeneration((folder + BASE_NAME).c_str(), TEMP_FOLDER), 0);
+    EXPECT_EQ(generator.iStartGeneration((folder + BASE_NAME).c_str(), settings.workFolder), 0);
     if (settings.identity) {
         generator.vSINSaveSintegraData("PADARIA EXEMPLO LTDA", "RUA DAS FLORES", "100", "LOJA 2", "CENTRO",
                                        "SAO PAULO", "SP", "01001000", "1133334444", "11999998888",

@@ -38,6 +38,7 @@ struct JobSettings {
     int sintegraMask = 0x7F;
     // The printer's identity and the establishment given before the feed.
     bool identity = true;
+    const char* workFolder = TEMP_FOLDER;
 };
 
 // A job's outcome: the fan-out's failure query, and the files it left.
