@@ -195,35 +195,28 @@ bool DOCGEN::bOutputOn(GenerationFiles::Output output) const {
 }
 
 int DOCGEN::iStartGeneration(const char* base, const char* tempFolder) {
-    files.vDiscard();
     corrupt = false;
     entryLeftOut = false;
     outputsFailed = false;
     bool wanted[GenerationFiles::OUTPUTS] = {};
-    bool any = false;
     for (int o = 0; o < GenerationFiles::OUTPUTS; ++o) {
         outputStarted[o] = false;
         wanted[o] = bOutputOn(static_cast<GenerationFiles::Output>(o));
-        any = any || wanted[o];
     }
-    if (!any) return 0;
-    if (!files.bName(base, wanted)) {
-        outputsFailed = true;
-        return 0;
-    }
+    // Names that do not fit fail the job before anything is created.
+    outputsFailed = !files.bName(base, wanted);
     for (int o = 0; o < GenerationFiles::OUTPUTS && !outputsFailed; ++o)
         if (wanted[o]) vStartOutput(static_cast<GenerationFiles::Output>(o), tempFolder);
     return 0;
 }
 
+// An output that cannot be opened fails the job; the outputs already
+// started go on to their end, where the failed job removes them.
 void DOCGEN::vStartOutput(GenerationFiles::Output output, const char* tempFolder) {
     const bool writerMade =
         (output != GenerationFiles::COTEPE || cotepe) && (output != GenerationFiles::PAF_ECF || paf);
     if (!writerMade || !files.bReserve(output)) {
-        // The job cannot succeed: nothing of it is kept.
         outputsFailed = true;
-        files.vRemoveAll();
-        for (bool& s : outputStarted) s = false;
         return;
     }
     outputStarted[output] = true;
@@ -239,13 +232,8 @@ void DOCGEN::vStartOutput(GenerationFiles::Output output, const char* tempFolder
 }
 
 int DOCGEN::iEndGeneration(const char*) {
-    bool any = false;
-    for (int o = 0; o < GenerationFiles::OUTPUTS; ++o) {
-        if (!outputStarted[o]) continue;
-        vEndOutput(static_cast<GenerationFiles::Output>(o));
-        any = true;
-    }
-    if (!any) return 0;
+    for (int o = 0; o < GenerationFiles::OUTPUTS; ++o)
+        if (outputStarted[o]) vEndOutput(static_cast<GenerationFiles::Output>(o));
     outputsFailed = outputsFailed || bStartedWriterFailed();
     for (bool& s : outputStarted) s = false;
     if (bFailed())

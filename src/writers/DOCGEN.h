@@ -23,7 +23,9 @@
 // callers expect; bFailed() tells the job's owner.
 //
 // Records passed as untyped pointers are those of OutputRecords.h: the _III
-// twins for model 3, the base records for any other model.
+// twins for model 3, the base records for any other model; every pointer
+// stays the caller's and is read during the call only. A DOCGEN serves one
+// job on its owner's thread.
 #pragma once
 
 #include <memory>
@@ -107,8 +109,8 @@ public:
     // Clears the corrupt and left-out marks and opens the outputs that are on.
     int iStartGeneration(const char* base, const char* tempFolder);
     // Completes the outputs the start opened, then puts them under their
-    // final names or, for a failed job, removes them. The names are those of
-    // the start. Returns 0.
+    // final names or, for a failed job, removes them and any file of their
+    // final names. The names are those of the start. Returns 0.
     int iEndGeneration(const char* base);
     // Whether the job failed (see the file's opening comment).
     bool bFailed() const;

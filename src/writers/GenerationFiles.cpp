@@ -42,10 +42,9 @@ const char* GenerationFiles::pszSuffix(Output output) { return SUFFIXES[output];
 bool GenerationFiles::bName(const char* base, const bool (&wanted)[OUTPUTS]) {
     vDiscard();
     for (bool& n : named) n = false;
-    if (base == nullptr) return false;
     for (int o = 0; o < OUTPUTS; ++o) {
         if (!wanted[o]) continue;
-        const int n = std::snprintf(final[o], sizeof final[o], "%s%s", base, SUFFIXES[o]);
+        const int n = base == nullptr ? -1 : std::snprintf(final[o], sizeof final[o], "%s%s", base, SUFFIXES[o]);
         if (n < 0 || static_cast<size_t>(n) > PATH_LIMIT) {
             for (bool& kept : named) kept = false;
             return false;
@@ -65,7 +64,7 @@ bool GenerationFiles::bReserve(Output output) {
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return false;
         if (close(fd) != 0) {
-            std::remove(temporary[output]);
+            unlink(temporary[output]);
             return false;
         }
         reserved[output] = true;
@@ -89,8 +88,9 @@ bool GenerationFiles::bPlaceAll() {
 
 void GenerationFiles::vRemoveAll() {
     for (int o = 0; o < OUTPUTS; ++o) {
-        // Outputs already placed are still named, no longer reserved.
-        if (named[o]) std::remove(final[o]);
+        // Outputs already placed are still named, no longer reserved. Only
+        // a file goes: a folder of that name is not the job's.
+        if (named[o]) unlink(final[o]);
         named[o] = false;
     }
     vDiscard();
@@ -98,7 +98,7 @@ void GenerationFiles::vRemoveAll() {
 
 void GenerationFiles::vDiscard() {
     for (int o = 0; o < OUTPUTS; ++o) {
-        if (reserved[o]) std::remove(temporary[o]);
+        if (reserved[o]) unlink(temporary[o]);
         reserved[o] = false;
     }
 }

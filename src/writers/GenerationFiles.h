@@ -30,8 +30,9 @@ public:
     static const char* pszSuffix(Output output);
 
     // Forgets the previous job (its temporary files removed) and makes the
-    // final names of the outputs wanted; false, with no name kept, when the
-    // base is null or one of these names does not fit PATH_LIMIT.
+    // final names of the outputs wanted; false, with no name kept, when an
+    // output is wanted and the base is null or one of these names does not
+    // fit PATH_LIMIT.
     bool bName(const char* base, const bool (&wanted)[OUTPUTS]);
     // Creates the output's temporary file; false when it cannot be made.
     bool bReserve(Output output);
@@ -42,7 +43,7 @@ public:
     // Renames every temporary file over its final name. When one rename
     // fails, every output is removed as by vRemoveAll and the result is false.
     bool bPlaceAll();
-    // Removes the temporary files and the files of the final names.
+    // Removes the temporary files and the files (not folders) of the final names.
     void vRemoveAll();
     // Removes the temporary files; the final names are not touched.
     void vDiscard();
