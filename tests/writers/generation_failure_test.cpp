@@ -126,8 +126,10 @@ TEST_F(GenerationFailureTest, FolderWithoutWritePermission) {
                                       ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
                                   });
     EXPECT_TRUE(files.failed);
-    EXPECT_TRUE(zavrotest::fileExists(files.folder + OUTPUT_NAMES[GenerationFiles::MIRROR]))
-        << "an earlier file the job cannot remove stays";
+    std::vector<std::string> expected = neighbourNames();
+    expected.push_back(OUTPUT_NAMES[GenerationFiles::MIRROR]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files.names, expected) << "an earlier file the job cannot remove stays";
     chmod(files.folder.c_str(), 0777);
 }
 
