@@ -10,20 +10,6 @@ namespace mirrortest {
 
 namespace {
 
-// 05/03/2024 14:30:07, the moment every test's mirror is written.
-// 05/03/2024 14:30:07 in the test's local time: the issue line's moment.
-time_t fixedClock() {
-    std::tm local{};
-    local.tm_mday = 5;
-    local.tm_mon = 2;
-    local.tm_year = 124;
-    local.tm_hour = 14;
-    local.tm_min = 30;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 template <size_t N>
 void set(char (&field)[N], const char* text) {
     const size_t n = strnlen(text, N - 1);
@@ -107,6 +93,18 @@ void fillReport(Report& r) {
 }
 
 }  // namespace
+
+time_t fixedClock() {
+    std::tm local{};
+    local.tm_mday = 5;
+    local.tm_mon = 2;
+    local.tm_year = 124;
+    local.tm_hour = 14;
+    local.tm_min = 30;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
 
 std::string latin1(const std::string& utf8) {
     std::string out;
@@ -340,7 +338,7 @@ STGENERALDATA generalData(int remaining) {
 
 void MirrorTest::SetUp() {
     LibraryTest::SetUp();
-    CLK_Set_Now(fixedClock);
+    CLK_Set_Now(mirrortest::fixedClock);
     mirror = std::make_unique<DOCESP>();
     ASSERT_EQ(mirror->iCreateNewFile(MIRROR_FILE), 0);
 }

@@ -15,6 +15,9 @@ namespace mirrortest {
 
 constexpr char MIRROR_FILE[] = "job_ESP.txt";
 
+// 05/03/2024 14:30:07 in the test's local time: the moment every test's
+// mirror is written (set with CLK_Set_Now).
+time_t fixedClock();
 // The Latin-1 bytes of a UTF-8 text (every character below 256).
 std::string latin1(const std::string& utf8);
 // The lines of a mirror file, without their line feeds; a last piece without

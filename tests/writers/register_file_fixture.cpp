@@ -52,14 +52,16 @@ void RegisterFileTest::SetUp() {
     ASSERT_EQ(mkdir(TEMP_FOLDER, 0777), 0);
 }
 
+void expectOfficialLayout(const std::string& path) {
+    const bool cotepe = endsWith(path, "_CTP.txt");
+    if (!cotepe && !endsWith(path, "_PAF.txt")) return;
+    const auto kind = cotepe ? layoutcheck::FileKind::Cotepe : layoutcheck::FileKind::PafEcf;
+    const auto problems = layoutcheck::problemsOf(zavrotest::readFile(path), kind);
+    EXPECT_TRUE(problems.empty()) << path << " breaks the official layout:\n" << layoutcheck::describe(problems);
+}
+
 void RegisterFileTest::TearDown() {
-    for (const std::string& name : zavrotest::listDir(workDir())) {
-        const bool cotepe = endsWith(name, "_CTP.txt");
-        if (!cotepe && !endsWith(name, "_PAF.txt")) continue;
-        const auto kind = cotepe ? layoutcheck::FileKind::Cotepe : layoutcheck::FileKind::PafEcf;
-        const auto problems = layoutcheck::problemsOf(zavrotest::readFile(workDir() + name), kind);
-        EXPECT_TRUE(problems.empty()) << name << " breaks the official layout:\n" << layoutcheck::describe(problems);
-    }
+    for (const std::string& name : zavrotest::listDir(workDir())) expectOfficialLayout(workDir() + name);
     LibraryTest::TearDown();
 }
 

@@ -32,6 +32,9 @@ std::vector<std::string> codesOf(const std::string& file);
 std::string field(const std::string& record, int from, int to);
 // The bytes of a golden file of tests/writers/golden.
 std::string golden(const std::string& name);
+// Checks the file against the official layout when its name ends in
+// "_CTP.txt" or "_PAF.txt" (a test failure names each problem).
+void expectOfficialLayout(const std::string& path);
 
 class RegisterFileTest : public zavrotest::LibraryTest {
 protected:

@@ -23,18 +23,19 @@ bool wellFormed(const std::string& path, std::string* complaint) {
     return status == 0;
 }
 
-void OfflineFileTest::TearDown() {
-    for (const std::string& name : files()) {
-        if (endsWith(name, "_SIN.txt")) {
-            const auto problems = sintegracheck::problemsOf(zavrotest::readFile(workDir() + name));
-            EXPECT_TRUE(problems.empty()) << name << " breaks the official layout:\n"
-                                          << layoutcheck::describe(problems);
-        }
-        if (endsWith(name, ".xml")) {
-            std::string complaint;
-            EXPECT_TRUE(wellFormed(workDir() + name, &complaint)) << name << " is not well-formed:\n" << complaint;
-        }
+void expectSoundSintegraOrXml(const std::string& path) {
+    if (endsWith(path, "_SIN.txt")) {
+        const auto problems = sintegracheck::problemsOf(zavrotest::readFile(path));
+        EXPECT_TRUE(problems.empty()) << path << " breaks the official layout:\n" << layoutcheck::describe(problems);
     }
+    if (endsWith(path, ".xml")) {
+        std::string complaint;
+        EXPECT_TRUE(wellFormed(path, &complaint)) << path << " is not well-formed:\n" << complaint;
+    }
+}
+
+void OfflineFileTest::TearDown() {
+    for (const std::string& name : files()) expectSoundSintegraOrXml(workDir() + name);
     LibraryTest::TearDown();
 }
 

@@ -32,6 +32,9 @@ constexpr int DAY_2024_04_01 = 8857;
 
 // Whether xmllint finds the file well-formed; its complaint otherwise.
 bool wellFormed(const std::string& path, std::string* complaint);
+// Checks a Sintegra file ("*_SIN.txt") against the official layout and an
+// XML file ("*.xml") with xmllint; other files are not looked at.
+void expectSoundSintegraOrXml(const std::string& path);
 
 class OfflineFileTest : public zavrotest::LibraryTest {
 protected:

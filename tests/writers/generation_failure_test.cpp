@@ -1,0 +1,228 @@
+// Jobs that fail: a corrupt input, an entry a reader or a writer left out,
+// work files or outputs that cannot be made, writes that fail in the middle
+// of the job, a base name too long for the output names, a job never ended.
+// Each time the failure query reports it, the end still returns 0, no file
+// of the job's names and no temporary file is left, and the files beside
+// them (one of them named like a temporary file) are as they were. A job
+// that succeeds puts its files over earlier ones of the same names.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_size_limit.h"
+#include "generation_day.h"
+#include "generation_fixture.h"
+
+using namespace gentest;
+
+namespace {
+
+// Files beside the job's: names that begin like its outputs, one shaped like
+// its temporary names, and the Sintegra item file of the job's final name.
+const std::map<std::string, std::string> NEIGHBOURS = {
+    {"day_CTP.txt.bak", "an older COTEPE file"},
+    {"day_CTP~000", "a file named like a temporary file"},
+    {"day_SIN.txt60I_temp.txt", "a caller's file"},
+    {"other.txt", "another file"},
+};
+// An earlier job's mirror under the final name.
+constexpr char EARLIER_MIRROR[] = "an earlier mirror";
+
+void putNeighbours(const std::string& folder) {
+    for (const auto& n : NEIGHBOURS) zavrotest::writeFile(folder + n.first, n.second);
+    zavrotest::writeFile(folder + OUTPUT_NAMES[GenerationFiles::MIRROR], EARLIER_MIRROR);
+}
+
+std::vector<std::string> neighbourNames() {
+    std::vector<std::string> names;
+    for (const auto& n : NEIGHBOURS) names.push_back(n.first);
+    return names;
+}
+
+// The folder holds the neighbours as they were and nothing else.
+void expectOnlyNeighbours(const JobFiles& files) {
+    EXPECT_EQ(files.names, neighbourNames());
+    for (const auto& n : NEIGHBOURS) EXPECT_EQ(zavrotest::readFile(files.folder + n.first), n.second) << n.first;
+}
+
+class GenerationFailureTest : public GenerationTest {};
+
+struct FailureRow {
+    const char* what;
+    const char* workFolder;
+    Feed feed;
+};
+
+TEST_F(GenerationFailureTest, FailedJobLeavesNoneOfItsFiles) {
+    const FailureRow rows[] = {
+        {"corrupt input", TEMP_FOLDER,
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vSetMFDasCorrupted();
+         }},
+        {"an entry a reader left out", TEMP_FOLDER,
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vSetEntryLeftOut();
+         }},
+        {"a Z reduction beyond the register writers' slots", TEMP_FOLDER,
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vCTPSetRegisterE12(DAY, CRZ, SERIAL, 0, MODEL, "01", "003001", "000900", "000002", "20240302",
+                                  "20240302", "220000", "00000000004650", 'N');
+         }},
+        {"a work folder that does not exist", "missing/", [](DOCGEN& g) { feedDay(g, 2); }},
+    };
+    for (const FailureRow& row : rows) {
+        JobSettings settings;
+        settings.workFolder = row.workFolder;
+        const JobFiles files = runJob(settings, row.feed, putNeighbours);
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(files.failed);
+        EXPECT_TRUE(files.outputNames().empty());
+        expectOnlyNeighbours(files);
+    }
+}
+
+TEST_F(GenerationFailureTest, SucceedingJobReplacesEarlierFilesAndLeavesTheNeighbours) {
+    const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); }, putNeighbours);
+    EXPECT_FALSE(files.failed);
+    std::vector<std::string> expected = neighbourNames();
+    expected.insert(expected.end(), std::begin(OUTPUT_NAMES), std::end(OUTPUT_NAMES));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files.names, expected);
+    EXPECT_NE(files.mirror(), EARLIER_MIRROR);
+    EXPECT_EQ(files.mirror().substr(0, 56), std::string(56, ' ')) << "the day's mirror begins with a blank line";
+    for (const auto& n : NEIGHBOURS) EXPECT_EQ(zavrotest::readFile(files.folder + n.first), n.second) << n.first;
+}
+
+// The job's folder is missing, or is a file: nothing can be created there.
+TEST_F(GenerationFailureTest, OutputFolderThatCannotTakeFiles) {
+    struct Row {
+        const char* what;
+        bool asFile;
+    };
+    for (const Row& row : {Row{"missing", false}, Row{"a file", true}}) {
+        const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); },
+                                      [&](const std::string& folder) {
+                                          const std::string path = folder.substr(0, folder.size() - 1);
+                                          ASSERT_EQ(rmdir(path.c_str()), 0);
+                                          if (row.asFile) zavrotest::writeFile(path, "not a folder");
+                                      });
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(files.failed);
+        EXPECT_TRUE(files.outputNames().empty());
+        EXPECT_TRUE(files.names.empty());
+    }
+}
+
+TEST_F(GenerationFailureTest, FolderWithoutWritePermission) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); },
+                                  [](const std::string& folder) {
+                                      putNeighbours(folder);
+                                      ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+                                  });
+    EXPECT_TRUE(files.failed);
+    std::vector<std::string> expected = neighbourNames();
+    expected.push_back(OUTPUT_NAMES[GenerationFiles::MIRROR]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files.names, expected) << "an earlier file the job cannot remove stays";
+    chmod(files.folder.c_str(), 0777);
+}
+
+// A size limit on every file of the process, as a full disk: none at all,
+// a few blocks, and half of the largest output, which every other output
+// would have fitted.
+TEST_F(GenerationFailureTest, WritesFailingInTheMiddleOfTheJob) {
+    const JobFiles whole = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 150); });
+    ASSERT_FALSE(whole.failed);
+    size_t largest = 0;
+    size_t second = 0;
+    for (const std::string& bytes : whole.bytes) {
+        second = std::max(second, std::min(largest, bytes.size()));
+        largest = std::max(largest, bytes.size());
+    }
+    ASSERT_LT(second, largest / 2) << "half the largest output must hold every other";
+    for (rlim_t limit : {rlim_t(0), rlim_t(8192), static_cast<rlim_t>(largest / 2)}) {
+        std::unique_ptr<FileSizeLimit> full;
+        const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 150); },
+                                      [&](const std::string& folder) {
+                                          putNeighbours(folder);
+                                          full = std::make_unique<FileSizeLimit>(limit);
+                                      });
+        full.reset();
+        SCOPED_TRACE(testing::Message() << "limit " << limit);
+        EXPECT_TRUE(files.failed);
+        EXPECT_TRUE(files.outputNames().empty());
+        expectOnlyNeighbours(files);
+    }
+}
+
+// Names made from the base must fit 1023 characters: a base one character
+// longer fails before anything is created, unless only outputs with shorter
+// suffixes are on.
+TEST_F(GenerationFailureTest, BaseNameWhoseOutputNamesDoNotFit) {
+    std::string folder = "deep/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    for (int level = 0; level < 4; ++level) {
+        folder += std::string(200, 'd') + "/";
+        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    }
+    struct Row {
+        size_t cotepeNameLength;
+        bool xmlOnly;
+        bool fits;
+    };
+    const Row rows[] = {{1023, false, true}, {1024, false, false}, {1024, true, true}};
+    for (const Row& row : rows) {
+        const std::string base = folder + std::string(row.cotepeNameLength - folder.size() - 8, 'b');
+        DOCGEN g(2);
+        g.iSetRange(0, 13880, 0);
+        g.iSetCotepeGenerator(row.xmlOnly ? 0 : 3);
+        g.iSetPAFGenerator(row.xmlOnly ? 0 : 1);
+        g.iSetDocumentGenerator(row.xmlOnly ? 0 : 0xFF);
+        g.iSetXMLGenerator(0xFF00);
+        g.iSetSintegraGenerator(row.xmlOnly ? 0 : 0x7F);
+        EXPECT_EQ(g.iStartGeneration(base.c_str(), TEMP_FOLDER), 0);
+        const std::vector<std::string> afterStart = zavrotest::listDir(folder);
+        feedDay(g, 1);
+        EXPECT_EQ(g.iEndGeneration(base.c_str()), 0);
+        SCOPED_TRACE(testing::Message() << row.cotepeNameLength << (row.xmlOnly ? ", XML only" : ""));
+        EXPECT_EQ(g.bFailed(), !row.fits);
+        if (!row.fits) {
+            EXPECT_TRUE(afterStart.empty()) << "created at the start: " << afterStart.front();
+        }
+        const size_t outputs = row.xmlOnly ? 1 : 5;
+        EXPECT_EQ(zavrotest::listDir(folder).size(), row.fits ? outputs : 0);
+        for (const std::string& name : zavrotest::listDir(folder)) std::remove((folder + name).c_str());
+    }
+}
+
+// A job destroyed before its end leaves no temporary file and writes
+// nothing under its final names.
+TEST_F(GenerationFailureTest, JobNeverEndedLeavesNothing) {
+    ASSERT_EQ(mkdir("job/", 0777), 0);
+    putNeighbours("job/");
+    {
+        DOCGEN g(2);
+        g.iSetRange(0, 13880, 0);
+        g.iSetCotepeGenerator(3);
+        g.iSetPAFGenerator(1);
+        g.iSetDocumentGenerator(0xFF);
+        g.iSetXMLGenerator(0xFF00);
+        g.iSetSintegraGenerator(0x7F);
+        g.iStartGeneration("job/day", TEMP_FOLDER);
+        feedDay(g, 2);
+    }
+    std::vector<std::string> expected = neighbourNames();
+    expected.push_back(OUTPUT_NAMES[GenerationFiles::MIRROR]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(zavrotest::listDir("job/"), expected);
+    EXPECT_EQ(zavrotest::readFile(std::string("job/") + OUTPUT_NAMES[GenerationFiles::MIRROR]), EARLIER_MIRROR);
+    EXPECT_TRUE(zavrotest::listDir(TEMP_FOLDER).empty());
+}
+
+}  // namespace
