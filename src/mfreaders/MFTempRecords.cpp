@@ -278,8 +278,9 @@ void CMFTempRecords::vSaveFiscalJournal(const MFPayload& payload, uint32_t date,
     vCopyBytes(payload, p, record + z::PRESENCE_MASK, 2);
     const uint32_t mask = payload.at(p) | (static_cast<uint32_t>(payload.at(p + 1)) << 8);
     p += 2;
-    for (size_t slot = 0; slot < SPECIAL_TOTALIZERS; ++slot)
+    for (size_t slot = 0; slot < SPECIAL_TOTALIZERS; ++slot) {
         if (mask & (1u << SPECIAL_ORDER[slot])) vReadAmount(payload, p, record + z::SPECIAL_TOTALS + AMOUNT_SLOT * slot);
+    }
     vAppend(Z_REDUCTION_FILE, record, sizeof record);
 }
 

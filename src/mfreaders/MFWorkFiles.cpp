@@ -66,7 +66,7 @@ void CMFWorkFiles::vAppend(int number, const uint8_t* bytes, size_t n) {
 
 bool CMFWorkFiles::bCommit() {
     for (int number = 1; number <= count && !failed; ++number)
-        if (!files[static_cast<size_t>(number - 1)].bCommit()) failed = true;
+        if (!files[static_cast<size_t>(number - 1)].bCommit(false)) failed = true;
     if (failed) vAbandon();
     count = 0;
     return !failed;

@@ -1,6 +1,7 @@
 // The work files of one fiscal-memory file, "mf01.tmp" to "mf13.tmp" (or to
 // "mf11.tmp"), written as one set: each under a temporary name in the work
-// folder until every one is complete, then all renamed into place. A set
+// folder until every one is complete, then all renamed into place (they are
+// read and removed within the job, so they are not forced to the disk). A set
 // that fails leaves none of its files under their names, neither new ones
 // nor those of an earlier set, so that no reader takes another memory's
 // files for this one's.

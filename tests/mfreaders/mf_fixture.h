@@ -26,10 +26,21 @@ inline bool isThird(Generation g) { return g == Generation::III; }
 const char* nameOf(Source source);
 const char* nameOf(Generation generation);
 
+// A directory entry of the plain form.
+RawEntry rawEntry(uint8_t type, uint32_t address, const std::string& data, uint32_t time, uint16_t date,
+                  int storedLength = -1);
+
 // The records as a file of the source and generation: a stream (with its
 // reading header in generation 3), or an image whose directory lists them in
 // order with their data from address 4096 on, ended by a 0xFF entry.
 std::string mfFile(Source source, Generation generation, const std::vector<Record>& records);
+
+// The records of a work file, each of the given size (a shorter rest too).
+std::vector<std::string> recordsOf(const std::string& file, size_t size);
+// The u32 (little-endian) at an offset of a record.
+uint32_t u32at(const std::string& record, size_t offset);
+// The u32 at an offset of every record of a work file.
+std::vector<uint32_t> fieldOfEach(const std::string& file, size_t size, size_t offset);
 
 class MFWorkFileTest : public zavrotest::LibraryTest {
 protected:
@@ -47,5 +58,25 @@ protected:
     std::vector<std::string> files() const { return zavrotest::listDir(workDir()); }
     std::string inputPath() const { return workDir() + "input.bin"; }
 };
+
+// The same cases for each source and generation.
+class MFEachSourceTest : public MFWorkFileTest,
+                         public ::testing::WithParamInterface<std::tuple<Source, Generation>> {
+protected:
+    Source source() const { return std::get<0>(GetParam()); }
+    Generation generation() const { return std::get<1>(GetParam()); }
+    bool third() const { return isThird(generation()); }
+    int generate(const std::vector<Record>& records) {
+        return MFWorkFileTest::generate(source(), generation(), records);
+    }
+};
+// "StreamIII", "ImageI_II", ...
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Source, Generation>>& param);
+
+#define MF_FOR_EACH_SOURCE(suite)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(SourcesAndGenerations, suite,                                            \
+                             ::testing::Combine(::testing::Values(Source::Stream, Source::Image),     \
+                                                ::testing::Values(Generation::III, Generation::I_II)), \
+                             caseName)
 
 }  // namespace mftest

@@ -109,40 +109,29 @@ const std::vector<GoldenRow>& goldenRows() {
     return rows;
 }
 
-class WorkFileGoldenTest : public MFWorkFileTest,
-                           public ::testing::WithParamInterface<std::tuple<Source, Generation>> {};
+class WorkFileGoldenTest : public MFEachSourceTest {};
 
 TEST_P(WorkFileGoldenTest, EveryRecordTypeByteForByte) {
-    const Source source = std::get<0>(GetParam());
-    const Generation generation = std::get<1>(GetParam());
     std::vector<Record> records;
     std::map<std::string, std::string> expected;
-    for (const std::string& name : workFileNames(isThird(generation))) expected[name] = "";
+    for (const std::string& name : workFileNames(third())) expected[name] = "";
     for (const GoldenRow& row : goldenRows()) {
         records.push_back(row.record);
-        const std::string& bytes = isThird(generation) ? row.third : row.firstTwo;
+        const std::string& bytes = third() ? row.third : row.firstTwo;
         if (!bytes.empty()) expected[row.file] += bytes;
     }
     // One MFD reading after the user registration; the raw reader of the
     // first generations keeps no count.
-    if (source == Source::Stream || isThird(generation)) expected["mf11.tmp"] = u32le(1);
+    if (source() == Source::Stream || third()) expected["mf11.tmp"] = u32le(1);
 
-    ASSERT_EQ(generate(source, generation, records), 0);
+    ASSERT_EQ(generate(records), 0);
     for (const auto& file : expected)
         EXPECT_EQ(toHex(work(file.first)), toHex(file.second)) << file.first;
-    std::vector<std::string> names = workFileNames(isThird(generation));
+    std::vector<std::string> names = workFileNames(third());
     names.insert(names.begin(), "input.bin");
     EXPECT_EQ(files(), names);
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Source, Generation>>& param) {
-    return std::string(std::get<0>(param.param) == Source::Stream ? "Stream" : "Image") +
-           (isThird(std::get<1>(param.param)) ? "III" : "I_II");
-}
-
-INSTANTIATE_TEST_SUITE_P(SourcesAndGenerations, WorkFileGoldenTest,
-                         ::testing::Combine(::testing::Values(Source::Stream, Source::Image),
-                                            ::testing::Values(Generation::III, Generation::I_II)),
-                         caseName);
+MF_FOR_EACH_SOURCE(WorkFileGoldenTest);
 
 }  // namespace

@@ -217,8 +217,8 @@ std::string MFImage::storedData(const RawEntry& entry) {
 }
 
 std::string MFImage::entryBytes(const RawEntry& entry) {
-    const uint32_t length =
-        entry.storedLength >= 0 ? static_cast<uint32_t>(entry.storedLength) : static_cast<uint32_t>(storedData(entry).size());
+    const uint32_t length = entry.storedLength >= 0 ? static_cast<uint32_t>(entry.storedLength)
+                                                    : static_cast<uint32_t>(storedData(entry).size());
     require(length < 4096 && entry.address < (1u << 19), "location word fields");
     std::string bytes(20, '\0');
     bytes[0] = static_cast<char>(entry.type);
@@ -263,7 +263,8 @@ std::string MFImage::bytes() const {
     image.replace(0, 4, u32le(mark_));
     image.replace(4, DIRECTORY_START - 4, std::string(DIRECTORY_START - 4, '\0'));
     for (size_t i = 0; i < directory_.size(); ++i) image.replace(DIRECTORY_START + 20 * i, 20, directory_[i]);
-    for (const auto& placed : placed_) image.replace(static_cast<size_t>(placed.first), placed.second.size(), placed.second);
+    for (const auto& placed : placed_)
+        image.replace(static_cast<size_t>(placed.first), placed.second.size(), placed.second);
     return image;
 }
 
