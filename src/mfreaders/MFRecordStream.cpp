@@ -63,7 +63,9 @@ int iCountStreamRecords(CMFInputFile& file, const MFGeneration& generation) {
     RecordHead head;
     for (Frame frame; (frame = eReadHead(file, head)) != Frame::End && frame != Frame::PartialType;) {
         ++count;
-        if (frame != Frame::Record || !file.bSkip(static_cast<uint64_t>(head.length))) break;
+        // A payload longer than a record may have is still passed over by its
+        // length; a negative length leaves nothing to follow.
+        if (frame == Frame::Cut || head.length < 0 || !file.bSkip(static_cast<uint64_t>(head.length))) break;
     }
     return count;
 }

@@ -19,6 +19,6 @@ constexpr int MAX_PAYLOAD = 1024;
 // a payload length outside 0 to 1024, or a record the records refuse.
 bool bReadRecordStream(CMFInputFile& file, const MFGeneration& generation, CMFTempRecords& records);
 // The records of the stream, of every type, a last one cut short by the end
-// of the file included. Counting stops after a record whose length lies
-// outside 0 to 1024, past which no record can be found.
+// of the file included; a payload longer than 1024 bytes is passed over by
+// its length, and counting stops after a record whose length is negative.
 int iCountStreamRecords(CMFInputFile& file, const MFGeneration& generation);

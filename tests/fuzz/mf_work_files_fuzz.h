@@ -91,7 +91,7 @@ inline uint64_t checkFolder(int result, const std::string& bytes, bool third, ui
     const int files = third ? 13 : 11;
     FUZZ_CHECK(found.size() == static_cast<size_t>(files) + 1);
     uint64_t records = 0;
-    char name[16];
+    char name[24];
     for (int n = 1; n <= files; ++n) {
         std::snprintf(name, sizeof name, "mf%02d.tmp", n);
         const uint64_t size = sizeOf(name);

@@ -1,3 +1,4 @@
+// The fixture of the fiscal-memory work-file tests.
 #include "mf_fixture.h"
 
 #include "mfreaders/GenMFtemps.h"

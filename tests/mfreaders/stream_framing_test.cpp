@@ -163,8 +163,10 @@ TEST_F(StreamFramingTest, CountingTakesEveryRecordUpToTheEndOrTheEndTag) {
         {"a record cut in its payload counts", Generation::I_II,
          MFStream(false).append(three).record(GT, D, T, 8, "abc").bytes(), 4},
         {"bytes short of a type do not", Generation::I_II, three + hex("1e00"), 3},
-        {"a length out of bounds ends the count", Generation::I_II,
+        {"a negative length ends the count", Generation::I_II,
          MFStream(false).append(three).record(GT, D, T, 0xFFFF, "").append(three).bytes(), 4},
+        {"a payload over 1024 bytes is passed over", Generation::I_II,
+         MFStream(false).append(three).record(GT, D, T, std::string(2000, 'p')).append(three).bytes(), 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

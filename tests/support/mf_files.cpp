@@ -290,7 +290,7 @@ std::string field(const std::string& text, size_t width) {
 
 std::vector<std::string> workFileNames(bool thirdGeneration) {
     std::vector<std::string> names;
-    char name[16];
+    char name[24];
     for (int n = 1; n <= (thirdGeneration ? 13 : 11); ++n) {
         std::snprintf(name, sizeof name, "mf%02d.tmp", n);
         names.push_back(name);
