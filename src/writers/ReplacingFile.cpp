@@ -53,9 +53,9 @@ bool ReplacingFile::bWrite(const void* bytes, size_t n) {
     return !failed;
 }
 
-bool ReplacingFile::bCommit() {
+bool ReplacingFile::bCommit(bool durable) {
     if (stream == nullptr) return false;
-    bool ok = !failed && std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+    bool ok = !failed && std::fflush(stream) == 0 && (!durable || fsync(fileno(stream)) == 0);
     if (std::fclose(stream) != 0) ok = false;
     stream = nullptr;
     if (ok && std::rename(tempName, finalName) == 0) return true;

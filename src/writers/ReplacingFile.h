@@ -22,8 +22,10 @@ public:
     bool bCreate(const char* finalPath);
     bool bWrite(const void* bytes, size_t n);
     // Flushes and closes the file and renames it over the final name; false
-    // (and the temporary file removed) when any of that failed.
-    bool bCommit();
+    // (and the temporary file removed) when any of that failed. A durable
+    // commit first forces the bytes to the disk, for files that must outlive
+    // a crash; work files read and removed within one job need not wait for it.
+    bool bCommit(bool durable = true);
     // Closes and removes the temporary file.
     void vDiscard();
 
