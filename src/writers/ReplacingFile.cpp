@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,7 +44,9 @@ bool ReplacingFile::bCreate(const char* finalPath) {
         std::remove(tempName);
         return false;
     }
-    std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER);
+    // The C library takes a buffer size only together with the buffer.
+    if (buffer == nullptr) buffer.reset(new (std::nothrow) char[STREAM_BUFFER]);
+    if (buffer != nullptr) std::setvbuf(stream, buffer.get(), _IOFBF, STREAM_BUFFER);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 class ReplacingFile {
 public:
@@ -35,6 +36,7 @@ public:
 
 private:
     FILE* stream = nullptr;
+    std::unique_ptr<char[]> buffer;  // the stream's, kept until the object goes
     bool failed = false;
     char finalName[PATH_LIMIT + 1] = {};
     char tempName[PATH_LIMIT + 40] = {};
