@@ -39,6 +39,9 @@
  *   ./LogEvent.txt
  *       appended to when the closing status query of a call finds the
  *       printer blocked (both status words 0xFFFF): the printer's command log.
+ *   ./poscheque.dat
+ *       read, never written: the cheque layouts of the banks, taken by
+ *       ZAVRO_Cheque_ImprimirEX (the file stays as it is).
  *   <log folder>zalog_NN.txt, zalog_NN.zip, temp.txt
  *       the call log (ZAVRO_Sys_Log): one text file per day of the month
  *       (NN 01 to 31); the other days' files are added to their zalog_NN.zip

@@ -84,9 +84,10 @@ protected:
                                                                       const_cast<char*>(printer.devicePath().c_str())),
                   0);
     }
+    // The library stays loaded: once it has hashed (the day journal's guard)
+    // it keeps its digest context for the life of the process.
     void TearDown() override {
         if (handle != nullptr) function<int (*)()>("ZAVRO_Serial_Fechar_Porta")();
-        SharedLibrary::TearDown();
         handle = nullptr;
         if (!oldDir.empty()) (void)!chdir(oldDir.c_str());
         if (!workDir.empty()) nftw(workDir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
