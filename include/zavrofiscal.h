@@ -39,6 +39,9 @@
  *   ./LogEvent.txt
  *       appended to when the closing status query of a call finds the
  *       printer blocked (both status words 0xFFFF): the printer's command log.
+ *   ./poscheque.dat
+ *       read, never written: the cheque layouts of the banks, taken by
+ *       ZAVRO_Cheque_ImprimirEX (the file stays as it is).
  *   <log folder>zalog_NN.txt, zalog_NN.zip, temp.txt
  *       the call log (ZAVRO_Sys_Log): one text file per day of the month
  *       (NN 01 to 31); the other days' files are added to their zalog_NN.zip
@@ -101,7 +104,8 @@
  *       null pointer), 2 bad date, 3 bad time, 6 empty, 8 file cannot be
  *       created. 0x0800 (code 8, argument 0): the working folders or the day
  *       journal cannot be made (see above). The port search's outputs:
- *       0x0901 and 0x0902 for a null first or second output. 0: no refusal.
+ *       0x0901 and 0x0902 for a null first or second output. 0x0211: a slip
+ *       station mode other than 0 or 1. 0: no refusal.
  *   transport word    the line: 0 success, 1 port already open, 3 port not
  *       open, 4 invalid port, 5 invalid speed, 6 timeout or unexpected byte,
  *       7 write failed, 8 modem lines down, 9 overflow, 10 bad hex digit, 11
@@ -119,9 +123,11 @@
  *       the same table there itself, without sending: 0x0101 (a managerial
  *       report at a month's end on older firmware; an item query with no
  *       document in its item phase), 0x0102 (no coupon to take a subtotal
- *       of; a status query the firmware refuses), 0x0210 (a number that does
- *       not fit its field), 0x0A12 (nothing to void), 0x0E0C, 0x0E0D and
- *       0x0E0E (a credit/debit slip step without the slip).
+ *       of; a status query the firmware refuses; a cheque while a document
+ *       is open on older firmware), 0x0210 (a number that does not fit its
+ *       field), 0x0307 (a slip station operation on a model without one),
+ *       0x0A12 (nothing to void), 0x0E0C, 0x0E0D and 0x0E0E (a credit/debit
+ *       slip step without the slip), 0x3002 (no cheque layout).
  *
  * After a framed call the validation and return-code words are those of the
  * operation, the transport and the two status words those of the status
@@ -188,6 +194,8 @@
 #define ZAVRO_COMMAND_LOG_WIDTH 270
 #define ZAVRO_COMMAND_LOG_SIZE_WIDTH 4
 #define ZAVRO_API_VERSION_WIDTH 8      /* GetApiVersion */
+/* Slip station */
+#define ZAVRO_MICR_WIDTH 100           /* a cheque's MICR line */
 
 #ifdef __cplusplus
 extern "C" {
@@ -611,6 +619,95 @@ ZAVRO_API int CZAVRO_Impressora_Abrir_Gaveta(void);
 ZAVRO_API int ZAVRO_Gaveta_Obter_Estado(bool* open);
 ZAVRO_API int CZAVRO_Gaveta_Obter_Estado(bool* open);
 
+/* ---- Slip station: only on the models whose name begins with "QR-V5100";
+ * any other model refuses with return code 0x0307 and nothing is sent to
+ * the slip station. A slip operation still pending is cancelled before a
+ * layout is set and before the slip is prepared. ---- */
+
+/* The currency names printed on cheques, up to 20 characters each. */
+ZAVRO_API int ZAVRO_Cheque_Configurar_Moeda(char* singular, char* plural);
+ZAVRO_API int CZAVRO_Cheque_Configurar_Moeda(char* singular, char* plural);
+/* The two layout records of a bank's cheque, taken as given: six values,
+ * then nine. */
+ZAVRO_API int ZAVRO_Cheque_Configurar_Parametros1(char* bank, char* value1, char* value2, char* value3, char* value4,
+                                                  char* value5, char* value6);
+ZAVRO_API int CZAVRO_Cheque_Configurar_Parametros1(char* bank, char* value1, char* value2, char* value3,
+                                                   char* value4, char* value5, char* value6);
+ZAVRO_API int ZAVRO_Cheque_Configurar_Parametros2(char* bank, char* value1, char* value2, char* value3, char* value4,
+                                                  char* value5, char* value6, char* value7, char* value8,
+                                                  char* value9);
+ZAVRO_API int CZAVRO_Cheque_Configurar_Parametros2(char* bank, char* value1, char* value2, char* value3,
+                                                   char* value4, char* value5, char* value6, char* value7,
+                                                   char* value8, char* value9);
+/* Prints a cheque. The amount is digits only, at most 2147483647 (else
+ * return code 0x0210), divided by 10 when decimals is 3; payee up to 40
+ * characters, city 30, date 40; text up to 80, printed as two lines of 40,
+ * the first right-aligned. With a document open, older firmware refuses it
+ * (return code 0x0102). */
+ZAVRO_API int ZAVRO_Cheque_Imprimir(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                    char* text);
+ZAVRO_API int CZAVRO_Cheque_Imprimir(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                     char* text);
+/* The same after sending the bank's layout from "poscheque.dat" of the
+ * current folder (rows of the bank number and fifteen values, separated by
+ * commas; the row of bank 1 serves a bank without a row), under bank "01";
+ * return code 0x3002 when the file or a usable row is missing or the printer
+ * refuses the layout. */
+ZAVRO_API int ZAVRO_Cheque_ImprimirEX(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                      char* text);
+ZAVRO_API int CZAVRO_Cheque_ImprimirEX(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                       char* text);
+ZAVRO_API int ZAVRO_Cheque_Preparar_Endosso(void);
+ZAVRO_API int CZAVRO_Cheque_Preparar_Endosso(void);
+/* Selects the slip station: two texts taken as given and mode 0 or 1
+ * (another mode: validation word 0x0211). */
+ZAVRO_API int ZAVRO_Endosso_Estacao_Cheque(char* text1, char* text2, int mode);
+ZAVRO_API int CZAVRO_Endosso_Estacao_Cheque(char* text1, char* text2, int mode);
+ZAVRO_API int ZAVRO_Cheque_Endosso_Estacao(char* text1, char* text2, int mode);
+ZAVRO_API int CZAVRO_Cheque_Endosso_Estacao(char* text1, char* text2, int mode);
+/* Selects the station, waits up to 10 seconds for the slip (else cancels it
+ * and returns 1), prints line (up to 40 characters) and ejects the slip;
+ * the CFG form ejects upward when upward is true. */
+ZAVRO_API int ZAVRO_Endosso_Estacao_ChequeEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int CZAVRO_Endosso_Estacao_ChequeEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int ZAVRO_Cheque_Endosso_EstacaoEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int CZAVRO_Cheque_Endosso_EstacaoEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int ZAVRO_Cheque_Endosso_EstacaoCFG(char* text1, char* text2, int mode, char* line, bool upward);
+ZAVRO_API int CZAVRO_Cheque_Endosso_EstacaoCFG(char* text1, char* text2, int mode, char* line, bool upward);
+/* One line of up to 40 characters on the slip. */
+ZAVRO_API int ZAVRO_Cheque_Imprimir_Endosso(char* text);
+ZAVRO_API int CZAVRO_Cheque_Imprimir_Endosso(char* text);
+ZAVRO_API int ZAVRO_Cheque_Ejetar_Endosso(void);
+ZAVRO_API int CZAVRO_Cheque_Ejetar_Endosso(void);
+/* Cancels the pending slip operation. */
+ZAVRO_API int ZAVRO_Cheque_Cancelar_Impressao(void);
+ZAVRO_API int CZAVRO_Cheque_Cancelar_Impressao(void);
+/* The cheque's MICR line (ZAVRO_MICR_WIDTH); then the cheque is ejected. */
+ZAVRO_API int ZAVRO_Cheque_Ler_MICR(char* out);
+ZAVRO_API int CZAVRO_Cheque_Ler_MICR(char* out);
+/* An authentication of up to 50 characters on the slip, and its reprint. */
+ZAVRO_API int ZAVRO_Autenticar_Imprimir(char* text);
+ZAVRO_API int CZAVRO_Autenticar_Imprimir(char* text);
+ZAVRO_API int ZAVRO_Autenticar_Reimprimir(void);
+ZAVRO_API int CZAVRO_Autenticar_Reimprimir(void);
+
+/* ---- Customer display (every model) ---- */
+
+/* The text as given. */
+ZAVRO_API int ZAVRO_Display_Enviar_Texto(char* text);
+ZAVRO_API int CZAVRO_Display_Enviar_Texto(char* text);
+/* Row and column as decimal text, 0 as an empty field. */
+ZAVRO_API int ZAVRO_Display_Cursor(int mode, int row, int column);
+ZAVRO_API int CZAVRO_Display_Cursor(int mode, int row, int column);
+ZAVRO_API int ZAVRO_Display_Apagar_Texto(int mode);
+ZAVRO_API int CZAVRO_Display_Apagar_Texto(int mode);
+/* One setting per value in 0 to 16 (first, second, third); values outside
+ * are skipped. */
+ZAVRO_API int ZAVRO_Display_Configurar(int first, int second, int third);
+ZAVRO_API int CZAVRO_Display_Configurar(int first, int second, int third);
+ZAVRO_API int ZAVRO_Display_Inicializar(int mode);
+ZAVRO_API int CZAVRO_Display_Inicializar(int mode);
+
 /* ---- System ---- */
 
 /* The call log: folder (absolute, ending in "/", up to 1023 characters; any
@@ -625,6 +722,12 @@ ZAVRO_API int CZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bo
 /* Accepted without effect. */
 ZAVRO_API int ZAVRO_Sys_Bloquear_Entradas(bool on);
 ZAVRO_API int CZAVRO_Sys_Bloquear_Entradas(bool on);
+/* Switches agent mode on (for the rest of the process); unless mode is 1 it
+ * also takes the printer folder from ./za_linux.dat when that was refreshed
+ * less than 180 seconds ago, else asks the printer and rewrites the file.
+ * 1 only when the file can be neither opened nor created. Logs nothing; no
+ * alias. */
+ZAVRO_API int ZAVRO_ZAAgente_Linux(int mode);
 
 #ifdef __cplusplus
 }

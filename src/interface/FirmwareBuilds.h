@@ -49,4 +49,14 @@ constexpr bool bHasOldSlipOptions(int build) { return build <= 300; }
 // further by the daylight-saving mode and the fiscal status).
 constexpr bool bMayNeedJournalDumpRestart(int build) { return build >= 300 && build <= 310; }
 
+// A cheque is printed only while no document is open.
+constexpr bool bRefusesChequeWithDocumentOpen(int build) { return build <= 278; }
+
+// A refused slip preparation is followed by the selection of the slip station.
+constexpr bool bSelectsSlipStationAfterRefusedPreparation(int build) { return build > 243; }
+
+// The MICR reader's readiness is waited for in the printer status word; later
+// builds refuse the reading's start with a return code instead.
+constexpr bool bWaitsForMICRInStatus(int build) { return build <= 243; }
+
 }  // namespace firmware

@@ -167,6 +167,15 @@ constexpr size_t SALE_MESSAGE_CHARS = SALES_MESSAGE_LINE_SIZE - 1;
 constexpr size_t PRINT_LINE_CHARS = 150;          // one line of a non-fiscal document
 constexpr size_t FIFTEEN_LINE_CHARS = 56;         // each of fifteen lines, and the lines of a long text
 constexpr size_t DEVICE_TEXT_CHARS = sizeof(STSERIAL_CONFIG::szDevice) - 1;
+// The slip station's texts: the authentication, the cheque's currency names,
+// payee, city, date and text (two lines of 40), and an endorsement line.
+constexpr size_t AUTHENTICATION_CHARS = 50;
+constexpr size_t CURRENCY_NAME_CHARS = 20;
+constexpr size_t PAYEE_CHARS = 40;
+constexpr size_t CITY_CHARS = 30;
+constexpr size_t CHEQUE_DATE_CHARS = 40;
+constexpr size_t CHEQUE_TEXT_CHARS = 80;
+constexpr size_t SLIP_LINE_CHARS = 40;
 
 class CZavroInterface {
 public:
@@ -498,6 +507,42 @@ public:
     int dwNonFiscalLoan(unsigned char* amount, int decimals);
     // The blank-line rule of older firmware, on one line to be printed.
     void vChangeBlankToPoint(char* line);
+
+    // ---- Slip station, authentication and customer display ----
+    // The slip operations work only on the slip-station model: on any other
+    // the model check stores return code 775 and sends no slip command.
+
+    int dwIsSLIPCommandsAlloweded();
+    int dwAuthenticate(unsigned char* text);
+    int dwReAuthenticate();
+    int dwSetupCheckCurrency(unsigned char* singular, unsigned char* plural);
+    int dwSetupCheckParam01(unsigned char* bank, unsigned char* value1, unsigned char* value2, unsigned char* value3,
+                            unsigned char* value4, unsigned char* value5, unsigned char* value6);
+    int dwSetupCheckParam02(unsigned char* bank, unsigned char* value1, unsigned char* value2, unsigned char* value3,
+                            unsigned char* value4, unsigned char* value5, unsigned char* value6,
+                            unsigned char* value7, unsigned char* value8, unsigned char* value9);
+    // The amount is digits only and fits the printer's integer, else return
+    // code 528 before anything is sent.
+    int dwPrintCheck(unsigned char* bank, unsigned char* amount, int decimals, unsigned char* payee,
+                     unsigned char* city, unsigned char* date, unsigned char* text);
+    int dwPrintCheckEX(unsigned char* bank, unsigned char* amount, int decimals, unsigned char* payee,
+                       unsigned char* city, unsigned char* date, unsigned char* text);
+    int dwCheckPreparePaper();
+    int dwCheckPrintStation(unsigned char* text1, unsigned char* text2, int mode);
+    int dwCheckPrintStationEX(unsigned char* text1, unsigned char* text2, int mode, unsigned char* line);
+    int dwCheckPrintStationCFG(unsigned char* text1, unsigned char* text2, int mode, unsigned char* line,
+                               bool upward);
+    int dwCheckPrintTextLine(unsigned char* text);
+    int dwCheckEjectPaper();
+    int dwCheckEjectPaperUP();
+    int dwCheckCancel();
+    // The MICR line into out, which holds ZAVRO_MICR_WIDTH characters and a terminator.
+    int dwCheckReadMICR(unsigned char* out);
+    int dwDisplaySendText(unsigned char* text);
+    int dwDisplayCursor(int mode, int row, int column);
+    int dwDisplayClear(int mode);
+    int dwDisplayConfig(int first, int second, int third);
+    int dwDisplayStart(int mode);
 
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is

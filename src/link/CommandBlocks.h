@@ -43,6 +43,14 @@ struct STCOMMAND_INPUT_LINES {
     const char (*paszLines)[SALES_MESSAGE_LINE_SIZE];
 };
 
+// The scanner's input: the option (which its commands do not read), then
+// single bytes, each sent as a field of one raw byte.
+constexpr int STCOMMAND_MAX_BYTES = 5;
+struct STCOMMAND_INPUT_BYTES {
+    int iOption;
+    unsigned char auchByte[STCOMMAND_MAX_BYTES];
+};
+
 // ---------------------------------------------------------------------------
 // Reply blocks (owned by the caller, written by the command groups)
 

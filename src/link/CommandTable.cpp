@@ -66,14 +66,26 @@ int iMember_Of_Plan(char step) {
     return -1;  // '-': an empty field
 }
 
-const char* pszPlanned_Text(const STCOMMAND_INPUT& input, char step) {
+// Without an input block every planned text is empty.
+const char* pszPlanned_Text(const STCOMMAND_INPUT* input, char step) {
     const int member = iMember_Of_Plan(step);
-    return member >= 0 && member < STCOMMAND_MAX_TEXTS ? input.pszText[member] : "";
+    return input != nullptr && member >= 0 && member < STCOMMAND_MAX_TEXTS ? input->pszText[member] : "";
 }
 
-void vAdd_Planned_Texts(const STCOMMAND_INPUT& input, const char* plan) {
+void vAdd_Planned_Texts(const STCOMMAND_INPUT* input, const char* plan) {
     const size_t count = std::strlen(plan);
     for (size_t i = 0; i < count; ++i) vAdd_Text_Field(pszPlanned_Text(input, plan[i]), TEXT_LENGTH_CAP, i + 1 < count);
+}
+
+// One raw byte per planned byte, an empty field per '-'.
+void vAdd_Planned_Bytes(const STCOMMAND_INPUT_BYTES* input, const char* plan) {
+    const size_t count = std::strlen(plan);
+    for (size_t i = 0; i < count; ++i) {
+        const int member = iMember_Of_Plan(plan[i]);
+        const bool hasByte = input != nullptr && member >= 0 && member < STCOMMAND_MAX_BYTES;
+        const unsigned char* byte = hasByte ? &input->auchByte[member] : uchBytes("");
+        _iSerial_Add_FieldEx(byte, hasByte ? 1 : 0, 2, i + 1 < count);
+    }
 }
 
 void vAdd_Sales_Message_Lines(const STCOMMAND_INPUT_LINES& input) {
@@ -94,15 +106,17 @@ int iSend_And_Wait() {
     return iWait_While_Sending(SEND_WAIT_LIMIT_MS);
 }
 
+// Texts and bytes follow their plan; the other inputs always send fields.
 bool bPlan_Sends_Texts(const CommandRow& row, const char* plan) {
-    return row.eInput != InputKind::Texts || plan[0] != '\0';
+    const bool planned = row.eInput == InputKind::Texts || row.eInput == InputKind::Bytes;
+    return !planned || plan[0] != '\0';
 }
 
 int iExchange_Command(const CommandRow& row, const OptionChoice& choice, const char* plan, const void* input) {
     vStart_Message(row.pszCode, choice.pszExtension, bPlan_Sends_Texts(row, plan));
     switch (row.eInput) {
         case InputKind::Texts:
-            vAdd_Planned_Texts(*static_cast<const STCOMMAND_INPUT*>(input), plan);
+            vAdd_Planned_Texts(static_cast<const STCOMMAND_INPUT*>(input), plan);
             break;
         case InputKind::SalesMessageLines:
             vAdd_Sales_Message_Lines(*static_cast<const STCOMMAND_INPUT_LINES*>(input));
@@ -110,13 +124,16 @@ int iExchange_Command(const CommandRow& row, const OptionChoice& choice, const c
         case InputKind::BarCodeData:
             vAdd_Bar_Code_Data(*static_cast<const STCOMMAND_INPUT_DATA*>(input));
             break;
+        case InputKind::Bytes:
+            vAdd_Planned_Bytes(static_cast<const STCOMMAND_INPUT_BYTES*>(input), plan);
+            break;
     }
     return iSend_And_Wait();
 }
 
 bool bHas_Second_Texts(const CommandRow& row, const void* input) {
     if (row.pszSecondTexts == nullptr || row.eInput != InputKind::Texts) return false;
-    const char* first = pszPlanned_Text(*static_cast<const STCOMMAND_INPUT*>(input), row.pszSecondTexts[0]);
+    const char* first = pszPlanned_Text(static_cast<const STCOMMAND_INPUT*>(input), row.pszSecondTexts[0]);
     return first != nullptr && first[0] != '\0';
 }
 
@@ -175,6 +192,7 @@ private:
             case SlotRead::FlagOrZero: return iRead_Flag(field, at, true);
             case SlotRead::Number: return iRead_Number(field, at, s.uiWidth);
             case SlotRead::TextLength: vWrite_Text_Length(at, s.uiWidth); return iCode;
+            case SlotRead::CountedBytes: return iRead_Counted_Bytes(field, at, s.uiWidth);
         }
         return iCode;
     }
@@ -213,6 +231,18 @@ private:
         }
         std::memcpy(at, uchField, length);
         if (length < width) at[length] = '\0';
+        return SERIAL_SUCCESS;
+    }
+
+    // The field cut to width - 1 bytes, a zero byte after them, and the count
+    // of bytes copied in the int32 that follows the slot.
+    int iRead_Counted_Bytes(int field, unsigned char* at, uint32_t width) {
+        const int code = iFetch(field);
+        if (code != SERIAL_SUCCESS) return code;
+        const int32_t length = std::min<int32_t>(iFetched, static_cast<int32_t>(width - 1));
+        std::memcpy(at, uchField, static_cast<size_t>(length));
+        at[length] = '\0';
+        std::memcpy(at + width, &length, sizeof length);
         return SERIAL_SUCCESS;
     }
 
@@ -327,10 +357,11 @@ int iWait_While_Sending(int limitMs) {
 int iRun_Command_Table(const CommandTable& table, int description, const void* input, void* reply) {
     const CommandRow* row = pFind_Command(table, description);
     if (row == nullptr) return table.iUnknownDescriptionResult;
-    if (input == nullptr) return SERIAL_NULL_ARGUMENT;
+    if (input == nullptr && !row->bSentWithoutInput) return SERIAL_NULL_ARGUMENT;
 
-    const int option = *static_cast<const int*>(input);
-    const OptionChoice& choice = rChoose_Option(*row, option);
+    // Without an input block there is no option: the entry of every option not named.
+    const OptionChoice& choice =
+        input != nullptr ? rChoose_Option(*row, *static_cast<const int*>(input)) : *(row->tOptions.end() - 1);
     const char* plan = choice.pszTexts != nullptr ? choice.pszTexts : row->pszTexts;
     int code = iExchange_Command(*row, choice, plan, input);
     if (code == SERIAL_SUCCESS && bHas_Second_Texts(*row, input))

@@ -40,6 +40,8 @@ enum class SlotRead : uint8_t {
     FlagOrZero,  // as Flag, but a missing field stores 0
     Number,      // the field's decimal digits, stored in the slot's width (2 or 4 bytes)
     TextLength,  // no read: the length of the text stored by the slot before, as "%03d"
+    CountedBytes,  // the field's bytes, zero bytes kept, cut to leave room for a zero byte after
+                   // them; their count as a 32-bit int in the four bytes after the slot
 };
 
 // The field number that stands for the reply's last field (field 6 at least).
@@ -138,6 +140,10 @@ constexpr ReplySlot bytes(int field, uint32_t offset, uint32_t width) {
 constexpr ReplySlot restBytes(int field, uint32_t offset, uint32_t width) {
     return make(SlotRead::Bytes, field, offset, width, 1, false);
 }
+// Raw bytes and a zero byte in their slot, their count in the int32 after it.
+constexpr ReplySlot counted(int field, uint32_t offset, uint32_t width) {
+    return make(SlotRead::CountedBytes, field, offset, width, 1, true);
+}
 // The length of the text stored just before, written as "%03d" (no read).
 constexpr ReplySlot textLength(int field, uint32_t offset, uint32_t width) {
     ReplySlot s = make(SlotRead::TextLength, field, offset, width, 1, true);
@@ -181,6 +187,7 @@ enum class InputKind : uint8_t {
     Texts,              // STCOMMAND_INPUT
     SalesMessageLines,  // STCOMMAND_INPUT_LINES
     BarCodeData,        // STCOMMAND_INPUT_DATA
+    Bytes,              // STCOMMAND_INPUT_BYTES: the plan's digits index its bytes
 };
 
 constexpr int MAX_DESCRIPTIONS_PER_COMMAND = 5;
@@ -196,6 +203,8 @@ struct CommandRow {
     bool bOptionIsChar = false;           // options are matched on the option's first byte
     const char* pszSecondTexts = nullptr; // after a good exchange, the same command again with
                                           // these texts when the first of them is not empty
+    bool bSentWithoutInput = false;       // without an input block the command still goes out,
+                                          // with the extension of every option not named
 };
 
 struct CommandTable {
@@ -221,7 +230,8 @@ const CommandRow* pFind_Command(const CommandTable& table, int description);
 // with second texts) and the reply read into the block. Returns the transport
 // code of the last call it keeps, or the table's answer for an unknown
 // description (nothing is sent). A null input block gives 14 without an
-// exchange; a null reply block skips the reads.
+// exchange, except for a command sent without input; a null reply block
+// skips the reads.
 int iRun_Command_Table(const CommandTable& table, int description, const void* input, void* reply);
 
 // A command group: the table of its commands and the one way to run them.

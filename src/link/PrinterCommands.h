@@ -20,6 +20,11 @@ enum : int {
     TYPE_FISCAL_REPORTS = 3,
     TYPE_NONFISCAL_DOCUMENTS_TOO = 4,  // the non-fiscal group under a second type
     TYPE_PRINTER_INFORMATION = 6,
+    TYPE_SLIP_STATION = 10,
+    TYPE_CUSTOMER_DISPLAY = 11,
+    // The scanner group has no command type: the selector never reaches it,
+    // and its commands are run through the group itself.
+    NO_COMMAND_TYPE = 0,
 };
 
 // A printer command: its command type and description, and its wire code.
@@ -148,6 +153,53 @@ constexpr STZAVROCOMMAND ROUND_TRUNC_MANUFACTURE = {TYPE_PRINTER_INFORMATION, 39
 constexpr STZAVROCOMMAND REPORT_Z_AUTO_STATUS = {TYPE_PRINTER_INFORMATION, 40, "0804"};
 
 // ---------------------------------------------------------------------------
+// Type 10: the slip station (cheques, authentication, endorsement, MICR)
+
+constexpr STZAVROCOMMAND SLIP_AUTHENTICATION = {TYPE_SLIP_STATION, 1, "EE11"};
+constexpr STZAVROCOMMAND SLIP_PRINT_CHECK = {TYPE_SLIP_STATION, 2, "EE10"};
+constexpr STZAVROCOMMAND SLIP_AUTHENTICATION_BITMAP = {TYPE_SLIP_STATION, 3, "EE1C"};
+constexpr STZAVROCOMMAND SLIP_CHECK_CURRENCY_SET = {TYPE_SLIP_STATION, 4, "EE20"};
+// The MICR reader: start a reading, read the line, empty the reader, eject.
+constexpr STZAVROCOMMAND SLIP_MICR_START = {TYPE_SLIP_STATION, 5, "0721"};
+constexpr STZAVROCOMMAND SLIP_MICR_READ = {TYPE_SLIP_STATION, 6, "0724"};
+constexpr STZAVROCOMMAND SLIP_MICR_EMPTY = {TYPE_SLIP_STATION, 7, "0725"};
+constexpr STZAVROCOMMAND SLIP_MICR_EJECT = {TYPE_SLIP_STATION, 8, "0722"};
+// The two layout records of a bank's cheque.
+constexpr STZAVROCOMMAND SLIP_CHECK_LAYOUT_1 = {TYPE_SLIP_STATION, 9, "EE18"};
+constexpr STZAVROCOMMAND SLIP_CHECK_LAYOUT_2 = {TYPE_SLIP_STATION, 10, "EE1A"};
+constexpr STZAVROCOMMAND SLIP_PRINT_TEXT_LINE = {TYPE_SLIP_STATION, 11, "EE02"};
+constexpr STZAVROCOMMAND SLIP_EJECT = {TYPE_SLIP_STATION, 12, "EE06"};
+constexpr STZAVROCOMMAND SLIP_PREPARE = {TYPE_SLIP_STATION, 13, "EE08"};
+// Cancels the pending slip operation.
+constexpr STZAVROCOMMAND SLIP_CANCEL = {TYPE_SLIP_STATION, 14, "EE12"};
+constexpr STZAVROCOMMAND SLIP_CANCEL_WAIT = {TYPE_SLIP_STATION, 15, "0705"};
+constexpr STZAVROCOMMAND SLIP_SELECT_STATION = {TYPE_SLIP_STATION, 16, "EE01"};
+constexpr STZAVROCOMMAND SLIP_CHECK_CURRENCY_GET = {TYPE_SLIP_STATION, 17, "EE21"};
+
+// ---------------------------------------------------------------------------
+// Type 11: the customer display
+
+constexpr STZAVROCOMMAND DISPLAY_SEND_TEXT = {TYPE_CUSTOMER_DISPLAY, 1, "DD02"};
+constexpr STZAVROCOMMAND DISPLAY_CURSOR = {TYPE_CUSTOMER_DISPLAY, 2, "DD10"};
+constexpr STZAVROCOMMAND DISPLAY_CLEAR = {TYPE_CUSTOMER_DISPLAY, 3, "DD03"};
+constexpr STZAVROCOMMAND DISPLAY_CONFIG = {TYPE_CUSTOMER_DISPLAY, 4, "DD20"};
+constexpr STZAVROCOMMAND DISPLAY_START = {TYPE_CUSTOMER_DISPLAY, 5, "DD40"};
+
+// ---------------------------------------------------------------------------
+// The document scanner (no command type; written S/n)
+
+constexpr STZAVROCOMMAND SCANNER_START = {NO_COMMAND_TYPE, 1, "0747"};
+constexpr STZAVROCOMMAND SCANNER_CONTINUE = {NO_COMMAND_TYPE, 2, "0748"};
+constexpr STZAVROCOMMAND SCANNER_END = {NO_COMMAND_TYPE, 3, "0749"};
+constexpr STZAVROCOMMAND SCANNER_VOID = {NO_COMMAND_TYPE, 4, "074A"};
+constexpr STZAVROCOMMAND SCANNER_PRE_SCAN = {NO_COMMAND_TYPE, 5, "0746"};
+constexpr STZAVROCOMMAND SCANNER_CONFIG_AREA = {NO_COMMAND_TYPE, 6, "0741"};
+constexpr STZAVROCOMMAND SCANNER_GET_AREA = {NO_COMMAND_TYPE, 7, "0742"};
+constexpr STZAVROCOMMAND SCANNER_CONFIG_CROP = {NO_COMMAND_TYPE, 8, "0743"};
+constexpr STZAVROCOMMAND SCANNER_GET_CROP = {NO_COMMAND_TYPE, 9, "0744"};
+constexpr STZAVROCOMMAND SCANNER_VOID_CROP = {NO_COMMAND_TYPE, 10, "0745"};
+
+// ---------------------------------------------------------------------------
 // Extensions by option. Each list ends with the ANY_OPTION entry, the
 // extension of every option it does not name (nullptr: no extension field).
 
@@ -203,5 +255,17 @@ inline constexpr OptionChoice MFD_READING_BY_COO_EXTENSIONS[] = {
 // a character.
 inline constexpr OptionChoice BIN_H8_EXTENSIONS[] = {{0, "0000"}, {1, "0001"}, {ANY_OPTION, "0000"}};
 inline constexpr OptionChoice JOURNAL_TOTAL_EXTENSIONS[] = {{'T', "0000"}, {ANY_OPTION, "0001"}};
+
+// Types 10 and 11. Option 0 sends "0000", any other "0001" (the slip's
+// eject and station) or "0800" (the slip's text line).
+inline constexpr OptionChoice EXTENSION_0000_FOR_0[] = {{0, "0000"}, {ANY_OPTION, "0001"}};
+inline constexpr OptionChoice SLIP_TEXT_LINE_EXTENSIONS[] = {{0, "0000"}, {ANY_OPTION, "0800"}};
+inline constexpr OptionChoice EXTENSION_0001_FOR_1_0002_FOR_2[] = {{1, "0001"}, {2, "0002"}, {ANY_OPTION, "0000"}};
+// The display cursor takes the options 1 to 10 as the extension.
+inline constexpr OptionChoice DISPLAY_CURSOR_EXTENSIONS[] = {
+    {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {5, "0005"}, {6, "0006"},
+    {7, "0007"}, {8, "0008"}, {9, "0009"}, {10, "000A"}, {ANY_OPTION, "0000"}};
+inline constexpr OptionChoice DISPLAY_START_EXTENSIONS[] = {
+    {1, "0001"}, {2, "0002"}, {3, "0003"}, {ANY_OPTION, "0000"}};
 
 }  // namespace zavrocmd

@@ -56,6 +56,10 @@ int CFunctionSelector::iRun_Group(int type, int description, void* input, void* 
             return clsFiscalReports.iSelect_Function(description, input, reply);
         case TYPE_PRINTER_INFORMATION:
             return clsPrinterInformation.iSelect_Function(description, input, reply);
+        case TYPE_SLIP_STATION:
+            return clsSlip.iSelect_Function(description, input, reply);
+        case TYPE_CUSTOMER_DISPLAY:
+            return clsDisplay.iSelect_Function(description, input, reply);
         default:
             return NO_GROUP_RESULT;
     }

@@ -9,6 +9,8 @@
 #include "link/FiscalReports.h"
 #include "link/NonFiscalDocuments.h"
 #include "link/PrinterInformation.h"
+#include "link/Display.h"
+#include "link/Slip.h"
 
 class CFunctionSelector {
 public:
@@ -42,6 +44,8 @@ private:
     CFiscalReports clsFiscalReports;
     CNonFiscalDocuments clsNonFiscalDocuments;
     CPrinterInformation clsPrinterInformation;
+    CSlip clsSlip;
+    CDisplay clsDisplay;
     bool* pbLMFFirmwareBug;
     // The work-around's own blocks: the option and the position text, and a
     // reply block of the journal dump's full size.

@@ -49,6 +49,14 @@ zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode) {
     return scripted;
 }
 
+zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode) {
+    zavrotest::ReplySpec scripted;
+    scripted.printerStatus = printerStatus;
+    scripted.fiscalStatus = fiscalStatus;
+    scripted.returnCode = returnCode;
+    return scripted;
+}
+
 void ApiTest::SetUp() {
     TransportTest::SetUp();
     printer.script(zavrocmd::SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));

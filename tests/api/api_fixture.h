@@ -25,6 +25,8 @@ const std::string PRINTER_FOLDER = std::string("./") + SERIAL + "/";
 zavrotest::ReplySpec serializationReply(const std::string& serial);
 // A reply with data fields 6 onward and status words and return code 0.
 zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode = 0);
+// A reply without data fields: the two status words and a return code.
+zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode = 0);
 
 class ApiTest : public zavrotest::TransportTest {
 protected:

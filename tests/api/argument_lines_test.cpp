@@ -233,4 +233,76 @@ TEST_F(ArgumentLines, QueryDrawerAndSystemExports) {
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }
 
+// The endorsement lists have a blank before the comma after their second
+// item; the CFG form logs its bool as the byte the caller passed. Exports
+// without inputs go from their name line to their result line.
+TEST_F(ArgumentLines, SlipStationAndDisplayExports) {
+    // A C caller may pass any byte as a bool: here 2.
+    using CfgWithByte = int (*)(char*, char*, int, char*, unsigned char);
+    const auto cfgWithByte =
+        reinterpret_cast<CfgWithByte>(reinterpret_cast<void (*)()>(&ZAVRO_Cheque_Endosso_EstacaoCFG));
+    char micr[ZAVRO_MICR_WIDTH + 1] = "old";
+    const std::string cheque = "HLI {\"237\", \"12345\", \"3\", \"" + over(40) + "\", \"" + over(30) + "\", \"" +
+                               over(40) + "\", \"" + over(80) + "\"}";
+    const Row rows[] = {
+        {"ZAVRO_Cheque_Configurar_Moeda", [&] { return ZAVRO_Cheque_Configurar_Moeda(t(over(25)), nullptr); },
+         "HLI {\"" + over(20) + "\", \"\"}"},
+        {"ZAVRO_Cheque_Configurar_Parametros1",
+         [&] {
+             return ZAVRO_Cheque_Configurar_Parametros1(t("237"), t("1"), t("2"), t("3"), nullptr, t("5"),
+                                                        t(over(1030)));
+         },
+         "HLI {\"237\", \"1\", \"2\", \"3\", \"\", \"5\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_Cheque_Configurar_Parametros2",
+         [&] {
+             return ZAVRO_Cheque_Configurar_Parametros2(t("237"), t("1"), t("2"), t("3"), t("4"), t("5"), t("6"),
+                                                        t("7"), t("8"), t("9"));
+         },
+         "HLI {\"237\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"}"},
+        {"ZAVRO_Cheque_Imprimir",
+         [&] {
+             return ZAVRO_Cheque_Imprimir(t("237"), t("12345"), 3, t(over(45)), t(over(35)), t(over(41)),
+                                          t(over(90)));
+         },
+         cheque},
+        {"ZAVRO_Cheque_ImprimirEX",
+         [&] {
+             return ZAVRO_Cheque_ImprimirEX(t("237"), t("12345"), 3, t(over(40)), t(over(31)), t(over(40)),
+                                            t(over(81)));
+         },
+         cheque},
+        {"ZAVRO_Cheque_Preparar_Endosso", [] { return ZAVRO_Cheque_Preparar_Endosso(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Endosso_Estacao_Cheque", [&] { return ZAVRO_Endosso_Estacao_Cheque(t("110"), t("010"), 1); },
+         "HLI {\"110\", \"010\" , \"1\"}"},
+        {"ZAVRO_Cheque_Endosso_Estacao", [&] { return ZAVRO_Cheque_Endosso_Estacao(t("A"), nullptr, 0); },
+         "HLI {\"A\", \"\" , \"0\"}"},
+        {"ZAVRO_Endosso_Estacao_ChequeEX",
+         [&] { return ZAVRO_Endosso_Estacao_ChequeEX(t("A"), t("B"), 2, t(over(41))); },
+         "HLI {\"A\", \"B\" , \"2\", \"" + over(40) + "\"}"},
+        {"ZAVRO_Cheque_Endosso_EstacaoEX", [&] { return ZAVRO_Cheque_Endosso_EstacaoEX(t("A"), t("B"), 0, t("L")); },
+         "HLI {\"A\", \"B\" , \"0\", \"L\"}"},
+        {"ZAVRO_Cheque_Endosso_EstacaoCFG", [&] { return cfgWithByte(t("A"), t("B"), 0, t("L"), 2); },
+         "HLI {\"A\", \"B\" , \"0\", \"L\", \"2\"}"},
+        {"ZAVRO_Cheque_Endosso_EstacaoCFG",
+         [&] { return ZAVRO_Cheque_Endosso_EstacaoCFG(t("A"), t("B"), 1, t("L"), false); },
+         "HLI {\"A\", \"B\" , \"1\", \"L\", \"0\"}"},
+        {"ZAVRO_Cheque_Imprimir_Endosso", [&] { return ZAVRO_Cheque_Imprimir_Endosso(t(over(41))); },
+         "HLI {\"" + over(40) + "\"}"},
+        {"ZAVRO_Cheque_Ejetar_Endosso", [] { return ZAVRO_Cheque_Ejetar_Endosso(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Cheque_Cancelar_Impressao", [] { return ZAVRO_Cheque_Cancelar_Impressao(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Cheque_Ler_MICR", [&] { return ZAVRO_Cheque_Ler_MICR(micr); }, "HLO {\"1\", \"\"}"},
+        {"ZAVRO_Autenticar_Imprimir", [&] { return ZAVRO_Autenticar_Imprimir(t(over(51))); },
+         "HLI {\"" + over(50) + "\"}"},
+        {"ZAVRO_Autenticar_Reimprimir", [] { return ZAVRO_Autenticar_Reimprimir(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Display_Enviar_Texto", [&] { return ZAVRO_Display_Enviar_Texto(t(over(1030))); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Display_Cursor", [] { return ZAVRO_Display_Cursor(1, 0, 3); }, "HLI {\"1\", \"0\", \"3\"}"},
+        {"ZAVRO_Display_Apagar_Texto", [] { return ZAVRO_Display_Apagar_Texto(-1); }, "HLI {\"-1\"}"},
+        {"ZAVRO_Display_Configurar", [] { return ZAVRO_Display_Configurar(-1, 5, 17); },
+         "HLI {\"-1\", \"5\", \"17\"}"},
+        {"ZAVRO_Display_Inicializar", [] { return ZAVRO_Display_Inicializar(3); }, "HLI {\"3\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
 }  // namespace

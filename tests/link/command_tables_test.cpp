@@ -1,4 +1,4 @@
-// The command groups of types 1, 2, 3, 4 and 6 held against the printer's
+// The command groups of types 1, 2, 3, 4, 6, 10 and 11 held against the printer's
 // command tables, written out below as data: for every description and
 // option the command code, the extension (or none) and the input texts in
 // wire order, and for the answer which field lands in which member of the
@@ -398,6 +398,14 @@ const Layout ROUND_TRUNC = layoutOf(sizeof(STREPLY_ROUND_TRUNC), Reads::Listed,
                                   {text(6, 2, MEMBER(STREPLY_ROUND_TRUNC, szField6)),
                                    rest(7, MEMBER(STREPLY_ROUND_TRUNC, szField7))});
 
+// --- type 10 --------------------------------------------------------------
+// Fields longer than their slot are cut to it.
+const Layout MICR_LINE = layoutOf(sizeof(STREPLY_MICR_LINE), Reads::Listed,
+                                  {text(6, ZAVRO_MICR_WIDTH + 1, MEMBER(STREPLY_MICR_LINE, szLine))});
+const Layout CHECK_CURRENCY = layoutOf(sizeof(STREPLY_CHECK_CURRENCY), Reads::Listed,
+                                       {text(6, 21, MEMBER(STREPLY_CHECK_CURRENCY, szField6)),
+                                        text(7, 21, MEMBER(STREPLY_CHECK_CURRENCY, szField7))});
+
 // ===========================================================================
 // Commands
 //
@@ -537,6 +545,35 @@ const std::vector<Command> PRINTER_INFORMATION_COMMANDS = {
     {{40}, "iPrinter_Information_Get_ReportZ_Auto_Status", "0804", FIXED, "", {&FLAG_6}},
 };
 
+const std::vector<Command> SLIP_COMMANDS = {
+    {{1}, "iSlip_Authentication", "EE11", "1:0001/-- *:0000", "01"},
+    {{2}, "iSlip_Print_Check", "EE10", FIXED, "1234567"},
+    {{3}, "iSlip_Set_Authentication_Bitmap", "EE1C", "1:0001 *:0000", "01"},
+    {{4}, "iSlip_Set_Check_Currency", "EE20", FIXED, "01"},
+    {{5}, "iSlip_Get_MICR", "0721", FIXED, "012"},
+    {{6}, "iSlip_Read_MICR", "0724", FIXED, "", {&MICR_LINE}},
+    {{7}, "iSlip_Empty_MICR", "0725", FIXED, ""},
+    {{8}, "iSlip_Eject_MICR", "0722", FIXED, ""},
+    {{9}, "iSlip_Check_Config_01", "EE18", FIXED, "0123456"},
+    {{10}, "iSlip_Check_Config_02", "EE1A", "1:0001 *:0000", "0123456789"},
+    {{11}, "iSlip_Print_Text_Line", "EE02", "0:0000 *:0800", "1"},
+    {{12}, "iSlip_Eject_Paper", "EE06", "0:0000 *:0001", ""},
+    {{13}, "iSlip_Prepare_Paper", "EE08", FIXED, ""},
+    {{14}, "iSlip_Cancel_Check", "EE12", FIXED, ""},
+    {{15}, "iSlip_Cancel_Wait", "0705", FIXED, ""},
+    {{16}, "iSlip_Check_Print_Station", "EE01", "0:0000 *:0001", "01"},
+    {{17}, "iSlip_Get_Check_Currency", "EE21", FIXED, "", {&CHECK_CURRENCY}},
+};
+
+const std::vector<Command> DISPLAY_COMMANDS = {
+    {{1}, "iDisplay_SendText", "DD02", FIXED, "0"},
+    {{2}, "iDisplay_Cursor", "DD10",
+     "1:0001 2:0002 3:0003 4:0004 5:0005 6:0006 7:0007 8:0008 9:0009 10:000A *:0000", "01"},
+    {{3}, "iDisplay_Clear", "DD03", "1:0001 *:0000", ""},
+    {{4}, "iDisplay_Config", "DD20", "1:0001 2:0002 *:0000", "0"},
+    {{5}, "iDisplay_Start", "DD40", "1:0001 2:0002 3:0003 *:0000", ""},
+};
+
 struct Group {
     int type;
     const std::vector<Command>& commands;
@@ -547,6 +584,8 @@ const CFiscalDocuments FISCAL_DOCUMENTS;
 const CNonFiscalDocuments NONFISCAL_DOCUMENTS;
 const CFiscalReports FISCAL_REPORTS;
 const CPrinterInformation PRINTER_INFORMATION;
+const CSlip SLIP;
+const CDisplay DISPLAY;
 
 const Group GROUPS[] = {
     {1, FISCAL_DOCUMENT_COMMANDS, FISCAL_DOCUMENTS.tCommands()},
@@ -554,6 +593,8 @@ const Group GROUPS[] = {
     {3, FISCAL_REPORT_COMMANDS, FISCAL_REPORTS.tCommands()},
     {4, NONFISCAL_DOCUMENT_COMMANDS, NONFISCAL_DOCUMENTS.tCommands()},
     {6, PRINTER_INFORMATION_COMMANDS, PRINTER_INFORMATION.tCommands()},
+    {10, SLIP_COMMANDS, SLIP.tCommands()},
+    {11, DISPLAY_COMMANDS, DISPLAY.tCommands()},
 };
 
 const Command* findCommand(const Group& group, int description) {
