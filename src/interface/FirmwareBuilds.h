@@ -49,4 +49,12 @@ constexpr bool bHasOldSlipOptions(int build) { return build <= 300; }
 // further by the daylight-saving mode and the fiscal status).
 constexpr bool bMayNeedJournalDumpRestart(int build) { return build >= 300 && build <= 310; }
 
+// Logo printing has its newer options (3 on, 5 the second mode); earlier
+// builds know only option 1.
+constexpr bool bHasNewLogoOptions(int build) { return build >= 300; }
+
+// The printer can tell its current operator, so that setting the same one
+// again can be skipped.
+constexpr bool bCanSkipSameOperator(int build) { return build > 243; }
+
 }  // namespace firmware

@@ -181,6 +181,11 @@ enum class InputKind : uint8_t {
     Texts,              // STCOMMAND_INPUT
     SalesMessageLines,  // STCOMMAND_INPUT_LINES
     BarCodeData,        // STCOMMAND_INPUT_DATA
+    Bitmap,             // STCOMMAND_INPUT_BITMAP
+    // A command written as a text line (STCOMMAND_INPUT, the line its first
+    // text): CommandLines.h builds, sends and answers it.
+    CommandLine,           // empty pieces dropped, the status words only
+    CommandLineWithReply,  // empty fields kept, the data fields as text (STREPLY_COMMAND_LINE)
 };
 
 constexpr int MAX_DESCRIPTIONS_PER_COMMAND = 5;
@@ -196,7 +201,30 @@ struct CommandRow {
     bool bOptionIsChar = false;           // options are matched on the option's first byte
     const char* pszSecondTexts = nullptr; // after a good exchange, the same command again with
                                           // these texts when the first of them is not empty
+    bool bOptionIsLowBit = false;         // options are matched on the option's bit 0 (0 or 1)
+    bool bHexTexts = false;               // the texts are hexadecimal text, sent as bytes
+    bool bMaskLoggedData = false;         // the frame log shows the data fields as '*' (secrets)
 };
+
+// Row builders for the variants that the aggregate's order makes long to write.
+namespace row {
+constexpr CommandRow lowBitOption(CommandRow r) {
+    r.bOptionIsLowBit = true;
+    return r;
+}
+constexpr CommandRow hexTexts(CommandRow r) {
+    r.bHexTexts = true;
+    return r;
+}
+constexpr CommandRow masked(CommandRow r) {
+    r.bMaskLoggedData = true;
+    return r;
+}
+constexpr CommandRow input(InputKind kind, CommandRow r) {
+    r.eInput = kind;
+    return r;
+}
+}  // namespace row
 
 struct CommandTable {
     TableSpan<CommandRow> tRows;
@@ -244,3 +272,10 @@ private:
 // Waits, sleeping between looks, while the transport reads "sending", at most
 // limitMs; then the transport's last code, or 6 when the wait ran out.
 int iWait_While_Sending(int limitMs);
+
+// Sends the message built in the transport and waits for the exchange to end;
+// its transport code.
+int iSend_And_Wait();
+// Reads the answer's three status words (fields 1, 2 and 4) into the block;
+// the code of the last read.
+int iRead_Status_Words(STCOMMAND_REPLY* words);
