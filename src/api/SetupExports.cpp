@@ -6,6 +6,7 @@
 // need no printer; and the registry pair, which this platform keeps empty.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "api/ExportFrame.h"
 #include "interface/FirmwareBuilds.h"
@@ -93,10 +94,10 @@ int iFlagSettingExport(const char* name, const bool& on, int (CZavroInterface::*
 }
 
 // The caller's date or time takes the form the operation rewrote its copy
-// in; the copy is never longer than the text it was read from, and an
-// unchanged text is not written.
-void vGiveBack(char* caller, CCallerText& copy) {
-    if (caller == nullptr || std::strcmp(caller, copy.psz()) == 0) return;
+// in, which is never longer than the text it was read from; a copy the
+// operation left as it was given is not written back.
+void vGiveBack(char* caller, CCallerText& copy, const std::string& given) {
+    if (caller == nullptr || given == copy.psz()) return;
     std::memcpy(caller, copy.psz(), std::strlen(copy.psz()) + 1);
 }
 
@@ -213,11 +214,13 @@ int ZAVRO_Ajustar_Relogio(char* date, char* time, bool flag) {
     CCallerText hour(time, CLOCK_TIME_CHARS);
     vLogName(__func__);
     vLogLine("HLI {\"%.*s\", \"%.*s\", \"%s\"}", ZAVRO_TEXT(day), ZAVRO_TEXT(hour), pszFlag(flag));
+    const std::string dateGiven = day.pszShown();
+    const std::string timeGiven = hour.pszShown();
     return iSimpleExport(
         [&] {
             const int result = clsZavroInterface.dwSetClock(day.uch(), hour.uch(), bFlag(flag));
-            vGiveBack(date, day);
-            vGiveBack(time, hour);
+            vGiveBack(date, day, dateGiven);
+            vGiveBack(time, hour, timeGiven);
             return result;
         },
         Frame::None);

@@ -102,7 +102,7 @@ STARGUMENTCHECK stGiven(int argument, unsigned char* text) { return {argument, t
 // A setting of one text that must be given (argument 1).
 int dwTextSetting(CZavroInterface& z, STZAVROCOMMAND command, unsigned char* text, int option = OFF) {
     if (z.dwCheckArguments({stGiven(1, text)}) != 0) return 1;
-    return dwStatusSetting(z, command, option, {reinterpret_cast<const char*>(text)});
+    return dwStatusSetting(z, command, option, {psz(text)});
 }
 
 // A setting that prints a document: the segmented file is brought up to date
@@ -114,7 +114,6 @@ int dwWithSpreadHooks(CZavroInterface& z, Send send) {
     if (result == 0) z.clsSpreadDownload.iRecordBin();
     return result;
 }
-
 
 // ---------------------------------------------------------------------------
 // Caches that a change makes stale

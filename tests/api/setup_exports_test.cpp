@@ -378,6 +378,7 @@ TEST_F(SetupExports, TheClockGoesOutInItsLongFormsAndTheCallersTextsTakeThem) {
         {"31/02/2009", "10:00:00", 1, nullptr, "31/02/2009", "10:00:00"},
         {"31/12/2009", "24:00:00", 1, nullptr, "31122009", "24:00:00"},  // the date is taken first
         {"31/12/2009x", "10:00:00", 1, nullptr, "31/12/2009x", "10:00:00"},
+        {"31/12/2009xyz", "10:00:00xyz", 1, nullptr, "31/12/2009xyz", "10:00:00xyz"},  // longer than any form
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.date) + " " + c.time);
