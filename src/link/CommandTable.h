@@ -249,7 +249,8 @@ const CommandRow* pFind_Command(const CommandTable& table, int description);
 // with second texts) and the reply read into the block. Returns the transport
 // code of the last call it keeps, or the table's answer for an unknown
 // description (nothing is sent). A null input block gives 14 without an
-// exchange; a null reply block skips the reads.
+// exchange; a null reply block skips the reads. A command line runs as
+// CommandLines.h says.
 int iRun_Command_Table(const CommandTable& table, int description, const void* input, void* reply);
 
 // A command group: the table of its commands and the one way to run them.
