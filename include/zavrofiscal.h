@@ -389,6 +389,8 @@ ZAVRO_API int ZAVRO_Obter_Estado_Microchaves(unsigned char* out);
  * (ZAVRO_COMMAND_LOG_SIZE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Log_Comandos(char* log, char* size);
 ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
+/* This platform keeps no registry: writes nothing to value and returns 1. */
+ZAVRO_API int ZAVRO_Obter_Valor_Registro(unsigned char* key, unsigned char* value);
 
 /* ---- Fiscal coupon ----
  *
@@ -707,6 +709,132 @@ ZAVRO_API int ZAVRO_Display_Configurar(int first, int second, int third);
 ZAVRO_API int CZAVRO_Display_Configurar(int first, int second, int third);
 ZAVRO_API int ZAVRO_Display_Inicializar(int mode);
 ZAVRO_API int CZAVRO_Display_Inicializar(int mode);
+
+/* ---- Printer setup ----
+ * Names of managerial reports, payment means and non-fiscal totalizers go to
+ * the printer cut to 40 characters and in its code page; the other texts as
+ * given (up to 1024 characters). A null text is refused (validation word 256
+ * plus its number), nothing sent. */
+
+/* A tax rate of 4 digits (1800 for 18.00 %); iss true: an ISS rate. */
+ZAVRO_API int ZAVRO_Config_Aliquota(char* rate, bool iss);
+ZAVRO_API int CZAVRO_Config_Aliquota(char* rate, bool iss);
+ZAVRO_API int ZAVRO_Config_Relatorio_Gerencial(char* name);
+ZAVRO_API int CZAVRO_Config_Relatorio_Gerencial(char* name);
+/* Payment means index (as the printer numbers them) named name; flag true
+ * links it to a credit/debit slip. */
+ZAVRO_API int ZAVRO_Config_Forma_Pagamento(bool flag, char* index, char* name);
+ZAVRO_API int CZAVRO_Config_Forma_Pagamento(bool flag, char* index, char* name);
+/* In the first of the 20 entries without a name; all 20 named: return code
+ * 0x050C, nothing defined. */
+ZAVRO_API int ZAVRO_Config_Forma_PagamentoEX(bool flag, char* name);
+ZAVRO_API int CZAVRO_Config_Forma_PagamentoEX(bool flag, char* name);
+/* The printer's number of the new totalizer goes into *index (not null). */
+ZAVRO_API int ZAVRO_Config_Totalizador_NaoFiscal(char* name, int* index);
+ZAVRO_API int CZAVRO_Config_Totalizador_NaoFiscal(char* name, int* index);
+/* Deletions: the text as given. */
+ZAVRO_API int ZAVRO_Excluir_Aliquota(char* rate);
+ZAVRO_API int CZAVRO_Excluir_Aliquota(char* rate);
+ZAVRO_API int ZAVRO_Excluir_Relatorio_Gerencial(char* report);
+ZAVRO_API int CZAVRO_Excluir_Relatorio_Gerencial(char* report);
+ZAVRO_API int ZAVRO_Excluir_Forma_Pagamento(char* payment);
+ZAVRO_API int CZAVRO_Excluir_Forma_Pagamento(char* payment);
+ZAVRO_API int ZAVRO_Excluir_NaoFiscal(char* totalizer);
+ZAVRO_API int CZAVRO_Excluir_NaoFiscal(char* totalizer);
+/* On the port as it is (no port is opened or closed). The date DDMMYY,
+ * DDMMYYYY, DD/MM/YY or DD/MM/YYYY (years 20yy) and the time HHMMSS or
+ * HH:MM:SS go to the printer as DDMMYYYY and HHMMSS; each text is rewritten
+ * in that form where it is not longer (a DDMMYY date keeps its six
+ * characters). Anything else: return code 0x020C, nothing sent. */
+ZAVRO_API int ZAVRO_Ajustar_Relogio(char* date, char* time, bool flag);
+ZAVRO_API int CZAVRO_Ajustar_Relogio(char* date, char* time, bool flag);
+/* Switches daylight-saving time over (on when off, off when on). */
+ZAVRO_API int ZAVRO_Config_Horario_Verao(void);
+ZAVRO_API int CZAVRO_Config_Horario_Verao(void);
+/* Four header lines of up to 56 characters (third-generation printers; 40 on
+ * the others), then two texts as given. */
+ZAVRO_API int ZAVRO_Configurar_Usuario(char* line1, char* line2, char* line3, char* line4, char* data5,
+                                       char* data6);
+ZAVRO_API int CZAVRO_Configurar_Usuario(char* line1, char* line2, char* line3, char* line4, char* data5,
+                                        char* data6);
+ZAVRO_API int ZAVRO_Config_Espaco_Entre_Documentos(char* lines);
+ZAVRO_API int CZAVRO_Config_Espaco_Entre_Documentos(char* lines);
+ZAVRO_API int ZAVRO_Config_Espaco_Entre_Linhas(char* spacing);
+ZAVRO_API int CZAVRO_Config_Espaco_Entre_Linhas(char* spacing);
+/* The logo: value characters of data (hexadecimal text, up to 1441
+ * characters, never past its end) as bytes, then text. */
+ZAVRO_API int ZAVRO_Config_Logotipo(char* data, int value, char* text);
+ZAVRO_API int CZAVRO_Config_Logotipo(char* data, int value, char* text);
+ZAVRO_API int ZAVRO_Config_Habilita_Logotipo(bool on);
+ZAVRO_API int CZAVRO_Config_Habilita_Logotipo(bool on);
+ZAVRO_API int ZAVRO_Config_Corte_Papel(bool on);
+ZAVRO_API int CZAVRO_Config_Corte_Papel(bool on);
+ZAVRO_API int ZAVRO_Config_ReducaoZ_Automatica(bool on);
+ZAVRO_API int CZAVRO_Config_ReducaoZ_Automatica(bool on);
+/* Up to 20 characters, blanks at both ends dropped. OperadorEX with
+ * checkFirst not 0 sends nothing when that operator is already set
+ * (firmware builds above 243). */
+ZAVRO_API int ZAVRO_Config_Operador(char* name);
+ZAVRO_API int CZAVRO_Config_Operador(char* name);
+ZAVRO_API int ZAVRO_Config_OperadorEX(char* name, int checkFirst);
+ZAVRO_API int CZAVRO_Config_OperadorEX(char* name, int checkFirst);
+/* The printer's own serial speed: "9600", "19200", "38400", "57600" or
+ * "115200" (the library's port stays as it is); another text: 1, nothing
+ * sent or recorded; null: validation word 0x0601. */
+ZAVRO_API int ZAVRO_Config_Serial_Impressora(char* speed);
+ZAVRO_API int CZAVRO_Config_Serial_Impressora(char* speed);
+/* roundTrunc beginning with "T" truncates, anything else rounds;
+ * manufactured is sent as given. */
+ZAVRO_API int ZAVRO_Config_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
+ZAVRO_API int CZAVRO_Config_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
+/* This platform keeps no registry: stores nothing and returns 0. */
+ZAVRO_API int ZAVRO_Config_Valor_Registro(unsigned char* key, unsigned char* value);
+
+/* ---- The library's own settings (no printer; each returns 0) ----
+ * Kept for the process only: EAD signing is on and the CAT52 mode is on at
+ * loading, the others off. Any value but 0 switches on (for the bool, its
+ * low byte). RJSSER16 on switches the CAT52 mode off. */
+ZAVRO_API int ZAVRO_Config_Habilita_EAD(bool on);
+ZAVRO_API int CZAVRO_Config_Habilita_EAD(bool on);
+ZAVRO_API int ZAVRO_Config_Habilita_CAT52_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_CAT52_Auto(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_RJSSER16_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_RJSSER16_Auto(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_Mensagem_Cupom_Mania(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_Mensagem_Cupom_Mania(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_PAFECF_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_PAFECF_Auto(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_Sintegra_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_Sintegra_Auto(int on);
+/* The establishment of the Sintegra file, each text cut to 35, 34, 5, 22,
+ * 15, 30, 8, 2, 10, 12 and 28 characters. A null text: 1, nothing kept.
+ * Otherwise 0; with an empty company name, city or state the library's copy
+ * stays as it was (the call log's result line shows 1) while the day
+ * journal's copy takes the values. */
+ZAVRO_API int ZAVRO_Config_Dados_Sintegra(char* companyName, char* street, char* number, char* complement,
+                                          char* district, char* city, char* zipCode, char* state, char* fax,
+                                          char* telephone, char* contact);
+ZAVRO_API int CZAVRO_Config_Dados_Sintegra(char* companyName, char* street, char* number, char* complement,
+                                           char* district, char* city, char* zipCode, char* state, char* fax,
+                                           char* telephone, char* contact);
+/* The application's PAF-ECF identification, cut to 14, 14, 14, 40, 40, 10,
+ * 32 and 4 characters; also given to the day journal while the automatic
+ * PAF-ECF mode is on. Returns 0; a null text is refused in the status record
+ * (validation word 256 plus its number, the eighth counting as 10). */
+ZAVRO_API int ZAVRO_Config_Dados_PAFECF(char* cnpj, char* stateRegistration, char* cityRegistration,
+                                        char* companyName, char* applicationName, char* version, char* md5,
+                                        char* erVersion);
+ZAVRO_API int CZAVRO_Config_Dados_PAFECF(char* cnpj, char* stateRegistration, char* cityRegistration,
+                                         char* companyName, char* applicationName, char* version, char* md5,
+                                         char* erVersion);
+
+/* ---- Paper ---- */
+
+ZAVRO_API int ZAVRO_Impressora_Cortar_Papel(void);
+ZAVRO_API int CZAVRO_Impressora_Cortar_Papel(void);
+/* Feeds lines modulo 100. */
+ZAVRO_API int ZAVRO_Impressora_Avancar_Papel(int lines);
+ZAVRO_API int CZAVRO_Impressora_Avancar_Papel(int lines);
 
 /* ---- System ---- */
 

@@ -59,4 +59,12 @@ constexpr bool bSelectsSlipStationAfterRefusedPreparation(int build) { return bu
 // builds refuse the reading's start with a return code instead.
 constexpr bool bWaitsForMICRInStatus(int build) { return build <= 243; }
 
+// Logo printing has its newer options (3 on, 5 the second mode); earlier
+// builds know only option 1.
+constexpr bool bHasNewLogoOptions(int build) { return build >= 300; }
+
+// The printer can tell its current operator, so that setting the same one
+// again can be skipped.
+constexpr bool bCanSkipSameOperator(int build) { return build > 243; }
+
 }  // namespace firmware

@@ -544,6 +544,97 @@ public:
     int dwDisplayConfig(int first, int second, int third);
     int dwDisplayStart(int mode);
 
+    // ---- Printer setup and paper ----
+    // Texts sent to the printer as setup names and header lines are cut and
+    // converted to its code page; the others go as given. A successful change
+    // of a table the object caches (tax rates, payment means, non-fiscal
+    // totalizers, decimal places) makes the next read ask the printer again.
+
+    int dwAddVat(unsigned char* rate, bool iss);
+    int dwAddManagerReport(unsigned char* name);
+    int dwAddPayment(bool flag, unsigned char* index, unsigned char* name);
+    // The name in the first slot of the payment-means table whose name is
+    // empty; return code 1292 when all 20 have names.
+    int dwAddPaymentEX(bool flag, unsigned char* name);
+    int dwAddNonFiscalTotalizer(unsigned char* name, int* index);
+    // The date (DDMMYY, DDMMYYYY, DD/MM/YY or DD/MM/YYYY) and time (HHMMSS or
+    // HH:MM:SS) go out as DDMMYYYY and HHMMSS; each of the caller's texts is
+    // rewritten in that form where it is not longer. Return code 524 for a
+    // date or time of no such form, nothing sent.
+    int dwSetClock(unsigned char* date, unsigned char* time, bool flag);
+    int dwDayLightSavingMode();
+    int dwSetCurrencySymbol(unsigned char* symbol);
+    int dwSetLinesBetweenTickets(unsigned char* lines);
+    int dwSetSpacesBetweenLines(unsigned char* spacing, int mode);
+    int dwSetUserData(unsigned char* line1, unsigned char* line2, unsigned char* line3, unsigned char* line4,
+                      unsigned char* text5, unsigned char* text6, unsigned char* text7);
+    // Sends length characters of the hexadecimal data (never past its end).
+    int dwSendBitmap(unsigned char* data, int length, unsigned char* text);
+    int dwPrintBitmap(bool on);
+    int dwPrintBitmapEx(int mode);
+    int dwSetReportZAuto(bool on);
+    int dwEraseVat(unsigned char* rate);
+    int dwEraseManagerReport(unsigned char* name);
+    int dwErasePayment(unsigned char* index);
+    int dwEraseNonFiscalTotalizer(unsigned char* index);
+    int dwSetOperator(unsigned char* name, bool checkFirst);
+    int dwConfigISSDiscount(bool on);
+    int dwSetupPaperCut(bool on);
+    // "9600", "19200", "38400", "57600" or "115200": the printer's own speed;
+    // the library's port is not touched.
+    int dwConfigSerialPort(unsigned char* speed);
+    int dwConfigDecimalPlaces(unsigned char* quantity, unsigned char* price);
+    int dwConfigRoundTruncManufact(unsigned char* roundTrunc, unsigned char* manufactured);
+    int dwSetDigitalKey(unsigned char* key);
+    // The outputs hold 32, 20, 20, 10 and 8 characters (and a zero byte).
+    int dwSetDigitalKeyEX(unsigned char* key, unsigned char* out1, unsigned char* out2, unsigned char* out3,
+                          unsigned char* out4, unsigned char* out5);
+    int dwEnableDigitalKey(unsigned char* key);
+    int dwSetNewMFD();
+    int dwConfirmFiscalize();
+    // The outputs hold 32, 20, 20, 10, 8 and 8 characters (and a zero byte).
+    int dwConfirmFiscalizeEX(unsigned char* out1, unsigned char* out2, unsigned char* out3, unsigned char* out4,
+                             unsigned char* out5, unsigned char* out6);
+    int dwFiscalize(unsigned char* text1, unsigned char* text2, unsigned char* text3, unsigned char* text4,
+                    unsigned char* text5, unsigned char* text6);
+    int dwFiscalizeEX(unsigned char* text1, unsigned char* text2, unsigned char* text3, unsigned char* text4,
+                      unsigned char* text5, unsigned char* text6);
+    int dwEnableFiscalize(unsigned char* text);
+    int dwConfigIM(unsigned char* text);
+    // This platform keeps no registry of settings: stores nothing, 0.
+    int dwConfigRegisterValue(unsigned char* key, unsigned char* value);
+    int dwCutPaper();
+    // Feeds lines modulo 100 (a negative count keeps its sign).
+    int dwFeedPaper(int lines);
+    // A command line (CommandLines.h) with its data fields as written, or as
+    // hexadecimal text.
+    int dwSendFromFile(unsigned char* line);
+    int dwSendFromFileBin(unsigned char* line);
+    // A command line whose answer's data fields are appended to replyText
+    // (replySize bytes, its zero byte included), converted to the host's
+    // code page. The line goes in the printer's code page (EX) or as given
+    // (EXX, which also writes the status record to statusText, 20 characters).
+    int dwSendFromFileEX(unsigned char* line, unsigned char* replyText, size_t replySize);
+    int dwSendFromFileEXX(unsigned char* line, unsigned char* statusText, unsigned char* replyText,
+                          size_t replySize);
+
+    // ---- Data the generated files carry ----
+
+    // The PAF-ECF identification, cut to 14, 14, 14, 40, 40, 10, 32 and 4
+    // characters; also handed to the day journal while the automatic PAF-ECF
+    // mode is on and the printer folder can be known. The eighth text counts
+    // as argument 10.
+    int dwConfigPAFECFData(unsigned char* cnpj, unsigned char* stateRegistration, unsigned char* cityRegistration,
+                           unsigned char* developer, unsigned char* application, unsigned char* version,
+                           unsigned char* md5, unsigned char* requirementsVersion);
+    // The Sintegra establishment data (every text given, in the exports'
+    // order): kept when the company name, the city and the state are not
+    // empty, and handed to the day journal in any case. 1 when they were not
+    // kept, else 0.
+    int dwConfigSintegraData(const char* companyName, const char* street, const char* number,
+                             const char* complement, const char* district, const char* city, const char* zipCode,
+                             const char* state, const char* fax, const char* telephone, const char* contact);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.

@@ -51,6 +51,15 @@ struct STCOMMAND_INPUT_BYTES {
     unsigned char auchByte[STCOMMAND_MAX_BYTES];
 };
 
+// The logo: hexadecimal text (two digits a byte) of which length characters
+// are sent as bytes, then a text sent as it is.
+struct STCOMMAND_INPUT_BITMAP {
+    int iOption;
+    const char* pszHex;
+    int iLength;
+    const char* pszText;
+};
+
 // ---------------------------------------------------------------------------
 // Reply blocks (owned by the caller, written by the command groups)
 

@@ -60,6 +60,12 @@ int CFunctionSelector::iRun_Group(int type, int description, void* input, void* 
             return clsSlip.iSelect_Function(description, input, reply);
         case TYPE_CUSTOMER_DISPLAY:
             return clsDisplay.iSelect_Function(description, input, reply);
+        case TYPE_PRINTER_SETUP:
+            return clsPrinterSetup.iSelect_Function(description, input, reply);
+        case TYPE_PRINTER_TEST:
+            return clsPrinterTest.iSelect_Function(description, input, reply);
+        case TYPE_PRINTER_FUNCTIONS:
+            return clsPrinterFunctions.iSelect_Function(description, input, reply);
         default:
             return NO_GROUP_RESULT;
     }

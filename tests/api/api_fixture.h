@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ zavrotest::ReplySpec serializationReply(const std::string& serial);
 zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode = 0);
 // A reply without data fields: the two status words and a return code.
 zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode = 0);
+
+// Texts handed to the exports as the caller's writable buffers; each stays
+// in place while more are made.
+class Texts {
+public:
+    char* operator()(const std::string& text) {
+        kept_.push_back(text);
+        return &kept_.back()[0];
+    }
+
+private:
+    std::deque<std::string> kept_;
+};
 
 class ApiTest : public zavrotest::TransportTest {
 protected:

@@ -2,9 +2,9 @@
 // format writes it: a text longer than its width shows only its first width
 // characters, a null text an empty field. No printer is attached: a failed
 // preparation still writes the argument line.
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "api_fixture.h"
 
@@ -19,18 +19,6 @@ std::string over(size_t n) {
     for (size_t i = 0; i < n; ++i) text += static_cast<char>('0' + i % 10);
     return text;
 }
-
-// Texts handed to the exports as the caller's writable buffers.
-class Texts {
-public:
-    char* operator()(const std::string& text) {
-        kept_.push_back(text);
-        return &kept_.back()[0];
-    }
-
-private:
-    std::deque<std::string> kept_;
-};
 
 struct Row {
     std::string name;  // the name line, without "HLI "
@@ -301,6 +289,85 @@ TEST_F(ArgumentLines, SlipStationAndDisplayExports) {
         {"ZAVRO_Display_Configurar", [] { return ZAVRO_Display_Configurar(-1, 5, 17); },
          "HLI {\"-1\", \"5\", \"17\"}"},
         {"ZAVRO_Display_Inicializar", [] { return ZAVRO_Display_Inicializar(3); }, "HLI {\"3\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The setup exports that log before they prepare, and the library settings.
+// Those that prepare first write nothing without a printer; their lines are
+// held in the setup exports' own test.
+TEST_F(ArgumentLines, SetupAndLibrarySettingExports) {
+    int index = -3;
+    const auto bareList = [](const std::vector<size_t>& widths) {
+        std::string line = "HLI {";
+        for (size_t i = 0; i < widths.size(); ++i) line += (i == 0 ? "\"" : ",\"") + over(widths[i]) + "\"";
+        return line + "}";
+    };
+    const Row rows[] = {
+        {"ZAVRO_Config_Aliquota", [&] { return ZAVRO_Config_Aliquota(t(over(1100)), true); },
+         "HLI {\"" + over(1024) + "\", \"T\"}"},
+        {"ZAVRO_Config_Relatorio_Gerencial", [&] { return ZAVRO_Config_Relatorio_Gerencial(t(over(45))); },
+         "HLI {\"" + over(40) + "\"}"},
+        {"ZAVRO_Config_Forma_Pagamento",
+         [&] { return ZAVRO_Config_Forma_Pagamento(false, t(over(1030)), t(over(41))); },
+         "HLI {\"F\", \"" + over(1024) + "\", \"" + over(40) + "\"}"},
+        {"ZAVRO_Config_Forma_PagamentoEX", [] { return ZAVRO_Config_Forma_PagamentoEX(true, nullptr); },
+         "HLI {\"T\", \"\"}"},
+        {"ZAVRO_Config_Totalizador_NaoFiscal",
+         [&] { return ZAVRO_Config_Totalizador_NaoFiscal(t(over(50)), &index); },
+         "HLI {\"" + over(40) + "\", \"-3\"}"},
+        {"ZAVRO_Config_Totalizador_NaoFiscal", [&] { return ZAVRO_Config_Totalizador_NaoFiscal(t("R"), nullptr); },
+         "HLI {\"R\", \"\"}"},
+        {"ZAVRO_Config_Corte_Papel", [] { return ZAVRO_Config_Corte_Papel(true); }, "HLI {\"T\"}"},
+        {"ZAVRO_Config_Espaco_Entre_Documentos",
+         [&] { return ZAVRO_Config_Espaco_Entre_Documentos(t(over(1030))); }, "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Config_Espaco_Entre_Linhas", [] { return ZAVRO_Config_Espaco_Entre_Linhas(nullptr); },
+         "HLI {\"\"}"},
+        {"ZAVRO_Config_Logotipo", [&] { return ZAVRO_Config_Logotipo(t(over(1500)), -2, t(over(1025))); },
+         "HLI {\"" + over(1441) + "\", \"-2\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_Config_Habilita_Logotipo", [] { return ZAVRO_Config_Habilita_Logotipo(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_Config_ReducaoZ_Automatica", [] { return ZAVRO_Config_ReducaoZ_Automatica(true); },
+         "HLI {\"T\"}"},
+        {"ZAVRO_Config_Operador", [&] { return ZAVRO_Config_Operador(t(over(25))); }, "HLI {\"" + over(20) + "\"}"},
+        {"ZAVRO_Config_OperadorEX", [&] { return ZAVRO_Config_OperadorEX(t(over(21)), 3); },
+         "HLI {\"" + over(20) + "\",\"3\"}"},
+        {"ZAVRO_Config_Serial_Impressora", [&] { return ZAVRO_Config_Serial_Impressora(t(over(1025))); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Ajustar_Relogio", [&] { return ZAVRO_Ajustar_Relogio(t(over(12)), t(over(10)), false); },
+         "HLI {\"" + over(11) + "\", \"" + over(9) + "\", \"F\"}"},
+        {"ZAVRO_Delete_Vat", [&] { return ZAVRO_Excluir_Aliquota(t(over(1025))); }, "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Delete_Manager_Report", [] { return ZAVRO_Excluir_Relatorio_Gerencial(nullptr); }, "HLI {\"\"}"},
+        {"ZAVRO_Config_Valor_Registro",
+         [&] {
+             return ZAVRO_Config_Valor_Registro(reinterpret_cast<unsigned char*>(t(over(1030))),
+                                                reinterpret_cast<unsigned char*>(t("v")));
+         },
+         "HLI {\"" + over(1024) + "\", \"v\"}"},
+        {"ZAVRO_Obter_Valor_Registro",
+         [&] { return ZAVRO_Obter_Valor_Registro(reinterpret_cast<unsigned char*>(t("chave")), nullptr); },
+         "HLI {\"chave\"}"},
+        {"ZAVRO_Config_Habilita_EAD", [] { return ZAVRO_Config_Habilita_EAD(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_Config_Habilita_CAT52_Auto", [] { return ZAVRO_Config_Habilita_CAT52_Auto(7); }, "HLI {\"7\"}"},
+        {"ZAVRO_Config_Habilita_RJSSER16_Auto", [] { return ZAVRO_Config_Habilita_RJSSER16_Auto(0); },
+         "HLI {\"0\"}"},
+        {"ZAVRO_Config_Habilita_Mensagem_Cupom_Mania",
+         [] { return ZAVRO_Config_Habilita_Mensagem_Cupom_Mania(-1); }, "HLI {\"-1\"}"},
+        {"ZAVRO_Config_Habilita_PAFECF_Auto", [] { return ZAVRO_Config_Habilita_PAFECF_Auto(1); }, "HLI {\"1\"}"},
+        {"ZAVRO_Config_Habilita_Sintegra_Auto", [] { return ZAVRO_Config_Habilita_Sintegra_Auto(0); },
+         "HLI {\"0\"}"},
+        {"ZAVRO_Config_Dados_Sintegra",
+         [&] {
+             return ZAVRO_Config_Dados_Sintegra(t(over(40)), t(over(40)), t(over(40)), t(over(40)), t(over(40)),
+                                                t(over(40)), t(over(40)), t(over(40)), t(over(40)), t(over(40)),
+                                                t(over(40)));
+         },
+         bareList({35, 34, 5, 22, 15, 30, 8, 2, 10, 12, 28})},
+        {"ZAVRO_Config_Dados_PAFECF",
+         [&] {
+             return ZAVRO_Config_Dados_PAFECF(t(over(50)), t(over(50)), t(over(50)), t(over(50)), t(over(50)),
+                                              t(over(50)), t(over(50)), t(over(50)));
+         },
+         bareList({14, 14, 14, 40, 40, 10, 32, 4})},
     };
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }

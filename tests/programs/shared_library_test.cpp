@@ -152,3 +152,52 @@ TEST_F(SharedLibrarySlipStation, ChequesDisplayAndAgentMode) {
     EXPECT_NE(access("za_linux.dat", F_OK), 0);
     EXPECT_EQ(dlsym(handle, "CZAVRO_ZAAgente_Linux"), nullptr);
 }
+
+// The setup, library-setting, paper and registry exports: each found under
+// its plain name, each alias the same function as its export, and the two
+// registry exports without an alias.
+TEST_F(SharedLibrary, SetupAndPaperExportsWithTheirAliases) {
+    const std::vector<std::string> withAlias = {
+        "ZAVRO_Config_Aliquota",
+        "ZAVRO_Config_Relatorio_Gerencial",
+        "ZAVRO_Config_Forma_Pagamento",
+        "ZAVRO_Config_Forma_PagamentoEX",
+        "ZAVRO_Config_Totalizador_NaoFiscal",
+        "ZAVRO_Config_Corte_Papel",
+        "ZAVRO_Config_Horario_Verao",
+        "ZAVRO_Config_Espaco_Entre_Documentos",
+        "ZAVRO_Config_Espaco_Entre_Linhas",
+        "ZAVRO_Config_Logotipo",
+        "ZAVRO_Config_Habilita_Logotipo",
+        "ZAVRO_Config_ReducaoZ_Automatica",
+        "ZAVRO_Config_Operador",
+        "ZAVRO_Config_OperadorEX",
+        "ZAVRO_Config_Serial_Impressora",
+        "ZAVRO_Ajustar_Relogio",
+        "ZAVRO_Config_Arredonda_Trunca_Fabricacao",
+        "ZAVRO_Configurar_Usuario",
+        "ZAVRO_Excluir_Aliquota",
+        "ZAVRO_Excluir_Relatorio_Gerencial",
+        "ZAVRO_Excluir_Forma_Pagamento",
+        "ZAVRO_Excluir_NaoFiscal",
+        "ZAVRO_Config_Habilita_EAD",
+        "ZAVRO_Config_Habilita_CAT52_Auto",
+        "ZAVRO_Config_Habilita_RJSSER16_Auto",
+        "ZAVRO_Config_Habilita_Mensagem_Cupom_Mania",
+        "ZAVRO_Config_Habilita_PAFECF_Auto",
+        "ZAVRO_Config_Habilita_Sintegra_Auto",
+        "ZAVRO_Config_Dados_Sintegra",
+        "ZAVRO_Config_Dados_PAFECF",
+        "ZAVRO_Impressora_Cortar_Papel",
+        "ZAVRO_Impressora_Avancar_Papel",
+    };
+    for (const std::string& name : withAlias) {
+        void* exported = dlsym(handle, name.c_str());
+        EXPECT_NE(exported, nullptr) << name;
+        EXPECT_EQ(dlsym(handle, ("C" + name).c_str()), exported) << name;
+    }
+    for (const char* name : {"ZAVRO_Config_Valor_Registro", "ZAVRO_Obter_Valor_Registro"}) {
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+        EXPECT_EQ(dlsym(handle, (std::string("C") + name).c_str()), nullptr) << name;
+    }
+}
