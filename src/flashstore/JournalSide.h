@@ -165,6 +165,8 @@ public:
     uint8_t ejblock_readnextsect(const uint16_t* blocks, uint16_t count, uint8_t* buffer, uint32_t* address);
     void read_clock(stDateTime* now) const;
     void vSetClock(ClockSource source) { pfnClock = source; }
+    // Index-log blocks that a format lays out for a flash of this geometry.
+    static uint16_t wIndexBlockCount(uint32_t blocks, uint16_t blockshift);
 
     const uint8_t* formatHeader() const { return fmthdr; }
     uint32_t dwHeaderField(uint32_t offset) const;   // u32 of the format header
@@ -244,7 +246,6 @@ private:
     void vFillFormatIdentity();
     uint8_t uchFindBadBlockTable(uint16_t* block);
     void vLayOutTables(uint16_t first);
-    uint16_t wIndexBlockCount() const;
     void vLayOutIndexLog(uint16_t after);
     uint16_t wFirst192AtFormat();
     uint8_t uchStartFormatted(uint8_t start);

@@ -295,17 +295,16 @@ void CJournalSide::vLayOutTables(uint16_t first) {
 
 // 25 index blocks per 1,024 erase blocks, a multiple of 8 for 16 KB erase
 // blocks, scaled down for flashes above 128 MiB, at most 200.
-uint16_t CJournalSide::wIndexBlockCount() const {
-    const uint32_t blocks = dwHeaderField(FORMAT_BLOCKS);
+uint16_t CJournalSide::wIndexBlockCount(uint32_t blocks, uint16_t shift) {
     uint32_t n = (blocks >> 10) * INDEX_BLOCKS_PER_1024;
-    if (blockshift == SHIFT_SMALL) n = (n + 7) / 8 * 8;
-    const uint64_t bytes = static_cast<uint64_t>(blocks) << blockshift;
+    if (shift == SHIFT_SMALL) n = (n + 7) / 8 * 8;
+    const uint64_t bytes = static_cast<uint64_t>(blocks) << shift;
     if (bytes > LARGE_FLASH) n = static_cast<uint32_t>(n / (bytes >> 27));
     return static_cast<uint16_t>(std::min<uint32_t>(n, MAX_INDEX_BLOCKS));
 }
 
 void CJournalSide::vLayOutIndexLog(uint16_t after) {
-    const uint16_t count = wIndexBlockCount();
+    const uint16_t count = wIndexBlockCount(dwHeaderField(FORMAT_BLOCKS), blockshift);
     uint16_t previous = after;
     for (uint16_t k = 0; k < count; ++k) previous = ndxblocks[k] = getnextgood(previous, &cursorup, SCAN_UP);
     vSetHeaderField(FORMAT_NDXCOUNT, count, 2);

@@ -249,10 +249,13 @@ uint8_t CJournalSide::uchFetchSector(uint8_t* buffer) {
 }
 
 // The code verdict of a read, and the repair request for a corrected sector
-// when the module did not start ready.
+// when the module did not start ready. The module repairs no block below the
+// first index block (format header and block tables), so no request is sent
+// for those: its refusal would turn a good read into a link error.
 uint8_t CJournalSide::uchCheckedRead(uint8_t status, uint8_t verdict, uint32_t address) {
     if (status != JOURNAL_DONE) return status;
     if (verdict != EJ_CORRECTED || linkstate == LINK_READY) return verdict;
+    if ((address >> blockshift) < wHeaderField(FORMAT_FIRSTNDX)) return verdict;
     const uint8_t repair = ejflash_repair(address);
     return repair != JOURNAL_DONE && gen.bRepairResultTaken ? repair : verdict;
 }
