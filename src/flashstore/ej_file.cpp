@@ -86,7 +86,10 @@ record* CJournalSide::ejfile_open(uint32_t stream) {
     record* cur = pCursor(stream);
     cur->file = stream;
     cur->recaddr = cur->curaddr = dwStreamStart(stream) + BACK_LINK;
-    cur->count = 0;
+    // Stream 192 counts the record bytes written since its last marker: the
+    // stream's own state, which the next marker carries, so opening the
+    // cursor keeps it. The other streams count the records passed.
+    if (stream != FILE_RECORDS) cur->count = 0;
     cur->total = 0;
     if (bIsSubFile(stream)) cur->total = auchTable0[2 * STREAM0_CHECKPOINTS + stream - LOWEST_SUBFILE];
     if (stream == FILE_DATABLOCKS) cur->total = wReadU16(auchTable64 + 2);
