@@ -118,3 +118,20 @@ TEST_F(JournalTest, ACorrectedFormatHeaderStopsTheStart) {
         }
     }
 }
+
+TEST_F(JournalTest, AnUnreadableBadBlockTableStopsTheStartOfGenerationThreeOnly) {
+    for (bool third : {true, false}) {
+        Image built = third ? formattedImageIII() : formattedImageII();
+        std::string table = tableSlot(1 * SECTORS_PER_BLOCK, {});
+        table[0] ^= 0x03;  // two bits of one byte: uncorrectable
+        built.put(1 * SECTORS_PER_BLOCK, table);
+        if (third) {
+            auto store = on<CZavroBiosHIII>(built);
+            EXPECT_EQ(start(*store), EJ_UNCORRECTABLE);
+        } else {
+            auto store = on<CZavroBiosHII>(built);
+            EXPECT_EQ(start(*store), 0) << "generation 2 goes on with the remap table";
+            EXPECT_EQ(recordsOf(readAll(store->journal(), FILE_RECORDS)).size(), 0u);
+        }
+    }
+}

@@ -141,6 +141,26 @@ TEST_F(LinkTest, ALargePageSectorFetchedInTwoPiecesEqualsItsWholeSlot) {
     EXPECT_EQ(fromTemp.substr(0, 8), "fragment");
 }
 
+TEST_F(LinkTest, SparesAloneAreReadAndCheckedForTagAndDescriptor) {
+    Image built = formattedImageIII();
+    std::string sector = dataSlot(BLOCK40 + 4, "data", 1);
+    sector[514] ^= 0x02;  // one bit of the tag
+    sector[100] ^= 0x01;  // and one of the data, which a spare read does not see
+    built.put(BLOCK40 + 4, sector);
+    auto store = started<CZavroBiosHIII>(built);
+    uint8_t read[SLOT];  // the spare goes after the data bytes, where the fields are read
+    EXPECT_EQ(store->journal().ejflash_readheader((BLOCK40 + 4) * DATA, read + DATA), JOURNAL_INTERNAL_ERROR);
+    EXPECT_EQ(store->uchErrorDetail(), DETAIL_SETRDHDR) << "the module takes SetRdHdr only while its state byte is not 0";
+    refuseOnce(*store);
+    EXPECT_EQ(store->journal().ejflash_readheader((BLOCK40 + 4) * DATA, read + DATA), EJ_CORRECTED);
+    EXPECT_EQ(dwTag(read), (BLOCK40 + 4) * DATA) << "the tag corrected";
+    const std::string temp = tempSlot(BLOCK40 + 9, 0, "fragment", CODE_64, 0, 0xFF);
+    EXPECT_EQ(send(*store, CMD_WRTMPSECT, temp).reply, 0);
+    EXPECT_EQ(store->journal().ejflash_readtempheader(CODE_64, 0, read + DATA), 0);
+    EXPECT_EQ(dwTag(read), (BLOCK40 + 9) * DATA);
+    EXPECT_EQ(dwBytesUsed(read), 8u);
+}
+
 TEST_F(LinkTest, ACorrectedSectorIsRepairedOnlyWhenTheModuleDidNotStartReady) {
     const struct {
         bool startReady;
