@@ -184,8 +184,6 @@ public:
     uint16_t wIndexBlock(uint16_t i) const { return ndxblocks[i]; }
     uint32_t dwFront192() const { return front192; }
     uint32_t dwFrontUp() const { return frontup; }
-    uint16_t wCursor192() const { return cursor192; }
-    uint16_t wCursorUp() const { return cursorup; }
 
     // ----- journal streams (ej_file, ej_file_write, ej_file_init)
     uint8_t ejfile_init(uint16_t unused = 0);
@@ -219,8 +217,6 @@ public:
     // The checkpoint table of a stream as its block trailer lays it out.
     const uint8_t* checkpointTable(uint32_t stream) const;
     uint16_t wCheckpoint(uint32_t stream, uint32_t i) const;
-    uint16_t wMarkerValue() const { return marker_value; }
-    const WriteBuffer& writeBuffer() const { return wb; }
     // Where a stream begins (from the format header) and its data limit.
     uint32_t dwStreamStart(uint32_t stream) const;
     static uint16_t wStreamLimit(uint32_t stream);
@@ -275,7 +271,6 @@ private:
                            uint16_t length, uint8_t close);
     uint8_t uchEndRecord(record* cur, uint8_t close);
     uint8_t uchRecordFailure(record* cur, uint8_t status);
-    uint8_t uchAllocateSector(uint16_t* sectorRoom, uint16_t* blockRoom, bool blockDone);
     uint8_t uchWriteStaging(uint32_t descriptorBytes);
     uint8_t uchStartPrevious(record* cur, uint32_t at, uint32_t* start);
     uint8_t uchCreateStream(uint32_t stream);

@@ -59,6 +59,11 @@ TEST_F(BlockTest, TheNextGoodBlockStepsOverTheListedOnes) {
         {4054, SCAN_DOWN, 4052}, {4052, SCAN_UP, 4054}, {20, SCAN_UP, 21},
     };
     for (const auto& c : cases) EXPECT_EQ(j.getnextgood(c.block, nullptr, c.direction), c.next) << c.block;
+    // At the start the index log's blocks are laid out again from the first
+    // one, stepping over the listed blocks.
+    EXPECT_EQ(j.wIndexBlock(6), 9);
+    EXPECT_EQ(j.wIndexBlock(7), 12);
+    EXPECT_EQ(j.wIndexBlock(8), 14);
     // A cursor carries the position in the list from one call to the next.
     uint16_t cursor = 0xFFFF;
     EXPECT_EQ(j.getnextgood(9, &cursor, SCAN_UP), 12);
@@ -102,7 +107,11 @@ TEST_F(BlockTest, TheLastTableSectorIsFoundAndFollowed) {
     built.put(table + 1, tableSlot(table + 1, {500}));
     built.put(table + 2, tableSlot(table + 2, {600, 500}));
     CJournalSide& j = started({}, {}, built);
+    EXPECT_EQ(j.wTableBlocks(), 1);
+    EXPECT_EQ(j.badBlockTableBlocks()[0], 1);
+    EXPECT_EQ(j.remapTableBlocks()[0], 2);
     EXPECT_EQ(j.dwBadBlockPosition(), 1 * S + 2 * DATA);
+    EXPECT_EQ(j.dwRemapPosition(), 2 * S);
     EXPECT_EQ(j.wBadBlockCount(), 2);
     EXPECT_EQ(j.wBadBlock(0), 500);
     // The module appends a sector; a reread follows the table to it.
