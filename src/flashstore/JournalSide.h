@@ -93,13 +93,25 @@ struct WriteBuffer {
     uint16_t wb_limit;     // the stream's data limit
 };
 
+// Stream-block layout shared by the stream layer's files.
+constexpr uint32_t STREAM_BLOCK_BYTES = 16384;              // streams are chained from 16 KB blocks
+constexpr uint32_t STREAM_SECTOR_MASK = SECTOR_DATA - 1;    // the byte within a sector
+constexpr uint32_t STREAM_OFFSET_MASK = STREAM_BLOCK_BYTES - 1;  // the byte within a stream block
+constexpr uint16_t STREAM_BACK_LINK = 2;                    // bytes of the back link opening a stream block
+constexpr uint32_t STREAM_LAST_SECTOR = STREAM_BLOCK_BYTES - SECTOR_DATA;  // offset of a block's last sector (its trailer's)
+constexpr uint32_t TEMP_COUNT_BYTE = SECTOR_DATA;           // spare byte 0 of a temp image: temp sectors sent
+constexpr uint16_t STREAM0_CHECKPOINTS = 11;                // one per sub-file 4..14
+constexpr uint16_t STREAM192_CHECKPOINTS = 32;
+constexpr uint32_t LOWEST_SUBFILE = 4;
+inline uint32_t dwStreamBlockStart(uint32_t address) { return address & ~STREAM_OFFSET_MASK; }
+
 // Where the store's clock comes from (a seam: tests pin the creation time).
 using ClockSource = time_t (*)();
 
 class CJournalSide {
 public:
     static constexpr uint32_t NO_ADDRESS = 0x3FFFC000;   // a link of 0xFFFF leads here
-    static constexpr uint32_t STREAM_BLOCK = 16384;      // streams are chained from 16 KB blocks
+    static constexpr uint32_t STREAM_BLOCK = STREAM_BLOCK_BYTES;
     static constexpr uint32_t STREAM_BLOCK_SHIFT = 14;
     static constexpr uint16_t NO_LINK = 0xFFFF;
     static constexpr uint16_t FREE_CHECKPOINT = 0xFFFF;

@@ -16,10 +16,6 @@ namespace flashstore {
 
 namespace {
 
-constexpr uint32_t SECTOR_MASK = SECTOR_DATA - 1;
-constexpr uint32_t BLOCK_OFFSET_MASK = CJournalSide::STREAM_BLOCK - 1;
-constexpr uint16_t BACK_LINK = 2;             // bytes of the back link at the start of a stream block
-constexpr uint32_t LAST_SECTOR = CJournalSide::STREAM_BLOCK - SECTOR_DATA;
 constexpr uint32_t LINK_IN_SECTOR = SECTOR_DATA - 2;  // the forward link ends the block's last sector
 constexpr uint8_t MARKER_TYPE = 255;          // `rectype` right after a checkpoint marker
 constexpr uint8_t FIRST_RECORD_BYTE = 0x40;   // stream 192: lower first bytes begin a marker
@@ -30,12 +26,7 @@ constexpr uint32_t RECORD_192 = 0;            // cursor indexes: 192, 128, 0, 64
 constexpr uint32_t RECORD_128 = 1;
 constexpr uint32_t RECORD_0 = 2;
 constexpr uint32_t RECORD_64 = 3;
-constexpr uint16_t STREAM0_CHECKPOINTS = 11;
-constexpr uint16_t STREAM192_CHECKPOINTS = 32;
-constexpr uint32_t LOWEST_SUBFILE = 4;
-
-uint32_t dwBlockStart(uint32_t address) { return address & ~BLOCK_OFFSET_MASK; }
-bool bNoAddress(uint32_t address) { return dwBlockStart(address) == CJournalSide::NO_ADDRESS; }
+bool bNoAddress(uint32_t address) { return dwStreamBlockStart(address) == CJournalSide::NO_ADDRESS; }
 
 }  // namespace
 
@@ -85,7 +76,7 @@ record* CJournalSide::ejfile_open(uint32_t stream) {
     if (!known) return nullptr;
     record* cur = pCursor(stream);
     cur->file = stream;
-    cur->recaddr = cur->curaddr = dwStreamStart(stream) + BACK_LINK;
+    cur->recaddr = cur->curaddr = dwStreamStart(stream) + STREAM_BACK_LINK;
     // Stream 192 counts the record bytes written since its last marker: the
     // stream's own state, which the next marker carries, so opening the
     // cursor keeps it. The other streams count the records passed.
@@ -140,36 +131,36 @@ uint8_t CJournalSide::uchFail(record* cur, uint8_t detail) {
 // does not come later in the stream, ends the walk.
 uint8_t CJournalSide::uchFollowLink(record* cur, uint32_t from, uint16_t link, uint32_t* next) {
     if (link == NO_LINK) {
-        *next = NO_ADDRESS + BACK_LINK;
+        *next = NO_ADDRESS + STREAM_BACK_LINK;
         return JOURNAL_DONE;
     }
     const uint32_t to = static_cast<uint32_t>(link) << STREAM_BLOCK_SHIFT;
     const uint32_t stream = cur->file & 0xC0;
     if (!bInArea(stream, to)) return uchFail(cur, DETAIL_OUTSIDE_AREA);
-    if (!bLater(stream, to, dwBlockStart(from))) return uchFail(cur, DETAIL_LINK_LOOP);
-    *next = to + BACK_LINK;
+    if (!bLater(stream, to, dwStreamBlockStart(from))) return uchFail(cur, DETAIL_LINK_LOOP);
+    *next = to + STREAM_BACK_LINK;
     return JOURNAL_DONE;
 }
 
 // A checkpoint offset in a stream block must begin inside its data area.
 uint8_t CJournalSide::uchCheckPosition(record* cur, uint32_t block, uint16_t offset) {
-    if (offset < BACK_LINK || offset >= cur->limit || !bInArea(cur->file & 0xC0, block))
+    if (offset < STREAM_BACK_LINK || offset >= cur->limit || !bInArea(cur->file & 0xC0, block))
         return uchFail(cur, DETAIL_OUTSIDE_AREA);
     return JOURNAL_DONE;
 }
 
 uint16_t CJournalSide::wTrailerCheckpoint(const uint8_t* sector, uint32_t stream, uint32_t i) const {
-    return wReadU16(sector + (wStreamLimit(stream) - LAST_SECTOR) + 2 * i);
+    return wReadU16(sector + (wStreamLimit(stream) - STREAM_LAST_SECTOR) + 2 * i);
 }
 
 // ---------------------------------------------------------------------------
 // Sectors and bytes
 
 uint8_t CJournalSide::get_data(record* cur) {
-    const uint32_t sector = cur->curaddr & ~SECTOR_MASK;
+    const uint32_t sector = cur->curaddr & ~STREAM_SECTOR_MASK;
     if (bNoAddress(sector)) return EJ_END_OF_STREAM;
     if (sector == cur->bufaddr) return JOURNAL_DONE;
-    if (sector == (cur->endaddr & ~SECTOR_MASK)) {
+    if (sector == (cur->endaddr & ~STREAM_SECTOR_MASK)) {
         std::memcpy(cur->rdbuf, cur->tempsect, SLOT_SIZE);
     } else {
         const uint8_t status = ejflash_readsection(sector, cur->rdbuf);
@@ -198,15 +189,15 @@ uint8_t CJournalSide::uchWalk(record* cur, uint16_t n, uint16_t* consumed, Visit
     *consumed = 0;
     uint8_t status = get_data(cur);
     if (status != JOURNAL_DONE) return status;
-    const uint32_t offset = cur->curaddr & BLOCK_OFFSET_MASK;
+    const uint32_t offset = cur->curaddr & STREAM_OFFSET_MASK;
     if (offset >= cur->limit) return uchFail(cur, DETAIL_OUTSIDE_AREA);
-    uint32_t sectorRoom = SECTOR_DATA - (cur->curaddr & SECTOR_MASK);
+    uint32_t sectorRoom = SECTOR_DATA - (cur->curaddr & STREAM_SECTOR_MASK);
     uint32_t blockRoom = cur->limit - offset;
     for (;;) {
         const uint32_t piece = std::min(sectorRoom, blockRoom);
         const uint32_t len = std::min<uint32_t>(n, piece);
         bool stop = false;
-        const uint32_t taken = visit(cur->rdbuf + (cur->curaddr & SECTOR_MASK), len, &stop);
+        const uint32_t taken = visit(cur->rdbuf + (cur->curaddr & STREAM_SECTOR_MASK), len, &stop);
         cur->curaddr += taken;
         *consumed = static_cast<uint16_t>(*consumed + taken);
         if (stop || n < piece) return JOURNAL_DONE;
@@ -216,8 +207,8 @@ uint8_t CJournalSide::uchWalk(record* cur, uint16_t n, uint16_t* consumed, Visit
             const uint16_t link = wReadU16(cur->rdbuf + LINK_IN_SECTOR);
             status = uchFollowLink(cur, cur->bufaddr, link, &cur->curaddr);
             if (status != JOURNAL_DONE) return status;
-            sectorRoom = SECTOR_DATA - BACK_LINK;
-            blockRoom = cur->limit - BACK_LINK;
+            sectorRoom = SECTOR_DATA - STREAM_BACK_LINK;
+            blockRoom = cur->limit - STREAM_BACK_LINK;
         } else {
             cur->curaddr = cur->bufaddr + SECTOR_DATA;
             sectorRoom = SECTOR_DATA;
@@ -381,11 +372,11 @@ uint8_t CJournalSide::ejfile_skiptorec(record* cur, uint16_t n) {
         return JOURNAL_INTERNAL_ERROR;
     }
     if (n >= cur->total) return EJ_END_OF_STREAM;
-    uint32_t position = dwStreamStart(FILE_DATABLOCKS) + BACK_LINK;
+    uint32_t position = dwStreamStart(FILE_DATABLOCKS) + STREAM_BACK_LINK;
     uint16_t before = 0;
-    uint32_t block = dwBlockStart(position);
-    while (block != dwBlockStart(cur->endaddr)) {
-        const uint8_t status = uchLoadAt(cur, block + LAST_SECTOR);
+    uint32_t block = dwStreamBlockStart(position);
+    while (block != dwStreamBlockStart(cur->endaddr)) {
+        const uint8_t status = uchLoadAt(cur, block + STREAM_LAST_SECTOR);
         if (status != JOURNAL_DONE) return status;
         const uint16_t checkpoint = wTrailerCheckpoint(cur->rdbuf, FILE_DATABLOCKS, 0);
         const uint16_t count = wTrailerCheckpoint(cur->rdbuf, FILE_DATABLOCKS, 1);
@@ -399,7 +390,7 @@ uint8_t CJournalSide::ejfile_skiptorec(record* cur, uint16_t n) {
         if (uchFollowLink(cur, block, wTrailerCheckpoint(cur->rdbuf, FILE_DATABLOCKS, 2), &next) != JOURNAL_DONE)
             return JOURNAL_INTERNAL_ERROR;
         if (bNoAddress(next)) break;
-        block = dwBlockStart(next);
+        block = dwStreamBlockStart(next);
     }
     cur->recaddr = cur->curaddr = position;
     cur->count = before;
@@ -463,7 +454,7 @@ uint8_t CJournalSide::ejfile_compdat(record* cur, const uint8_t* data, uint16_t 
 // Stepping back to the previous checkpoint marker of stream 192
 
 uint8_t CJournalSide::uchStartOfStream(record* cur) {
-    cur->curaddr = cur->recaddr = dwStreamStart(FILE_RECORDS) + BACK_LINK;
+    cur->curaddr = cur->recaddr = dwStreamStart(FILE_RECORDS) + STREAM_BACK_LINK;
     cur->total = 0;
     return EJ_END_OF_STREAM;
 }
@@ -481,9 +472,9 @@ uint8_t CJournalSide::uchStepBack(record* cur, uint32_t from, uint16_t bytes, ui
 // the records between; *found is false when the block has none there.
 uint8_t CJournalSide::uchPreviousMarkerIn(record* cur, uint32_t block, uint16_t offset, uint32_t* at, bool* found) {
     *found = false;
-    const bool last = block == dwBlockStart(cur->endaddr);
+    const bool last = block == dwStreamBlockStart(cur->endaddr);
     if (!last) {
-        const uint8_t status = uchLoadAt(cur, block + LAST_SECTOR);
+        const uint8_t status = uchLoadAt(cur, block + STREAM_LAST_SECTOR);
         if (status != JOURNAL_DONE) return status;
     }
     uint16_t checkpoints[STREAM192_CHECKPOINTS];
@@ -496,13 +487,13 @@ uint8_t CJournalSide::uchPreviousMarkerIn(record* cur, uint32_t block, uint16_t 
     uint16_t end = checkpoints[i];
     cur->curaddr = cur->recaddr = block + end;
     const bool thinned = i < static_cast<int>(STREAM192_CHECKPOINTS) - 1 && checkpoints[i + 1] != FREE_CHECKPOINT;
-    while (thinned && (cur->curaddr & BLOCK_OFFSET_MASK) < offset) {
+    while (thinned && (cur->curaddr & STREAM_OFFSET_MASK) < offset) {
         const uint8_t status = ejfile_skiprec(cur);
         if (status == EJ_END_OF_STREAM) return uchFail(cur, DETAIL_NO_PREVIOUS);
         if (status != JOURNAL_DONE && status != EJ_MARKER) return status;
-        if (dwBlockStart(cur->curaddr) != block) return uchFail(cur, DETAIL_OUTSIDE_AREA);
-        if (status == EJ_MARKER && (cur->curaddr & BLOCK_OFFSET_MASK) < offset)
-            end = static_cast<uint16_t>(cur->curaddr & BLOCK_OFFSET_MASK);
+        if (dwStreamBlockStart(cur->curaddr) != block) return uchFail(cur, DETAIL_OUTSIDE_AREA);
+        if (status == EJ_MARKER && (cur->curaddr & STREAM_OFFSET_MASK) < offset)
+            end = static_cast<uint16_t>(cur->curaddr & STREAM_OFFSET_MASK);
     }
     *at = block + end;
     *found = true;
@@ -514,21 +505,21 @@ uint8_t CJournalSide::ejfile_findprevclose(record* cur) {
     uint8_t status = uchLoadAt(cur, cur->recaddr);
     if (status != JOURNAL_DONE) return status;
     const uint16_t b = cur->total;
-    const uint16_t c = static_cast<uint16_t>(cur->recaddr & BLOCK_OFFSET_MASK);
+    const uint16_t c = static_cast<uint16_t>(cur->recaddr & STREAM_OFFSET_MASK);
     uint32_t to = 0;
     if (b != 0) {
         status = getdata_length(cur);
         if (status != JOURNAL_DONE && status != EJ_MARKER && status != EJ_END_OF_STREAM) return status;
         if (b == MARKER_VALUE) return uchStartOfStream(cur);
         uint32_t n = b + (status == EJ_MARKER ? 2u : 4u);
-        if (c < n + 2) n += BACK_LINK + wTableSize(FILE_RECORDS);
+        if (c < n + 2) n += STREAM_BACK_LINK + wTableSize(FILE_RECORDS);
         status = uchStepBack(cur, cur->recaddr, static_cast<uint16_t>(n), &to);
         if (status != JOURNAL_DONE) return status;
         cur->curaddr = cur->recaddr = to;
         cur->total = 0;
         return JOURNAL_DONE;
     }
-    const uint32_t block = dwBlockStart(cur->recaddr);
+    const uint32_t block = dwStreamBlockStart(cur->recaddr);
     uint32_t marker = 0;
     bool found = false;
     status = uchPreviousMarkerIn(cur, block, c, &marker, &found);
@@ -539,8 +530,8 @@ uint8_t CJournalSide::ejfile_findprevclose(record* cur) {
         if (status == JOURNAL_DONE && !found) return uchFail(cur, DETAIL_NO_PREVIOUS);
     }
     if (status != JOURNAL_DONE) return status;
-    const uint16_t offset = static_cast<uint16_t>(marker & BLOCK_OFFSET_MASK);
-    const uint16_t back = offset <= 3 ? BACK_LINK + wTableSize(FILE_RECORDS) + 2 : 2;
+    const uint16_t offset = static_cast<uint16_t>(marker & STREAM_OFFSET_MASK);
+    const uint16_t back = offset <= 3 ? STREAM_BACK_LINK + wTableSize(FILE_RECORDS) + 2 : 2;
     status = uchStepBack(cur, marker, back, &to);
     if (status != JOURNAL_DONE) return status;
     cur->curaddr = cur->recaddr = to;

@@ -14,19 +14,10 @@ namespace flashstore {
 
 namespace {
 
-constexpr uint32_t BLOCK_OFFSET_MASK = CJournalSide::STREAM_BLOCK - 1;
-constexpr uint32_t LAST_SECTOR = CJournalSide::STREAM_BLOCK - SECTOR_DATA;
-constexpr uint32_t TEMP_COUNT = SECTOR_DATA;
-constexpr uint16_t BACK_LINK = 2;
 constexpr uint32_t UNWRITTEN_TAG = 0xFFFFFFFF;
 constexpr uint8_t TAG_UNWRITTEN_BYTE = 0xFF;
-constexpr uint16_t STREAM0_CHECKPOINTS = 11;
-constexpr uint16_t STREAM192_CHECKPOINTS = 32;
-constexpr uint32_t LOWEST_SUBFILE = 4;
 // Creation and recovery go in this order.
 const uint32_t kStreamOrder[] = {FILE_RECORDS, FILE_DATABLOCKS, FILE_SHARED, FILE_TEMPLATES};
-
-uint32_t dwBlockStart(uint32_t address) { return address & ~BLOCK_OFFSET_MASK; }
 
 }  // namespace
 
@@ -70,7 +61,7 @@ uint8_t CJournalSide::uchCreateStream(uint32_t stream) {
     static const uint8_t opening[] = {0xFF, 0xFF, 0x3F, 0xFF};
     record* cur = ejfile_open(stream);
     cur->curaddr = cur->recaddr = dwStreamStart(stream);
-    cur->tempsect[TEMP_COUNT] = 0;
+    cur->tempsect[TEMP_COUNT_BYTE] = 0;
     const uint16_t bytes = stream == FILE_RECORDS ? 4 : 2;
     uint8_t status = ejfile_wrbuf_start(cur, bytes, cur->rdbuf);
     if (status == JOURNAL_DONE) status = ejfile_wrbuf_data(opening, bytes);
@@ -99,7 +90,7 @@ uint8_t CJournalSide::uchRecoverStream(uint32_t stream) {
 uint8_t CJournalSide::uchRecoverEnd(record* cur, bool* fresh) {
     const uint32_t stream = cur->file & 0xC0;
     uint8_t status = ejflash_readtempsect(uchStreamCode(stream), 0, cur->tempsect);
-    cur->tempsect[TEMP_COUNT] = 0;
+    cur->tempsect[TEMP_COUNT_BYTE] = 0;
     if (status != JOURNAL_DONE) return status;
     const uint32_t tag = dwTag(cur->tempsect);
     if (tag == UNWRITTEN_TAG) {
@@ -110,8 +101,8 @@ uint8_t CJournalSide::uchRecoverEnd(record* cur, bool* fresh) {
         return JOURNAL_DONE;
     }
     const uint32_t end = tag + dwBytesUsed(cur->tempsect);
-    const uint32_t offset = end & BLOCK_OFFSET_MASK;
-    if ((tag & TAG_OFFSET) + dwBytesUsed(cur->tempsect) > SECTOR_DATA || offset < BACK_LINK || offset >= cur->limit ||
+    const uint32_t offset = end & STREAM_OFFSET_MASK;
+    if ((tag & TAG_OFFSET) + dwBytesUsed(cur->tempsect) > SECTOR_DATA || offset < STREAM_BACK_LINK || offset >= cur->limit ||
         !bInArea(stream, end))
         return uchFail(cur, DETAIL_OUTSIDE_AREA);
     cur->endaddr = end;
@@ -124,19 +115,19 @@ uint8_t CJournalSide::uchRecoverEnd(record* cur, bool* fresh) {
 // at the start of the first block.
 uint8_t CJournalSide::uchStartPrevious(record* cur, uint32_t at, uint32_t* start) {
     const uint32_t stream = cur->file & 0xC0;
-    const uint32_t block = dwBlockStart(at);
+    const uint32_t block = dwStreamBlockStart(at);
     uint8_t status = uchLoadAt(cur, block);
     if (status != JOURNAL_DONE) return status;
     const uint16_t link = wReadU16(cur->rdbuf);
-    *start = block + BACK_LINK;
+    *start = block + STREAM_BACK_LINK;
     if (link == NO_LINK) return JOURNAL_DONE;
     const uint32_t previous = static_cast<uint32_t>(link) << STREAM_BLOCK_SHIFT;
     if (!bInArea(stream, previous)) return uchFail(cur, DETAIL_OUTSIDE_AREA);
     if (!bLater(stream, block, previous)) return uchFail(cur, DETAIL_LINK_LOOP);
-    status = uchLoadAt(cur, previous + LAST_SECTOR);
+    status = uchLoadAt(cur, previous + STREAM_LAST_SECTOR);
     if (status != JOURNAL_DONE) return status;
     uint8_t* table = pTable(stream);
-    std::memcpy(table, cur->rdbuf + (cur->limit - LAST_SECTOR), wTableSize(stream));
+    std::memcpy(table, cur->rdbuf + (cur->limit - STREAM_LAST_SECTOR), wTableSize(stream));
     const uint16_t checkpoints = stream == FILE_RECORDS ? STREAM192_CHECKPOINTS
                                  : stream == FILE_TEMPLATES ? STREAM0_CHECKPOINTS : 1;
     uint16_t chosen = FREE_CHECKPOINT;
@@ -147,7 +138,7 @@ uint8_t CJournalSide::uchStartPrevious(record* cur, uint32_t at, uint32_t* start
         chosen = checkpoint;
     }
     std::memset(table, ERASED_BYTE, 2u * checkpoints);
-    *start = previous + BACK_LINK;
+    *start = previous + STREAM_BACK_LINK;
     if (chosen == FREE_CHECKPOINT) return JOURNAL_DONE;
     if (uchCheckPosition(cur, previous, chosen) != JOURNAL_DONE) return JOURNAL_INTERNAL_ERROR;
     *start = previous + chosen;
@@ -190,7 +181,7 @@ uint8_t CJournalSide::uchScanToEnd(record* cur, uint32_t start, uint32_t* lastMa
 // stopped inside a transaction, which a closing marker now ends.
 uint8_t CJournalSide::uchCloseOpenTransaction(record* cur, uint32_t lastMarker) {
     int32_t open = ejblock_transdiff(lastMarker, cur->endaddr);
-    if (dwBlockStart(lastMarker) != dwBlockStart(cur->endaddr)) open -= BACK_LINK + wTableSize(FILE_RECORDS);
+    if (dwStreamBlockStart(lastMarker) != dwStreamBlockStart(cur->endaddr)) open -= STREAM_BACK_LINK + wTableSize(FILE_RECORDS);
     if (open < 0 || open > MARKER_SPAN) return uchFail(cur, DETAIL_HEADER_FORM);
     cur->count = static_cast<uint16_t>(open);
     if (open == 0) return JOURNAL_DONE;

@@ -14,18 +14,11 @@ namespace flashstore {
 
 namespace {
 
-constexpr uint32_t SECTOR_MASK = SECTOR_DATA - 1;
-constexpr uint32_t BLOCK_OFFSET_MASK = CJournalSide::STREAM_BLOCK - 1;
 constexpr uint32_t TEMP_SECTOR_DESCRIPTOR = 0x88000;  // not under repair, bit 15, not committed
-constexpr uint32_t TEMP_COUNT = SECTOR_DATA;          // spare byte 0 of the temp image counts temp sectors
 constexpr uint8_t LOWER_BLOCK = 0x80;                 // wb_flags: a block below the write address was taken
 constexpr uint32_t MAX_SECTORS = 32;
-constexpr uint16_t BACK_LINK = 2;
 constexpr uint16_t MARKER_BYTES = 2;
 constexpr uint16_t MAX_MARKER = 0x3FFF;
-constexpr uint16_t STREAM0_CHECKPOINTS = 11;
-constexpr uint16_t STREAM192_CHECKPOINTS = 32;
-constexpr uint32_t LOWEST_SUBFILE = 4;
 constexpr uint16_t WIDE_LENGTH_FIELD = 0x1F;   // types 4 and 6
 constexpr uint16_t NARROW_LENGTH_FIELD = 0x0F;
 constexpr uint16_t LONG_RECORD = 511;          // the longest record a stream-192 header carries
@@ -41,7 +34,7 @@ bool bRecordType(uint32_t type) { return type == 4 || type == 6 || (type >= 8 &&
 // Checkpoint tables
 
 void CJournalSide::vRecordCheckpoint(record* cur, uint32_t at) {
-    const uint16_t v = static_cast<uint16_t>(at & BLOCK_OFFSET_MASK);
+    const uint16_t v = static_cast<uint16_t>(at & STREAM_OFFSET_MASK);
     switch (cur->file & 0xC0) {
         case FILE_DATABLOCKS:
             vWriteU16(auchTable64, v);
@@ -119,10 +112,10 @@ uint8_t CJournalSide::ejfile_wrbuf_start(record* cur, uint16_t total, uint8_t* s
     wb.wb_fill = 0;
     wb.wb_limit = cur->limit;
     wb.wb_left = total;
-    wb.wb_start = static_cast<uint16_t>(wb.wb_addr & SECTOR_MASK);
+    wb.wb_start = static_cast<uint16_t>(wb.wb_addr & STREAM_SECTOR_MASK);
     uint32_t span = total;
-    if ((wb.wb_addr & BLOCK_OFFSET_MASK) + total >= cur->limit) span += STREAM_BLOCK + BACK_LINK - cur->limit;
-    const uint32_t sectors = ((wb.wb_addr & SECTOR_MASK) + span) >> 9;
+    if ((wb.wb_addr & STREAM_OFFSET_MASK) + total >= cur->limit) span += STREAM_BLOCK + STREAM_BACK_LINK - cur->limit;
+    const uint32_t sectors = ((wb.wb_addr & STREAM_SECTOR_MASK) + span) >> 9;
     if (sectors >= MAX_SECTORS) {
         uchDetail = DETAIL_WRITE_SPAN;
         return JOURNAL_INTERNAL_ERROR;
@@ -130,9 +123,9 @@ uint8_t CJournalSide::ejfile_wrbuf_start(record* cur, uint16_t total, uint8_t* s
     wb.wb_sectors = static_cast<uint8_t>(sectors);
     std::memset(stage, ERASED_BYTE, SLOT_SIZE);
     uint8_t status = JOURNAL_DONE;
-    if (cur->tempsect[TEMP_COUNT] + sectors + 1 >= (dwHeaderField(FORMAT_BLOCKSIZE) >> 9)) {
+    if (cur->tempsect[TEMP_COUNT_BYTE] + sectors + 1 >= (dwHeaderField(FORMAT_BLOCKSIZE) >> 9)) {
         status = ejflash_sugg_compress(uchStreamCode(stream));
-        cur->tempsect[TEMP_COUNT] = 0;
+        cur->tempsect[TEMP_COUNT_BYTE] = 0;
     }
     wb.wb_flags = wb.wb_sectors;
     return status;
@@ -141,7 +134,7 @@ uint8_t CJournalSide::ejfile_wrbuf_start(record* cur, uint16_t total, uint8_t* s
 // Sends the staging sector as a temp sector of the write: its tag is the
 // write address's sector with this write's offset in it.
 uint8_t CJournalSide::uchWriteStaging(uint32_t descriptorBytes) {
-    vSetTag(wb.wb_stage, (wb.wb_addr & ~SECTOR_MASK) | wb.wb_start);
+    vSetTag(wb.wb_stage, (wb.wb_addr & ~STREAM_SECTOR_MASK) | wb.wb_start);
     vSetDescriptor(wb.wb_stage, TEMP_SECTOR_DESCRIPTOR | (wb.wb_file & 0xC0) << 10 |
                                     static_cast<uint32_t>(wb.wb_sectors & 0x1F) << 10 | (descriptorBytes & 0x3FF));
     const uint8_t status = ejflash_writedata(wb.wb_stage);
@@ -150,13 +143,13 @@ uint8_t CJournalSide::uchWriteStaging(uint32_t descriptorBytes) {
 }
 
 uint8_t CJournalSide::ejfile_wrbuf_data(const uint8_t* data, uint16_t n) {
-    uint32_t sectorRoom = SECTOR_DATA - (wb.wb_addr & SECTOR_MASK);
-    uint32_t blockRoom = wb.wb_limit - (wb.wb_addr & BLOCK_OFFSET_MASK);
+    uint32_t sectorRoom = SECTOR_DATA - (wb.wb_addr & STREAM_SECTOR_MASK);
+    uint32_t blockRoom = wb.wb_limit - (wb.wb_addr & STREAM_OFFSET_MASK);
     for (;;) {
         const uint32_t piece = std::min(sectorRoom, blockRoom);
         if (n < piece) {
             std::memcpy(wb.wb_stage + wb.wb_fill, data, n);
-            std::memcpy(wb.wb_temp + (wb.wb_addr & SECTOR_MASK), data, n);
+            std::memcpy(wb.wb_temp + (wb.wb_addr & STREAM_SECTOR_MASK), data, n);
             wb.wb_fill = static_cast<uint16_t>(wb.wb_fill + n);
             wb.wb_addr += n;
             wb.wb_left = static_cast<uint16_t>(wb.wb_left - n);
@@ -192,10 +185,10 @@ uint8_t CJournalSide::ejfile_wrbuf_data(const uint8_t* data, uint16_t n) {
             const uint32_t back = wb.wb_addr >> STREAM_BLOCK_SHIFT;
             vWriteU16(wb.wb_stage, back);
             vWriteU16(wb.wb_temp, back);
-            wb.wb_addr = next + BACK_LINK;
-            wb.wb_fill = BACK_LINK;
-            sectorRoom = SECTOR_DATA - BACK_LINK;
-            blockRoom = wb.wb_limit - BACK_LINK;
+            wb.wb_addr = next + STREAM_BACK_LINK;
+            wb.wb_fill = STREAM_BACK_LINK;
+            sectorRoom = SECTOR_DATA - STREAM_BACK_LINK;
+            blockRoom = wb.wb_limit - STREAM_BACK_LINK;
         } else {
             wb.wb_addr = next;
             sectorRoom = SECTOR_DATA;
@@ -214,7 +207,7 @@ uint8_t CJournalSide::ejfile_wrbuf_flush(uint32_t* endaddr) {
         uchDetail = DETAIL_FLUSH_SHORT;
         return JOURNAL_INTERNAL_ERROR;
     }
-    ++wb.wb_temp[TEMP_COUNT];
+    ++wb.wb_temp[TEMP_COUNT_BYTE];
     std::memset(wb.wb_stage + wb.wb_fill, ERASED_BYTE, SECTOR_DATA - wb.wb_fill);
     uint8_t status = uchWriteStaging(wb.wb_fill);
     if (status != JOURNAL_DONE) return status;
@@ -226,13 +219,13 @@ uint8_t CJournalSide::ejfile_wrbuf_flush(uint32_t* endaddr) {
     }
     if (wb.wb_flags != 0) {
         status = ejflash_sugg_flush(code);
-        wb.wb_temp[TEMP_COUNT] = 0;
+        wb.wb_temp[TEMP_COUNT_BYTE] = 0;
         if (status == EJ_MODULE_FULL) {
             const uint8_t compress = ejflash_sugg_compress(code);
             if (compress != JOURNAL_DONE) return compress;
             const uint8_t reread = ejflash_readtempsect(code, 0, wb.wb_temp);
             if (reread != JOURNAL_DONE) return reread;
-            wb.wb_temp[TEMP_COUNT] = 0;
+            wb.wb_temp[TEMP_COUNT_BYTE] = 0;
             return EJ_MODULE_FULL;
         }
         if (status != JOURNAL_DONE) return status;
@@ -241,7 +234,7 @@ uint8_t CJournalSide::ejfile_wrbuf_flush(uint32_t* endaddr) {
             status = ejflash_sugg_migrate(&moved);
             if (status != JOURNAL_DONE) return status;
             for (uint8_t k = 0; k < STREAM_CODES; ++k)
-                if (moved & (1u << k)) pCursor(static_cast<uint32_t>(k) << 6)->tempsect[TEMP_COUNT] = 0;
+                if (moved & (1u << k)) pCursor(static_cast<uint32_t>(k) << 6)->tempsect[TEMP_COUNT_BYTE] = 0;
         }
     }
     if (endaddr != nullptr) *endaddr = wb.wb_addr;
