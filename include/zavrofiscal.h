@@ -51,9 +51,10 @@
  *       download): written under a temporary name beside the final one
  *       ("<name>.<pid>-<n>.tmp") and renamed over it only when the whole
  *       file was written; a call that fails leaves no new file and any file
- *       that was under the name as it was. A relative name is taken below
- *       "./"; a name longer than the path the library can hold (1024
- *       characters with the "./") is refused, never cut.
+ *       that was under the name as it was. A name too long to be taken
+ *       whole (the download's: 1024 characters, with "./" in front of a
+ *       relative one; the reading's: PATH_MAX) is refused with validation
+ *       word 0x0800 + its argument's number, never cut to another name.
  *   EAD line: the signature of a text file is appended to that file in one
  *       write ("EAD" and 256 upper-case hexadecimal digits, no line end); a
  *       write that fails is cut off again, so the file is signed or as it
@@ -667,9 +668,12 @@ ZAVRO_API int CZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flag
 
 /* ---- Fiscal-memory download ---- */
 
-/* The whole fiscal memory into the file path as binary records (signed by
- * the printer when its firmware signs its reading). A null path gives
- * validation word 0x0901, a path that cannot be created 0x0801. */
+/* The whole fiscal memory into the file path (a relative path below "./")
+ * as binary records: u32 type, u32 date, u32 time, u16 length and the data,
+ * little-endian; a third-generation printer's reading header first; the
+ * printer's signature block last when its firmware signs its reading. A
+ * null path gives validation word 0x0901, a path that cannot be created
+ * 0x0801. */
 ZAVRO_API int ZAVRO_Salvar_Binario_MF(char* path);
 ZAVRO_API int CZAVRO_Salvar_Binario_MF(char* path);
 ZAVRO_API int ZAVRO_Obter_Arquivo_Binario_MF(char* path);

@@ -18,10 +18,11 @@ constexpr int ANSWER_LOGGED_WHOLE = 200;
 constexpr int ANSWER_PIECE = 100;
 
 // The result line of the reading: the answer only when the call succeeded
-// and the buffer holds one within the capacity the caller gave.
+// and the buffer holds one within the capacity the caller gave (a printed
+// reading returns none).
 void vLogReadingResult(int result, int flags, const char* buffer, const int* size, int capacity) {
-    const bool answered = result == 0 && (flags & CZavroInterface::MF_TO_BUFFER) != 0 && size != nullptr &&
-                          *size > 0 && *size <= capacity;
+    const bool returned = (flags & CZavroInterface::MF_TO_BUFFER) != 0 && (flags & CZavroInterface::MF_PRINTED) == 0;
+    const bool answered = result == 0 && returned && size != nullptr && *size > 0 && *size <= capacity;
     if (!answered) {
         vLogResult(result);
         return;

@@ -13,7 +13,6 @@
 
 #include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
-#include "interface/OutputText.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 #include "writers/FileReplacement.h"
@@ -66,23 +65,30 @@ struct STREADINGOPTIONS {
     STPARTOPTIONS stGeneration3;
 };
 
-// How the four readings differ.
-enum class JournalKey { ByCOO, ByCOOAndDate, ByDate, ByReduction };
-
+// How the four readings differ: the command, its options, whether the
+// printer's refusal fails it (else only the transport decides), and whether
+// its range is a range of dates.
 struct STJOURNALREADING {
     STZAVROCOMMAND stCommand;
     STREADINGOPTIONS stOptions;
-    bool bReturnCodeFails;  // else only the transport decides
+    bool bReturnCodeFails;
+    bool bByDate;
 };
 
-constexpr STJOURNALREADING READING_BY_COO = {MFD_READING, {{1, 3}, {1, 3}, {2, 3}, {10, 12}}, true};
-constexpr STJOURNALREADING READING_BY_COO_AND_DATE = {MFD_READING_BY_COO, {{1, 3}, {1, 3}, {2, 3}, PRINTED}, true};
-constexpr STJOURNALREADING READING_BY_DATE = {MFD_READING_BY_DATE, {{1, 3}, {4, 5}, PRINTED, {8, 9}}, false};
+constexpr STJOURNALREADING READING_BY_COO = {MFD_READING, {{1, 3}, {1, 3}, {2, 3}, {10, 12}}, true, false};
+constexpr STJOURNALREADING READING_BY_COO_AND_DATE = {MFD_READING_BY_COO, {{1, 3}, {1, 3}, {2, 3}, PRINTED}, true,
+                                                      false};
+constexpr STJOURNALREADING READING_BY_DATE = {MFD_READING_BY_DATE, {{1, 3}, {4, 5}, PRINTED, {8, 9}}, false, true};
 constexpr STJOURNALREADING READING_BY_REDUCTION = {MFD_READING_BY_REDUCTION, {{1, 3}, {1, 3}, PRINTED, {10, 12}},
-                                                   false};
+                                                   false, false};
+
+// Type 5 would write a file and fill the buffer with the printed option,
+// which no reading does: it is refused with the types the readings lack.
+constexpr int REFUSED_OUTPUT_TYPE = 5;
 
 bool bIsKnownOutputType(int type) {
-    return type >= CZavroInterface::EJ_PRINTED && type <= CZavroInterface::EJ_TO_BUFFER_GENERATION_3 && type != 5;
+    return type >= CZavroInterface::EJ_PRINTED && type <= CZavroInterface::EJ_TO_BUFFER_GENERATION_3 &&
+           type != REFUSED_OUTPUT_TYPE;
 }
 
 bool bWritesFile(int type) {
@@ -283,10 +289,9 @@ namespace {
 // when one fails; an invalid date after the check fails without a record.
 int dwCheckJournalArguments(CZavroInterface& z, const STJOURNALREADING& reading, unsigned char* first,
                             unsigned char* last, const STJOURNALPART& part) {
-    const bool byDate = reading.stCommand.iDescription == MFD_READING_BY_DATE.iDescription;
-    const int rangeRule = byDate ? RULE_PRESENT | RULE_DATE : RULE_NOT_EMPTY;
+    const int rangeRule = reading.bByDate ? RULE_PRESENT | RULE_DATE : RULE_NOT_EMPTY;
     if (z.dwCheckArguments({{1, first, rangeRule}, {2, last, rangeRule}}) != 0) return 1;
-    if (byDate && (iConvertDate(first, DATE_DDMMYYYY) != 0 || iConvertDate(last, DATE_DDMMYYYY) != 0)) return 1;
+    if (reading.bByDate && (iConvertDate(first, DATE_DDMMYYYY) != 0 || iConvertDate(last, DATE_DDMMYYYY) != 0)) return 1;
     if (!bIsKnownOutputType(part.iOutputType)) {
         z.vSetInternalState(UNKNOWN_OUTPUT_TYPE, 0, 0, 0, 0);
         return 1;
@@ -300,7 +305,7 @@ int dwCheckJournalArguments(CZavroInterface& z, const STJOURNALREADING& reading,
 int dwJournalReading(CZavroInterface& z, const STJOURNALREADING& reading, unsigned char* first, unsigned char* last,
                      const char* referenceDate, const STJOURNALPART& part) {
     if (dwCheckJournalArguments(z, reading, first, last, part) != 0) return 1;
-    const bool byDate = reading.stCommand.iDescription == MFD_READING_BY_DATE.iDescription;
+    const bool byDate = reading.bByDate;
     if (byDate && z.dwCheckBuild() != 0) return 1;
     const bool laterBuild = byDate && firmware::bReadsJournalByDateWithLaterOptions(z.iFirmwareBuild);
     const STPARTOPTIONS options = stOptionsOf(reading.stOptions, part.iOutputType, laterBuild);

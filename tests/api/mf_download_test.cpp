@@ -106,8 +106,16 @@ private:
     std::vector<std::string> kept_;
 };
 
-TEST_F(MFDownload, ASecondGenerationFileBeginsWithTheFirstRecordsType) {
+TEST_F(MFDownload, AFirstOrSecondGenerationFileBeginsWithTheFirstRecordsType) {
     useBuild("287", true);
+    useModel("QR-P31 GX");
+    scriptRecords(repliesOf(RECORDS));
+    ASSERT_EQ(ZAVRO_Salvar_Binario_MF(text("first.bin")), 0);
+    EXPECT_EQ(readFile("first.bin"), streamOf(RECORDS));
+
+    clsZavroInterface.szModel[0] = CACHE_UNREAD;
+    useModel("QR-P31 GXII");
+    printer.clearLog();
     scriptRecords(repliesOf(RECORDS));
     ASSERT_EQ(ZAVRO_Salvar_Binario_MF(text("mf.bin")), 0);
     EXPECT_EQ(readFile("mf.bin"), streamOf(RECORDS));
