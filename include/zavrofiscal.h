@@ -50,6 +50,19 @@
  *       progress at level 2. Setting up the log creates and deletes a
  *       zalog_NN.txt to learn whether the folder can hold it.
  *
+ *   files the caller names (the fiscal-memory reading, the fiscal-memory
+ *       download): written under a temporary name beside the final one
+ *       ("<name>.<pid>-<n>.tmp") and renamed over it only when the whole
+ *       file was written; a call that fails leaves no new file and any file
+ *       that was under the name as it was. A name too long to be taken
+ *       whole (the download's: 1024 characters, with "./" in front of a
+ *       relative one; the reading's: PATH_MAX) is refused with validation
+ *       word 0x0800 + its argument's number, never cut to another name.
+ *   EAD line: the signature of a text file is appended to that file in one
+ *       write ("EAD" and 256 upper-case hexadecimal digits, no line end); a
+ *       write that fails is cut off again, so the file is signed or as it
+ *       was.
+ *
  * When the working folders or the day journal cannot be made (a working
  * directory the process cannot write in), a framed call fails before its
  * operation with validation word 0x0800 (file cannot be created) and the
@@ -58,7 +71,17 @@
  *
  * Environment. ZAVRO_JOURNAL_MASK: 40 hexadecimal digits that replace the
  * built-in mask of the journal guard; any other value leaves the built-in
- * mask. The library starts the Info-ZIP "zip" program with posix_spawnp: no
+ * mask. ZAVRO_EAD_KEY: the private key of the EAD signature the library
+ * appends to the files it makes; unset, a key built into the library (kept
+ * masked in its data: obfuscation, not protection). Its value is the key
+ * as text, or, when it begins with "/" or ".", the path of a file (a
+ * regular file of up to 8192 bytes) holding the text: eight hexadecimal
+ * numbers separated by blanks, line ends or ":", in this order: modulus
+ * (1024 bits), public exponent, private exponent, primes p and q,
+ * d mod (p - 1), d mod (q - 1), q^-1 mod p. A value that cannot be read or
+ * is not such a key makes every signing fail (result 1, the file as it
+ * was); the built-in key is not used then. Nothing of the key is logged.
+ * The library starts the Info-ZIP "zip" program with posix_spawnp: no
  * shell, found on PATH, with the caller's environment (from which zip takes
  * its ZIPOPT and ZIP options) and none of the caller's descriptors above
  * standard error (with glibc 2.34 or later); the call waits for it to end.
@@ -196,6 +219,15 @@
 #define ZAVRO_API_VERSION_WIDTH 8      /* GetApiVersion */
 /* Slip station */
 #define ZAVRO_MICR_WIDTH 100           /* a cheque's MICR line */
+
+/* Fiscal-memory reading and the printer facts of the day's files */
+#define ZAVRO_NATIONAL_CODE_WIDTH 6    /* the national ECF code */
+#define ZAVRO_PAF_FILE_NAME_WIDTH 32   /* the PAF-ECF file name */
+#define ZAVRO_SB_VERSION_WIDTH 8       /* the basic software's version */
+#define ZAVRO_SB_DATE_WIDTH 8          /* its date, DDMMYYYY */
+#define ZAVRO_SB_TIME_WIDTH 6          /* its time, HHMMSS */
+#define ZAVRO_GROSS_SALE_WIDTH 23      /* the day's gross sale */
+#define ZAVRO_PREVIOUS_GROSS_WIDTH 14  /* the last Z report's gross sale */
 
 #ifdef __cplusplus
 extern "C" {
@@ -379,6 +411,27 @@ ZAVRO_API int CZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* m
 /* The library's version, 3.1.0 (ZAVRO_DLL_VERSION_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Versao_DLL(char* out);
 ZAVRO_API int CZAVRO_Obter_Versao_DLL(char* out);
+/* Version (ZAVRO_SB_VERSION_WIDTH), date (ZAVRO_SB_DATE_WIDTH) and, in the
+ * EX form, time (ZAVRO_SB_TIME_WIDTH) of the printer's basic software, read
+ * from the fiscal-memory reading at the first call after loading and kept.
+ * The outputs are not cleared. */
+ZAVRO_API int ZAVRO_Obter_Versao_SWBasico(char* version, char* date);
+ZAVRO_API int CZAVRO_Obter_Versao_SWBasico(char* version, char* date);
+ZAVRO_API int ZAVRO_Obter_Versao_SWBasicoEX(char* version, char* date, char* time);
+ZAVRO_API int CZAVRO_Obter_Versao_SWBasicoEX(char* version, char* date, char* time);
+/* The national ECF code of the printer's build and model
+ * (ZAVRO_NATIONAL_CODE_WIDTH; "000000" for a printer without one) and the
+ * PAF-ECF file name of the day (ZAVRO_PAF_FILE_NAME_WIDTH): the code, the
+ * last 14 characters of the serial number, the printer's date DDMMYYYY and
+ * ".txt". Either output may be null. Not cleared. */
+ZAVRO_API int ZAVRO_Obter_Codigo_Nacional_ECF(char* code, char* fileName);
+ZAVRO_API int CZAVRO_Obter_Codigo_Nacional_ECF(char* code, char* fileName);
+/* The day's gross sale (ZAVRO_GROSS_SALE_WIDTH) and the last Z report's
+ * (ZAVRO_PREVIOUS_GROSS_WIDTH; on older firmware taken from the
+ * fiscal-memory reading of that Z report, without leading zeros). Not
+ * cleared. */
+ZAVRO_API int ZAVRO_Obter_Venda_Bruta(char* gross, char* previousGross);
+ZAVRO_API int CZAVRO_Obter_Venda_Bruta(char* gross, char* previousGross);
 
 /* On the port as it is: no port is opened or closed for these. */
 ZAVRO_API int ZAVRO_Obter_Numero_Usuario(char* out); /* ZAVRO_USER_NUMBER_WIDTH */
@@ -609,6 +662,50 @@ ZAVRO_API int ZAVRO_NaoFiscal_Sangria(char* amount, int decimals);
 ZAVRO_API int CZAVRO_NaoFiscal_Sangria(char* amount, int decimals);
 ZAVRO_API int ZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals);
 ZAVRO_API int CZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals);
+
+/* ---- Fiscal reports ---- */
+
+/* The fiscal-memory reading from start to end (dates DDMMYYYY with flag 1,
+ * else Z counters). Flags: 1 by date, 2 simplified, 4 printed (nothing
+ * returned), 8 the text into buffer (capacity bytes; *size its length; a
+ * longer text fails with validation word 0x0707 and no file), 16 the text
+ * into the file path (signed with the EAD line while signing is on). The
+ * buffer is not cleared and gets a terminating zero only when the text is
+ * shorter than capacity. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flags, char* buffer, char* path,
+                                               int* size, int capacity);
+ZAVRO_API int CZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flags, char* buffer, char* path,
+                                                int* size, int capacity);
+
+/* ---- Fiscal-memory download ---- */
+
+/* The whole fiscal memory into the file path (a relative path below "./")
+ * as binary records: u32 type, u32 date, u32 time, u16 length and the data,
+ * little-endian; a third-generation printer's reading header first; the
+ * printer's signature block last when its firmware signs its reading. A
+ * null path gives validation word 0x0901, a path that cannot be created
+ * 0x0801. */
+ZAVRO_API int ZAVRO_Salvar_Binario_MF(char* path);
+ZAVRO_API int CZAVRO_Salvar_Binario_MF(char* path);
+ZAVRO_API int ZAVRO_Obter_Arquivo_Binario_MF(char* path);
+ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MF(char* path);
+/* The same without the argument line in the call log. */
+ZAVRO_API int ZAVRO_Obter_Binario_MF(char* path);
+ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
+
+/* ---- File signature ---- */
+
+/* Appends to the file path the EAD line signed with the caller's 1024-bit
+ * key: modulus and private exponent as exactly 256 hexadecimal digits each
+ * (public exponent 65537); a file that does not end in CR or LF gets CR LF
+ * first, in the same write. The int arguments are not read. 1 for a key text
+ * of another length or with other characters, a key whose parts do not
+ * belong together, or a file that cannot be opened or written (left as it
+ * was). Writes no call-log line. */
+ZAVRO_API int ZAVRO_Display_Antiga(char* path, int unused1, int unused2, char* modulusHex, char* privateExponentHex,
+                                   int unused3);
+ZAVRO_API int CZAVRO_Display_Antiga(char* path, int unused1, int unused2, char* modulusHex,
+                                    char* privateExponentHex, int unused3);
 
 /* ---- Cash drawer ---- */
 

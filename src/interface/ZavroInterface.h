@@ -177,6 +177,22 @@ constexpr size_t CHEQUE_DATE_CHARS = 40;
 constexpr size_t CHEQUE_TEXT_CHARS = 80;
 constexpr size_t SLIP_LINE_CHARS = 40;
 
+// The memory readings, the binary downloads, the EAD signature and the
+// printer facts of the day's files.
+constexpr int EAD_SIGN = 1;                  // the signing mode of dwInsertDS
+constexpr size_t EAD_LINE_CHARS = 259;       // "EAD" and 256 hexadecimal digits
+constexpr size_t CRIPT_DATA_BYTES = 528;     // the block cipher's clear data
+constexpr size_t CRIPT_TEXT_DIGITS = 1280;   // its cipher text, without the terminator
+constexpr size_t MF_RECORD_DATA_SIZE = REPLY_TEXT_SIZE;  // the data of one binary fiscal-memory record
+constexpr size_t NATIONAL_CODE_SIZE = ZAVRO_NATIONAL_CODE_WIDTH + 1;
+constexpr size_t PAF_FILE_NAME_SIZE = ZAVRO_PAF_FILE_NAME_WIDTH + 1;
+constexpr size_t SB_VERSION_SIZE = ZAVRO_SB_VERSION_WIDTH + 1;
+constexpr size_t SB_DATE_SIZE = ZAVRO_SB_DATE_WIDTH + 1;
+constexpr size_t SB_TIME_SIZE = ZAVRO_SB_TIME_WIDTH + 1;
+constexpr size_t USER_REGISTRATION_SIZE = 7;  // "000" and the user's three digits
+constexpr size_t LAST_GROSS_SIZE = ZAVRO_PREVIOUS_GROSS_WIDTH + 1;
+static_assert(BRUT_AMOUNT_SIZE == ZAVRO_GROSS_SALE_WIDTH + 1, "the gross sale as the printer sends it");
+
 class CZavroInterface {
 public:
     CZavroInterface();
@@ -635,6 +651,102 @@ public:
                              const char* complement, const char* district, const char* city, const char* zipCode,
                              const char* state, const char* fax, const char* telephone, const char* contact);
 
+    // ---- Memory readings and binary downloads ----
+
+    // Output types of a journal reading: printed; each byte written as "%02x "
+    // to the file; the part into the data buffer; both; the buffer with the
+    // second family of options (readings by COO); the buffer with the
+    // generation-3 options. Any other type is refused before any command
+    // with validation word 0x0703 (code 7, argument 3).
+    enum : int {
+        EJ_PRINTED = 0,
+        EJ_TO_FILE = 1,
+        EJ_TO_BUFFER = 2,
+        EJ_TO_FILE_AND_BUFFER = 3,
+        EJ_TO_BUFFER_SECOND_OPTIONS = 4,
+        EJ_TO_BUFFER_GENERATION_3 = 6,
+    };
+    // One part of a journal reading: by COO (3/5), by COO with a reference
+    // date (3/9, the date last), by date (3/6, DDMMYYYY) and by Z (3/8). A
+    // part longer than dataSize is not copied: result 1 and transport word 9.
+    int dwPrintEJReport(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                        unsigned char* fileName, unsigned char* data, size_t dataSize, int* length, bool* more);
+    int dwPrintEJReportByCOOAndReferDate(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                                         unsigned char* fileName, unsigned char* data, size_t dataSize, int* length,
+                                         bool* more, unsigned char* referenceDate);
+    int dwPrintEJReportByDate(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                              unsigned char* fileName, unsigned char* data, size_t dataSize, int* length,
+                              bool* more);
+    int dwPrintEJReportByRZ(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                            unsigned char* fileName, unsigned char* data, size_t dataSize, int* length, bool* more);
+    // Flags of the fiscal-memory reading.
+    enum : int {
+        MF_BY_DATE = 1,
+        MF_SIMPLIFIED = 2,
+        MF_PRINTED = 4,
+        MF_TO_BUFFER = 8,
+        MF_TO_FILE = 16,
+    };
+    // The fiscal-memory reading as text (3/3): printed, into the buffer of
+    // size bytes (its length in *length), into a file signed with the EAD
+    // line when signing is on. The file is written under a temporary name and
+    // put in place only when the whole reading succeeded.
+    int dwPrintFiscalMemoryReport(unsigned char* first, unsigned char* last, int flags, unsigned char* buffer,
+                                  unsigned char* fileName, int* length, int size);
+    // One binary fiscal-memory record (3/4): its type, date (days since
+    // 01/01/2000), time (seconds since midnight), length and data, copied into
+    // data when it holds dataSize bytes or more.
+    int dwPrintBinaryFiscalMemoryReport(const char* index, int* type, int* date, int* time, short* length,
+                                        unsigned char* data, size_t dataSize);
+    // The same on the signed reading: part 1 starts it (nothing delivered),
+    // part 2 fetches the signature block (length and data), any other part
+    // reads one record.
+    int dwPrintBinaryFiscalMemoryReportDS(const char* index, int* type, int* date, int* time, short* length,
+                                          unsigned char* data, size_t dataSize, short part);
+    // The whole fiscal memory as a record-stream file: signed when the
+    // firmware offers it. The file is written under a temporary name beside
+    // it and put in place only when the whole download succeeded.
+    int dwGetMFBinFile(unsigned char* name);
+    int dwGenerateMFbinFile(const char* path);
+    int dwGenerateMFbinFileDS(const char* path);
+
+    // ---- EAD signature ----
+
+    // Appends the EAD line signed with the signing key (the setting's, else
+    // the built-in one); mode must be EAD_SIGN. 1, with the file as it was,
+    // when the key or the file cannot be read or the line cannot be written.
+    int dwInsertDS(int mode, const char* path);
+    // The same with the caller's key: modulus and private exponent as
+    // exactly 256 hexadecimal digits each, the public exponent 65537; a file
+    // that does not end in CR or LF (an empty one included) gets CR LF before
+    // the line, in the same write.
+    int dwInsertDSEX(const char* path, const char* modulusHex, const char* privateExponentHex);
+    // CRIPT_DATA_BYTES bytes into CRIPT_TEXT_DIGITS hexadecimal digits and a
+    // terminator with the built-in key, and back; the way back gives 1, with
+    // data untouched, when the digest carried along does not match.
+    int dwCriptDS(const unsigned char* data, char* text);
+    int dwDeCriptDS(const char* text, unsigned char* data);
+
+    // ---- Printer facts of the day's files ----
+
+    // The national ECF code (NATIONAL_CODE_SIZE) and the PAF-ECF file name
+    // (PAF_FILE_NAME_SIZE); each may be null and is then skipped.
+    int dwGetNationalECFCode(unsigned char* code, unsigned char* fileName);
+    // The firmware version (DDMMYYYY date, HHMMSS time) of the basic
+    // software, read once per load and kept.
+    int dwGetBasicSWVesionAndDateFromMem(unsigned char* version, unsigned char* date, unsigned char* time);
+    // The same read from the fiscal-memory reading. Outputs are written only
+    // on success.
+    int dwGetBasicSWVesionAndDate(unsigned char* version, unsigned char* date, unsigned char* time);
+    // Registration date (DDMMYYYY), time (HHMMSS) and number
+    // (USER_REGISTRATION_SIZE) of the current user, from the fiscal-memory
+    // reading. Outputs are written only on success.
+    int dwGetUserDateTime(unsigned char* date, unsigned char* time, unsigned char* user);
+    // Resets the firmware's signed-reading state (a journal reading by COO).
+    int dwResetFirmwareDSFlag();
+    // The gross amount of the last Z report (LAST_GROSS_SIZE).
+    int dwGetLastBrutAmount(unsigned char* out);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
@@ -723,4 +835,16 @@ private:
     bool bReadDecimalsFile();
     void vWriteDecimalsFile();
     void vFormatDecimalPlaces(unsigned char* out) const;
+    // Memory readings: one part of the fiscal-memory reading (3/3) with its
+    // outcome recorded, returning the transport code; the printed reading
+    // recorded in the day journal.
+    int iRunMFReadingPart(int option, const char* first, const char* last, STREPLY_MF_READING& reply);
+    void vRecordPrintedReading();
+    // Binary downloads: one reading of 3/4 with the option given, and the
+    // record-stream file, plain or signed.
+    int dwReadBinaryRecord(const char* index, int option, int* type, int* date, int* time, short* length,
+                           unsigned char* data, size_t dataSize);
+    int dwWriteMFFile(const char* path, bool signedReading);
+    // Printer facts: one part of the reading they are taken from.
+    int dwReadFactsPart(bool firstPart, bool needMore, STREPLY_MF_READING& reply);
 };

@@ -82,6 +82,8 @@ std::vector<std::string> ApiTest::tempLogLines() const { return logLines(workDir
 
 std::vector<std::string> ApiTest::dayFileLines() const { return logLines(workDir() + dayFileName(), false); }
 
+std::string ApiTest::dayFileText() const { return zavrotest::readFile(workDir() + dayFileName()); }
+
 std::string ApiTest::statusRecord() const {
     char text[STATUS_TEXT_SIZE];
     clsZavroInterface.vFormatStatusRecord(text, sizeof text);

@@ -59,6 +59,9 @@ protected:
     std::vector<std::string> tempLogLines() const;
     // Every line of today's day file, without the time.
     std::vector<std::string> dayFileLines() const;
+    // Today's day file as it stands (lines that hold line ends of their own
+    // stay whole here).
+    std::string dayFileText() const;
     // The status record as "%04x%04x%04x%04x%04x".
     std::string statusRecord() const;
     // Frames the printer received with this command code and extension.

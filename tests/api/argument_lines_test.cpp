@@ -372,4 +372,27 @@ TEST_F(ArgumentLines, SetupAndLibrarySettingExports) {
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }
 
+// The fiscal-memory reading shows its range, flags, file and capacity (not
+// the buffer or the size); the downloads their path. Paths are read up to
+// the longest the system takes.
+TEST_F(ArgumentLines, FiscalMemoryExports) {
+    char buffer[16] = "";
+    int size = 0;
+    const Row rows[] = {
+        {"ZAVRO_RelatorioFiscal_Leitura_MF",
+         [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(t(over(1030)), t("0012"), 24, buffer, t("x.txt"), &size, 16); },
+         "HLI {\"" + over(1024) + "\", \"0012\", \"24\", \"x.txt\", \"16\"}"},
+        {"ZAVRO_RelatorioFiscal_Leitura_MF",
+         [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(t("1"), t("12"), 16, buffer, t(over(5000)), &size, 0); },
+         "HLI {\"1\", \"12\", \"16\", \"" + over(4096) + "\", \"0\"}"},
+        {"ZAVRO_RelatorioFiscal_Leitura_MF",
+         [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(nullptr, t("01032012"), 1, nullptr, nullptr, nullptr, -3); },
+         "HLI {\"\", \"01032012\", \"1\", \"\", \"-3\"}"},
+        {"ZAVRO_Salvar_Binario_MF", [&] { return ZAVRO_Salvar_Binario_MF(t("mf.bin")); }, "HLI {\"mf.bin\"}"},
+        {"ZAVRO_Obter_Arquivo_Binario_MF", [&] { return ZAVRO_Obter_Arquivo_Binario_MF(t(over(5000))); },
+         "HLI {\"" + over(4096) + "\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
 }  // namespace
