@@ -228,7 +228,13 @@ template <class G>
 void MFDAnalyser<G>::vCheckSegmentedTrailer(cMFDWindow& window) {
     char trailer[TRAILER_CHECKED] = {};
     const int length = window.iPeek(trailer, TRAILER_CHECKED);
-    if (!bCheckSpreadFileConsistence(trailer, length)) pDocGen->vSetMFDasCorrupted();
+    if (!bCheckSpreadFileConsistence(trailer, length)) {
+        pDocGen->vSetMFDasCorrupted();
+        return;
+    }
+    // A whole segmented file ends with its trailer, which the walk meets as
+    // an unknown code: that derail entry is the file's normal end.
+    bDerailed = false;
 }
 
 template <class G>

@@ -18,7 +18,9 @@
 //   cannot be opened, or its path does not fit in FOLDER_SIZE characters)
 //   and RUN_DERAILED (2) when the walk met something that is not a template
 //   code or a document cut short by the end of the data; the registers are
-//   written in cases 0 and 2.
+//   written in cases 0 and 2. A segmented journal file whose walk stops at
+//   its matching trailer was read to its end (0), though the trailer's
+//   first bytes, read as a code, leave their derail entry.
 // - The image is opened read-only. The one file written is the derail log
 //   "dump_mfd.txt" in the image's folder (the current folder for a path
 //   without '/'), to which every derail appends one entry.

@@ -250,7 +250,9 @@ void MFDAnalyser<G>::vDwordToStringDate(int day, char* out) {
 
 template <class G>
 void MFDAnalyser<G>::vDwordToCotepeDate(int day, char* out) {
-    DOCGEN::vDwordToCotepeDate(day, out);
+    char dayMonthYear[JULIAN_DATE_TEXT_SIZE];
+    vJulianDateToStr(day, dayMonthYear);
+    std::snprintf(out, COTEPE_DATE_SIZE, "%.4s%.2s%.2s", dayMonthYear + 4, dayMonthYear + 2, dayMonthYear);
 }
 
 template <class G>
