@@ -42,14 +42,14 @@ void CallsTest::TearDown() {
 }
 
 int CallsTest::runThird(const std::string& image) {
-    generator = std::make_unique<DOCGEN>(DOCGEN::THIRD_GENERATION);
-    auto analyser = std::make_unique<MFDCORE_III>(generator.get());
+    lastGenerator = std::make_unique<DOCGEN>(DOCGEN::THIRD_GENERATION);
+    auto analyser = std::make_unique<MFDCORE_III>(lastGenerator.get());
     return run(image, *analyser);
 }
 
 int CallsTest::runOlder(const std::string& image) {
-    generator = std::make_unique<DOCGEN>(2);
-    auto analyser = std::make_unique<MFDCORE>(generator.get());
+    lastGenerator = std::make_unique<DOCGEN>(2);
+    auto analyser = std::make_unique<MFDCORE>(lastGenerator.get());
     return run(image, *analyser);
 }
 

@@ -46,7 +46,7 @@ protected:
 
     bool rangeByCOO = true;
     // The DOCGEN of the last runThird or runOlder.
-    std::unique_ptr<DOCGEN> generator;
+    std::unique_ptr<DOCGEN> lastGenerator;
 };
 
 }  // namespace mfdcalls

@@ -263,7 +263,7 @@ TEST_F(CallsTest, ASegmentedFileIsHeldBackAndCheckedAgainstItsTrailer) {
         // The walk that stops at a matching trailer has read the file whole.
         EXPECT_EQ(runThird(image.str() + c.tail), c.derailed && c.corrupt ? 2 : 0);
         EXPECT_EQ(zavrotest::fileExists(DERAIL_LOG), c.derailed);
-        EXPECT_EQ(generator->bFailed(), c.corrupt);
+        EXPECT_EQ(lastGenerator->bFailed(), c.corrupt);
         // Everything is held back until a day opening admits it.
         for (const std::string& call : calls()) EXPECT_NE(call.find(" [held]"), std::string::npos) << call;
         if (c.derailed && !c.corrupt) {
