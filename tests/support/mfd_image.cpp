@@ -150,6 +150,12 @@ std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
                                             .endTables(items, {}, true)
                                             .str());
     images.emplace_back("end_mark", ImageBuilder().readingHeader('1').powerFail(8421, 0).endMark().fill(40).str());
+    images.emplace_back("segmented", ImageBuilder()
+                                         .readingHeader('1', "SF")
+                                         .serialization(Serialization())
+                                         .memoryRecover(0)
+                                         .segmentedTrailer(0, 0, true)
+                                         .str());
     return images;
 }
 
@@ -165,6 +171,11 @@ std::vector<std::pair<std::string, std::string>> sampleImagesOlder() {
                                                .olderSerialization(Serialization(), LONG_END)
                                                .olderFiscalization(Fiscalization(), true, LONG_END)
                                                .str());
+    images.emplace_back("segmented_by_crz", ImageBuilder()
+                                                .textHeader("SF", 'R')
+                                                .olderSerialization(Serialization())
+                                                .segmentedTrailer(0, 0, true)
+                                                .str());
     return images;
 }
 
