@@ -38,12 +38,11 @@ void vCopyText(char (&out)[N], const char* text) {
     out[length] = '\0';
 }
 
-// The hours, minutes and seconds of a time, each kept to two digits.
-void vTimeParts(int seconds, int* hours, int* minutes, int* rest) {
+// A time as hours, minutes and seconds in the format, each kept to two digits.
+void vTimeText(int seconds, const char* format, char* out, size_t size) {
     const long long s = seconds < 0 ? -static_cast<long long>(seconds) : seconds;
-    *hours = static_cast<int>(s / SECONDS_PER_HOUR % 100);
-    *minutes = static_cast<int>(s % SECONDS_PER_HOUR / SECONDS_PER_MINUTE);
-    *rest = static_cast<int>(s % SECONDS_PER_MINUTE);
+    std::snprintf(out, size, format, static_cast<int>(s / SECONDS_PER_HOUR % 100),
+                  static_cast<int>(s % SECONDS_PER_HOUR / SECONDS_PER_MINUTE), static_cast<int>(s % SECONDS_PER_MINUTE));
 }
 
 }  // namespace
@@ -225,20 +224,12 @@ void MFDAnalyser<G>::vPrintMemoryFullMessage(int type) {
 
 template <class G>
 void MFDAnalyser<G>::vDwordToStringTime(int seconds, char* out) {
-    int hours = 0;
-    int minutes = 0;
-    int rest = 0;
-    vTimeParts(seconds, &hours, &minutes, &rest);
-    std::snprintf(out, TIME_TEXT_SIZE, "%02d:%02d:%02d", hours, minutes, rest);
+    vTimeText(seconds, "%02d:%02d:%02d", out, TIME_TEXT_SIZE);
 }
 
 template <class G>
 void MFDAnalyser<G>::vDwordToCotepeTime(int seconds, char* out) {
-    int hours = 0;
-    int minutes = 0;
-    int rest = 0;
-    vTimeParts(seconds, &hours, &minutes, &rest);
-    std::snprintf(out, COTEPE_TIME_SIZE, "%02d%02d%02d", hours, minutes, rest);
+    vTimeText(seconds, "%02d%02d%02d", out, COTEPE_TIME_SIZE);
 }
 
 template <class G>
