@@ -407,5 +407,12 @@ int MFDAnalyser<G>::iGetECFSerialNumber(const char* path, char* serial) {
     return result;
 }
 
+// The members defined in the analyser's other parts; the two generations are
+// instantiated once, here, for all of them.
+#include "mfd/MFDEvents.inc"
+#include "mfd/MFDFrame.inc"
+#include "mfd/MFDTextTables.inc"
+#include "mfd/MFDVat.inc"
+
 template class MFDAnalyser<STMFDTHIRDGENERATION>;
 template class MFDAnalyser<STMFDEARLYGENERATION>;
