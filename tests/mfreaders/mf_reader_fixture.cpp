@@ -172,13 +172,7 @@ gentest::JobSettings MFReaderTest::forGeneration(Generation generation, gentest:
 gentest::JobFiles MFReaderTest::registers(Generation generation, const gentest::JobSettings& settings, int armDay,
                                           int armCRZ) {
     return runJob(forGeneration(generation, settings), [&](DOCGEN& docgen) {
-        if (settings.sintegraMask != 0) {
-            docgen.vSINSaveSintegraData("PADARIA EXEMPLO LTDA", "RUA DAS FLORES", "100", "", "CENTRO", "SAO PAULO",
-                                        "SP", "01001000", "", "1133334444", "MARIA DA SILVA", "01032024", "30042024");
-            docgen.iSINSetECFid(SERIAL, "1", "12345678000195", "110042490114");
-            docgen.vSINSave10();
-            docgen.vSINSave11();
-        }
+        if (settings.sintegraMask != 0) vSintegraIdentity(docgen);
         if (settings.paf != 0) vDetailZ(docgen);
         if (isThird(generation)) {
             result = MFMFDCoreControllers::CMFCore_IIIController().vParseData(&docgen, WORK_FOLDER);
@@ -188,6 +182,14 @@ gentest::JobFiles MFReaderTest::registers(Generation generation, const gentest::
         if (armDay >= 0) controller.iSetMFDIND(&docgen, armDay, armCRZ);
         result = controller.vParseData(&docgen, WORK_FOLDER);
     });
+}
+
+void MFReaderTest::vSintegraIdentity(DOCGEN& docgen) {
+    docgen.vSINSaveSintegraData("PADARIA EXEMPLO LTDA", "RUA DAS FLORES", "100", "", "CENTRO", "SAO PAULO", "SP",
+                                "01001000", "", "1133334444", "MARIA DA SILVA", "01032024", "30042024");
+    docgen.iSINSetECFid(SERIAL, "1", "12345678000195", "110042490114");
+    docgen.vSINSave10();
+    docgen.vSINSave11();
 }
 
 void MFReaderTest::vDetailZ(DOCGEN& docgen) {

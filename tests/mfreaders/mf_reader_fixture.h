@@ -101,6 +101,8 @@ protected:
         prepare(generation, records);
         return mirror(generation, mirrorJob(), option);
     }
+    // The establishment and the printer of a Sintegra file, records 10 and 11.
+    static void vSintegraIdentity(DOCGEN& docgen);
     // A Z reduction of the detail memory (an R06 "RZ" line of 15/04/2024).
     static void vDetailZ(DOCGEN& docgen);
     // The names in "mf/".
