@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mfreaders/MFTempLayout.h"
@@ -210,33 +211,59 @@ EcfTexts ecfTexts(const MFWorkFileReader& reader, DOCGEN& fanOut) {
             cnpj14At(user, fiscalization::CNPJ, TEXT_FIELD), fieldText(user, fiscalization::IE, TEXT_FIELD)};
 }
 
-// The fiscalization in force for a record: the latest not later than it,
-// else the first. Keys of the fiscalizations are searched from the end.
-int iUserInForce(const std::vector<MFRecordBuffer>& users, const MFRecordBuffer& record) {
-    int i = static_cast<int>(users.size()) - 1;
-    while (i > 0 && users[static_cast<size_t>(i)].bLaterThan(record)) --i;
-    return i;
-}
+// When a record was made: its day, then its time.
+using Moment = std::pair<int, int32_t>;
+Moment momentOf(const MFRecordBuffer& record) { return {record.iDay(), record.iTime()}; }
 
-// The fiscalization at the installation of an MFD: the first not earlier
-// than the record, else the last.
-int iUserAtInstallation(const std::vector<MFRecordBuffer>& users, const MFRecordBuffer& record) {
-    int i = 0;
-    const int lastUser = static_cast<int>(users.size()) - 1;
-    while (i < lastUser && record.bLaterThan(users[static_cast<size_t>(i)])) ++i;
-    return i;
-}
+// The users (fiscalization records) by the moment of their registration,
+// found for a record without walking them one by one: the running latest
+// moment from the first user on and the running earliest from the last
+// back never decrease, so each search is a binary one.
+class UserSearch {
+public:
+    explicit UserSearch(const MFWorkFileReader& files) : reader(files) {
+        const int users = reader.iCount(FISCALIZATION);
+        latestUpTo.resize(static_cast<size_t>(users));
+        earliestFrom.resize(static_cast<size_t>(users));
+        MFRecordBuffer user;
+        for (int i = 0; i < users && reader.bRead(FISCALIZATION, i, user); ++i) {
+            const Moment moment = momentOf(user);
+            latestUpTo[static_cast<size_t>(i)] = i == 0 ? moment : std::max(latestUpTo[static_cast<size_t>(i) - 1], moment);
+            earliestFrom[static_cast<size_t>(i)] = moment;
+        }
+        for (size_t i = earliestFrom.size(); i-- > 1;) earliestFrom[i - 1] = std::min(earliestFrom[i - 1], earliestFrom[i]);
+    }
 
-std::vector<MFRecordBuffer> allOf(const MFWorkFileReader& reader, int type) {
-    std::vector<MFRecordBuffer> records(static_cast<size_t>(reader.iCount(type)));
-    for (size_t i = 0; i < records.size(); ++i) reader.bRead(type, static_cast<int>(i), records[i]);
-    return records;
-}
+    // The user in force at a record: the latest registered not later than
+    // it, else the first.
+    MFRecordBuffer inForce(const MFRecordBuffer& record) const {
+        const Moment moment = momentOf(record);
+        const auto end = std::partition_point(earliestFrom.begin(), earliestFrom.end(),
+                                              [&](const Moment& earliest) { return earliest <= moment; });
+        return at(end == earliestFrom.begin() ? 0 : static_cast<int>(end - earliestFrom.begin()) - 1);
+    }
+    // The user at the installation of an MFD: the first registered not
+    // earlier than its record, else the last.
+    MFRecordBuffer atInstallation(const MFRecordBuffer& record) const {
+        const Moment moment = momentOf(record);
+        const auto first = std::partition_point(latestUpTo.begin(), latestUpTo.end(),
+                                                [&](const Moment& latest) { return latest < moment; });
+        const int last = static_cast<int>(latestUpTo.size()) - 1;
+        return at(first == latestUpTo.end() ? last : static_cast<int>(first - latestUpTo.begin()));
+    }
+    // User `index` (0-based); zeros when there is none. Indexes past the
+    // last user give the last.
+    MFRecordBuffer at(int index) const {
+        MFRecordBuffer user;
+        reader.bRead(FISCALIZATION, std::min(index, static_cast<int>(latestUpTo.size()) - 1), user);
+        return user;
+    }
 
-MFRecordBuffer userAt(const std::vector<MFRecordBuffer>& users, int index) {
-    return index >= 0 && static_cast<size_t>(index) < users.size() ? users[static_cast<size_t>(index)]
-                                                                     : MFRecordBuffer{};
-}
+private:
+    const MFWorkFileReader& reader;
+    std::vector<Moment> latestUpTo;
+    std::vector<Moment> earliestFrom;
+};
 
 }  // namespace
 
@@ -260,11 +287,11 @@ void MFRegisterGenerator::vGenerateRegisterE02() {
 
 void MFRegisterGenerator::vGenerateRegisterE04() {
     const Identity id = readIdentity(reader, fanOut);
-    const std::vector<MFRecordBuffer> users = allOf(reader, FISCALIZATION);
+    const UserSearch users(reader);
     MFRecordBuffer gt;
     for (int k = 0; reader.bRead(GT, k, gt); ++k) {
         // GT records past the last user stay with the last user's fields.
-        const MFRecordBuffer user = userAt(users, std::min(k, static_cast<int>(users.size()) - 1));
+        const MFRecordBuffer user = users.at(k);
         fanOut.vCTPSaveRegisterE04(id.serial, id.letter, id.model, mfText("%02d", k + 1).c(), date8(user.iDay()).c(),
                                    time6(user.iTime()).c(), cnpj14At(user, fiscalization::CNPJ, TEXT_FIELD).c(),
                                    digitsOf(fieldText(user, fiscalization::IE, TEXT_FIELD).c()).c(),
@@ -284,10 +311,10 @@ void MFRegisterGenerator::vGenerateRegisterE05() {
 
 void MFRegisterGenerator::vGenerateRegisterE06() {
     const Identity id = readIdentity(reader, fanOut);
-    const std::vector<MFRecordBuffer> users = allOf(reader, FISCALIZATION);
+    const UserSearch users(reader);
     MFRecordBuffer symbol;
     for (int i = 0; reader.bRead(CURRENCY_SYMBOL, i, symbol); ++i) {
-        const MFRecordBuffer user = userAt(users, iUserInForce(users, symbol));
+        const MFRecordBuffer user = users.inForce(symbol);
         fanOut.vCTPSaveRegisterE06(id.serial, id.letter, id.model, cnpj14At(user, fiscalization::CNPJ, TEXT_FIELD).c(),
                                    date8(symbol.iDay()).c(), time6(symbol.iTime()).c(),
                                    fieldText(symbol, currency::SYMBOL, currency::SYMBOL_FIELD).c());
@@ -303,12 +330,12 @@ void MFRegisterGenerator::vGenerateRegisterE07() {
 
 void MFRegisterGenerator::vGenerateRegisterE08() {
     const Identity id = readIdentity(reader, fanOut);
-    const std::vector<MFRecordBuffer> users = allOf(reader, FISCALIZATION);
+    const UserSearch users(reader);
     MFRecordBuffer mfd;
     for (int i = 0; reader.bRead(MFD_SERIAL, i, mfd); ++i) {
         const MFText serial = fieldText(mfd, mfdserial::SERIAL, TEXT_FIELD);
         if (serials.bCheckSerial(serial.c()) == 0) continue;
-        const MFRecordBuffer user = userAt(users, iUserAtInstallation(users, mfd));
+        const MFRecordBuffer user = users.atInstallation(mfd);
         fanOut.vCTPSaveRegisterE08(id.serial, id.letter, id.model,
                                    cnpj14At(user, fiscalization::CNPJ, TEXT_FIELD).c(), serial.c());
     }
