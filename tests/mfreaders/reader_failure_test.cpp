@@ -91,31 +91,27 @@ TEST_F(MFReaderTest, FolderWithoutWorkFiles) {
 // ---- Over-full fiscal memories ----
 
 // A Z reduction whose record says 21 rate totalizers (the generator never
-// writes one; the work file is changed after it): the first 20 go out in
-// the registers; the reading lists the reduction under its user.
+// writes one; the work file is changed after it): the registers and the
+// reading take the first 20 (18 ICMS and 2 ISS rates, which the day's slots
+// hold) and fail the job.
 TEST_F(MFReaderTest, ReductionWithMoreRateTotalizersThanItsRecord) {
+    ZReduction z;
+    z.crz = 1;
+    for (uint16_t k = 0; k < 20; ++k) z.rates.push_back({static_cast<uint16_t>((k < 18 ? 100 : 0x8100) + k), 1000u + k});
     for (Generation generation : {Generation::III, Generation::I_II}) {
-        ZReduction z;
-        z.crz = 1;
-        for (uint16_t k = 0; k < 20; ++k) z.rates.push_back({static_cast<uint16_t>(100 + k), 1000u + k});
-        prepare(generation, {serialization(DAY_2023_01_01, 1), user(DAY_2023_01_02, 1, "1", "2", "3"),
-                             reduction(DAY_2024_03_01, 2, z)});
-        std::fstream file("mf/mf06.tmp", std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(26);
-        file.put(21);
-        file.close();
-        const gentest::JobFiles job = registers(generation, registerJob());
-        EXPECT_EQ(result, 1);
-        EXPECT_TRUE(job.failed);
-        EXPECT_TRUE(job.outputNames().empty()) << "a failed job leaves no file";
-        prepare(generation, {serialization(DAY_2023_01_01, 1), user(DAY_2023_01_02, 1, "1", "2", "3"),
-                             reduction(DAY_2024_03_01, 2, z)});
-        std::fstream again("mf/mf06.tmp", std::ios::in | std::ios::out | std::ios::binary);
-        again.seekp(26);
-        again.put(21);
-        again.close();
-        mirror(generation, mirrorJob(), 0);
-        EXPECT_EQ(result, 1);
+        for (Operation operation : {Operation::Registers, Operation::Mirror}) {
+            prepare(generation, {serialization(DAY_2023_01_01, 1), user(DAY_2023_01_02, 1, "1", "2", "3"),
+                                 reduction(DAY_2024_03_01, 2, z)});
+            std::fstream file("mf/mf06.tmp", std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(26);
+            file.put(21);
+            file.close();
+            const gentest::JobFiles job = operation == Operation::Registers ? registers(generation, registerJob())
+                                                                            : mirror(generation, mirrorJob(), 0);
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(job.failed);
+            EXPECT_TRUE(job.outputNames().empty()) << "a failed job leaves no file";
+        }
     }
 }
 
