@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/binary.h"
 #include "journal/fstring.h"
 
 namespace ejtest {
@@ -23,6 +24,27 @@ Text Text_(const std::string& chars, uint16_t capacity = ejfw::STR_MAX_CAPACITY)
 
 inline std::string Chars(const ejfw::tStr& text) {
     return std::string(reinterpret_cast<const char*>(text.chars), text.length);
+}
+
+// A number with the given integer digits and raw value (ten-thousandths).
+template <class Number = ejfw::tBinary>
+Number Raw(unsigned long long raw, uint8_t digits = ejfw::BIN_FULL_LENGTH) {
+    Number x;
+    ejfw::BIN_Init(&x, digits);
+    const uint16_t words[ejfw::BIN_WORDS] = {static_cast<uint16_t>(raw), static_cast<uint16_t>(raw >> 16),
+                                             static_cast<uint16_t>(raw >> 32), static_cast<uint16_t>(raw >> 48), 0,
+                                             0};
+    ejfw::_binary_set_buffer(&x, words);
+    return x;
+}
+
+// The raw value of a number that fits 64 bits (the test asserts the upper words are zero).
+inline unsigned long long RawOf(const ejfw::tBin& x) {
+    uint16_t words[ejfw::BIN_WORDS];
+    std::memcpy(words, &x, sizeof words);
+    unsigned long long raw = 0;
+    for (int i = 3; i >= 0; --i) raw = raw << 16 | words[i];
+    return (words[4] | words[5]) == 0 ? raw : ~0ull;
 }
 
 inline std::vector<uint8_t> Bytes(std::initializer_list<int> bytes) {
