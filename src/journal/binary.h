@@ -30,15 +30,13 @@ constexpr uint16_t BIN_WORDS = 6;
 constexpr uint8_t BIN_FULL_LENGTH = 17;
 constexpr uint16_t BIN_DECIMALS = 4;
 
-enum : uint32_t {
-    BIN_OK = 0,
-    BIN_ERR_OPERAND = 1,
-    BIN_ERR_OVERFLOW = 2,
-    BIN_ERR_NEGATIVE = 3,
-    BIN_ERR_DIVISION_BY_ZERO = 4,
-    BIN_ERR_COMPRESS = 5,
-    BIN_ERR_DECOMPRESS = 6,
-};
+constexpr uint32_t BIN_OK = 0;
+constexpr uint32_t BIN_ERR_OPERAND = 1;
+constexpr uint32_t BIN_ERR_OVERFLOW = 2;
+constexpr uint32_t BIN_ERR_NEGATIVE = 3;
+constexpr uint32_t BIN_ERR_DIVISION_BY_ZERO = 4;
+constexpr uint32_t BIN_ERR_COMPRESS = 5;
+constexpr uint32_t BIN_ERR_DECOMPRESS = 6;
 
 #pragma pack(push, 1)
 struct tBinaryRecord {
