@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 
 #include "crypto/clock.h"
 #include "journal/calendar.h"
@@ -269,28 +268,13 @@ TEST(JournalCalendar, JoinedTexts) {
     EXPECT_EQ(date, 7);
 }
 
-// Pins the library clock to a moment given as local time.
-void vPinClock(int year, int month, int day, int hour, int minute, int second) {
-    static time_t pinned;
-    struct tm local {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    pinned = mktime(&local);
-    CLK_Set_Now([] { return pinned; });
-}
-
 class JournalClock : public ::testing::Test {
 protected:
     void TearDown() override { CLK_Reset(); }
 };
 
 TEST_F(JournalClock, ReadsTheLibraryClockAsLocalTime) {
-    vPinClock(2024, 1, 15, 9, 5, 7);
+    ejtest::PinLocalClock(2024, 1, 15, 9, 5, 7);
     tRTCDateTime rtc{};
     EXPECT_EQ(bios_rtc_read(&rtc), 1);
     EXPECT_EQ(rtc.month, 1);
@@ -317,7 +301,7 @@ TEST_F(JournalClock, ReadsTheLibraryClockAsLocalTime) {
 
 TEST_F(JournalClock, YearsOutsideTheCalendarReadAsNoDate) {
     for (const int year : {1999, 2100, 2300}) {
-        vPinClock(year, 6, 1, 12, 0, 0);
+        ejtest::PinLocalClock(year, 6, 1, 12, 0, 0);
         uint16_t date = 0;
         CAL_GetTodayDate(&date);
         EXPECT_EQ(date, CAL_NO_DATE) << year;

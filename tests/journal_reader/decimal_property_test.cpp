@@ -241,7 +241,7 @@ TEST(JournalDecimalProperty, PackedFieldsGiveBackWhatWasPacked) {
         ASSERT_EQ(BIN_Decompress(&back, field, nb, digits, k), BIN_OK) << digits << "+" << k;
         const BigUnsigned kept = k >= 4 ? x.raw : x.raw / TenPower(4 - k) * TenPower(4 - k);
         ASSERT_TRUE(FromRecord(back).raw == kept) << digits << "+" << k;
-        ASSERT_EQ(back.error, BIN_OK);
+        ASSERT_EQ(BIN_GetError(&back), BIN_OK);
     }
 }
 

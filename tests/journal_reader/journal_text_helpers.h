@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "crypto/clock.h"
 #include "journal/binary.h"
 #include "journal/fstring.h"
 
@@ -51,6 +53,21 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> bytes) {
     std::vector<uint8_t> out;
     for (int b : bytes) out.push_back(static_cast<uint8_t>(b));
     return out;
+}
+
+// Pins the library clock to a moment given as local time (CLK_Reset undoes it).
+inline void PinLocalClock(int year, int month, int day, int hour, int minute, int second) {
+    static time_t pinned;
+    struct tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    pinned = mktime(&local);
+    CLK_Set_Now([] { return pinned; });
 }
 
 }  // namespace ejtest
