@@ -209,6 +209,10 @@ tString_OLD* STR_Duplicate(tString_OLD* s, const tString_OLD* t) {
 
 tStr* STR_FromBuffer(tStr* s, const uint8_t* src, uint16_t n) {
     const uint16_t k = std::min(n, s->capacity);
+    if (k == 0) {  // src may then be a null pointer
+        s->length = 0;
+        return s;
+    }
     std::memmove(s->chars, src, k);
     if (!s->barcode) std::memset(s->attributes, 0, k);
     s->length = k;

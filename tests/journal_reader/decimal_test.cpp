@@ -329,6 +329,7 @@ TEST(JournalDecimal, PackedFieldKnownAnswers) {
     EXPECT_EQ(BIN_Decompress(&x, counter, 2, 7, 0), BIN_ERR_DECOMPRESS);
     EXPECT_EQ(BIN_Decompress(&x, counter, 3, 18, 0), BIN_ERR_DECOMPRESS);
     EXPECT_EQ(BIN_Decompress(&x, field, 6, 17, 12), BIN_ERR_DECOMPRESS);
+    EXPECT_EQ(BIN_Decompress(&x, field, 0, 0, 0), BIN_ERR_DECOMPRESS);  // no byte to read the one byte from
     EXPECT_EQ(RawOf(x), 42u);
     // Six decimals stored: the two beyond the record's four are dropped.
     const uint8_t sixDecimals[] = {0x87, 0xD6, 0x12, 0x00};  // 1,234,567
