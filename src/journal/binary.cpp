@@ -115,6 +115,13 @@ void vMultiply(const U96& a, const U96& b, uint32_t product[2 * WORDS32]) {
 
 // a := a / d, returning the remainder.
 uint32_t dwDivideSmall(U96& a, uint32_t d) {
+    if (a.w[2] == 0) {  // the usual amounts fit 64 bits: one division
+        const uint64_t value = static_cast<uint64_t>(a.w[1]) << 32 | a.w[0];
+        const uint64_t quotient = value / d;
+        a.w[0] = static_cast<uint32_t>(quotient);
+        a.w[1] = static_cast<uint32_t>(quotient >> 32);
+        return static_cast<uint32_t>(value - quotient * d);
+    }
     uint64_t remainder = 0;
     for (int i = WORDS32 - 1; i >= 0; --i) {
         const uint64_t part = remainder << 32 | a.w[i];
@@ -280,14 +287,6 @@ tStr* pToCurrency(tStr* s, tCurrencyFormat format, uint16_t gap, uint8_t symbol)
             return STR_Insert(s, &piece, 1);
     }
     return s;
-}
-
-uint32_t dwMulAndRound(tBin* x, const tBin* y, uint8_t p, EJGeneration generation) {
-    return _bin_internal_mul(x, y, false, p, generation);
-}
-
-uint32_t dwDivAndRound(tBin* x, const tBin* y, uint8_t p, EJGeneration generation) {
-    return _bin_internal_div(x, y, false, p, generation);
 }
 
 // The operand check of the two-operand operations: the target's own code,
@@ -484,10 +483,10 @@ uint32_t BIN_Mul_And_Trunc(tBin* x, const tBin* y, uint8_t p) {
     return _bin_internal_mul(x, y, true, p, EJGeneration::III);
 }
 
-uint32_t BIN_Mul_And_Round(tBinary* x, const tBin* y, uint8_t p) { return dwMulAndRound(x, y, p, EJGeneration::III); }
+uint32_t BIN_Mul_And_Round(tBinary* x, const tBin* y, uint8_t p) { return _bin_internal_mul(x, y, false, p, EJGeneration::III); }
 
 uint32_t BIN_Mul_And_Round(tBinary_OLD* x, const tBin* y, uint8_t p) {
-    return dwMulAndRound(x, y, p, EJGeneration::Old);
+    return _bin_internal_mul(x, y, false, p, EJGeneration::Old);
 }
 
 uint32_t BIN_Div(tBin* x, const tBin* y) { return _bin_internal_div(x, y, true, BIN_DECIMALS, EJGeneration::III); }
@@ -496,10 +495,10 @@ uint32_t BIN_Div_And_Trunc(tBin* x, const tBin* y, uint8_t p) {
     return _bin_internal_div(x, y, true, p, EJGeneration::III);
 }
 
-uint32_t BIN_Div_And_Round(tBinary* x, const tBin* y, uint8_t p) { return dwDivAndRound(x, y, p, EJGeneration::III); }
+uint32_t BIN_Div_And_Round(tBinary* x, const tBin* y, uint8_t p) { return _bin_internal_div(x, y, false, p, EJGeneration::III); }
 
 uint32_t BIN_Div_And_Round(tBinary_OLD* x, const tBin* y, uint8_t p) {
-    return dwDivAndRound(x, y, p, EJGeneration::Old);
+    return _bin_internal_div(x, y, false, p, EJGeneration::Old);
 }
 
 uint32_t BIN_DivByTenPower(tBin* x, uint16_t n) {

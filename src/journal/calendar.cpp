@@ -69,12 +69,10 @@ void vAppendBytes(tStr* text, const char* bytes, uint16_t n) {
     STR_Concatenate(text, &piece);
 }
 
-// Appends a value as two digits, a "0" in front of 0..9.
+// Appends a value of 0..99 as two digits, a "0" in front of 0..9.
 void vAppendTwoDigits(tStr* text, uint16_t value) {
-    tStr piece;
-    STR_FromWord(STR_Init(&piece, 2), value);
-    if (value < 10) STR_InsertChar(&piece, '0', 1);
-    STR_Concatenate(text, &piece);
+    const char digits[2] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+    vAppendBytes(text, digits, 2);
 }
 
 // Writes the values of a layout's pieces (a year as two digits, "20" in
