@@ -835,7 +835,7 @@ private:
     int64_t llRebuildTarget = 0;
     uint8_t aRepeat[2][board1::REPEAT_COPY_SIZE] = {};   // opening and closing records
     bool aRepeatFilled[2] = {};
-    uint8_t aRecordBuffer[board1::RECORD_MAX] = {};
+    uint8_t aRecordBuffer[board1::WRITER_RECORD_MAX] = {};
     uint8_t aSharedBuffer[board1::TEMPLATE_SIZE] = {};
     uint16_t uiDocumentRunning = 0;
     uint8_t uchOpenings = 0;

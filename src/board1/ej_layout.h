@@ -97,7 +97,7 @@ constexpr uint8_t LEAD_NO_TEMPLATE = 240;   // lead bytes 240..255 name no templ
 
 // ---- Records ----
 
-constexpr uint16_t RECORD_MAX = 2048;       // the record writer's buffer
+constexpr uint16_t WRITER_RECORD_MAX = 2048;   // the record writer's buffer
 constexpr uint16_t SHARED_PART_MAX = 254;   // its length is one byte; 255 marks none
 constexpr uint8_t SHARED_PART_MISSING = 255;
 constexpr uint16_t SHARED_REFERENCE = 3;    // offset low byte; sector low; sector high + offset bit 8

@@ -133,25 +133,27 @@ uint8_t CZavroBiosHI::read_one_ej_sector(uint8_t* buffer) {
     const uint8_t read = read_sector(buffer);
     ++ulDriverReads;
     uint8_t reply = 0;
-    bReplySeen = get_ej_to_fisc(reply);
-    if (link_errors() != 0 || read != 0) return readresult::FAILED;
-    if (reply == reply::SECTOR_READY) return readresult::READ;
-    return reply == reply::SECTOR_READY_END ? readresult::END : readresult::FAILED;
+    const bool replied = get_ej_to_fisc(reply);
+    const bool ready = replied && (reply == reply::SECTOR_READY || reply == reply::SECTOR_READY_END);
+    bReplySeen = bReplySeen || ready;
+    if (link_errors() != 0 || read != 0 || !ready) return readresult::FAILED;
+    return reply == reply::SECTOR_READY ? readresult::READ : readresult::END;
 }
 
 // A second try follows a reply other than 129 or 130 (131 comes before the
-// controller's own retry); a command without any reply leaves the link silent.
+// controller's own retry). A command that never gets 129 or 130 leaves the
+// link silent: the controller is in error.
 uint8_t CZavroBiosHI::Read_EJ_Sector(uint8_t* buffer) {
     uchLinkState = 0;
     const bool commanded = bCommandQueued;
     const uint32_t sector = ulCurrentSector;
+    bReplySeen = false;
     uint8_t result = read_one_ej_sector(buffer);
-    if (commanded && !bReplySeen) {
-        controller_silent();
-    } else if (result == readresult::FAILED && link_errors() == 0) {
+    if (result == readresult::FAILED && link_errors() == 0) {
         set_random_sector(sector);
         result = read_one_ej_sector(buffer);
     }
+    if (commanded && !bReplySeen) controller_silent();
     uchLinkState = LINK_IDLE;
     return result;
 }

@@ -40,7 +40,7 @@ bool template_fits_buffers(const uint8_t* tmpl, uint8_t type) {
         else if (fieldType <= FIELD_TYPE_STORED_MAX)
             record += width;
     }
-    return record <= RECORD_MAX && shared <= SHARED_PART_MAX;
+    return record <= WRITER_RECORD_MAX && shared <= SHARED_PART_MAX;
 }
 
 }  // namespace

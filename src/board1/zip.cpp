@@ -59,7 +59,7 @@ bool CZavroBiosHI::pack_fields(const uint8_t* tmpl, const uint8_t* values, uint1
         const bool inShared = shared_field(fieldType);
         uint16_t& at = inShared ? shared : length;
         uint8_t* into = inShared ? aSharedBuffer : aRecordBuffer;
-        const uint16_t room = inShared ? SHARED_PART_MAX : RECORD_MAX;
+        const uint16_t room = inShared ? SHARED_PART_MAX : WRITER_RECORD_MAX;
         const uint16_t text =
             text_field(fieldType) ? static_cast<uint16_t>(strnlen(reinterpret_cast<const char*>(value), width)) : width;
         const uint16_t stored = static_cast<uint16_t>(text + (text < width ? 1 : 0));

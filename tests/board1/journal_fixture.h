@@ -131,11 +131,20 @@ protected:
         ASSERT_EQ(board->journal_erase_H1(), 0);
     }
 
-    // The walk from where it stands to its end (at most limit records):
-    // each record's id, type and values (the buffer filled with 0xEE first).
-    std::vector<WalkedRecord> walkToEnd(size_t limit = 10000) {
+    // The walk from where it stands to its end: each record's id, type and
+    // values (the buffer filled with 0xEE first).
+    std::vector<WalkedRecord> walkToEnd() {
+        std::vector<WalkedRecord> out = walkRecords(100000);
+        uint16_t id = 0;
+        uint8_t type = 0;
+        EXPECT_EQ(board->get_next_record_type_H1(id, type), 1) << "the walk did not end";
+        return out;
+    }
+
+    // At most count records from where the walk stands.
+    std::vector<WalkedRecord> walkRecords(size_t count) {
         std::vector<WalkedRecord> out;
-        for (size_t n = 0; n < limit; ++n) {
+        for (size_t n = 0; n < count; ++n) {
             WalkedRecord record;
             const uint8_t query = board->get_next_record_type_H1(record.id, record.type);
             if (query == 1) return out;
@@ -147,7 +156,6 @@ protected:
             record.values.assign(buffer, buffer + fullWidth());
             out.push_back(record);
         }
-        ADD_FAILURE() << "the walk did not end";
         return out;
     }
 
