@@ -239,8 +239,10 @@ std::vector<uint8_t> JournalBuilder::reference(uint32_t sector, uint16_t offset)
 }
 
 std::vector<uint8_t> JournalBuilder::storeShared(const std::vector<uint8_t>& shared) {
+    const auto known = shared_.find(shared);
+    if (known != shared_.end()) return known->second;
     const ImageBuilder::Place place = image_.appendFileRecord(bucketOf(shared), shared);
-    return reference(place.sector, place.offset);
+    return shared_[shared] = reference(place.sector, place.offset);
 }
 
 uint16_t JournalBuilder::addDataBlock(const std::vector<uint8_t>& data) {

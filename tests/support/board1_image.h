@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,9 +131,10 @@ public:
 
     // Appends the template to its type's file; its ordinal.
     uint16_t addTemplate(uint8_t templateType, uint16_t id, const std::vector<Field>& fields);
-    // Stores the shared part in its bucket; the 3-byte reference to it (the
-    // low byte of its offset, the low byte of its sector, the sector's high
-    // byte with bit 8 of the offset in bit 7).
+    // Stores the shared part in its bucket, once (an equal one stored before
+    // serves again); the 3-byte reference to it (the low byte of its offset,
+    // the low byte of its sector, the sector's high byte with bit 8 of the
+    // offset in bit 7).
     std::vector<uint8_t> storeShared(const std::vector<uint8_t>& shared);
     static std::vector<uint8_t> reference(uint32_t sector, uint16_t offset);
     // Appends a data block to file 256; its number.
@@ -149,6 +151,7 @@ public:
 
 private:
     ImageBuilder& image_;
+    std::map<std::vector<uint8_t>, std::vector<uint8_t>> shared_;
     uint16_t ordinals_[6] = {};
     uint16_t blocks_ = 0;
 };
