@@ -139,11 +139,8 @@ TEST_F(DriverTest, BlocksLongerThanOnePieceCompareWhole) {
     EXPECT_EQ(number, 3);
     EXPECT_EQ(board->compress_data_block_H1(c.data(), 700, 0, number), 0);
     EXPECT_EQ(number, 3);
-    uint8_t buffer[700];
-    uint16_t length = 0;
-    EXPECT_EQ(board->decompress_data_block_H1(3, buffer, sizeof buffer, length), 0);
-    EXPECT_EQ(Bytes(buffer, buffer + 700), c);
-    EXPECT_EQ(board->decompress_data_block_H1(4, buffer, sizeof buffer, length), 2);
+    expectDataBlock(3, c);
+    expectDataBlock(2, b);
 }
 
 TEST_F(DriverTest, DataBlockArguments) {

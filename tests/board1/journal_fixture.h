@@ -159,6 +159,15 @@ protected:
         return out;
     }
 
+    // Data block number reads back whole as the content.
+    void expectDataBlock(uint16_t number, const Bytes& content) {
+        Bytes buffer(content.size() + 1, 0xEE);
+        uint16_t length = 0;
+        EXPECT_EQ(board->decompress_data_block_H1(number, buffer.data(), static_cast<uint16_t>(buffer.size()), length), 0);
+        EXPECT_EQ(length, content.size());
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(content.size())), content);
+    }
+
     // The sum of the widths of the current template.
     size_t fullWidth() const {
         const uint8_t* tmpl = board->current_template().pchBytes;

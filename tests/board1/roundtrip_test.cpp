@@ -144,10 +144,10 @@ TEST_F(RoundTripTest, WrittenJournalReadsBackAfterARestart) {
 
     ASSERT_EQ(board->journal_erase_H1(), 0);
     expectJournalReads(docs);
-    uint8_t buffer[600];
+    expectDataBlock(1, text("first block"));
+    expectDataBlock(2, block);
+    uint8_t buffer[8];
     uint16_t length = 0;
-    EXPECT_EQ(board->decompress_data_block_H1(2, buffer, sizeof buffer, length), 0);
-    EXPECT_EQ(Bytes(buffer, buffer + 600), block);
     EXPECT_EQ(board->decompress_data_block_H1(3, buffer, sizeof buffer, length), 2);
 }
 
