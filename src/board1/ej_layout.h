@@ -131,7 +131,9 @@ constexpr uint16_t BLOCK_DATA_MAX = 16383;
 // ---- Transaction area and record walk ----
 
 constexpr uint16_t BLOCK_BUFFER_SIZE = 16384;
-constexpr uint16_t COPY_SECTORS = 24;            // sector copies of the receipt read-ahead
+// Sector copies of the receipt read-ahead: room for the longest receipt a
+// trailer can state (16,383 bytes and its trailer, over at most 34 sectors).
+constexpr uint16_t COPY_SECTORS = 34;
 
 namespace walkstatus {
 constexpr uint8_t NONE = 0;

@@ -177,7 +177,7 @@ uint8_t CZavroBiosHI::sub_get_next_record_template(uint8_t* buffer, uint16_t& id
 uint8_t CZavroBiosHI::sub_scan_to_prev_transaction() {
     const uint8_t status = check_EJ();
     if (status != 0) return status;
-    if (stWalk.uchDirection == direction::NOT_PLACED) return 1;
+    if (stWalk.uchDirection == direction::NOT_PLACED || stWalk.uchPositioned != 1) return 1;
     if (stWalk.uchTaken == 0 && stWalk.llPlace < 0) {
         stWalk.uiRecord = 0;
         return 2;

@@ -51,6 +51,24 @@ TEST_F(DriverTest, SectorKinds) {
     EXPECT_EQ(board->head_sector(), 266);
 }
 
+// In the transaction area kind 19 reads the neighbouring sector: older after
+// the newest sector (kind 12), newer after the area start (kind 13), not the
+// sector that header bytes would name.
+TEST_F(DriverTest, NextSectorInTheTransactionArea) {
+    for (uint8_t n = 1; n <= 4; ++n) image.appendReceipt(Bytes(400, n));   // sectors 2990..2987
+    startJournal();
+    ASSERT_EQ(board->get_sector(12, 0), 0);
+    EXPECT_EQ(board->record_sector(), 2987u);
+    EXPECT_EQ(board->get_sector(19, 0), 0);
+    EXPECT_EQ(board->record_sector(), 2988u);
+    EXPECT_EQ(driverSector(), sectorBytes(2988));
+    ASSERT_EQ(board->get_sector(13, 0), 0);
+    EXPECT_EQ(board->record_sector(), 2990u);
+    EXPECT_EQ(board->get_sector(19, 0), 0);
+    EXPECT_EQ(board->record_sector(), 2989u);
+    EXPECT_EQ(driverSector(), sectorBytes(2989));
+}
+
 // File 256 block by block: a block of 600 bytes over two sectors read whole
 // by the first and the next walk, and by number cut to 100 bytes.
 TEST_F(DriverTest, DataBlockWalks) {
@@ -222,6 +240,21 @@ TEST_F(DriverTest, TemplateLoad) {
     EXPECT_EQ(board->get_template(4, 2, buffer), 2);
     EXPECT_EQ(Bytes(buffer, buffer + 6), cfimage::templateBytes(102, {{6, 0, 2}}));
     EXPECT_EQ(board->get_template(4, 11, buffer), 0);
+}
+
+// A template file whose chain links back on itself: the start-up's walks
+// end within the image's sectors.
+TEST_F(DriverTest, CyclicTemplateChainEnds) {
+    for (uint16_t id = 1; id <= 200; ++id) journal.addTemplate(OPENING, id, {{6, 0, 3}, {5, 0, 4}});
+    const uint32_t last = image.lastSectorOf(258);
+    ASSERT_NE(last, 268u);
+    image.sector(last)[0] = 0x01;   // the last sector names the head as its successor
+    image.sector(last)[1] = 0x0C;
+    startJournal();
+    EXPECT_GE(board->registered_count(OPENING), 200);
+    uint16_t count = 0;
+    board->num_registered_templates_H1(OPENING, count);
+    EXPECT_EQ(count, board->registered_count(OPENING));
 }
 
 // The retry table, row by row as the driver's write path states it.

@@ -250,16 +250,21 @@ TEST_F(TemplatesTest, WriterLayout) {
               concat({cfimage::recordPrefix(OPENING, templates.opening), {0}, keyOf(5), text("x"), {0, 1, 2, 3, 4}}));
 }
 
-// The writer's limits: a record over 2,048 bytes is refused (4) and nothing
-// is written; more than 200 opening records without a closing one answer 5.
+// The writer's limits: a record over 2,048 bytes, or a shared part over 254,
+// is refused (4) and nothing is written (texts shorter than their widths
+// fit); more than 200 opening records without a closing one answer 5.
 TEST_F(TemplatesTest, WriterLimits) {
     templates.addTo(journal);
     journal.addTemplate(INSIDE, 3001, std::vector<Field>(9, Field{7, 0, 255}));
     journal.addTemplate(INSIDE, 3002, std::vector<Field>(9, Field{5, 0, 255}));
+    journal.addTemplate(ITEM, 2002, {{0, 0, 200}, {4, 0, 100}});
     startJournal();
     const uint32_t front = board->transaction_front();
     ASSERT_EQ(board->select_template_H1(3001, INSIDE), 0);
     EXPECT_EQ(board->compress_data_structure_H1(Bytes(9 * 255, 1).data(), 0), 4);
+    EXPECT_EQ(board->transaction_front(), front);
+    ASSERT_EQ(board->select_template_H1(2002, ITEM), 0);
+    EXPECT_EQ(board->compress_data_structure_H1(Bytes(300, 1).data(), 0), 4);
     EXPECT_EQ(board->transaction_front(), front);
     ASSERT_EQ(board->select_template_H1(3002, INSIDE), 0);
     EXPECT_EQ(board->compress_data_structure_H1(Bytes(9 * 255, 0).data(), 1), 0);

@@ -209,6 +209,50 @@ TEST_F(WalkTest, ReceiptLongerThan4096Bytes) {
     EXPECT_EQ(walkToEnd(), walked);
 }
 
+// The longest receipt a trailer can state (16,383 bytes, over 33 sectors)
+// reads back whole as the oldest receipt, between others and as the newest.
+TEST_F(WalkTest, LongestReceipt) {
+    std::vector<Field> wide(8, Field{7, 0, 255});
+    const uint16_t big = journal.addTemplate(INSIDE, 3006, wide);
+    const uint16_t small = journal.addTemplate(INSIDE, 3007, {{7, 0, 1}});
+    auto longest = [&](uint32_t coo) {
+        Document doc = document(coo, "long", {});
+        std::vector<Bytes> records{doc.records[0]};
+        std::vector<WalkedRecord> walked{doc.walked[0]};
+        size_t size = doc.records[0].size() + doc.records[1].size();
+        for (uint8_t r = 0; size + 2042 <= 16383; ++r, size += 2042) {
+            Bytes values(2040);
+            for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 13 + r + coo);
+            records.push_back(JournalBuilder::record(INSIDE, big, {0}, values));
+            walked.push_back({3006, INSIDE, values});
+        }
+        for (; size + 3 <= 16383; size += 3) {
+            records.push_back(JournalBuilder::record(INSIDE, small, {0}, {static_cast<uint8_t>(size)}));
+            walked.push_back({3007, INSIDE, {static_cast<uint8_t>(size)}});
+        }
+        records.push_back(doc.records[1]);
+        walked.push_back(doc.walked[1]);
+        EXPECT_EQ(size, 16383u);
+        journal.addReceipt(records);
+        return walked;
+    };
+    std::vector<WalkedRecord> all = longest(1);
+    for (uint32_t coo : {2u, 3u}) {
+        const Document doc = document(coo, "between", {"x"});
+        journal.addReceipt(doc.records);
+        all.insert(all.end(), doc.walked.begin(), doc.walked.end());
+    }
+    const std::vector<WalkedRecord> last = longest(9);
+    all.insert(all.end(), last.begin(), last.end());
+    startJournal();
+    board->reset_to_first_record_H1();
+    EXPECT_EQ(walkToEnd(), all);
+    board->reset_to_last_record_H1();
+    EXPECT_EQ(walkToEnd(), last);
+    ASSERT_EQ(board->search_for_record_H1(keyOf(1).data()), 0);
+    EXPECT_EQ(walkToEnd(), all);
+}
+
 // Placed on the newest receipt, the walk ends after its last record without
 // reading a sector.
 TEST_F(WalkTest, NewestReceiptEndsWithoutASectorRead) {
@@ -280,6 +324,67 @@ TEST_F(WalkTest, DamagedRecordsMoveTheWalkOn) {
     uint16_t id = 0;
     uint8_t type = 0;
     EXPECT_EQ(board->get_next_record_type_H1(id, type), 1);
+}
+
+// The backward scan: from a document's start to the previous document's;
+// inside a document (a record taken) back to that document's start and on
+// to the one before; on the newest receipt with a record taken, back to the
+// newest document's start; at the oldest document nothing earlier (2).
+TEST_F(WalkTest, ScanToPreviousTransaction) {
+    const std::vector<Document> docs = addDocuments(4);
+    startJournal();
+    EXPECT_EQ(board->scan_to_prev_transaction(), 1);
+    board->reset_to_last_record_H1();
+    uint16_t id = 0;
+    uint8_t type = 0;
+    ASSERT_EQ(board->get_next_record_type_H1(id, type), 0);
+    ASSERT_EQ(board->goto_next_record_H1(), 0);
+    EXPECT_EQ(board->scan_to_prev_transaction(), 0);
+    EXPECT_EQ(walkRecords(docs[3].walked.size()), docs[3].walked);
+
+    board->reset_to_last_record_H1();
+    for (size_t previous : {2, 1, 0}) {
+        SCOPED_TRACE(previous);
+        EXPECT_EQ(board->scan_to_prev_transaction(), 0);
+        EXPECT_EQ(walkRecords(1), std::vector<WalkedRecord>{docs[previous].walked[0]});
+    }
+    // At the oldest document, with a record taken: back to its start, and 2.
+    EXPECT_EQ(board->scan_to_prev_transaction(), 2);
+    EXPECT_EQ(board->scan_to_prev_transaction(), 2);
+    EXPECT_EQ(walkToEnd(), walkedOf(docs));
+}
+
+// The next record's template is copied out; the current template stays.
+TEST_F(WalkTest, NextRecordTemplate) {
+    addDocuments(1);
+    startJournal();
+    board->reset_to_last_record_H1();
+    const board1::tCurrentTemplate before = board->current_template();
+    uint8_t buffer[256] = {};
+    uint16_t id = 0;
+    uint8_t type = 9;
+    EXPECT_EQ(board->get_next_record_template_H1(buffer, id, type), 0);
+    EXPECT_EQ(id, StandardTemplates::OPENING_ID);
+    EXPECT_EQ(type, OPENING);
+    EXPECT_EQ(Bytes(buffer, buffer + 12), cfimage::templateBytes(StandardTemplates::OPENING_ID, StandardTemplates::openingFields()));
+    EXPECT_EQ(board->current_template().pchBytes, before.pchBytes);
+}
+
+// Size, version and status as the controller reports them: free sectors
+// between the fronts less 40, and the card's sectors, both halved.
+TEST_F(WalkTest, JournalSizeVersionAndStatus) {
+    startJournal();
+    uint32_t total = 0;
+    uint32_t free = 0;
+    board->journal_size_H1(total, free);
+    EXPECT_EQ(total, SECTORS / 2);
+    EXPECT_EQ(free, (AREA_START - 274 - 40) / 2);
+    uint8_t version[8] = {};
+    board->sub_journal_version(version);
+    EXPECT_STREQ(reinterpret_cast<const char*>(version), "000.1");
+    EXPECT_EQ(board->journal_status_H1(1), 0);
+    EXPECT_EQ(board->journal_status_H1(0), 0);
+    EXPECT_EQ(board->get_sector_num(), 0);
 }
 
 // Data blocks by number: whole, cut to the buffer (the block's length comes
