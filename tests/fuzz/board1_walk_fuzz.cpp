@@ -7,10 +7,6 @@
 // operation ends; a walk hands out fewer records than the image has bytes;
 // the searching flag is clear after every search; no output passes the size
 // it was given; the caller's image is never changed.
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,33 +17,10 @@
 
 #include "board1/bios_H1.h"
 #include "board1_image.h"
+#include "board1_fuzz_image.h"
 #include "fuzz_check.h"
 
 namespace {
-
-int iRemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// A folder of this process's own, removed at exit.
-const std::string& sWorkFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/board1_walk_fuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        FUZZ_CHECK(made != nullptr);
-        std::atexit([] { nftw(sWorkFolder().c_str(), iRemoveEntry, 16, FTW_DEPTH | FTW_PHYS); });
-        return std::string(made) + "/";
-    }();
-    return folder;
-}
-
-std::vector<uint8_t> vReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t chunk[65536];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 constexpr uint8_t GUARD = 0xA5;
 constexpr size_t GUARD_BYTES = 64;
@@ -98,12 +71,8 @@ void vSearch(CZavroBiosHI& board, const std::vector<uint8_t>& key, uint16_t mode
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = sWorkFolder() + "journal.img";
     const std::vector<uint8_t> image = cfimage::imageFromFuzzInput(data, size);
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        FUZZ_CHECK(image.empty() || std::fwrite(image.data(), 1, image.size(), file) == image.size());
-        std::fclose(file);
-    }
+    const std::string path = board1fuzz::sWriteImage(image, "journal.img");
     const size_t limit = image.size() + 1;
     const uint8_t tail = size > 1 ? data[size - 1] : 0;
 
@@ -144,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     board->journal_size_H1(total, free);
     board->journal_erase_H1();
 
-    FUZZ_CHECK(vReadAll(path) == image);
+    FUZZ_CHECK(board1fuzz::vReadAll(path) == image);
     return 0;
 }
