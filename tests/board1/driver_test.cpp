@@ -307,9 +307,7 @@ TEST_F(DriverTest, SilentControllerIsALinkError) {
     board->NAND_SetMFDFile_H1("missing.img");
     EXPECT_EQ(board->journal_erase_H1(), 1);
     board->reset_to_last_record_H1();
-    uint16_t id = 0;
-    uint8_t type = 0;
-    EXPECT_EQ(board->get_next_record_type_H1(id, type), 129);
+    EXPECT_EQ(nextRecordType(), 129);
     EXPECT_EQ(board->search_for_record_H1(keyOf(1).data()), 129);
     uint8_t buffer[8];
     uint16_t length = 0;

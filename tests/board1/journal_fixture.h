@@ -131,13 +131,18 @@ protected:
         ASSERT_EQ(board->journal_erase_H1(), 0);
     }
 
+    // The answer of the next-record query (its id and type left aside).
+    uint8_t nextRecordType() {
+        uint16_t id = 0;
+        uint8_t type = 0;
+        return board->get_next_record_type_H1(id, type);
+    }
+
     // The walk from where it stands to its end: each record's id, type and
     // values (the buffer filled with 0xEE first).
     std::vector<WalkedRecord> walkToEnd() {
         std::vector<WalkedRecord> out = walkRecords(100000);
-        uint16_t id = 0;
-        uint8_t type = 0;
-        EXPECT_EQ(board->get_next_record_type_H1(id, type), 1) << "the walk did not end";
+        EXPECT_EQ(nextRecordType(), 1) << "the walk did not end";
         return out;
     }
 

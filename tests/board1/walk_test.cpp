@@ -36,18 +36,14 @@ TEST_F(WalkTest, EmptyAreaEndsAtOnce) {
         else
             board->reset_to_first_record_H1();
         EXPECT_EQ(board->record_walk().uchStatus, 2);
-        uint16_t id = 0;
-        uint8_t type = 0;
-        EXPECT_EQ(board->get_next_record_type_H1(id, type), 1);
+        EXPECT_EQ(nextRecordType(), 1);
     }
 }
 
 TEST_F(WalkTest, NotPlacedBeforeAReset) {
     addDocuments(1);
     startJournal();
-    uint16_t id = 0;
-    uint8_t type = 0;
-    EXPECT_EQ(board->get_next_record_type_H1(id, type), 2);
+    EXPECT_EQ(nextRecordType(), 2);
 }
 
 // From the oldest document every record comes in order; from the newest
@@ -259,17 +255,15 @@ TEST_F(WalkTest, NewestReceiptEndsWithoutASectorRead) {
     const std::vector<Document> docs = addDocuments(3);
     startJournal();
     board->reset_to_last_record_H1();
-    uint16_t id = 0;
-    uint8_t type = 0;
     for (size_t n = 0; n + 1 < docs.back().walked.size(); ++n) {
-        ASSERT_EQ(board->get_next_record_type_H1(id, type), 0);
+        ASSERT_EQ(nextRecordType(), 0);
         ASSERT_EQ(board->goto_next_record_H1(), 0);
     }
-    ASSERT_EQ(board->get_next_record_type_H1(id, type), 0);
+    ASSERT_EQ(nextRecordType(), 0);
     const uint32_t reads = board->driver_sector_reads();
     EXPECT_EQ(board->goto_next_record_H1(), 0);
     EXPECT_EQ(board->record_walk().uchStatus, 2);
-    EXPECT_EQ(board->get_next_record_type_H1(id, type), 1);
+    EXPECT_EQ(nextRecordType(), 1);
     EXPECT_EQ(board->driver_sector_reads(), reads);
 }
 
@@ -321,9 +315,7 @@ TEST_F(WalkTest, DamagedRecordsMoveTheWalkOn) {
         EXPECT_EQ(id, step.id);
         EXPECT_EQ(board->retrieve_next_record_H1(buffer, sizeof buffer), step.retrieve);
     }
-    uint16_t id = 0;
-    uint8_t type = 0;
-    EXPECT_EQ(board->get_next_record_type_H1(id, type), 1);
+    EXPECT_EQ(nextRecordType(), 1);
 }
 
 // The backward scan: from a document's start to the previous document's;
@@ -335,9 +327,7 @@ TEST_F(WalkTest, ScanToPreviousTransaction) {
     startJournal();
     EXPECT_EQ(board->scan_to_prev_transaction(), 1);
     board->reset_to_last_record_H1();
-    uint16_t id = 0;
-    uint8_t type = 0;
-    ASSERT_EQ(board->get_next_record_type_H1(id, type), 0);
+    ASSERT_EQ(nextRecordType(), 0);
     ASSERT_EQ(board->goto_next_record_H1(), 0);
     EXPECT_EQ(board->scan_to_prev_transaction(), 0);
     EXPECT_EQ(walkRecords(docs[3].walked.size()), docs[3].walked);
