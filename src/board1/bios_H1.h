@@ -264,8 +264,8 @@ public:
     uint8_t CF_Read_Random(uint32_t sector, uint8_t* buffer);
     uint8_t Read_EJ_Sector(uint8_t* buffer);
     uint8_t read_one_ej_sector(uint8_t* buffer);
-    // Positions by sector kind and reads into the driver sector buffer (table
-    // in ej_layout.h): 0, 2, or 1 for a failure or a kind not in the table.
+    // Positions by sector kind (board1::kind) and reads into the driver
+    // sector buffer: 0, 2, or 1 for a failure or a kind not in the table.
     uint8_t get_sector(uint8_t kind, uint8_t argument);
     // Appends to a string bucket with command 81; the head sector takes the
     // chain front the controller reports. 0 done, 3 done and the card full, 2 otherwise.
@@ -298,8 +298,6 @@ public:
     // What the retry table does with the result of one try.
     enum class RetryStep : uint8_t { DONE, FAILED_WITH_RESULT, JOURNAL_FULL, AGAIN, RESTART_AGAIN, FULL_CLEAR_LINK, FAILED };
     static RetryStep retry_step(uint8_t result);
-    // What a halving pass of the receipt search leaves to do.
-    enum class SearchPass : uint8_t { GO_ON, DETAIL, FOUND, NOT_FOUND };
     void Detail_Template_Load();
     // Template record n (1-based) of the template file of a sector kind into
     // the 256-byte buffer: its ordinal, or 0.
@@ -393,12 +391,26 @@ public:
 
     // ---- Receipt search ----
 
+    // What a halving pass of the receipt search leaves to do.
+    enum class SearchPass : uint8_t { GO_ON, DETAIL, FOUND, NOT_FOUND };
+
     uint8_t sub_search_for_record_config(const uint8_t* key, uint16_t mode);
     uint8_t sub_search_for_record(const uint8_t* key);
     uint8_t search_detail_record(const uint8_t* key, uint32_t low, uint32_t high, uint16_t mode);
     static uint8_t compare_key(const uint8_t* key, const uint8_t* recordKey, uint8_t length, uint16_t mode);
 
     // ---- Board-1 journal API ----
+    // Each operation forwards to its sub_* operation. Results:
+    //   search_for_record(_config)_H1   0 found, 1 placed on the nearest
+    //       document whose key is below the search key, 2 not found
+    //   get_next_record_type_H1 (and _template_H1)   0, 1 end of the journal,
+    //       2 not placed, 3 no template (the walk goes on with the next receipt)
+    //   retrieve_next_record_H1   0, 1 shared part missing, 2 damaged record or
+    //       unreadable sector, 3 buffer too small (the walk stays on the record)
+    //   goto_next_record_H1   0, 1, 2 as the retrieval
+    //   decompress_data_block_H1   0 whole, 1 cut to the buffer (the length
+    //       given back is the block's), 2 no such block
+    //   any of them: 128 | the link error bytes while the controller is silent.
 
     uint8_t register_template_H1(const uint8_t* tmpl, uint8_t type);
     uint8_t register_template_alt_H1(const uint8_t* tmpl, uint8_t type, uint16_t& id);

@@ -182,7 +182,7 @@ uint8_t CZavroBiosHI::get_sector(uint8_t sectorKind, uint8_t argument) {
     uchSectorKind = sectorKind;
     const uint8_t result = Read_EJ_Sector(aDriverSector);
     uchCommandMode = 0;
-    return result == readresult::FAILED ? readresult::FAILED : result;
+    return result;
 }
 
 // Kind 19: the next sector of what the driver last positioned. In a file's
@@ -239,7 +239,7 @@ uint8_t CZavroBiosHI::CF_Write_Boundary(const uint8_t* data, uint8_t argument, u
     Sending_EJ_Char(argument);
     Sending_EJ_Char(count);
     for (uint16_t i = 0; i < count; ++i)
-        if (Sending_EJ_Char(data[i]) != 0) return uchJournalFull != 0 ? 2 : link_errors();
+        if (Sending_EJ_Char(data[i]) != 0) return uchJournalFull == 0 && link_errors() != 0 ? link_errors() : 2;
     return write_reply(true);
 }
 
