@@ -39,6 +39,9 @@
  *   ./LogEvent.txt
  *       appended to when the closing status query of a call finds the
  *       printer blocked (both status words 0xFFFF): the printer's command log.
+ *   ./poscheque.dat
+ *       read, never written: the cheque layouts of the banks, taken by
+ *       ZAVRO_Cheque_ImprimirEX (the file stays as it is).
  *   <log folder>zalog_NN.txt, zalog_NN.zip, temp.txt
  *       the call log (ZAVRO_Sys_Log): one text file per day of the month
  *       (NN 01 to 31); the other days' files are added to their zalog_NN.zip
@@ -46,6 +49,19 @@
  *       first line of each new day; temp.txt holds the lines of the call in
  *       progress at level 2. Setting up the log creates and deletes a
  *       zalog_NN.txt to learn whether the folder can hold it.
+ *
+ *   files the caller names (the fiscal-memory reading, the fiscal-memory
+ *       download): written under a temporary name beside the final one
+ *       ("<name>.<pid>-<n>.tmp") and renamed over it only when the whole
+ *       file was written; a call that fails leaves no new file and any file
+ *       that was under the name as it was. A name too long to be taken
+ *       whole (the download's: 1024 characters, with "./" in front of a
+ *       relative one; the reading's: PATH_MAX) is refused with validation
+ *       word 0x0800 + its argument's number, never cut to another name.
+ *   EAD line: the signature of a text file is appended to that file in one
+ *       write ("EAD" and 256 upper-case hexadecimal digits, no line end); a
+ *       write that fails is cut off again, so the file is signed or as it
+ *       was.
  *
  * When the working folders or the day journal cannot be made (a working
  * directory the process cannot write in), a framed call fails before its
@@ -55,7 +71,17 @@
  *
  * Environment. ZAVRO_JOURNAL_MASK: 40 hexadecimal digits that replace the
  * built-in mask of the journal guard; any other value leaves the built-in
- * mask. The library starts the Info-ZIP "zip" program with posix_spawnp: no
+ * mask. ZAVRO_EAD_KEY: the private key of the EAD signature the library
+ * appends to the files it makes; unset, a key built into the library (kept
+ * masked in its data: obfuscation, not protection). Its value is the key
+ * as text, or, when it begins with "/" or ".", the path of a file (a
+ * regular file of up to 8192 bytes) holding the text: eight hexadecimal
+ * numbers separated by blanks, line ends or ":", in this order: modulus
+ * (1024 bits), public exponent, private exponent, primes p and q,
+ * d mod (p - 1), d mod (q - 1), q^-1 mod p. A value that cannot be read or
+ * is not such a key makes every signing fail (result 1, the file as it
+ * was); the built-in key is not used then. Nothing of the key is logged.
+ * The library starts the Info-ZIP "zip" program with posix_spawnp: no
  * shell, found on PATH, with the caller's environment (from which zip takes
  * its ZIPOPT and ZIP options) and none of the caller's descriptors above
  * standard error (with glibc 2.34 or later); the call waits for it to end.
@@ -101,7 +127,8 @@
  *       null pointer), 2 bad date, 3 bad time, 6 empty, 8 file cannot be
  *       created. 0x0800 (code 8, argument 0): the working folders or the day
  *       journal cannot be made (see above). The port search's outputs:
- *       0x0901 and 0x0902 for a null first or second output. 0: no refusal.
+ *       0x0901 and 0x0902 for a null first or second output. 0x0211: a slip
+ *       station mode other than 0 or 1. 0: no refusal.
  *   transport word    the line: 0 success, 1 port already open, 3 port not
  *       open, 4 invalid port, 5 invalid speed, 6 timeout or unexpected byte,
  *       7 write failed, 8 modem lines down, 9 overflow, 10 bad hex digit, 11
@@ -119,9 +146,11 @@
  *       the same table there itself, without sending: 0x0101 (a managerial
  *       report at a month's end on older firmware; an item query with no
  *       document in its item phase), 0x0102 (no coupon to take a subtotal
- *       of; a status query the firmware refuses), 0x0210 (a number that does
- *       not fit its field), 0x0A12 (nothing to void), 0x0E0C, 0x0E0D and
- *       0x0E0E (a credit/debit slip step without the slip).
+ *       of; a status query the firmware refuses; a cheque while a document
+ *       is open on older firmware), 0x0210 (a number that does not fit its
+ *       field), 0x0307 (a slip station operation on a model without one),
+ *       0x0A12 (nothing to void), 0x0E0C, 0x0E0D and 0x0E0E (a credit/debit
+ *       slip step without the slip), 0x3002 (no cheque layout).
  *
  * After a framed call the validation and return-code words are those of the
  * operation, the transport and the two status words those of the status
@@ -188,6 +217,17 @@
 #define ZAVRO_COMMAND_LOG_WIDTH 270
 #define ZAVRO_COMMAND_LOG_SIZE_WIDTH 4
 #define ZAVRO_API_VERSION_WIDTH 8      /* GetApiVersion */
+/* Slip station */
+#define ZAVRO_MICR_WIDTH 100           /* a cheque's MICR line */
+
+/* Fiscal-memory reading and the printer facts of the day's files */
+#define ZAVRO_NATIONAL_CODE_WIDTH 6    /* the national ECF code */
+#define ZAVRO_PAF_FILE_NAME_WIDTH 32   /* the PAF-ECF file name */
+#define ZAVRO_SB_VERSION_WIDTH 8       /* the basic software's version */
+#define ZAVRO_SB_DATE_WIDTH 8          /* its date, DDMMYYYY */
+#define ZAVRO_SB_TIME_WIDTH 6          /* its time, HHMMSS */
+#define ZAVRO_GROSS_SALE_WIDTH 23      /* the day's gross sale */
+#define ZAVRO_PREVIOUS_GROSS_WIDTH 14  /* the last Z report's gross sale */
 
 #ifdef __cplusplus
 extern "C" {
@@ -371,6 +411,27 @@ ZAVRO_API int CZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* m
 /* The library's version, 3.1.0 (ZAVRO_DLL_VERSION_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Versao_DLL(char* out);
 ZAVRO_API int CZAVRO_Obter_Versao_DLL(char* out);
+/* Version (ZAVRO_SB_VERSION_WIDTH), date (ZAVRO_SB_DATE_WIDTH) and, in the
+ * EX form, time (ZAVRO_SB_TIME_WIDTH) of the printer's basic software, read
+ * from the fiscal-memory reading at the first call after loading and kept.
+ * The outputs are not cleared. */
+ZAVRO_API int ZAVRO_Obter_Versao_SWBasico(char* version, char* date);
+ZAVRO_API int CZAVRO_Obter_Versao_SWBasico(char* version, char* date);
+ZAVRO_API int ZAVRO_Obter_Versao_SWBasicoEX(char* version, char* date, char* time);
+ZAVRO_API int CZAVRO_Obter_Versao_SWBasicoEX(char* version, char* date, char* time);
+/* The national ECF code of the printer's build and model
+ * (ZAVRO_NATIONAL_CODE_WIDTH; "000000" for a printer without one) and the
+ * PAF-ECF file name of the day (ZAVRO_PAF_FILE_NAME_WIDTH): the code, the
+ * last 14 characters of the serial number, the printer's date DDMMYYYY and
+ * ".txt". Either output may be null. Not cleared. */
+ZAVRO_API int ZAVRO_Obter_Codigo_Nacional_ECF(char* code, char* fileName);
+ZAVRO_API int CZAVRO_Obter_Codigo_Nacional_ECF(char* code, char* fileName);
+/* The day's gross sale (ZAVRO_GROSS_SALE_WIDTH) and the last Z report's
+ * (ZAVRO_PREVIOUS_GROSS_WIDTH; on older firmware taken from the
+ * fiscal-memory reading of that Z report, without leading zeros). Not
+ * cleared. */
+ZAVRO_API int ZAVRO_Obter_Venda_Bruta(char* gross, char* previousGross);
+ZAVRO_API int CZAVRO_Obter_Venda_Bruta(char* gross, char* previousGross);
 
 /* On the port as it is: no port is opened or closed for these. */
 ZAVRO_API int ZAVRO_Obter_Numero_Usuario(char* out); /* ZAVRO_USER_NUMBER_WIDTH */
@@ -381,6 +442,8 @@ ZAVRO_API int ZAVRO_Obter_Estado_Microchaves(unsigned char* out);
  * (ZAVRO_COMMAND_LOG_SIZE_WIDTH). */
 ZAVRO_API int ZAVRO_Obter_Log_Comandos(char* log, char* size);
 ZAVRO_API int CZAVRO_Obter_Log_Comandos(char* log, char* size);
+/* This platform keeps no registry: writes nothing to value and returns 1. */
+ZAVRO_API int ZAVRO_Obter_Valor_Registro(unsigned char* key, unsigned char* value);
 
 /* ---- Fiscal coupon ----
  *
@@ -600,6 +663,50 @@ ZAVRO_API int CZAVRO_NaoFiscal_Sangria(char* amount, int decimals);
 ZAVRO_API int ZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals);
 ZAVRO_API int CZAVRO_NaoFiscal_Fundo_Troco(char* amount, int decimals);
 
+/* ---- Fiscal reports ---- */
+
+/* The fiscal-memory reading from start to end (dates DDMMYYYY with flag 1,
+ * else Z counters). Flags: 1 by date, 2 simplified, 4 printed (nothing
+ * returned), 8 the text into buffer (capacity bytes; *size its length; a
+ * longer text fails with validation word 0x0707 and no file), 16 the text
+ * into the file path (signed with the EAD line while signing is on). The
+ * buffer is not cleared and gets a terminating zero only when the text is
+ * shorter than capacity. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flags, char* buffer, char* path,
+                                               int* size, int capacity);
+ZAVRO_API int CZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flags, char* buffer, char* path,
+                                                int* size, int capacity);
+
+/* ---- Fiscal-memory download ---- */
+
+/* The whole fiscal memory into the file path (a relative path below "./")
+ * as binary records: u32 type, u32 date, u32 time, u16 length and the data,
+ * little-endian; a third-generation printer's reading header first; the
+ * printer's signature block last when its firmware signs its reading. A
+ * null path gives validation word 0x0901, a path that cannot be created
+ * 0x0801. */
+ZAVRO_API int ZAVRO_Salvar_Binario_MF(char* path);
+ZAVRO_API int CZAVRO_Salvar_Binario_MF(char* path);
+ZAVRO_API int ZAVRO_Obter_Arquivo_Binario_MF(char* path);
+ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MF(char* path);
+/* The same without the argument line in the call log. */
+ZAVRO_API int ZAVRO_Obter_Binario_MF(char* path);
+ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
+
+/* ---- File signature ---- */
+
+/* Appends to the file path the EAD line signed with the caller's 1024-bit
+ * key: modulus and private exponent as exactly 256 hexadecimal digits each
+ * (public exponent 65537); a file that does not end in CR or LF gets CR LF
+ * first, in the same write. The int arguments are not read. 1 for a key text
+ * of another length or with other characters, a key whose parts do not
+ * belong together, or a file that cannot be opened or written (left as it
+ * was). Writes no call-log line. */
+ZAVRO_API int ZAVRO_Display_Antiga(char* path, int unused1, int unused2, char* modulusHex, char* privateExponentHex,
+                                   int unused3);
+ZAVRO_API int CZAVRO_Display_Antiga(char* path, int unused1, int unused2, char* modulusHex,
+                                    char* privateExponentHex, int unused3);
+
 /* ---- Cash drawer ---- */
 
 /* Opens the cash drawer; the character is only logged. */
@@ -610,6 +717,221 @@ ZAVRO_API int CZAVRO_Impressora_Abrir_Gaveta(void);
 /* True when the drawer is open; the output is not cleared. */
 ZAVRO_API int ZAVRO_Gaveta_Obter_Estado(bool* open);
 ZAVRO_API int CZAVRO_Gaveta_Obter_Estado(bool* open);
+
+/* ---- Slip station: only on the models whose name begins with "QR-V5100";
+ * any other model refuses with return code 0x0307 and nothing is sent to
+ * the slip station. A slip operation still pending is cancelled before a
+ * layout is set and before the slip is prepared. ---- */
+
+/* The currency names printed on cheques, up to 20 characters each. */
+ZAVRO_API int ZAVRO_Cheque_Configurar_Moeda(char* singular, char* plural);
+ZAVRO_API int CZAVRO_Cheque_Configurar_Moeda(char* singular, char* plural);
+/* The two layout records of a bank's cheque, taken as given: six values,
+ * then nine. */
+ZAVRO_API int ZAVRO_Cheque_Configurar_Parametros1(char* bank, char* value1, char* value2, char* value3, char* value4,
+                                                  char* value5, char* value6);
+ZAVRO_API int CZAVRO_Cheque_Configurar_Parametros1(char* bank, char* value1, char* value2, char* value3,
+                                                   char* value4, char* value5, char* value6);
+ZAVRO_API int ZAVRO_Cheque_Configurar_Parametros2(char* bank, char* value1, char* value2, char* value3, char* value4,
+                                                  char* value5, char* value6, char* value7, char* value8,
+                                                  char* value9);
+ZAVRO_API int CZAVRO_Cheque_Configurar_Parametros2(char* bank, char* value1, char* value2, char* value3,
+                                                   char* value4, char* value5, char* value6, char* value7,
+                                                   char* value8, char* value9);
+/* Prints a cheque. The amount is digits only, at most 2147483647 (else
+ * return code 0x0210), divided by 10 when decimals is 3; payee up to 40
+ * characters, city 30, date 40; text up to 80, printed as two lines of 40,
+ * the first right-aligned. With a document open, older firmware refuses it
+ * (return code 0x0102). */
+ZAVRO_API int ZAVRO_Cheque_Imprimir(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                    char* text);
+ZAVRO_API int CZAVRO_Cheque_Imprimir(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                     char* text);
+/* The same after sending the bank's layout from "poscheque.dat" of the
+ * current folder (rows of the bank number and fifteen values, separated by
+ * commas; the row of bank 1 serves a bank without a row), under bank "01";
+ * return code 0x3002 when the file or a usable row is missing or the printer
+ * refuses the layout. */
+ZAVRO_API int ZAVRO_Cheque_ImprimirEX(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                      char* text);
+ZAVRO_API int CZAVRO_Cheque_ImprimirEX(char* bank, char* amount, int decimals, char* payee, char* city, char* date,
+                                       char* text);
+ZAVRO_API int ZAVRO_Cheque_Preparar_Endosso(void);
+ZAVRO_API int CZAVRO_Cheque_Preparar_Endosso(void);
+/* Selects the slip station: two texts taken as given and mode 0 or 1
+ * (another mode: validation word 0x0211). */
+ZAVRO_API int ZAVRO_Endosso_Estacao_Cheque(char* text1, char* text2, int mode);
+ZAVRO_API int CZAVRO_Endosso_Estacao_Cheque(char* text1, char* text2, int mode);
+ZAVRO_API int ZAVRO_Cheque_Endosso_Estacao(char* text1, char* text2, int mode);
+ZAVRO_API int CZAVRO_Cheque_Endosso_Estacao(char* text1, char* text2, int mode);
+/* Selects the station, waits up to 10 seconds for the slip (else cancels it
+ * and returns 1), prints line (up to 40 characters) and ejects the slip;
+ * the CFG form ejects upward when upward is true. */
+ZAVRO_API int ZAVRO_Endosso_Estacao_ChequeEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int CZAVRO_Endosso_Estacao_ChequeEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int ZAVRO_Cheque_Endosso_EstacaoEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int CZAVRO_Cheque_Endosso_EstacaoEX(char* text1, char* text2, int mode, char* line);
+ZAVRO_API int ZAVRO_Cheque_Endosso_EstacaoCFG(char* text1, char* text2, int mode, char* line, bool upward);
+ZAVRO_API int CZAVRO_Cheque_Endosso_EstacaoCFG(char* text1, char* text2, int mode, char* line, bool upward);
+/* One line of up to 40 characters on the slip. */
+ZAVRO_API int ZAVRO_Cheque_Imprimir_Endosso(char* text);
+ZAVRO_API int CZAVRO_Cheque_Imprimir_Endosso(char* text);
+ZAVRO_API int ZAVRO_Cheque_Ejetar_Endosso(void);
+ZAVRO_API int CZAVRO_Cheque_Ejetar_Endosso(void);
+/* Cancels the pending slip operation. */
+ZAVRO_API int ZAVRO_Cheque_Cancelar_Impressao(void);
+ZAVRO_API int CZAVRO_Cheque_Cancelar_Impressao(void);
+/* The cheque's MICR line (ZAVRO_MICR_WIDTH); then the cheque is ejected. */
+ZAVRO_API int ZAVRO_Cheque_Ler_MICR(char* out);
+ZAVRO_API int CZAVRO_Cheque_Ler_MICR(char* out);
+/* An authentication of up to 50 characters on the slip, and its reprint. */
+ZAVRO_API int ZAVRO_Autenticar_Imprimir(char* text);
+ZAVRO_API int CZAVRO_Autenticar_Imprimir(char* text);
+ZAVRO_API int ZAVRO_Autenticar_Reimprimir(void);
+ZAVRO_API int CZAVRO_Autenticar_Reimprimir(void);
+
+/* ---- Customer display (every model) ---- */
+
+/* The text as given. */
+ZAVRO_API int ZAVRO_Display_Enviar_Texto(char* text);
+ZAVRO_API int CZAVRO_Display_Enviar_Texto(char* text);
+/* Row and column as decimal text, 0 as an empty field. */
+ZAVRO_API int ZAVRO_Display_Cursor(int mode, int row, int column);
+ZAVRO_API int CZAVRO_Display_Cursor(int mode, int row, int column);
+ZAVRO_API int ZAVRO_Display_Apagar_Texto(int mode);
+ZAVRO_API int CZAVRO_Display_Apagar_Texto(int mode);
+/* One setting per value in 0 to 16 (first, second, third); values outside
+ * are skipped. */
+ZAVRO_API int ZAVRO_Display_Configurar(int first, int second, int third);
+ZAVRO_API int CZAVRO_Display_Configurar(int first, int second, int third);
+ZAVRO_API int ZAVRO_Display_Inicializar(int mode);
+ZAVRO_API int CZAVRO_Display_Inicializar(int mode);
+
+/* ---- Printer setup ----
+ * Names of managerial reports, payment means and non-fiscal totalizers go to
+ * the printer cut to 40 characters and in its code page; the other texts as
+ * given (up to 1024 characters). A null text is refused (validation word 256
+ * plus its number), nothing sent. */
+
+/* A tax rate of 4 digits (1800 for 18.00 %); iss true: an ISS rate. */
+ZAVRO_API int ZAVRO_Config_Aliquota(char* rate, bool iss);
+ZAVRO_API int CZAVRO_Config_Aliquota(char* rate, bool iss);
+ZAVRO_API int ZAVRO_Config_Relatorio_Gerencial(char* name);
+ZAVRO_API int CZAVRO_Config_Relatorio_Gerencial(char* name);
+/* Payment means index (as the printer numbers them) named name; flag true
+ * links it to a credit/debit slip. */
+ZAVRO_API int ZAVRO_Config_Forma_Pagamento(bool flag, char* index, char* name);
+ZAVRO_API int CZAVRO_Config_Forma_Pagamento(bool flag, char* index, char* name);
+/* In the first of the 20 entries without a name; all 20 named: return code
+ * 0x050C, nothing defined. */
+ZAVRO_API int ZAVRO_Config_Forma_PagamentoEX(bool flag, char* name);
+ZAVRO_API int CZAVRO_Config_Forma_PagamentoEX(bool flag, char* name);
+/* The printer's number of the new totalizer goes into *index (not null). */
+ZAVRO_API int ZAVRO_Config_Totalizador_NaoFiscal(char* name, int* index);
+ZAVRO_API int CZAVRO_Config_Totalizador_NaoFiscal(char* name, int* index);
+/* Deletions: the text as given. */
+ZAVRO_API int ZAVRO_Excluir_Aliquota(char* rate);
+ZAVRO_API int CZAVRO_Excluir_Aliquota(char* rate);
+ZAVRO_API int ZAVRO_Excluir_Relatorio_Gerencial(char* report);
+ZAVRO_API int CZAVRO_Excluir_Relatorio_Gerencial(char* report);
+ZAVRO_API int ZAVRO_Excluir_Forma_Pagamento(char* payment);
+ZAVRO_API int CZAVRO_Excluir_Forma_Pagamento(char* payment);
+ZAVRO_API int ZAVRO_Excluir_NaoFiscal(char* totalizer);
+ZAVRO_API int CZAVRO_Excluir_NaoFiscal(char* totalizer);
+/* On the port as it is (no port is opened or closed). The date DDMMYY,
+ * DDMMYYYY, DD/MM/YY or DD/MM/YYYY (years 20yy) and the time HHMMSS or
+ * HH:MM:SS go to the printer as DDMMYYYY and HHMMSS; each text is rewritten
+ * in that form where it is not longer (a DDMMYY date keeps its six
+ * characters). Anything else: return code 0x020C, nothing sent. */
+ZAVRO_API int ZAVRO_Ajustar_Relogio(char* date, char* time, bool flag);
+ZAVRO_API int CZAVRO_Ajustar_Relogio(char* date, char* time, bool flag);
+/* Switches daylight-saving time over (on when off, off when on). */
+ZAVRO_API int ZAVRO_Config_Horario_Verao(void);
+ZAVRO_API int CZAVRO_Config_Horario_Verao(void);
+/* Four header lines of up to 56 characters (third-generation printers; 40 on
+ * the others), then two texts as given. */
+ZAVRO_API int ZAVRO_Configurar_Usuario(char* line1, char* line2, char* line3, char* line4, char* data5,
+                                       char* data6);
+ZAVRO_API int CZAVRO_Configurar_Usuario(char* line1, char* line2, char* line3, char* line4, char* data5,
+                                        char* data6);
+ZAVRO_API int ZAVRO_Config_Espaco_Entre_Documentos(char* lines);
+ZAVRO_API int CZAVRO_Config_Espaco_Entre_Documentos(char* lines);
+ZAVRO_API int ZAVRO_Config_Espaco_Entre_Linhas(char* spacing);
+ZAVRO_API int CZAVRO_Config_Espaco_Entre_Linhas(char* spacing);
+/* The logo: value characters of data (hexadecimal text, up to 1441
+ * characters, never past its end) as bytes, then text. */
+ZAVRO_API int ZAVRO_Config_Logotipo(char* data, int value, char* text);
+ZAVRO_API int CZAVRO_Config_Logotipo(char* data, int value, char* text);
+ZAVRO_API int ZAVRO_Config_Habilita_Logotipo(bool on);
+ZAVRO_API int CZAVRO_Config_Habilita_Logotipo(bool on);
+ZAVRO_API int ZAVRO_Config_Corte_Papel(bool on);
+ZAVRO_API int CZAVRO_Config_Corte_Papel(bool on);
+ZAVRO_API int ZAVRO_Config_ReducaoZ_Automatica(bool on);
+ZAVRO_API int CZAVRO_Config_ReducaoZ_Automatica(bool on);
+/* Up to 20 characters, blanks at both ends dropped. OperadorEX with
+ * checkFirst not 0 sends nothing when that operator is already set
+ * (firmware builds above 243). */
+ZAVRO_API int ZAVRO_Config_Operador(char* name);
+ZAVRO_API int CZAVRO_Config_Operador(char* name);
+ZAVRO_API int ZAVRO_Config_OperadorEX(char* name, int checkFirst);
+ZAVRO_API int CZAVRO_Config_OperadorEX(char* name, int checkFirst);
+/* The printer's own serial speed: "9600", "19200", "38400", "57600" or
+ * "115200" (the library's port stays as it is); another text: 1, nothing
+ * sent or recorded; null: validation word 0x0601. */
+ZAVRO_API int ZAVRO_Config_Serial_Impressora(char* speed);
+ZAVRO_API int CZAVRO_Config_Serial_Impressora(char* speed);
+/* roundTrunc beginning with "T" truncates, anything else rounds;
+ * manufactured is sent as given. */
+ZAVRO_API int ZAVRO_Config_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
+ZAVRO_API int CZAVRO_Config_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
+/* This platform keeps no registry: stores nothing and returns 0. */
+ZAVRO_API int ZAVRO_Config_Valor_Registro(unsigned char* key, unsigned char* value);
+
+/* ---- The library's own settings (no printer; each returns 0) ----
+ * Kept for the process only: EAD signing is on and the CAT52 mode is on at
+ * loading, the others off. Any value but 0 switches on (for the bool, its
+ * low byte). RJSSER16 on switches the CAT52 mode off. */
+ZAVRO_API int ZAVRO_Config_Habilita_EAD(bool on);
+ZAVRO_API int CZAVRO_Config_Habilita_EAD(bool on);
+ZAVRO_API int ZAVRO_Config_Habilita_CAT52_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_CAT52_Auto(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_RJSSER16_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_RJSSER16_Auto(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_Mensagem_Cupom_Mania(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_Mensagem_Cupom_Mania(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_PAFECF_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_PAFECF_Auto(int on);
+ZAVRO_API int ZAVRO_Config_Habilita_Sintegra_Auto(int on);
+ZAVRO_API int CZAVRO_Config_Habilita_Sintegra_Auto(int on);
+/* The establishment of the Sintegra file, each text cut to 35, 34, 5, 22,
+ * 15, 30, 8, 2, 10, 12 and 28 characters. A null text: 1, nothing kept.
+ * Otherwise 0; with an empty company name, city or state the library's copy
+ * stays as it was (the call log's result line shows 1) while the day
+ * journal's copy takes the values. */
+ZAVRO_API int ZAVRO_Config_Dados_Sintegra(char* companyName, char* street, char* number, char* complement,
+                                          char* district, char* city, char* zipCode, char* state, char* fax,
+                                          char* telephone, char* contact);
+ZAVRO_API int CZAVRO_Config_Dados_Sintegra(char* companyName, char* street, char* number, char* complement,
+                                           char* district, char* city, char* zipCode, char* state, char* fax,
+                                           char* telephone, char* contact);
+/* The application's PAF-ECF identification, cut to 14, 14, 14, 40, 40, 10,
+ * 32 and 4 characters; also given to the day journal while the automatic
+ * PAF-ECF mode is on. Returns 0; a null text is refused in the status record
+ * (validation word 256 plus its number, the eighth counting as 10). */
+ZAVRO_API int ZAVRO_Config_Dados_PAFECF(char* cnpj, char* stateRegistration, char* cityRegistration,
+                                        char* companyName, char* applicationName, char* version, char* md5,
+                                        char* erVersion);
+ZAVRO_API int CZAVRO_Config_Dados_PAFECF(char* cnpj, char* stateRegistration, char* cityRegistration,
+                                         char* companyName, char* applicationName, char* version, char* md5,
+                                         char* erVersion);
+
+/* ---- Paper ---- */
+
+ZAVRO_API int ZAVRO_Impressora_Cortar_Papel(void);
+ZAVRO_API int CZAVRO_Impressora_Cortar_Papel(void);
+/* Feeds lines modulo 100. */
+ZAVRO_API int ZAVRO_Impressora_Avancar_Papel(int lines);
+ZAVRO_API int CZAVRO_Impressora_Avancar_Papel(int lines);
 
 /* ---- System ---- */
 
@@ -625,6 +947,12 @@ ZAVRO_API int CZAVRO_Sys_Aguardar_Arquivo(char* path, int seconds, bool flag, bo
 /* Accepted without effect. */
 ZAVRO_API int ZAVRO_Sys_Bloquear_Entradas(bool on);
 ZAVRO_API int CZAVRO_Sys_Bloquear_Entradas(bool on);
+/* Switches agent mode on (for the rest of the process); unless mode is 1 it
+ * also takes the printer folder from ./za_linux.dat when that was refreshed
+ * less than 180 seconds ago, else asks the printer and rewrites the file.
+ * 1 only when the file can be neither opened nor created. Logs nothing; no
+ * alias. */
+ZAVRO_API int ZAVRO_ZAAgente_Linux(int mode);
 
 #ifdef __cplusplus
 }

@@ -28,11 +28,13 @@ const char* pszShown(const char* text) { return text != nullptr ? text : ""; }
 const char* pszShown(const unsigned char* text) { return pszShown(reinterpret_cast<const char*>(text)); }
 
 // Read as a byte: a caller's bool may hold any value.
-bool bFlag(const bool& value) {
+int iFlagByte(const bool& value) {
     unsigned char byte = 0;
     std::memcpy(&byte, &value, 1);
-    return byte != 0;
+    return byte;
 }
+
+bool bFlag(const bool& value) { return iFlagByte(value) != 0; }
 
 const char* pszFlag(const bool& value) { return bFlag(value) ? "T" : "F"; }
 

@@ -104,6 +104,8 @@ const char* pszShown(const unsigned char* text);
 bool bFlag(const bool& value);
 // A bool argument: "T" when its byte is not zero, else "F".
 const char* pszFlag(const bool& value);
+// A bool argument logged with "%d": the byte the caller passed.
+int iFlagByte(const bool& value);
 // A bool output as the caller's byte holds it: "T", "F", or nothing for null.
 const char* pszFlagOutput(const bool* out);
 

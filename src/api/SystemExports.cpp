@@ -1,6 +1,6 @@
 // The system exports: the call log's folder and level, waiting for a file,
-// and the input block this platform accepts without effect. None of them
-// needs the printer: no preparation and no closing query.
+// the input block this platform accepts without effect, and agent mode. None
+// of them needs a framed call: no preparation and no closing query.
 #include <climits>
 #include <cstdio>
 
@@ -70,6 +70,10 @@ int ZAVRO_Sys_Bloquear_Entradas(bool on) {
     vLogLine("HLI {\"%s\"}", pszFlag(on));
     return iSimpleExport([&] { return clsZavroInterface.dwBlockInput(bFlag(on)); }, Frame::None);
 }
+
+// Agent mode: no log lines and no frame. Mode 1 only switches it on; any
+// other mode also refreshes "za_linux.dat". No alias.
+int ZAVRO_ZAAgente_Linux(int mode) { return clsZavroInterface.dwSetZAAgeteLinux(mode); }
 
 ZAVRO_ALIAS(CZAVRO_Sys_Log, ZAVRO_Sys_Log);
 ZAVRO_ALIAS(CZAVRO_Sys_Aguardar_Arquivo, ZAVRO_Sys_Aguardar_Arquivo);

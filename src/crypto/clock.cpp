@@ -1,6 +1,7 @@
 // The library's one clock and sleep, and the transport's waits.
 #include "crypto/clock.h"
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -11,6 +12,10 @@ constexpr int TRANSPORT_OWN_WAIT = -1;
 
 ClockNow gNow = nullptr;
 STTRANSPORTWAITS gWaits = {TRANSPORT_OWN_WAIT, TRANSPORT_OWN_WAIT};
+// Skipped sleeps, and the time they added to the monotonic clock (kept when
+// sleeps become real again, so that the clock never goes back).
+std::atomic<bool> gSkipSleeps{false};
+std::atomic<long long> gSkippedNs{0};
 
 }  // namespace
 
@@ -22,6 +27,10 @@ bool CLK_Local_Time(time_t moment, struct tm* local) { return localtime_r(&momen
 
 void CLK_Sleep_Ns(long long nanoseconds) {
     if (nanoseconds <= 0) return;
+    if (gSkipSleeps) {
+        gSkippedNs += nanoseconds;
+        return;
+    }
     struct timespec left;
     left.tv_sec = static_cast<time_t>(nanoseconds / NANOS_PER_SECOND);
     left.tv_nsec = static_cast<long>(nanoseconds % NANOS_PER_SECOND);
@@ -34,7 +43,7 @@ void CLK_Sleep_Ms(long milliseconds) { CLK_Sleep_Ns(milliseconds * NANOS_PER_MIL
 long long CLK_Monotonic_Ns() {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * NANOS_PER_SECOND + now.tv_nsec;
+    return static_cast<long long>(now.tv_sec) * NANOS_PER_SECOND + now.tv_nsec + gSkippedNs;
 }
 
 long long CLK_Monotonic_Ms() { return CLK_Monotonic_Ns() / NANOS_PER_MILLI; }
@@ -46,7 +55,10 @@ void CLK_Set_Transport_Waits(int retryWaitMs, int byteTimeoutMs) {
 
 STTRANSPORTWAITS CLK_Transport_Waits() { return gWaits; }
 
+void CLK_Set_Sleep_Skipped(bool skipped) { gSkipSleeps = skipped; }
+
 void CLK_Reset() {
     CLK_Set_Now(nullptr);
+    CLK_Set_Sleep_Skipped(false);
     CLK_Set_Transport_Waits(TRANSPORT_OWN_WAIT, TRANSPORT_OWN_WAIT);
 }

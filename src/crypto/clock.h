@@ -47,5 +47,10 @@ struct STTRANSPORTWAITS {
 void CLK_Set_Transport_Waits(int retryWaitMs, int byteTimeoutMs);
 STTRANSPORTWAITS CLK_Transport_Waits();
 
-// Back to the system clock and the transport's own waits.
+// Tests: with skipped sleeps a sleep does not wait but moves the monotonic
+// clock on by its span, so that a wait of seconds runs at once and still
+// sees its time pass. Off at load.
+void CLK_Set_Sleep_Skipped(bool skipped);
+
+// Back to the system clock, real sleeps and the transport's own waits.
 void CLK_Reset();

@@ -75,16 +75,14 @@ bool RunningDigest::bFinish(uint8_t* digest) {
     return true;
 }
 
-bool bDigestStream(Algorithm algorithm, FILE* stream, uint64_t limit, uint8_t* digest) {
-    if (stream == nullptr || digest == nullptr) return false;
+bool bFeedStream(RunningDigest& running, FILE* stream, uint64_t limit) {
+    if (stream == nullptr) return false;
     const std::unique_ptr<uint8_t[]> piece(new uint8_t[READ_PIECE_BYTES]);
-    RunningDigest running;
-    if (!running.bStart(algorithm)) return false;
     for (uint64_t hashed = 0; hashed < limit;) {
         const uint64_t wanted = limit - hashed;
         const size_t ask = wanted < READ_PIECE_BYTES ? static_cast<size_t>(wanted) : READ_PIECE_BYTES;
         const size_t got = std::fread(piece.get(), 1, ask, stream);
-        running.bFeed(piece.get(), got);
+        if (!running.bFeed(piece.get(), got)) return false;
         hashed += got;
         if (got < ask) break;
     }
@@ -92,7 +90,13 @@ bool bDigestStream(Algorithm algorithm, FILE* stream, uint64_t limit, uint8_t* d
         std::clearerr(stream);
         return false;
     }
-    return running.bFinish(digest);
+    return true;
+}
+
+bool bDigestStream(Algorithm algorithm, FILE* stream, uint64_t limit, uint8_t* digest) {
+    if (stream == nullptr || digest == nullptr) return false;
+    RunningDigest running;
+    return running.bStart(algorithm) && bFeedStream(running, stream, limit) && running.bFinish(digest);
 }
 
 bool bDigestFile(Algorithm algorithm, const char* path, uint64_t limit, uint8_t* digest) {

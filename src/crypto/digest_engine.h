@@ -39,6 +39,10 @@ private:
     bool started = false;
 };
 
+// Feeds the stream from its current position to its end, or its next limit
+// bytes when it is longer, to a started message. False when a read fails or
+// the message was not started.
+bool bFeedStream(RunningDigest& running, FILE* stream, uint64_t limit);
 // Digest of the stream from its current position to its end, or of its next
 // limit bytes when it is longer. False, with the digest untouched, when a
 // read fails or the engine cannot run.

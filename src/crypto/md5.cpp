@@ -24,3 +24,9 @@ int MD5_Execute_Limited(const char* path, uint8_t digest[16], int64_t limit) {
     digestengine::bDigestFile(Algorithm::MD5, path, limit > 0 ? static_cast<uint64_t>(limit) : 0u, digest);
     return 0;
 }
+
+bool MD5_DigestStream(FILE* stream, const uint8_t* tail, size_t tailLength, uint8_t digest[16]) {
+    digestengine::RunningDigest running;
+    return running.bStart(Algorithm::MD5) && digestengine::bFeedStream(running, stream, digestengine::NO_LIMIT) &&
+           running.bFeed(tail, tailLength) && running.bFinish(digest);
+}

@@ -1,7 +1,9 @@
 // MD5 (RFC 1321) over memory and over files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "crypto/digest_engine.h"
 
@@ -25,3 +27,7 @@ int MD5_Execute(const char* path, uint8_t digest[16]);
 // Digest of the first limit bytes of the file (the whole file when it is
 // shorter; nothing of it when limit is 0 or negative). Returns 0.
 int MD5_Execute_Limited(const char* path, uint8_t digest[16], int64_t limit);
+// Digest of the stream from its current position to its end, followed by
+// the tail bytes (none when tailLength is 0). False, with the digest
+// untouched, when a read fails.
+bool MD5_DigestStream(FILE* stream, const uint8_t* tail, size_t tailLength, uint8_t digest[16]);

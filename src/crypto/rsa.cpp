@@ -121,6 +121,11 @@ uint16_t PrivateOperationCrt(const tRSAKeys* keys, const KeySizes& s, const uint
     MTH_LongintMul(result, h, q, pw);
     MTH_LongintCast(m2, pw, s.productWords);
     MTH_LongintAdd(result, result, m2, s.productWords);
+    // The primes and the private exponents do not outlive the operation.
+    RSA_Wipe(p, sizeof p);
+    RSA_Wipe(q, sizeof q);
+    RSA_Wipe(exponent, sizeof exponent);
+    RSA_Wipe(coefficient, sizeof coefficient);
     return s.productWords;
 }
 
@@ -131,6 +136,7 @@ uint16_t PrivateOperationPlain(const tRSAKeys* keys, const KeySizes& s, const ui
     MTH_LongintToInteger(d, s.modulusWords, keys->d, s.modulusBytes);
     MTH_LongintToInteger(n, s.modulusWords, keys->n, s.modulusBytes);
     MTH_LongintModExp(result, message, d, n, s.modulusWords, s.modulusWords);
+    RSA_Wipe(d, sizeof d);
     return s.modulusWords;
 }
 
@@ -331,6 +337,10 @@ void RSA_GetPublicKey(const tRSAKeys* keys, tRSAPublicKey* pub) {
     pub->exponentLength = s.modulusBytes;
     std::memcpy(pub->modulus, keys->n, s.modulusBytes);
     std::memcpy(pub->exponent, keys->e, s.modulusBytes);
+}
+
+void RSA_Wipe(void* data, size_t length) {
+    if (data != nullptr) explicit_bzero(data, length);
 }
 
 void RSA_Start(tRSAContext* ctx, uint16_t hashType) {

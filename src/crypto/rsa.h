@@ -5,6 +5,7 @@
 // bytes of its field, as many as the key size needs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "crypto/md5.h"
@@ -74,6 +75,8 @@ void RSA_EncryptBufferNew(const tRSAKeys* keys, const uint8_t* data, uint16_t le
 // whose length byte exceeds the block leaves out and len untouched.
 void RSA_DecryptBuffer(const tRSASignature* sig, uint8_t* out, uint16_t* len, bool prefix);
 void RSA_GetPublicKey(const tRSAKeys* keys, tRSAPublicKey* pub);
+// Clears memory that held key material, in a way the compiler keeps.
+void RSA_Wipe(void* data, size_t length);
 
 void RSA_Start(tRSAContext* ctx, uint16_t hashType);
 void RSA_Update(tRSAContext* ctx, const uint8_t* data, uint16_t len);

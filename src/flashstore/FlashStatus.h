@@ -42,13 +42,33 @@ constexpr uint32_t TAG_OFFSET = 0x1FF;             // bits 0..8 of the tag
 constexpr uint32_t TAG_SECTOR_SHIFT = 9;
 constexpr uint32_t TAG_SECTOR_ERASED = 0x7FFFFF;   // tag bits 9..31 never written
 
-// The format header: version text and the module's copies of its block numbers.
+// The format header in sector 0: fields by their offsets (all multi-byte
+// fields little-endian); the module checks the version text and copies three
+// block numbers, the journal side reads them all.
 constexpr char FORMAT_VERSION[] = "2.13";
 constexpr uint32_t FORMAT_VERSION_SIZE = 4;
-constexpr uint32_t FORMAT_HEADER_BYTES = 88;
+constexpr uint32_t FORMAT_SUBSIDIARY = 4;     // 16 characters, no NUL
+constexpr uint32_t FORMAT_CREATED = 20;       // day, month 0..11, year - 1900, hour, minute
+constexpr uint32_t FORMAT_CREATED_SIZE = 5;
+constexpr uint32_t FORMAT_MODULE_ID = 28;     // 16 characters, no NUL
+constexpr uint32_t FORMAT_MODULE_ID_SIZE = 16;
+constexpr uint32_t FORMAT_ID_DIGITS = 36;     // four base-36 digits, least significant first
+constexpr uint32_t FORMAT_PAGESIZE = 44;
+constexpr uint32_t FORMAT_BLOCKSIZE = 48;
+constexpr uint32_t FORMAT_BLOCKS = 52;
+constexpr uint32_t FORMAT_BADBADDR = 56;
+constexpr uint32_t FORMAT_RMAPADDR = 60;
+constexpr uint32_t FORMAT_START128 = 64;
+constexpr uint32_t FORMAT_START64 = 68;
+constexpr uint32_t FORMAT_START0 = 72;
+constexpr uint32_t FORMAT_START192 = 76;
 constexpr uint32_t FORMAT_FIRST192 = 80;
 constexpr uint32_t FORMAT_FIRSTNDX = 82;
 constexpr uint32_t FORMAT_LASTNDX = 84;
+constexpr uint32_t FORMAT_NDXCOUNT = 86;
+constexpr uint32_t FORMAT_HEADER_BYTES = 88;
+constexpr uint32_t FORMAT_HEADER_DESCRIPTOR = 0xC8058;  // committed, not under repair, bit 15, 88 bytes used
+constexpr uint16_t MAX_INDEX_BLOCKS = 200;
 
 constexpr uint8_t STREAM_CODES = 4;   // streams 0, 64, 128 and 192 by their code 0..3
 constexpr uint8_t STREAM_192 = 3;
@@ -137,9 +157,52 @@ constexpr uint8_t EJ_CORRECTED = 253;
 
 constexpr uint8_t JOURNAL_DONE = 0;
 constexpr uint8_t JOURNAL_FULL = 2;
+constexpr uint8_t JOURNAL_READY = 0;
+constexpr uint8_t JOURNAL_FLASH_MISSING = 129;
+constexpr uint8_t JOURNAL_NOT_READY = 132;    // also the status of a store never started
+constexpr uint8_t JOURNAL_NO_DEVICE = 133;
+constexpr uint8_t JOURNAL_UNFORMATTED = 136;
+constexpr uint8_t JOURNAL_VERSION_MISMATCH = 137;
 constexpr uint8_t JOURNAL_INTERNAL_ERROR = 138;
+constexpr uint8_t JOURNAL_FAILED_BIT = 0x80;  // start-up failures and internal errors
+constexpr uint16_t KEY_LENGTH_UNKNOWN = 0xFFFF;
 
-// Error details set just before 138 is returned by the flash link.
-constexpr uint8_t DETAIL_HOST_IO = 30;  // the journal image could not be read or written
+// Statuses of the link and of the journal streams.
+constexpr uint8_t EJ_MODULE_FULL = 243;       // no block left: the journal is full
+constexpr uint8_t EJ_DATA_SMALLER = 245;      // comparison: the given byte is smaller (or the record shorter)
+constexpr uint8_t EJ_DATA_GREATER = 246;      // comparison: the given byte is greater
+constexpr uint8_t EJ_OTHER_RECORD = 247;      // the record is not the one compared
+constexpr uint8_t EJ_MARKER = 254;            // a checkpoint marker was read
+constexpr uint8_t EJ_END_OF_STREAM = 255;
+
+// Error details set just before 138 is returned.
+// The flash link:
+constexpr uint8_t DETAIL_DLCODE_SIZE = 17;    // code-memory size code above 17
+constexpr uint8_t DETAIL_SETRDHDR = 18;       // SetRdHdr refused
+constexpr uint8_t DETAIL_SETRDSECT = 19;      // SetRdSect refused
+constexpr uint8_t DETAIL_SETRDTEMPHDR = 20;   // SetRdTempHdr refused
+constexpr uint8_t DETAIL_SETRDTEMPSECT = 21;  // SetRdTempSect refused
+constexpr uint8_t DETAIL_WRTMPSECT = 22;      // unexpected reply to WrTmpSect
+constexpr uint8_t DETAIL_REPAIR = 23;         // unexpected reply to Repair
+constexpr uint8_t DETAIL_CHKNDX = 24;         // ChkNdx refused
+constexpr uint8_t DETAIL_WRNDX = 25;          // unexpected reply to WrNdx
+constexpr uint8_t DETAIL_CLRNDX = 26;         // unexpected reply to ClrNdx
+constexpr uint8_t DETAIL_COMPRESS = 27;       // unexpected reply to Compress
+constexpr uint8_t DETAIL_MIGRATE = 28;        // odd reply to Migrate
+constexpr uint8_t DETAIL_FLUSH = 29;          // unexpected reply to Flush
+constexpr uint8_t DETAIL_HOST_IO = 30;        // the journal image could not be read or written
+// The block layer:
+constexpr uint8_t DETAIL_TABLE_POSITION = 32; // a table position outside the table's blocks
+// The journal streams:
+constexpr uint8_t DETAIL_STREAM_NUMBER = 48;  // not one of the four streams (or a sub-file where one is needed)
+constexpr uint8_t DETAIL_NOT_STREAM_64 = 49;  // skipping to a data block on another stream
+constexpr uint8_t DETAIL_WRITE_SPAN = 50;     // a write would span 32 sectors or more
+constexpr uint8_t DETAIL_SECTOR_OVERRUN = 51; // a sector filled while no sector or fewer bytes were announced
+constexpr uint8_t DETAIL_FLUSH_SHORT = 52;    // a write ended before all announced bytes came
+constexpr uint8_t DETAIL_NO_PREVIOUS = 53;    // stepping back met the end of the stream or found no checkpoint
+constexpr uint8_t DETAIL_OUTSIDE_AREA = 54;   // a link, checkpoint or stream end outside its stream's area or block
+constexpr uint8_t DETAIL_LINK_LOOP = 55;      // a link back to a block already passed
+constexpr uint8_t DETAIL_HEADER_FORM = 56;    // a record header or marker that its stream cannot carry
+constexpr uint8_t DETAIL_END_LOST = 57;       // a stream whose start holds data has no temp sector
 
 }  // namespace flashstore

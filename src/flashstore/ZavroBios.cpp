@@ -1,5 +1,5 @@
-// What the module side of each generation is made of: its chip table `info`
-// and how its chip identifies itself.
+// What each generation is made of: the module side's chip table `info` and
+// how its chip identifies itself, and where the journal side differs.
 #include "flashstore/ZavroBios.h"
 
 namespace {
@@ -24,6 +24,8 @@ const ChipRow infoII[] = {
 
 const flashstore::ModuleGeneration GenerationII::MODULE = {infoII, false, true};
 const flashstore::ModuleGeneration GenerationIII::MODULE = {infoIII, true, false};
+const flashstore::JournalGeneration GenerationII::JOURNAL = {false, false};
+const flashstore::JournalGeneration GenerationIII::JOURNAL = {true, true};
 
 template class CZavroBios<GenerationII>;
 template class CZavroBios<GenerationIII>;

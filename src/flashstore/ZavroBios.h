@@ -1,9 +1,9 @@
 // The journal flash store of the second- and third-generation journal
 // boards: one object holding what the journal module keeps, the journal
-// side's state and hashes and the flash module it drives. CZavroBiosHII
-// serves generation 2 and CZavroBiosHIII generation 3; they are the one
-// class template over a generation trait, which says what the generations
-// differ in.
+// side's state and hashes, its layers (CJournalSide: flash link, block layer,
+// streams) and the flash module they drive. CZavroBiosHII serves generation 2
+// and CZavroBiosHIII generation 3; they are the one class template over a
+// generation trait, which says what the generations differ in.
 //
 // The journal side reaches the module only through ejflash_command and reads
 // data back with ejflash_readdatafast. Statuses are unsigned bytes, 0 for
@@ -15,45 +15,42 @@
 
 #include "flashstore/FlashModule.h"
 #include "flashstore/FlashStatus.h"
+#include "flashstore/JournalSide.h"
 #include "flashstore/ej_hash.h"
 
 namespace flashstore {
 
-// A stream cursor of the journal side.
-struct record;
-
 // A member that a generation does not have.
 struct NoMember {};
-
-// Values of `journal status`.
-constexpr uint8_t JOURNAL_READY = 0;
-constexpr uint8_t JOURNAL_FLASH_MISSING = 129;
-constexpr uint8_t JOURNAL_NOT_READY = 132;   // also the status of a store never started
-constexpr uint8_t JOURNAL_UNFORMATTED = 136;
-constexpr uint8_t JOURNAL_VERSION_MISMATCH = 137;
-constexpr uint8_t JOURNAL_FAILED_BIT = 0x80;  // start-up failures and internal errors
-constexpr uint16_t KEY_LENGTH_UNKNOWN = 0xFFFF;
 
 }  // namespace flashstore
 
 // Generation 2: the chip table without the rows 0xEC 0xDA and 0xEC 0xDC, a
-// chip that always reports 0xF1, no data high-water address.
+// chip that always reports 0xF1, no data high-water address; a corrected
+// read keeps 253 whatever the repair request gives, failed reads of the
+// block tables at start-up are not returned, and there are no reads of runs
+// of sectors.
 struct GenerationII {
     static const flashstore::ModuleGeneration MODULE;
+    static const flashstore::JournalGeneration JOURNAL;
     static constexpr bool HAS_DATA_HIGH_WATER = false;
+    static constexpr bool HAS_RUN_READS = false;
 };
 
 // Generation 3: the full chip table, identification by the select flags
 // (select EC DC is set at open), the data high-water address.
 struct GenerationIII {
     static const flashstore::ModuleGeneration MODULE;
+    static const flashstore::JournalGeneration JOURNAL;
     static constexpr bool HAS_DATA_HIGH_WATER = true;
+    static constexpr bool HAS_RUN_READS = true;
 };
 
 template <class Generation>
 class CZavroBios {
 public:
-    CZavroBios() : clsModule(Generation::MODULE) {}
+    CZavroBios()
+        : clsJournal(clsModule, uchDetail, hashtab, Generation::JOURNAL), clsModule(Generation::MODULE) {}
     CZavroBios(const CZavroBios&) = delete;
     CZavroBios& operator=(const CZavroBios&) = delete;
 
@@ -85,20 +82,30 @@ public:
     // Hands one module command to the module: 0, or 138 for a number that
     // names no command (nothing runs) and for a failure of the image file on
     // the host (`error detail` 30). The time-limit word is not used.
-    uint8_t ejflash_command(uint8_t number, const uint8_t* request, uint16_t length, uint32_t /*timelimit*/,
+    uint8_t ejflash_command(uint8_t number, const uint8_t* request, uint16_t length, uint32_t timelimit,
                             uint8_t* reply) {
-        clsModule.vLoadRequest(number, request, length);
-        if (!clsModule.bRunCommand(number, reply)) return flashstore::JOURNAL_INTERNAL_ERROR;
-        if (!clsModule.bHostFailed()) return flashstore::JOURNAL_DONE;
-        uchDetail = flashstore::DETAIL_HOST_IO;
-        return flashstore::JOURNAL_INTERNAL_ERROR;
+        return clsJournal.ejflash_command(number, request, length, timelimit, reply);
     }
     // Copies bytes from the module's current read address.
     uint8_t ejflash_readdatafast(uint8_t* destination, uint16_t length) {
-        clsModule.NAND_GetBytesLocal(destination, length);
-        return flashstore::JOURNAL_DONE;
+        return clsJournal.ejflash_readdatafast(destination, length);
+    }
+    // Raw sector reads, as the electronic journal reader makes them.
+    uint8_t ejflash_readsection(uint32_t address, uint8_t* buffer) {
+        return clsJournal.ejflash_readsection(address, buffer);
+    }
+    template <class G = Generation, std::enable_if_t<G::HAS_RUN_READS, int> = 0>
+    uint8_t ejflash_readsection_large(uint32_t address, uint8_t* buffer, uint32_t count) {
+        return clsJournal.ejflash_readsection_large(address, buffer, count);
+    }
+    template <class G = Generation, std::enable_if_t<G::HAS_RUN_READS, int> = 0>
+    uint8_t ejflash_readsection_skip(uint32_t address, uint8_t* buffer, uint32_t count, uint32_t* start) {
+        return clsJournal.ejflash_readsection_skip(address, buffer, count, start);
     }
 
+    // ----- the journal side's layers
+    flashstore::CJournalSide& journal() { return clsJournal; }
+    const flashstore::CJournalSide& journal() const { return clsJournal; }
     flashstore::CFlashModule& module() { return clsModule; }
     const flashstore::CFlashModule& module() const { return clsModule; }
 
@@ -112,6 +119,8 @@ private:
     uint8_t uchRecordPending = 0;
     uint8_t uchDetail = 0;  // `error detail`
     HighWater dwDataHighWater{};
+    // format header copy, stream layer, block layer, flash link
+    flashstore::CJournalSide clsJournal;
     // hash table
     uint8_t hashtab[flashstore::HASH_TABLE_SIZE] = {};
     // module side

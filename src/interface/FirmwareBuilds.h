@@ -49,4 +49,60 @@ constexpr bool bHasOldSlipOptions(int build) { return build <= 300; }
 // further by the daylight-saving mode and the fiscal status).
 constexpr bool bMayNeedJournalDumpRestart(int build) { return build >= 300 && build <= 310; }
 
+// A cheque is printed only while no document is open.
+constexpr bool bRefusesChequeWithDocumentOpen(int build) { return build <= 278; }
+
+// A refused slip preparation is followed by the selection of the slip station.
+constexpr bool bSelectsSlipStationAfterRefusedPreparation(int build) { return build > 243; }
+
+// The MICR reader's readiness is waited for in the printer status word; later
+// builds refuse the reading's start with a return code instead.
+constexpr bool bWaitsForMICRInStatus(int build) { return build <= 243; }
+
+// Logo printing has its newer options (3 on, 5 the second mode); earlier
+// builds know only option 1.
+constexpr bool bHasNewLogoOptions(int build) { return build >= 300; }
+
+// The printer can tell its current operator, so that setting the same one
+// again can be skipped.
+constexpr bool bCanSkipSameOperator(int build) { return build > 243; }
+
+// The journal reading by date takes its later pair of options (4, then 5)
+// instead of 1, then 3.
+constexpr bool bReadsJournalByDateWithLaterOptions(int build) { return build >= 285; }
+
+// The fiscal-memory reading as text ends without its closing lines (the
+// grand-total code, the printer and its clock), which the library writes.
+constexpr bool bOmitsReadingClosingLines(int build) { return build == 269; }
+
+// The printer may sign its binary fiscal-memory reading (when it has the
+// signature key).
+constexpr bool bMaySignBinaryReading(int build) { return build >= 288; }
+
+// The gross amounts query gives the last Z report's gross amount; older
+// builds give it only in the fiscal-memory reading.
+constexpr bool bHasGrossAmountsQuery(int build) { return build >= 244; }
+
+// A signed reading leaves a state in the firmware that the next reading must
+// reset.
+constexpr bool bKeepsSignedReadingState(int build) { return build >= 292; }
+
+// The national ECF code of a printer, by firmware build and model: the
+// models of one board generation share a suffix, and each build has a code
+// for each of the three families. Any other pair has "000000".
+struct STNATIONALCODES {
+    int iBuild;
+    const char* pszSuffix;  // after the family and a blank
+    const char* pszV5100;
+    const char* pszP38;
+    const char* pszP31;
+};
+inline constexpr STNATIONALCODES NATIONAL_CODES[] = {
+    {279, "GX", "972104", "972203", "000000"},    {244, "GXII", "972401", "972501", "972303"},
+    {269, "GXII", "972402", "972502", "972304"},  {292, "GXII", "972403", "972503", "972305"},
+    {297, "GXII", "972404", "972504", "972306"},  {298, "GXII", "972405", "972505", "972307"},
+    {310, "GXIII", "972802", "972602", "972702"},
+};
+constexpr char UNKNOWN_NATIONAL_CODE[] = "000000";
+
 }  // namespace firmware

@@ -3,8 +3,9 @@
 // after every document and closed at the Z report. The object lives inside
 // the interface object and calls back into it for its printer queries.
 //
-// This is its switched-off core: the binding to its owner and the on/off
-// state that the interface's setting changes.
+// This is its switched-off core: the binding to its owner, the on/off state
+// that the interface's setting changes, and the hooks the document operations
+// call.
 #pragma once
 
 class CZavroInterface;
@@ -22,6 +23,12 @@ public:
     int iMFDSpreadDownloadActive(bool on);
     // Switches it off.
     void vCheckDownloadAction();
+    // The hooks of the document operations: before a document, the file is
+    // to be brought up to date (or started); after a document the printer
+    // accepted, its journal data appended. The file work is not here yet:
+    // each gives 0 and touches nothing. The callers do not look at the result.
+    int iCheckAndCreateFile();
+    int iRecordBin();
 
     bool bIsActive() const { return bActive; }
     CZavroInterface* pOwner() const { return pZavro; }

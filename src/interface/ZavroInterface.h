@@ -167,6 +167,31 @@ constexpr size_t SALE_MESSAGE_CHARS = SALES_MESSAGE_LINE_SIZE - 1;
 constexpr size_t PRINT_LINE_CHARS = 150;          // one line of a non-fiscal document
 constexpr size_t FIFTEEN_LINE_CHARS = 56;         // each of fifteen lines, and the lines of a long text
 constexpr size_t DEVICE_TEXT_CHARS = sizeof(STSERIAL_CONFIG::szDevice) - 1;
+// The slip station's texts: the authentication, the cheque's currency names,
+// payee, city, date and text (two lines of 40), and an endorsement line.
+constexpr size_t AUTHENTICATION_CHARS = 50;
+constexpr size_t CURRENCY_NAME_CHARS = 20;
+constexpr size_t PAYEE_CHARS = 40;
+constexpr size_t CITY_CHARS = 30;
+constexpr size_t CHEQUE_DATE_CHARS = 40;
+constexpr size_t CHEQUE_TEXT_CHARS = 80;
+constexpr size_t SLIP_LINE_CHARS = 40;
+
+// The memory readings, the binary downloads, the EAD signature and the
+// printer facts of the day's files.
+constexpr int EAD_SIGN = 1;                  // the signing mode of dwInsertDS
+constexpr size_t EAD_LINE_CHARS = 259;       // "EAD" and 256 hexadecimal digits
+constexpr size_t CRIPT_DATA_BYTES = 528;     // the block cipher's clear data
+constexpr size_t CRIPT_TEXT_DIGITS = 1280;   // its cipher text, without the terminator
+constexpr size_t MF_RECORD_DATA_SIZE = REPLY_TEXT_SIZE;  // the data of one binary fiscal-memory record
+constexpr size_t NATIONAL_CODE_SIZE = ZAVRO_NATIONAL_CODE_WIDTH + 1;
+constexpr size_t PAF_FILE_NAME_SIZE = ZAVRO_PAF_FILE_NAME_WIDTH + 1;
+constexpr size_t SB_VERSION_SIZE = ZAVRO_SB_VERSION_WIDTH + 1;
+constexpr size_t SB_DATE_SIZE = ZAVRO_SB_DATE_WIDTH + 1;
+constexpr size_t SB_TIME_SIZE = ZAVRO_SB_TIME_WIDTH + 1;
+constexpr size_t USER_REGISTRATION_SIZE = 7;  // "000" and the user's three digits
+constexpr size_t LAST_GROSS_SIZE = ZAVRO_PREVIOUS_GROSS_WIDTH + 1;
+static_assert(BRUT_AMOUNT_SIZE == ZAVRO_GROSS_SALE_WIDTH + 1, "the gross sale as the printer sends it");
 
 class CZavroInterface {
 public:
@@ -499,6 +524,229 @@ public:
     // The blank-line rule of older firmware, on one line to be printed.
     void vChangeBlankToPoint(char* line);
 
+    // ---- Slip station, authentication and customer display ----
+    // The slip operations work only on the slip-station model: on any other
+    // the model check stores return code 775 and sends no slip command.
+
+    int dwIsSLIPCommandsAlloweded();
+    int dwAuthenticate(unsigned char* text);
+    int dwReAuthenticate();
+    int dwSetupCheckCurrency(unsigned char* singular, unsigned char* plural);
+    int dwSetupCheckParam01(unsigned char* bank, unsigned char* value1, unsigned char* value2, unsigned char* value3,
+                            unsigned char* value4, unsigned char* value5, unsigned char* value6);
+    int dwSetupCheckParam02(unsigned char* bank, unsigned char* value1, unsigned char* value2, unsigned char* value3,
+                            unsigned char* value4, unsigned char* value5, unsigned char* value6,
+                            unsigned char* value7, unsigned char* value8, unsigned char* value9);
+    // The amount is digits only and fits the printer's integer, else return
+    // code 528 before anything is sent.
+    int dwPrintCheck(unsigned char* bank, unsigned char* amount, int decimals, unsigned char* payee,
+                     unsigned char* city, unsigned char* date, unsigned char* text);
+    int dwPrintCheckEX(unsigned char* bank, unsigned char* amount, int decimals, unsigned char* payee,
+                       unsigned char* city, unsigned char* date, unsigned char* text);
+    int dwCheckPreparePaper();
+    int dwCheckPrintStation(unsigned char* text1, unsigned char* text2, int mode);
+    int dwCheckPrintStationEX(unsigned char* text1, unsigned char* text2, int mode, unsigned char* line);
+    int dwCheckPrintStationCFG(unsigned char* text1, unsigned char* text2, int mode, unsigned char* line,
+                               bool upward);
+    int dwCheckPrintTextLine(unsigned char* text);
+    int dwCheckEjectPaper();
+    int dwCheckEjectPaperUP();
+    int dwCheckCancel();
+    // The MICR line into out, which holds ZAVRO_MICR_WIDTH characters and a terminator.
+    int dwCheckReadMICR(unsigned char* out);
+    int dwDisplaySendText(unsigned char* text);
+    int dwDisplayCursor(int mode, int row, int column);
+    int dwDisplayClear(int mode);
+    int dwDisplayConfig(int first, int second, int third);
+    int dwDisplayStart(int mode);
+
+    // ---- Printer setup and paper ----
+    // Texts sent to the printer as setup names and header lines are cut and
+    // converted to its code page; the others go as given. A successful change
+    // of a table the object caches (tax rates, payment means, non-fiscal
+    // totalizers, decimal places) makes the next read ask the printer again.
+
+    int dwAddVat(unsigned char* rate, bool iss);
+    int dwAddManagerReport(unsigned char* name);
+    int dwAddPayment(bool flag, unsigned char* index, unsigned char* name);
+    // The name in the first slot of the payment-means table whose name is
+    // empty; return code 1292 when all 20 have names.
+    int dwAddPaymentEX(bool flag, unsigned char* name);
+    int dwAddNonFiscalTotalizer(unsigned char* name, int* index);
+    // The date (DDMMYY, DDMMYYYY, DD/MM/YY or DD/MM/YYYY) and time (HHMMSS or
+    // HH:MM:SS) go out as DDMMYYYY and HHMMSS; each of the caller's texts is
+    // rewritten in that form where it is not longer. Return code 524 for a
+    // date or time of no such form, nothing sent.
+    int dwSetClock(unsigned char* date, unsigned char* time, bool flag);
+    int dwDayLightSavingMode();
+    int dwSetCurrencySymbol(unsigned char* symbol);
+    int dwSetLinesBetweenTickets(unsigned char* lines);
+    int dwSetSpacesBetweenLines(unsigned char* spacing, int mode);
+    int dwSetUserData(unsigned char* line1, unsigned char* line2, unsigned char* line3, unsigned char* line4,
+                      unsigned char* text5, unsigned char* text6, unsigned char* text7);
+    // Sends length characters of the hexadecimal data (never past its end).
+    int dwSendBitmap(unsigned char* data, int length, unsigned char* text);
+    int dwPrintBitmap(bool on);
+    int dwPrintBitmapEx(int mode);
+    int dwSetReportZAuto(bool on);
+    int dwEraseVat(unsigned char* rate);
+    int dwEraseManagerReport(unsigned char* name);
+    int dwErasePayment(unsigned char* index);
+    int dwEraseNonFiscalTotalizer(unsigned char* index);
+    int dwSetOperator(unsigned char* name, bool checkFirst);
+    int dwConfigISSDiscount(bool on);
+    int dwSetupPaperCut(bool on);
+    // "9600", "19200", "38400", "57600" or "115200": the printer's own speed;
+    // the library's port is not touched.
+    int dwConfigSerialPort(unsigned char* speed);
+    int dwConfigDecimalPlaces(unsigned char* quantity, unsigned char* price);
+    int dwConfigRoundTruncManufact(unsigned char* roundTrunc, unsigned char* manufactured);
+    int dwSetDigitalKey(unsigned char* key);
+    // The outputs hold 32, 20, 20, 10 and 8 characters (and a zero byte).
+    int dwSetDigitalKeyEX(unsigned char* key, unsigned char* out1, unsigned char* out2, unsigned char* out3,
+                          unsigned char* out4, unsigned char* out5);
+    int dwEnableDigitalKey(unsigned char* key);
+    int dwSetNewMFD();
+    int dwConfirmFiscalize();
+    // The outputs hold 32, 20, 20, 10, 8 and 8 characters (and a zero byte).
+    int dwConfirmFiscalizeEX(unsigned char* out1, unsigned char* out2, unsigned char* out3, unsigned char* out4,
+                             unsigned char* out5, unsigned char* out6);
+    int dwFiscalize(unsigned char* text1, unsigned char* text2, unsigned char* text3, unsigned char* text4,
+                    unsigned char* text5, unsigned char* text6);
+    int dwFiscalizeEX(unsigned char* text1, unsigned char* text2, unsigned char* text3, unsigned char* text4,
+                      unsigned char* text5, unsigned char* text6);
+    int dwEnableFiscalize(unsigned char* text);
+    int dwConfigIM(unsigned char* text);
+    // This platform keeps no registry of settings: stores nothing, 0.
+    int dwConfigRegisterValue(unsigned char* key, unsigned char* value);
+    int dwCutPaper();
+    // Feeds lines modulo 100 (a negative count keeps its sign).
+    int dwFeedPaper(int lines);
+    // A command line (CommandLines.h) with its data fields as written, or as
+    // hexadecimal text.
+    int dwSendFromFile(unsigned char* line);
+    int dwSendFromFileBin(unsigned char* line);
+    // A command line whose answer's data fields are appended to replyText
+    // (replySize bytes, its zero byte included), converted to the host's
+    // code page. The line goes in the printer's code page (EX) or as given
+    // (EXX, which also writes the status record to statusText, 20 characters).
+    int dwSendFromFileEX(unsigned char* line, unsigned char* replyText, size_t replySize);
+    int dwSendFromFileEXX(unsigned char* line, unsigned char* statusText, unsigned char* replyText,
+                          size_t replySize);
+
+    // ---- Data the generated files carry ----
+
+    // The PAF-ECF identification, cut to 14, 14, 14, 40, 40, 10, 32 and 4
+    // characters; also handed to the day journal while the automatic PAF-ECF
+    // mode is on and the printer folder can be known. The eighth text counts
+    // as argument 10.
+    int dwConfigPAFECFData(unsigned char* cnpj, unsigned char* stateRegistration, unsigned char* cityRegistration,
+                           unsigned char* developer, unsigned char* application, unsigned char* version,
+                           unsigned char* md5, unsigned char* requirementsVersion);
+    // The Sintegra establishment data (every text given, in the exports'
+    // order): kept when the company name, the city and the state are not
+    // empty, and handed to the day journal in any case. 1 when they were not
+    // kept, else 0.
+    int dwConfigSintegraData(const char* companyName, const char* street, const char* number,
+                             const char* complement, const char* district, const char* city, const char* zipCode,
+                             const char* state, const char* fax, const char* telephone, const char* contact);
+
+    // ---- Memory readings and binary downloads ----
+
+    // Output types of a journal reading: printed; each byte written as "%02x "
+    // to the file; the part into the data buffer; both; the buffer with the
+    // second family of options (readings by COO); the buffer with the
+    // generation-3 options. Any other type is refused before any command
+    // with validation word 0x0703 (code 7, argument 3).
+    enum : int {
+        EJ_PRINTED = 0,
+        EJ_TO_FILE = 1,
+        EJ_TO_BUFFER = 2,
+        EJ_TO_FILE_AND_BUFFER = 3,
+        EJ_TO_BUFFER_SECOND_OPTIONS = 4,
+        EJ_TO_BUFFER_GENERATION_3 = 6,
+    };
+    // One part of a journal reading: by COO (3/5), by COO with a reference
+    // date (3/9, the date last), by date (3/6, DDMMYYYY) and by Z (3/8). A
+    // part longer than dataSize is not copied: result 1 and transport word 9.
+    int dwPrintEJReport(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                        unsigned char* fileName, unsigned char* data, size_t dataSize, int* length, bool* more);
+    int dwPrintEJReportByCOOAndReferDate(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                                         unsigned char* fileName, unsigned char* data, size_t dataSize, int* length,
+                                         bool* more, unsigned char* referenceDate);
+    int dwPrintEJReportByDate(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                              unsigned char* fileName, unsigned char* data, size_t dataSize, int* length,
+                              bool* more);
+    int dwPrintEJReportByRZ(unsigned char* first, unsigned char* last, int outputType, bool firstPart,
+                            unsigned char* fileName, unsigned char* data, size_t dataSize, int* length, bool* more);
+    // Flags of the fiscal-memory reading.
+    enum : int {
+        MF_BY_DATE = 1,
+        MF_SIMPLIFIED = 2,
+        MF_PRINTED = 4,
+        MF_TO_BUFFER = 8,
+        MF_TO_FILE = 16,
+    };
+    // The fiscal-memory reading as text (3/3): printed, into the buffer of
+    // size bytes (its length in *length), into a file signed with the EAD
+    // line when signing is on. The file is written under a temporary name and
+    // put in place only when the whole reading succeeded.
+    int dwPrintFiscalMemoryReport(unsigned char* first, unsigned char* last, int flags, unsigned char* buffer,
+                                  unsigned char* fileName, int* length, int size);
+    // One binary fiscal-memory record (3/4): its type, date (days since
+    // 01/01/2000), time (seconds since midnight), length and data, copied into
+    // data when it holds dataSize bytes or more.
+    int dwPrintBinaryFiscalMemoryReport(const char* index, int* type, int* date, int* time, short* length,
+                                        unsigned char* data, size_t dataSize);
+    // The same on the signed reading: part 1 starts it (nothing delivered),
+    // part 2 fetches the signature block (length and data), any other part
+    // reads one record.
+    int dwPrintBinaryFiscalMemoryReportDS(const char* index, int* type, int* date, int* time, short* length,
+                                          unsigned char* data, size_t dataSize, short part);
+    // The whole fiscal memory as a record-stream file: signed when the
+    // firmware offers it. The file is written under a temporary name beside
+    // it and put in place only when the whole download succeeded.
+    int dwGetMFBinFile(unsigned char* name);
+    int dwGenerateMFbinFile(const char* path);
+    int dwGenerateMFbinFileDS(const char* path);
+
+    // ---- EAD signature ----
+
+    // Appends the EAD line signed with the signing key (the setting's, else
+    // the built-in one); mode must be EAD_SIGN. 1, with the file as it was,
+    // when the key or the file cannot be read or the line cannot be written.
+    int dwInsertDS(int mode, const char* path);
+    // The same with the caller's key: modulus and private exponent as
+    // exactly 256 hexadecimal digits each, the public exponent 65537; a file
+    // that does not end in CR or LF (an empty one included) gets CR LF before
+    // the line, in the same write.
+    int dwInsertDSEX(const char* path, const char* modulusHex, const char* privateExponentHex);
+    // CRIPT_DATA_BYTES bytes into CRIPT_TEXT_DIGITS hexadecimal digits and a
+    // terminator with the built-in key, and back; the way back gives 1, with
+    // data untouched, when the digest carried along does not match.
+    int dwCriptDS(const unsigned char* data, char* text);
+    int dwDeCriptDS(const char* text, unsigned char* data);
+
+    // ---- Printer facts of the day's files ----
+
+    // The national ECF code (NATIONAL_CODE_SIZE) and the PAF-ECF file name
+    // (PAF_FILE_NAME_SIZE); each may be null and is then skipped.
+    int dwGetNationalECFCode(unsigned char* code, unsigned char* fileName);
+    // The firmware version (DDMMYYYY date, HHMMSS time) of the basic
+    // software, read once per load and kept.
+    int dwGetBasicSWVesionAndDateFromMem(unsigned char* version, unsigned char* date, unsigned char* time);
+    // The same read from the fiscal-memory reading. Outputs are written only
+    // on success.
+    int dwGetBasicSWVesionAndDate(unsigned char* version, unsigned char* date, unsigned char* time);
+    // Registration date (DDMMYYYY), time (HHMMSS) and number
+    // (USER_REGISTRATION_SIZE) of the current user, from the fiscal-memory
+    // reading. Outputs are written only on success.
+    int dwGetUserDateTime(unsigned char* date, unsigned char* time, unsigned char* user);
+    // Resets the firmware's signed-reading state (a journal reading by COO).
+    int dwResetFirmwareDSFlag();
+    // The gross amount of the last Z report (LAST_GROSS_SIZE).
+    int dwGetLastBrutAmount(unsigned char* out);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
@@ -587,4 +835,16 @@ private:
     bool bReadDecimalsFile();
     void vWriteDecimalsFile();
     void vFormatDecimalPlaces(unsigned char* out) const;
+    // Memory readings: one part of the fiscal-memory reading (3/3) with its
+    // outcome recorded, returning the transport code; the printed reading
+    // recorded in the day journal.
+    int iRunMFReadingPart(int option, const char* first, const char* last, STREPLY_MF_READING& reply);
+    void vRecordPrintedReading();
+    // Binary downloads: one reading of 3/4 with the option given, and the
+    // record-stream file, plain or signed.
+    int dwReadBinaryRecord(const char* index, int option, int* type, int* date, int* time, short* length,
+                           unsigned char* data, size_t dataSize);
+    int dwWriteMFFile(const char* path, bool signedReading);
+    // Printer facts: one part of the reading they are taken from.
+    int dwReadFactsPart(bool firstPart, bool needMore, STREPLY_MF_READING& reply);
 };

@@ -604,3 +604,93 @@ int CZavroInterface::dwGetItemInformation(unsigned char* item, unsigned char* ou
               iNumber(reply.szField13));
     return 0;
 }
+
+// ---------------------------------------------------------------------------
+// Gross amount of the last Z report
+
+namespace {
+
+// Older builds give it only in the fiscal-memory reading of that Z report:
+// the line that begins with its CRZ ends in the amount, 12 characters, the
+// decimal separator and 2 more.
+constexpr size_t CRZ_TEXT_CHARS = 4;
+constexpr size_t LONG_CRZ_CHARS = 6;
+constexpr size_t READING_TEXT_SIZE = 6144;
+constexpr char UNUSED_READING_FILE[] = "x.txt";
+constexpr size_t AMOUNT_UNITS_BEFORE_END = 15;
+constexpr size_t AMOUNT_UNITS_CHARS = 12;
+constexpr size_t AMOUNT_CENTS_CHARS = 2;
+
+// The amount of a line: its 12 characters before the separator and the 2
+// after it as one number; false when the line is too short or those
+// characters are not blanks followed by digits.
+bool bLineAmount(const char* line, size_t length, long long& amount) {
+    if (length < AMOUNT_UNITS_BEFORE_END) return false;
+    char digits[AMOUNT_UNITS_CHARS + AMOUNT_CENTS_CHARS + 1];
+    std::memcpy(digits, line + length - AMOUNT_UNITS_BEFORE_END, AMOUNT_UNITS_CHARS);
+    std::memcpy(digits + AMOUNT_UNITS_CHARS, line + length - AMOUNT_CENTS_CHARS, AMOUNT_CENTS_CHARS);
+    digits[sizeof digits - 1] = '\0';
+    const char* at = digits;
+    while (*at == ' ') ++at;
+    if (*at == '\0') return false;
+    amount = 0;
+    for (; *at != '\0'; ++at) {
+        if (!bIsAsciiDigit(static_cast<unsigned char>(*at))) return false;
+        amount = amount * 10 + (*at - '0');
+    }
+    return true;
+}
+
+// The first line of the text that begins with the CRZ; false when none does.
+bool bFindCRZLine(const char* text, const char* crz, const char*& line, size_t& length) {
+    const size_t crzLength = std::strlen(crz);
+    for (const char* at = text; *at != '\0';) {
+        const char* end = std::strchr(at, '\n');
+        const size_t n = end != nullptr ? static_cast<size_t>(end - at) : std::strlen(at);
+        if (n >= crzLength && std::strncmp(at, crz, crzLength) == 0) {
+            line = at;
+            length = n;
+            return true;
+        }
+        at += n + (end != nullptr ? 1 : 0);
+    }
+    return false;
+}
+
+}  // namespace
+
+int CZavroInterface::dwGetLastBrutAmount(unsigned char* out) {
+    if (dwCheckOutputs({out}) != 0 || dwCheckBuild() != 0) return 1;
+    if (firmware::bHasGrossAmountsQuery(iFirmwareBuild)) {
+        unsigned char gross[GROSS_FIELD_SIZE];
+        return dwGetBrutAmountFromPrinter(gross, out, nullptr);
+    }
+    STREPLY_COUNTERS counters;
+    if (dwQuery(COUNTERS, counters) != 0) return 1;
+    const char* field7 = counters.aszFields6To18[1];
+    char crz[LONG_CRZ_CHARS + 1];
+    const size_t crzLength = strnlen(field7, sizeof counters.aszFields6To18[1]);
+    std::snprintf(crz, sizeof crz, "%.6s",
+                  crzLength == LONG_CRZ_CHARS ? field7 + LONG_CRZ_CHARS - CRZ_TEXT_CHARS : field7);
+    char first[LONG_CRZ_CHARS + 1];
+    char last[LONG_CRZ_CHARS + 1];
+    std::memcpy(first, crz, sizeof crz);
+    std::memcpy(last, crz, sizeof crz);
+    char text[READING_TEXT_SIZE + 1] = "";
+    char file[sizeof UNUSED_READING_FILE];
+    std::memcpy(file, UNUSED_READING_FILE, sizeof file);
+    int length = 0;
+    const int result = dwPrintFiscalMemoryReport(reinterpret_cast<unsigned char*>(first),
+                                                 reinterpret_cast<unsigned char*>(last), MF_TO_BUFFER,
+                                                 reinterpret_cast<unsigned char*>(text),
+                                                 reinterpret_cast<unsigned char*>(file), &length,
+                                                 static_cast<int>(READING_TEXT_SIZE));
+    if (result != 0) return result;
+    text[length] = '\0';
+    const char* line = nullptr;
+    size_t lineLength = 0;
+    long long amount = 0;
+    if (!bFindCRZLine(text, crz, line, lineLength) || !bLineAmount(line, lineLength, amount)) return 1;
+    COutputText(out, LAST_GROSS_SIZE).vAdd("%lld", amount);
+    return 0;
+}

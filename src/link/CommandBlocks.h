@@ -43,6 +43,23 @@ struct STCOMMAND_INPUT_LINES {
     const char (*paszLines)[SALES_MESSAGE_LINE_SIZE];
 };
 
+// The scanner's input: the option (which its commands do not read), then
+// single bytes, each sent as a field of one raw byte.
+constexpr int STCOMMAND_MAX_BYTES = 5;
+struct STCOMMAND_INPUT_BYTES {
+    int iOption;
+    unsigned char auchByte[STCOMMAND_MAX_BYTES];
+};
+
+// The logo: hexadecimal text (two digits a byte) of which length characters
+// are sent as bytes, then a text sent as it is.
+struct STCOMMAND_INPUT_BITMAP {
+    int iOption;
+    const char* pszHex;
+    int iLength;
+    const char* pszText;
+};
+
 // ---------------------------------------------------------------------------
 // Reply blocks (owned by the caller, written by the command groups)
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "crypto/clock.h"
+#include "link/CommandLines.h"
 #include "link/serial_l.h"
 
 namespace {
@@ -23,9 +24,11 @@ constexpr char SIMPLIFIED_TITLE[] = "\n                     SIMPLIFICADA        
 
 const unsigned char* uchBytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
 
-// The value matched against the option list: the option, or its first byte
-// for the commands whose option carries a character.
+// The value matched against the option list: the option, its first byte for
+// the commands whose option carries a character, or its bit 0 for those that
+// read only that bit.
 int iOption_Key(const CommandRow& row, int option) {
+    if (row.bOptionIsLowBit) return option & 1;
     if (!row.bOptionIsChar) return option;
     unsigned char first = 0;
     std::memcpy(&first, &option, 1);
@@ -44,12 +47,18 @@ const OptionChoice& rChoose_Option(const CommandRow& row, int option) {
 // ---------------------------------------------------------------------------
 // Building and exchanging the message
 
-void vAdd_Hex_Field(const char* digits, bool separator) { _iSerial_Add_FieldEx(uchBytes(digits), 4, 1, separator); }
+// Field kinds of the transport: hexadecimal text sent as bytes, or raw bytes.
+constexpr unsigned int FIELD_HEX = 1;
+constexpr unsigned int FIELD_RAW = 2;
 
-void vAdd_Text_Field(const char* text, size_t capacity, bool separator) {
+void vAdd_Hex_Field(const char* digits, bool separator) {
+    _iSerial_Add_FieldEx(uchBytes(digits), 4, FIELD_HEX, separator);
+}
+
+void vAdd_Text_Field(const char* text, size_t capacity, bool separator, unsigned int kind = FIELD_RAW) {
     const char* bytes = text != nullptr ? text : "";
     const int length = static_cast<int>(strnlen(bytes, capacity));
-    _iSerial_Add_FieldEx(uchBytes(bytes), length, 2, separator);
+    _iSerial_Add_FieldEx(uchBytes(bytes), length, kind, separator);
 }
 
 // Purges the message and adds the command code (always with its separator)
@@ -66,14 +75,27 @@ int iMember_Of_Plan(char step) {
     return -1;  // '-': an empty field
 }
 
-const char* pszPlanned_Text(const STCOMMAND_INPUT& input, char step) {
+// Without an input block every planned text is empty.
+const char* pszPlanned_Text(const STCOMMAND_INPUT* input, char step) {
     const int member = iMember_Of_Plan(step);
-    return member >= 0 && member < STCOMMAND_MAX_TEXTS ? input.pszText[member] : "";
+    return input != nullptr && member >= 0 && member < STCOMMAND_MAX_TEXTS ? input->pszText[member] : "";
 }
 
-void vAdd_Planned_Texts(const STCOMMAND_INPUT& input, const char* plan) {
+void vAdd_Planned_Texts(const STCOMMAND_INPUT* input, const char* plan, unsigned int kind) {
     const size_t count = std::strlen(plan);
-    for (size_t i = 0; i < count; ++i) vAdd_Text_Field(pszPlanned_Text(input, plan[i]), TEXT_LENGTH_CAP, i + 1 < count);
+    for (size_t i = 0; i < count; ++i)
+        vAdd_Text_Field(pszPlanned_Text(input, plan[i]), TEXT_LENGTH_CAP, i + 1 < count, kind);
+}
+
+// One raw byte per planned byte, an empty field per '-'.
+void vAdd_Planned_Bytes(const STCOMMAND_INPUT_BYTES* input, const char* plan) {
+    const size_t count = std::strlen(plan);
+    for (size_t i = 0; i < count; ++i) {
+        const int member = iMember_Of_Plan(plan[i]);
+        const bool hasByte = input != nullptr && member >= 0 && member < STCOMMAND_MAX_BYTES;
+        const unsigned char* byte = hasByte ? &input->auchByte[member] : uchBytes("");
+        _iSerial_Add_FieldEx(byte, hasByte ? 1 : 0, 2, i + 1 < count);
+    }
 }
 
 void vAdd_Sales_Message_Lines(const STCOMMAND_INPUT_LINES& input) {
@@ -88,21 +110,27 @@ void vAdd_Bar_Code_Data(const STCOMMAND_INPUT_DATA& input) {
     _iSerial_Add_Field(uchBytes(input.pData), input.iLength);
 }
 
-int iSend_And_Wait() {
-    const int code = _iSerial_Send_Message();
-    if (code != SERIAL_SUCCESS) return code;
-    return iWait_While_Sending(SEND_WAIT_LIMIT_MS);
+// The logo's hexadecimal text goes as bytes, no further than the text goes
+// whatever length is given, then its text raw.
+void vAdd_Bitmap(const STCOMMAND_INPUT_BITMAP& input) {
+    const char* hex = input.pszHex != nullptr ? input.pszHex : "";
+    int length = input.iLength;
+    if (length > 0) length = static_cast<int>(strnlen(hex, static_cast<size_t>(length)));
+    _iSerial_Add_FieldEx(uchBytes(hex), length, FIELD_HEX, true);
+    vAdd_Text_Field(input.pszText, TEXT_LENGTH_CAP, false);
 }
 
+// Texts and bytes follow their plan; the other inputs always send fields.
 bool bPlan_Sends_Texts(const CommandRow& row, const char* plan) {
-    return row.eInput != InputKind::Texts || plan[0] != '\0';
+    const bool planned = row.eInput == InputKind::Texts || row.eInput == InputKind::Bytes;
+    return !planned || plan[0] != '\0';
 }
 
 int iExchange_Command(const CommandRow& row, const OptionChoice& choice, const char* plan, const void* input) {
     vStart_Message(row.pszCode, choice.pszExtension, bPlan_Sends_Texts(row, plan));
     switch (row.eInput) {
         case InputKind::Texts:
-            vAdd_Planned_Texts(*static_cast<const STCOMMAND_INPUT*>(input), plan);
+            vAdd_Planned_Texts(static_cast<const STCOMMAND_INPUT*>(input), plan, row.bHexTexts ? FIELD_HEX : FIELD_RAW);
             break;
         case InputKind::SalesMessageLines:
             vAdd_Sales_Message_Lines(*static_cast<const STCOMMAND_INPUT_LINES*>(input));
@@ -110,13 +138,24 @@ int iExchange_Command(const CommandRow& row, const OptionChoice& choice, const c
         case InputKind::BarCodeData:
             vAdd_Bar_Code_Data(*static_cast<const STCOMMAND_INPUT_DATA*>(input));
             break;
+        case InputKind::Bytes:
+            vAdd_Planned_Bytes(static_cast<const STCOMMAND_INPUT_BYTES*>(input), plan);
+            break;
+        case InputKind::Bitmap:
+            vAdd_Bitmap(*static_cast<const STCOMMAND_INPUT_BITMAP*>(input));
+            break;
+        case InputKind::CommandLine:
+        case InputKind::CommandLineWithReply:
+            break;  // built by the command-line reader
     }
+    // Set after the message is built: the purge that starts it clears the mask.
+    if (row.bMaskLoggedData) _vSerial_Mask_Logged_Data(true);
     return iSend_And_Wait();
 }
 
 bool bHas_Second_Texts(const CommandRow& row, const void* input) {
     if (row.pszSecondTexts == nullptr || row.eInput != InputKind::Texts) return false;
-    const char* first = pszPlanned_Text(*static_cast<const STCOMMAND_INPUT*>(input), row.pszSecondTexts[0]);
+    const char* first = pszPlanned_Text(static_cast<const STCOMMAND_INPUT*>(input), row.pszSecondTexts[0]);
     return first != nullptr && first[0] != '\0';
 }
 
@@ -175,6 +214,7 @@ private:
             case SlotRead::FlagOrZero: return iRead_Flag(field, at, true);
             case SlotRead::Number: return iRead_Number(field, at, s.uiWidth);
             case SlotRead::TextLength: vWrite_Text_Length(at, s.uiWidth); return iCode;
+            case SlotRead::CountedBytes: return iRead_Counted_Bytes(field, at, s.uiWidth);
         }
         return iCode;
     }
@@ -213,6 +253,18 @@ private:
         }
         std::memcpy(at, uchField, length);
         if (length < width) at[length] = '\0';
+        return SERIAL_SUCCESS;
+    }
+
+    // The field cut to width - 1 bytes, a zero byte after them, and the count
+    // of bytes copied in the int32 that follows the slot.
+    int iRead_Counted_Bytes(int field, unsigned char* at, uint32_t width) {
+        const int code = iFetch(field);
+        if (code != SERIAL_SUCCESS) return code;
+        const int32_t length = std::min<int32_t>(iFetched, static_cast<int32_t>(width - 1));
+        std::memcpy(at, uchField, static_cast<size_t>(length));
+        at[length] = '\0';
+        std::memcpy(at + width, &length, sizeof length);
         return SERIAL_SUCCESS;
     }
 
@@ -316,6 +368,14 @@ const CommandRow* pFind_Command(const CommandTable& table, int description) {
     return nullptr;
 }
 
+int iSend_And_Wait() {
+    const int code = _iSerial_Send_Message();
+    if (code != SERIAL_SUCCESS) return code;
+    return iWait_While_Sending(SEND_WAIT_LIMIT_MS);
+}
+
+int iRead_Status_Words(STCOMMAND_REPLY* words) { return CReplyReader(words).iRead(nullptr); }
+
 int iWait_While_Sending(int limitMs) {
     for (int waited = 0; _iSerial_Get_Comm_State() == COMM_SENDING; waited += SEND_LOOK_INTERVAL_MS) {
         if (waited >= limitMs) return SERIAL_TIMEOUT;
@@ -327,10 +387,15 @@ int iWait_While_Sending(int limitMs) {
 int iRun_Command_Table(const CommandTable& table, int description, const void* input, void* reply) {
     const CommandRow* row = pFind_Command(table, description);
     if (row == nullptr) return table.iUnknownDescriptionResult;
-    if (input == nullptr) return SERIAL_NULL_ARGUMENT;
+    if (input == nullptr && !row->bSentWithoutInput) return SERIAL_NULL_ARGUMENT;
+    if (bIs_Command_Line(*row)) {
+        if (input == nullptr) return SERIAL_NULL_ARGUMENT;
+        return iRun_Command_Line(*row, *static_cast<const STCOMMAND_INPUT*>(input), reply);
+    }
 
-    const int option = *static_cast<const int*>(input);
-    const OptionChoice& choice = rChoose_Option(*row, option);
+    // Without an input block there is no option: the entry of every option not named.
+    const OptionChoice& choice =
+        input != nullptr ? rChoose_Option(*row, *static_cast<const int*>(input)) : *(row->tOptions.end() - 1);
     const char* plan = choice.pszTexts != nullptr ? choice.pszTexts : row->pszTexts;
     int code = iExchange_Command(*row, choice, plan, input);
     if (code == SERIAL_SUCCESS && bHas_Second_Texts(*row, input))

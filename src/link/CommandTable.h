@@ -40,6 +40,8 @@ enum class SlotRead : uint8_t {
     FlagOrZero,  // as Flag, but a missing field stores 0
     Number,      // the field's decimal digits, stored in the slot's width (2 or 4 bytes)
     TextLength,  // no read: the length of the text stored by the slot before, as "%03d"
+    CountedBytes,  // the field's bytes, zero bytes kept, cut to leave room for a zero byte after
+                   // them; their count as a 32-bit int in the four bytes after the slot
 };
 
 // The field number that stands for the reply's last field (field 6 at least).
@@ -138,6 +140,10 @@ constexpr ReplySlot bytes(int field, uint32_t offset, uint32_t width) {
 constexpr ReplySlot restBytes(int field, uint32_t offset, uint32_t width) {
     return make(SlotRead::Bytes, field, offset, width, 1, false);
 }
+// Raw bytes and a zero byte in their slot, their count in the int32 after it.
+constexpr ReplySlot counted(int field, uint32_t offset, uint32_t width) {
+    return make(SlotRead::CountedBytes, field, offset, width, 1, true);
+}
 // The length of the text stored just before, written as "%03d" (no read).
 constexpr ReplySlot textLength(int field, uint32_t offset, uint32_t width) {
     ReplySlot s = make(SlotRead::TextLength, field, offset, width, 1, true);
@@ -181,6 +187,12 @@ enum class InputKind : uint8_t {
     Texts,              // STCOMMAND_INPUT
     SalesMessageLines,  // STCOMMAND_INPUT_LINES
     BarCodeData,        // STCOMMAND_INPUT_DATA
+    Bytes,              // STCOMMAND_INPUT_BYTES: the plan's digits index its bytes
+    Bitmap,             // STCOMMAND_INPUT_BITMAP
+    // A command written as a text line (STCOMMAND_INPUT, the line its first
+    // text): CommandLines.h builds, sends and answers it.
+    CommandLine,           // empty pieces dropped, the status words only
+    CommandLineWithReply,  // empty fields kept, the data fields as text (STREPLY_COMMAND_LINE)
 };
 
 constexpr int MAX_DESCRIPTIONS_PER_COMMAND = 5;
@@ -196,7 +208,32 @@ struct CommandRow {
     bool bOptionIsChar = false;           // options are matched on the option's first byte
     const char* pszSecondTexts = nullptr; // after a good exchange, the same command again with
                                           // these texts when the first of them is not empty
+    bool bSentWithoutInput = false;       // without an input block the command still goes out,
+                                          // with the extension of every option not named
+    bool bOptionIsLowBit = false;         // options are matched on the option's bit 0 (0 or 1)
+    bool bHexTexts = false;               // the texts are hexadecimal text, sent as bytes
+    bool bMaskLoggedData = false;         // the frame log shows the data fields as '*' (secrets)
 };
+
+// Row builders for the variants that the aggregate's order makes long to write.
+namespace row {
+constexpr CommandRow lowBitOption(CommandRow r) {
+    r.bOptionIsLowBit = true;
+    return r;
+}
+constexpr CommandRow hexTexts(CommandRow r) {
+    r.bHexTexts = true;
+    return r;
+}
+constexpr CommandRow masked(CommandRow r) {
+    r.bMaskLoggedData = true;
+    return r;
+}
+constexpr CommandRow input(InputKind kind, CommandRow r) {
+    r.eInput = kind;
+    return r;
+}
+}  // namespace row
 
 struct CommandTable {
     TableSpan<CommandRow> tRows;
@@ -221,7 +258,8 @@ const CommandRow* pFind_Command(const CommandTable& table, int description);
 // with second texts) and the reply read into the block. Returns the transport
 // code of the last call it keeps, or the table's answer for an unknown
 // description (nothing is sent). A null input block gives 14 without an
-// exchange; a null reply block skips the reads.
+// exchange, except for a command sent without input; a null reply block
+// skips the reads. A command line runs as CommandLines.h says.
 int iRun_Command_Table(const CommandTable& table, int description, const void* input, void* reply);
 
 // A command group: the table of its commands and the one way to run them.
@@ -244,3 +282,10 @@ private:
 // Waits, sleeping between looks, while the transport reads "sending", at most
 // limitMs; then the transport's last code, or 6 when the wait ran out.
 int iWait_While_Sending(int limitMs);
+
+// Sends the message built in the transport and waits for the exchange to end;
+// its transport code.
+int iSend_And_Wait();
+// Reads the answer's three status words (fields 1, 2 and 4) into the block;
+// the code of the last read.
+int iRead_Status_Words(STCOMMAND_REPLY* words);

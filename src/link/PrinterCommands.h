@@ -20,6 +20,14 @@ enum : int {
     TYPE_FISCAL_REPORTS = 3,
     TYPE_NONFISCAL_DOCUMENTS_TOO = 4,  // the non-fiscal group under a second type
     TYPE_PRINTER_INFORMATION = 6,
+    TYPE_SLIP_STATION = 10,
+    TYPE_CUSTOMER_DISPLAY = 11,
+    // The scanner group has no command type: the selector never reaches it,
+    // and its commands are run through the group itself.
+    NO_COMMAND_TYPE = 0,
+    TYPE_PRINTER_SETUP = 7,
+    TYPE_PRINTER_TEST = 9,
+    TYPE_PRINTER_FUNCTIONS = 13,
 };
 
 // A printer command: its command type and description, and its wire code.
@@ -148,6 +156,104 @@ constexpr STZAVROCOMMAND ROUND_TRUNC_MANUFACTURE = {TYPE_PRINTER_INFORMATION, 39
 constexpr STZAVROCOMMAND REPORT_Z_AUTO_STATUS = {TYPE_PRINTER_INFORMATION, 40, "0804"};
 
 // ---------------------------------------------------------------------------
+// Type 10: the slip station (cheques, authentication, endorsement, MICR)
+
+constexpr STZAVROCOMMAND SLIP_AUTHENTICATION = {TYPE_SLIP_STATION, 1, "EE11"};
+constexpr STZAVROCOMMAND SLIP_PRINT_CHECK = {TYPE_SLIP_STATION, 2, "EE10"};
+constexpr STZAVROCOMMAND SLIP_AUTHENTICATION_BITMAP = {TYPE_SLIP_STATION, 3, "EE1C"};
+constexpr STZAVROCOMMAND SLIP_CHECK_CURRENCY_SET = {TYPE_SLIP_STATION, 4, "EE20"};
+// The MICR reader: start a reading, read the line, empty the reader, eject.
+constexpr STZAVROCOMMAND SLIP_MICR_START = {TYPE_SLIP_STATION, 5, "0721"};
+constexpr STZAVROCOMMAND SLIP_MICR_READ = {TYPE_SLIP_STATION, 6, "0724"};
+constexpr STZAVROCOMMAND SLIP_MICR_EMPTY = {TYPE_SLIP_STATION, 7, "0725"};
+constexpr STZAVROCOMMAND SLIP_MICR_EJECT = {TYPE_SLIP_STATION, 8, "0722"};
+// The two layout records of a bank's cheque.
+constexpr STZAVROCOMMAND SLIP_CHECK_LAYOUT_1 = {TYPE_SLIP_STATION, 9, "EE18"};
+constexpr STZAVROCOMMAND SLIP_CHECK_LAYOUT_2 = {TYPE_SLIP_STATION, 10, "EE1A"};
+constexpr STZAVROCOMMAND SLIP_PRINT_TEXT_LINE = {TYPE_SLIP_STATION, 11, "EE02"};
+constexpr STZAVROCOMMAND SLIP_EJECT = {TYPE_SLIP_STATION, 12, "EE06"};
+constexpr STZAVROCOMMAND SLIP_PREPARE = {TYPE_SLIP_STATION, 13, "EE08"};
+// Cancels the pending slip operation.
+constexpr STZAVROCOMMAND SLIP_CANCEL = {TYPE_SLIP_STATION, 14, "EE12"};
+constexpr STZAVROCOMMAND SLIP_CANCEL_WAIT = {TYPE_SLIP_STATION, 15, "0705"};
+constexpr STZAVROCOMMAND SLIP_SELECT_STATION = {TYPE_SLIP_STATION, 16, "EE01"};
+constexpr STZAVROCOMMAND SLIP_CHECK_CURRENCY_GET = {TYPE_SLIP_STATION, 17, "EE21"};
+
+// ---------------------------------------------------------------------------
+// Type 11: the customer display
+
+constexpr STZAVROCOMMAND DISPLAY_SEND_TEXT = {TYPE_CUSTOMER_DISPLAY, 1, "DD02"};
+constexpr STZAVROCOMMAND DISPLAY_CURSOR = {TYPE_CUSTOMER_DISPLAY, 2, "DD10"};
+constexpr STZAVROCOMMAND DISPLAY_CLEAR = {TYPE_CUSTOMER_DISPLAY, 3, "DD03"};
+constexpr STZAVROCOMMAND DISPLAY_CONFIG = {TYPE_CUSTOMER_DISPLAY, 4, "DD20"};
+constexpr STZAVROCOMMAND DISPLAY_START = {TYPE_CUSTOMER_DISPLAY, 5, "DD40"};
+
+// ---------------------------------------------------------------------------
+// The document scanner (no command type; written S/n)
+
+constexpr STZAVROCOMMAND SCANNER_START = {NO_COMMAND_TYPE, 1, "0747"};
+constexpr STZAVROCOMMAND SCANNER_CONTINUE = {NO_COMMAND_TYPE, 2, "0748"};
+constexpr STZAVROCOMMAND SCANNER_END = {NO_COMMAND_TYPE, 3, "0749"};
+constexpr STZAVROCOMMAND SCANNER_VOID = {NO_COMMAND_TYPE, 4, "074A"};
+constexpr STZAVROCOMMAND SCANNER_PRE_SCAN = {NO_COMMAND_TYPE, 5, "0746"};
+constexpr STZAVROCOMMAND SCANNER_CONFIG_AREA = {NO_COMMAND_TYPE, 6, "0741"};
+constexpr STZAVROCOMMAND SCANNER_GET_AREA = {NO_COMMAND_TYPE, 7, "0742"};
+constexpr STZAVROCOMMAND SCANNER_CONFIG_CROP = {NO_COMMAND_TYPE, 8, "0743"};
+constexpr STZAVROCOMMAND SCANNER_GET_CROP = {NO_COMMAND_TYPE, 9, "0744"};
+constexpr STZAVROCOMMAND SCANNER_VOID_CROP = {NO_COMMAND_TYPE, 10, "0745"};
+
+// ---------------------------------------------------------------------------
+// Type 7: the printer's settings
+
+constexpr STZAVROCOMMAND SETUP_ADD_VAT = {TYPE_PRINTER_SETUP, 1, "0540"};
+constexpr STZAVROCOMMAND SETUP_ADD_PAYMENT = {TYPE_PRINTER_SETUP, 2, "050C"};
+constexpr STZAVROCOMMAND SETUP_ADD_MANAGER_REPORT = {TYPE_PRINTER_SETUP, 3, "0570"};
+constexpr STZAVROCOMMAND SETUP_ADD_NONFISCAL_TOTALIZER = {TYPE_PRINTER_SETUP, 4, "0572"};
+constexpr STZAVROCOMMAND SETUP_CLOCK = {TYPE_PRINTER_SETUP, 5, "0501"};
+constexpr STZAVROCOMMAND SETUP_CURRENCY_SYMBOL = {TYPE_PRINTER_SETUP, 6, "0580"};
+// The daylight-saving state: the query of type 6 under a second name.
+constexpr STZAVROCOMMAND SETUP_SUMMER_TIME_STATE = {TYPE_PRINTER_SETUP, 7, DAYLIGHT_SAVING_MODE.pszCode};
+// Switches daylight-saving time over: on when off, off when on.
+constexpr STZAVROCOMMAND SETUP_SUMMER_TIME = {TYPE_PRINTER_SETUP, 8, "0510"};
+constexpr STZAVROCOMMAND SETUP_LINES_BETWEEN_TICKETS = {TYPE_PRINTER_SETUP, 9, "0752"};
+constexpr STZAVROCOMMAND SETUP_SPACES_BETWEEN_LINES = {TYPE_PRINTER_SETUP, 10, "0750"};
+constexpr STZAVROCOMMAND SETUP_FISCALIZE = {TYPE_PRINTER_SETUP, 11, "0503"};
+constexpr STZAVROCOMMAND SETUP_USER_DATA = {TYPE_PRINTER_SETUP, 12, "0504"};
+constexpr STZAVROCOMMAND SETUP_SEND_BITMAP = {TYPE_PRINTER_SETUP, 13, "0520"};
+constexpr STZAVROCOMMAND SETUP_ERASE_VAT = {TYPE_PRINTER_SETUP, 14, "0541"};
+constexpr STZAVROCOMMAND SETUP_ERASE_MANAGER_REPORT = {TYPE_PRINTER_SETUP, 15, "0574"};
+constexpr STZAVROCOMMAND SETUP_ERASE_PAYMENT = {TYPE_PRINTER_SETUP, 16, "050E"};
+constexpr STZAVROCOMMAND SETUP_ERASE_NONFISCAL_TOTALIZER = {TYPE_PRINTER_SETUP, 17, "0576"};
+constexpr STZAVROCOMMAND SETUP_ISS_DISCOUNT = {TYPE_PRINTER_SETUP, 18, "0512"};
+constexpr STZAVROCOMMAND SETUP_PAPER_CUT = {TYPE_PRINTER_SETUP, 19, "0754"};
+constexpr STZAVROCOMMAND SETUP_PORT_SPEED = {TYPE_PRINTER_SETUP, 20, "000A"};
+constexpr STZAVROCOMMAND SETUP_PRINT_BITMAP = {TYPE_PRINTER_SETUP, 21, "0591"};
+constexpr STZAVROCOMMAND SETUP_DS_KEY = {TYPE_PRINTER_SETUP, 22, "0521"};
+constexpr STZAVROCOMMAND SETUP_ENABLE_DS_KEY = {TYPE_PRINTER_SETUP, 23, "0525"};
+constexpr STZAVROCOMMAND SETUP_NEW_MFD = {TYPE_PRINTER_SETUP, 24, "0412"};
+constexpr STZAVROCOMMAND SETUP_CONFIRM_FISCALIZE = {TYPE_PRINTER_SETUP, 25, "0505"};
+constexpr STZAVROCOMMAND SETUP_ENABLE_FISCALIZE = {TYPE_PRINTER_SETUP, 26, "0506"};
+constexpr STZAVROCOMMAND SETUP_IM = {TYPE_PRINTER_SETUP, 27, "050A"};
+constexpr STZAVROCOMMAND SETUP_DECIMAL_PLACES = {TYPE_PRINTER_SETUP, 28, "0508"};
+constexpr STZAVROCOMMAND SETUP_ROUND_TRUNC_MANUFACTURE = {TYPE_PRINTER_SETUP, 29, "0509"};
+
+// ---------------------------------------------------------------------------
+// Type 9: the printer's test commands
+
+constexpr STZAVROCOMMAND PRINTER_RESET = {TYPE_PRINTER_TEST, 1, "0210"};
+
+// ---------------------------------------------------------------------------
+// Type 13: paper, and commands written as text lines
+
+constexpr STZAVROCOMMAND PAPER_FEED = {TYPE_PRINTER_FUNCTIONS, 1, "0701"};
+constexpr STZAVROCOMMAND PAPER_CUT = {TYPE_PRINTER_FUNCTIONS, 2, "0702"};
+// A command line: code, extension and data fields written as text. Its code
+// comes from the line; the second keeps empty fields in place and hands the
+// answer's data fields back as text.
+constexpr STZAVROCOMMAND COMMAND_LINE = {TYPE_PRINTER_FUNCTIONS, 3, nullptr};
+constexpr STZAVROCOMMAND COMMAND_LINE_WITH_REPLY = {TYPE_PRINTER_FUNCTIONS, 4, nullptr};
+
+// ---------------------------------------------------------------------------
 // Extensions by option. Each list ends with the ANY_OPTION entry, the
 // extension of every option it does not name (nullptr: no extension field).
 
@@ -198,10 +304,31 @@ inline constexpr OptionChoice MFD_READING_BY_REDUCTION_EXTENSIONS[] = {
 inline constexpr OptionChoice MFD_READING_BY_COO_EXTENSIONS[] = {
     {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {ANY_OPTION, nullptr}};
 
+// Type 7.
+inline constexpr OptionChoice EXTENSION_0000_FOR_0[] = {{0, "0000"}, {ANY_OPTION, "0001"}};
+inline constexpr OptionChoice NONFISCAL_TOTALIZER_EXTENSIONS[] = {
+    {2, "0001"}, {3, "0002"}, {4, "0003"}, {ANY_OPTION, "0000"}};
+// The printer's port speed: 38400, 19200, 9600, 57600 and 115200 bits per
+// second for options 0 to 4; any other option asks for 9600.
+inline constexpr OptionChoice PORT_SPEED_EXTENSIONS[] = {
+    {0, "0000"}, {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {ANY_OPTION, "0002"}};
+inline constexpr OptionChoice PRINT_BITMAP_EXTENSIONS[] = {{1, "0001"}, {3, "0003"}, {5, "0005"}, {ANY_OPTION, "0000"}};
+
 // Type 6. Options other than 0 and 1 of the H8 query (no caller passes
 // them) ask as option 0; the journal total matches the option's first byte,
 // a character.
 inline constexpr OptionChoice BIN_H8_EXTENSIONS[] = {{0, "0000"}, {1, "0001"}, {ANY_OPTION, "0000"}};
 inline constexpr OptionChoice JOURNAL_TOTAL_EXTENSIONS[] = {{'T', "0000"}, {ANY_OPTION, "0001"}};
+
+// Types 10 and 11. Option 0 sends "0000", any other "0001" (the slip's
+// eject and station) or "0800" (the slip's text line).
+inline constexpr OptionChoice SLIP_TEXT_LINE_EXTENSIONS[] = {{0, "0000"}, {ANY_OPTION, "0800"}};
+inline constexpr OptionChoice EXTENSION_0001_FOR_1_0002_FOR_2[] = {{1, "0001"}, {2, "0002"}, {ANY_OPTION, "0000"}};
+// The display cursor takes the options 1 to 10 as the extension.
+inline constexpr OptionChoice DISPLAY_CURSOR_EXTENSIONS[] = {
+    {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}, {5, "0005"}, {6, "0006"},
+    {7, "0007"}, {8, "0008"}, {9, "0009"}, {10, "000A"}, {ANY_OPTION, "0000"}};
+inline constexpr OptionChoice DISPLAY_START_EXTENSIONS[] = {
+    {1, "0001"}, {2, "0002"}, {3, "0003"}, {ANY_OPTION, "0000"}};
 
 }  // namespace zavrocmd

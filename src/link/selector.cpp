@@ -56,6 +56,16 @@ int CFunctionSelector::iRun_Group(int type, int description, void* input, void* 
             return clsFiscalReports.iSelect_Function(description, input, reply);
         case TYPE_PRINTER_INFORMATION:
             return clsPrinterInformation.iSelect_Function(description, input, reply);
+        case TYPE_SLIP_STATION:
+            return clsSlip.iSelect_Function(description, input, reply);
+        case TYPE_CUSTOMER_DISPLAY:
+            return clsDisplay.iSelect_Function(description, input, reply);
+        case TYPE_PRINTER_SETUP:
+            return clsPrinterSetup.iSelect_Function(description, input, reply);
+        case TYPE_PRINTER_TEST:
+            return clsPrinterTest.iSelect_Function(description, input, reply);
+        case TYPE_PRINTER_FUNCTIONS:
+            return clsPrinterFunctions.iSelect_Function(description, input, reply);
         default:
             return NO_GROUP_RESULT;
     }

@@ -8,7 +8,12 @@
 #include "link/FiscalDocuments.h"
 #include "link/FiscalReports.h"
 #include "link/NonFiscalDocuments.h"
+#include "link/PrinterFunctions.h"
 #include "link/PrinterInformation.h"
+#include "link/Display.h"
+#include "link/Slip.h"
+#include "link/PrinterSetup.h"
+#include "link/PrinterTest.h"
 
 class CFunctionSelector {
 public:
@@ -42,6 +47,11 @@ private:
     CFiscalReports clsFiscalReports;
     CNonFiscalDocuments clsNonFiscalDocuments;
     CPrinterInformation clsPrinterInformation;
+    CSlip clsSlip;
+    CDisplay clsDisplay;
+    CPrinterSetup clsPrinterSetup;
+    CPrinterTest clsPrinterTest;
+    CPrinterFunctions clsPrinterFunctions;
     bool* pbLMFFirmwareBug;
     // The work-around's own blocks: the option and the position text, and a
     // reply block of the journal dump's full size.

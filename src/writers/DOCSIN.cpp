@@ -18,7 +18,6 @@ const char DOCSIN::ITEM_FILE_SUFFIX[] = "60I_temp.txt";
 
 namespace {
 
-constexpr size_t ITEM_FILE_BUFFER = 64 * 1024;
 constexpr size_t COPY_CHUNK = 16 * 1024;
 constexpr size_t DESCRIPTION_WIDTH = 53;
 
@@ -65,7 +64,7 @@ void DOCSIN::vStartSINTEGRA(const char* path) {
 bool DOCSIN::bCreateItemFile(const char* path) {
     const int n = std::snprintf(itemPath, sizeof itemPath, "%s%s", path, ITEM_FILE_SUFFIX);
     if (n < 0 || static_cast<size_t>(n) >= sizeof itemPath) return false;
-    itemFile = pCreateWorkFile(itemPath, ITEM_FILE_BUFFER);
+    itemFile = pCreateWorkFile(itemPath);
     return itemFile != nullptr;
 }
 

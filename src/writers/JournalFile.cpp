@@ -51,7 +51,6 @@ bool JournalFile::bOpen(const char* path, bool writable) {
     vResetState();
     stream = std::fopen(path, writable ? "rb+" : "rb");
     openErrno = stream == nullptr ? errno : 0;
-    if (stream != nullptr) std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER);
     return stream != nullptr;
 }
 

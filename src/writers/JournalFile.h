@@ -64,7 +64,6 @@ private:
     bool bSeek(uint64_t offset);
     void vResetState();
 
-    static constexpr size_t STREAM_BUFFER = 64 * 1024;
 
     FILE* stream = nullptr;
     int openErrno = 0;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t REGISTER_BUFFER = 10240;
 constexpr size_t JOIN_CHUNK = 64 * 1024;
 
 }  // namespace
@@ -37,7 +36,7 @@ bool RegisterFileSet::bOpen(const char* outputPath, const char* tempFolder) {
     active = true;
     char path[PATH_LIMIT + 1];
     for (int reg = 1; reg <= registers; ++reg) {
-        files[reg - 1] = bTempPath(reg, path, sizeof path) ? pCreateWorkFile(path, REGISTER_BUFFER) : nullptr;
+        files[reg - 1] = bTempPath(reg, path, sizeof path) ? pCreateWorkFile(path) : nullptr;
         if (files[reg - 1] == nullptr) {
             vFail();
             return false;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,7 +44,9 @@ bool ReplacingFile::bCreate(const char* finalPath) {
         std::remove(tempName);
         return false;
     }
-    std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER);
+    // The C library takes a buffer size only together with the buffer.
+    if (buffer == nullptr) buffer.reset(new (std::nothrow) char[STREAM_BUFFER]);
+    if (buffer != nullptr) std::setvbuf(stream, buffer.get(), _IOFBF, STREAM_BUFFER);
     return true;
 }
 
@@ -53,9 +56,9 @@ bool ReplacingFile::bWrite(const void* bytes, size_t n) {
     return !failed;
 }
 
-bool ReplacingFile::bCommit() {
+bool ReplacingFile::bCommit(bool durable) {
     if (stream == nullptr) return false;
-    bool ok = !failed && std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+    bool ok = !failed && std::fflush(stream) == 0 && (!durable || fsync(fileno(stream)) == 0);
     if (std::fclose(stream) != 0) ok = false;
     stream = nullptr;
     if (ok && std::rename(tempName, finalName) == 0) return true;

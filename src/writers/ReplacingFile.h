@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 class ReplacingFile {
 public:
@@ -22,8 +23,10 @@ public:
     bool bCreate(const char* finalPath);
     bool bWrite(const void* bytes, size_t n);
     // Flushes and closes the file and renames it over the final name; false
-    // (and the temporary file removed) when any of that failed.
-    bool bCommit();
+    // (and the temporary file removed) when any of that failed. A durable
+    // commit first forces the bytes to the disk, for files that must outlive
+    // a crash; work files read and removed within one job need not wait for it.
+    bool bCommit(bool durable = true);
     // Closes and removes the temporary file.
     void vDiscard();
 
@@ -33,6 +36,7 @@ public:
 
 private:
     FILE* stream = nullptr;
+    std::unique_ptr<char[]> buffer;  // the stream's, kept until the object goes
     bool failed = false;
     char finalName[PATH_LIMIT + 1] = {};
     char tempName[PATH_LIMIT + 40] = {};

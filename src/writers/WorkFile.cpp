@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-FILE* pCreateWorkFile(const char* path, size_t bufferSize) {
+FILE* pCreateWorkFile(const char* path) {
     const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "w+b");
@@ -13,6 +13,5 @@ FILE* pCreateWorkFile(const char* path, size_t bufferSize) {
         std::remove(path);
         return nullptr;
     }
-    std::setvbuf(file, nullptr, _IOFBF, bufferSize);
     return file;
 }

@@ -49,6 +49,14 @@ zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode) {
     return scripted;
 }
 
+zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode) {
+    zavrotest::ReplySpec scripted;
+    scripted.printerStatus = printerStatus;
+    scripted.fiscalStatus = fiscalStatus;
+    scripted.returnCode = returnCode;
+    return scripted;
+}
+
 void ApiTest::SetUp() {
     TransportTest::SetUp();
     printer.script(zavrocmd::SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));
@@ -73,6 +81,8 @@ std::vector<std::string> ApiTest::dayLogLines() const { return logLines(workDir(
 std::vector<std::string> ApiTest::tempLogLines() const { return logLines(workDir() + "temp.txt", true); }
 
 std::vector<std::string> ApiTest::dayFileLines() const { return logLines(workDir() + dayFileName(), false); }
+
+std::string ApiTest::dayFileText() const { return zavrotest::readFile(workDir() + dayFileName()); }
 
 std::string ApiTest::statusRecord() const {
     char text[STATUS_TEXT_SIZE];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,21 @@ const std::string PRINTER_FOLDER = std::string("./") + SERIAL + "/";
 zavrotest::ReplySpec serializationReply(const std::string& serial);
 // A reply with data fields 6 onward and status words and return code 0.
 zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode = 0);
+// A reply without data fields: the two status words and a return code.
+zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode = 0);
+
+// Texts handed to the exports as the caller's writable buffers; each stays
+// in place while more are made.
+class Texts {
+public:
+    char* operator()(const std::string& text) {
+        kept_.push_back(text);
+        return &kept_.back()[0];
+    }
+
+private:
+    std::deque<std::string> kept_;
+};
 
 class ApiTest : public zavrotest::TransportTest {
 protected:
@@ -43,6 +59,9 @@ protected:
     std::vector<std::string> tempLogLines() const;
     // Every line of today's day file, without the time.
     std::vector<std::string> dayFileLines() const;
+    // Today's day file as it stands (lines that hold line ends of their own
+    // stay whole here).
+    std::string dayFileText() const;
     // The status record as "%04x%04x%04x%04x%04x".
     std::string statusRecord() const;
     // Frames the printer received with this command code and extension.

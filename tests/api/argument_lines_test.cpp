@@ -2,9 +2,9 @@
 // format writes it: a text longer than its width shows only its first width
 // characters, a null text an empty field. No printer is attached: a failed
 // preparation still writes the argument line.
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "api_fixture.h"
 
@@ -19,18 +19,6 @@ std::string over(size_t n) {
     for (size_t i = 0; i < n; ++i) text += static_cast<char>('0' + i % 10);
     return text;
 }
-
-// Texts handed to the exports as the caller's writable buffers.
-class Texts {
-public:
-    char* operator()(const std::string& text) {
-        kept_.push_back(text);
-        return &kept_.back()[0];
-    }
-
-private:
-    std::deque<std::string> kept_;
-};
 
 struct Row {
     std::string name;  // the name line, without "HLI "
@@ -229,6 +217,180 @@ TEST_F(ArgumentLines, QueryDrawerAndSystemExports) {
         {"ZAVRO_Sys_Aguardar_Arquivo", [&] { return ZAVRO_Sys_Aguardar_Arquivo(t(over(5000)), 0, true, false); },
          "HLI {\"" + over(4096) + "\", \"0\", \"T\", \"F\"}"},
         {"ZAVRO_Sys_Bloquear_Entradas", [] { return ZAVRO_Sys_Bloquear_Entradas(true); }, "HLI {\"T\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The endorsement lists have a blank before the comma after their second
+// item; the CFG form logs its bool as the byte the caller passed. Exports
+// without inputs go from their name line to their result line.
+TEST_F(ArgumentLines, SlipStationAndDisplayExports) {
+    // A C caller may pass any byte as a bool: here 2.
+    using CfgWithByte = int (*)(char*, char*, int, char*, unsigned char);
+    const auto cfgWithByte =
+        reinterpret_cast<CfgWithByte>(reinterpret_cast<void (*)()>(&ZAVRO_Cheque_Endosso_EstacaoCFG));
+    char micr[ZAVRO_MICR_WIDTH + 1] = "old";
+    const std::string cheque = "HLI {\"237\", \"12345\", \"3\", \"" + over(40) + "\", \"" + over(30) + "\", \"" +
+                               over(40) + "\", \"" + over(80) + "\"}";
+    const Row rows[] = {
+        {"ZAVRO_Cheque_Configurar_Moeda", [&] { return ZAVRO_Cheque_Configurar_Moeda(t(over(25)), nullptr); },
+         "HLI {\"" + over(20) + "\", \"\"}"},
+        {"ZAVRO_Cheque_Configurar_Parametros1",
+         [&] {
+             return ZAVRO_Cheque_Configurar_Parametros1(t("237"), t("1"), t("2"), t("3"), nullptr, t("5"),
+                                                        t(over(1030)));
+         },
+         "HLI {\"237\", \"1\", \"2\", \"3\", \"\", \"5\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_Cheque_Configurar_Parametros2",
+         [&] {
+             return ZAVRO_Cheque_Configurar_Parametros2(t("237"), t("1"), t("2"), t("3"), t("4"), t("5"), t("6"),
+                                                        t("7"), t("8"), t("9"));
+         },
+         "HLI {\"237\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"}"},
+        {"ZAVRO_Cheque_Imprimir",
+         [&] {
+             return ZAVRO_Cheque_Imprimir(t("237"), t("12345"), 3, t(over(45)), t(over(35)), t(over(41)),
+                                          t(over(90)));
+         },
+         cheque},
+        {"ZAVRO_Cheque_ImprimirEX",
+         [&] {
+             return ZAVRO_Cheque_ImprimirEX(t("237"), t("12345"), 3, t(over(40)), t(over(31)), t(over(40)),
+                                            t(over(81)));
+         },
+         cheque},
+        {"ZAVRO_Cheque_Preparar_Endosso", [] { return ZAVRO_Cheque_Preparar_Endosso(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Endosso_Estacao_Cheque", [&] { return ZAVRO_Endosso_Estacao_Cheque(t("110"), t("010"), 1); },
+         "HLI {\"110\", \"010\" , \"1\"}"},
+        {"ZAVRO_Cheque_Endosso_Estacao", [&] { return ZAVRO_Cheque_Endosso_Estacao(t("A"), nullptr, 0); },
+         "HLI {\"A\", \"\" , \"0\"}"},
+        {"ZAVRO_Endosso_Estacao_ChequeEX",
+         [&] { return ZAVRO_Endosso_Estacao_ChequeEX(t("A"), t("B"), 2, t(over(41))); },
+         "HLI {\"A\", \"B\" , \"2\", \"" + over(40) + "\"}"},
+        {"ZAVRO_Cheque_Endosso_EstacaoEX", [&] { return ZAVRO_Cheque_Endosso_EstacaoEX(t("A"), t("B"), 0, t("L")); },
+         "HLI {\"A\", \"B\" , \"0\", \"L\"}"},
+        {"ZAVRO_Cheque_Endosso_EstacaoCFG", [&] { return cfgWithByte(t("A"), t("B"), 0, t("L"), 2); },
+         "HLI {\"A\", \"B\" , \"0\", \"L\", \"2\"}"},
+        {"ZAVRO_Cheque_Endosso_EstacaoCFG",
+         [&] { return ZAVRO_Cheque_Endosso_EstacaoCFG(t("A"), t("B"), 1, t("L"), false); },
+         "HLI {\"A\", \"B\" , \"1\", \"L\", \"0\"}"},
+        {"ZAVRO_Cheque_Imprimir_Endosso", [&] { return ZAVRO_Cheque_Imprimir_Endosso(t(over(41))); },
+         "HLI {\"" + over(40) + "\"}"},
+        {"ZAVRO_Cheque_Ejetar_Endosso", [] { return ZAVRO_Cheque_Ejetar_Endosso(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Cheque_Cancelar_Impressao", [] { return ZAVRO_Cheque_Cancelar_Impressao(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Cheque_Ler_MICR", [&] { return ZAVRO_Cheque_Ler_MICR(micr); }, "HLO {\"1\", \"\"}"},
+        {"ZAVRO_Autenticar_Imprimir", [&] { return ZAVRO_Autenticar_Imprimir(t(over(51))); },
+         "HLI {\"" + over(50) + "\"}"},
+        {"ZAVRO_Autenticar_Reimprimir", [] { return ZAVRO_Autenticar_Reimprimir(); }, "HLO {\"1\"}"},
+        {"ZAVRO_Display_Enviar_Texto", [&] { return ZAVRO_Display_Enviar_Texto(t(over(1030))); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Display_Cursor", [] { return ZAVRO_Display_Cursor(1, 0, 3); }, "HLI {\"1\", \"0\", \"3\"}"},
+        {"ZAVRO_Display_Apagar_Texto", [] { return ZAVRO_Display_Apagar_Texto(-1); }, "HLI {\"-1\"}"},
+        {"ZAVRO_Display_Configurar", [] { return ZAVRO_Display_Configurar(-1, 5, 17); },
+         "HLI {\"-1\", \"5\", \"17\"}"},
+        {"ZAVRO_Display_Inicializar", [] { return ZAVRO_Display_Inicializar(3); }, "HLI {\"3\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The setup exports that log before they prepare, and the library settings.
+// Those that prepare first write nothing without a printer; their lines are
+// held in the setup exports' own test.
+TEST_F(ArgumentLines, SetupAndLibrarySettingExports) {
+    int index = -3;
+    const auto bareList = [](const std::vector<size_t>& widths) {
+        std::string line = "HLI {";
+        for (size_t i = 0; i < widths.size(); ++i) line += (i == 0 ? "\"" : ",\"") + over(widths[i]) + "\"";
+        return line + "}";
+    };
+    const Row rows[] = {
+        {"ZAVRO_Config_Aliquota", [&] { return ZAVRO_Config_Aliquota(t(over(1100)), true); },
+         "HLI {\"" + over(1024) + "\", \"T\"}"},
+        {"ZAVRO_Config_Relatorio_Gerencial", [&] { return ZAVRO_Config_Relatorio_Gerencial(t(over(45))); },
+         "HLI {\"" + over(40) + "\"}"},
+        {"ZAVRO_Config_Forma_Pagamento",
+         [&] { return ZAVRO_Config_Forma_Pagamento(false, t(over(1030)), t(over(41))); },
+         "HLI {\"F\", \"" + over(1024) + "\", \"" + over(40) + "\"}"},
+        {"ZAVRO_Config_Forma_PagamentoEX", [] { return ZAVRO_Config_Forma_PagamentoEX(true, nullptr); },
+         "HLI {\"T\", \"\"}"},
+        {"ZAVRO_Config_Totalizador_NaoFiscal",
+         [&] { return ZAVRO_Config_Totalizador_NaoFiscal(t(over(50)), &index); },
+         "HLI {\"" + over(40) + "\", \"-3\"}"},
+        {"ZAVRO_Config_Totalizador_NaoFiscal", [&] { return ZAVRO_Config_Totalizador_NaoFiscal(t("R"), nullptr); },
+         "HLI {\"R\", \"\"}"},
+        {"ZAVRO_Config_Corte_Papel", [] { return ZAVRO_Config_Corte_Papel(true); }, "HLI {\"T\"}"},
+        {"ZAVRO_Config_Espaco_Entre_Documentos",
+         [&] { return ZAVRO_Config_Espaco_Entre_Documentos(t(over(1030))); }, "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Config_Espaco_Entre_Linhas", [] { return ZAVRO_Config_Espaco_Entre_Linhas(nullptr); },
+         "HLI {\"\"}"},
+        {"ZAVRO_Config_Logotipo", [&] { return ZAVRO_Config_Logotipo(t(over(1500)), -2, t(over(1025))); },
+         "HLI {\"" + over(1441) + "\", \"-2\", \"" + over(1024) + "\"}"},
+        {"ZAVRO_Config_Habilita_Logotipo", [] { return ZAVRO_Config_Habilita_Logotipo(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_Config_ReducaoZ_Automatica", [] { return ZAVRO_Config_ReducaoZ_Automatica(true); },
+         "HLI {\"T\"}"},
+        {"ZAVRO_Config_Operador", [&] { return ZAVRO_Config_Operador(t(over(25))); }, "HLI {\"" + over(20) + "\"}"},
+        {"ZAVRO_Config_OperadorEX", [&] { return ZAVRO_Config_OperadorEX(t(over(21)), 3); },
+         "HLI {\"" + over(20) + "\",\"3\"}"},
+        {"ZAVRO_Config_Serial_Impressora", [&] { return ZAVRO_Config_Serial_Impressora(t(over(1025))); },
+         "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Ajustar_Relogio", [&] { return ZAVRO_Ajustar_Relogio(t(over(12)), t(over(10)), false); },
+         "HLI {\"" + over(11) + "\", \"" + over(9) + "\", \"F\"}"},
+        {"ZAVRO_Delete_Vat", [&] { return ZAVRO_Excluir_Aliquota(t(over(1025))); }, "HLI {\"" + over(1024) + "\"}"},
+        {"ZAVRO_Delete_Manager_Report", [] { return ZAVRO_Excluir_Relatorio_Gerencial(nullptr); }, "HLI {\"\"}"},
+        {"ZAVRO_Config_Valor_Registro",
+         [&] {
+             return ZAVRO_Config_Valor_Registro(reinterpret_cast<unsigned char*>(t(over(1030))),
+                                                reinterpret_cast<unsigned char*>(t("v")));
+         },
+         "HLI {\"" + over(1024) + "\", \"v\"}"},
+        {"ZAVRO_Obter_Valor_Registro",
+         [&] { return ZAVRO_Obter_Valor_Registro(reinterpret_cast<unsigned char*>(t("chave")), nullptr); },
+         "HLI {\"chave\"}"},
+        {"ZAVRO_Config_Habilita_EAD", [] { return ZAVRO_Config_Habilita_EAD(false); }, "HLI {\"F\"}"},
+        {"ZAVRO_Config_Habilita_CAT52_Auto", [] { return ZAVRO_Config_Habilita_CAT52_Auto(7); }, "HLI {\"7\"}"},
+        {"ZAVRO_Config_Habilita_RJSSER16_Auto", [] { return ZAVRO_Config_Habilita_RJSSER16_Auto(0); },
+         "HLI {\"0\"}"},
+        {"ZAVRO_Config_Habilita_Mensagem_Cupom_Mania",
+         [] { return ZAVRO_Config_Habilita_Mensagem_Cupom_Mania(-1); }, "HLI {\"-1\"}"},
+        {"ZAVRO_Config_Habilita_PAFECF_Auto", [] { return ZAVRO_Config_Habilita_PAFECF_Auto(1); }, "HLI {\"1\"}"},
+        {"ZAVRO_Config_Habilita_Sintegra_Auto", [] { return ZAVRO_Config_Habilita_Sintegra_Auto(0); },
+         "HLI {\"0\"}"},
+        {"ZAVRO_Config_Dados_Sintegra",
+         [&] {
+             return ZAVRO_Config_Dados_Sintegra(t(over(40)), t(over(40)), t(over(40)), t(over(40)), t(over(40)),
+                                                t(over(40)), t(over(40)), t(over(40)), t(over(40)), t(over(40)),
+                                                t(over(40)));
+         },
+         bareList({35, 34, 5, 22, 15, 30, 8, 2, 10, 12, 28})},
+        {"ZAVRO_Config_Dados_PAFECF",
+         [&] {
+             return ZAVRO_Config_Dados_PAFECF(t(over(50)), t(over(50)), t(over(50)), t(over(50)), t(over(50)),
+                                              t(over(50)), t(over(50)), t(over(50)));
+         },
+         bareList({14, 14, 14, 40, 40, 10, 32, 4})},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The fiscal-memory reading shows its range, flags, file and capacity (not
+// the buffer or the size); the downloads their path. Paths are read up to
+// the longest the system takes.
+TEST_F(ArgumentLines, FiscalMemoryExports) {
+    char buffer[16] = "";
+    int size = 0;
+    const Row rows[] = {
+        {"ZAVRO_RelatorioFiscal_Leitura_MF",
+         [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(t(over(1030)), t("0012"), 24, buffer, t("x.txt"), &size, 16); },
+         "HLI {\"" + over(1024) + "\", \"0012\", \"24\", \"x.txt\", \"16\"}"},
+        {"ZAVRO_RelatorioFiscal_Leitura_MF",
+         [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(t("1"), t("12"), 16, buffer, t(over(5000)), &size, 0); },
+         "HLI {\"1\", \"12\", \"16\", \"" + over(4096) + "\", \"0\"}"},
+        {"ZAVRO_RelatorioFiscal_Leitura_MF",
+         [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(nullptr, t("01032012"), 1, nullptr, nullptr, nullptr, -3); },
+         "HLI {\"\", \"01032012\", \"1\", \"\", \"-3\"}"},
+        {"ZAVRO_Salvar_Binario_MF", [&] { return ZAVRO_Salvar_Binario_MF(t("mf.bin")); }, "HLI {\"mf.bin\"}"},
+        {"ZAVRO_Obter_Arquivo_Binario_MF", [&] { return ZAVRO_Obter_Arquivo_Binario_MF(t(over(5000))); },
+         "HLI {\"" + over(4096) + "\"}"},
     };
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }

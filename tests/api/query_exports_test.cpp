@@ -30,13 +30,6 @@ std::string zeros(size_t n) { return std::string(n, '0'); }
 // A number right-aligned in zeros.
 std::string padded(const std::string& digits, size_t width) { return zeros(width - digits.size()) + digits; }
 
-ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus) {
-    ReplySpec scripted;
-    scripted.printerStatus = printerStatus;
-    scripted.fiscalStatus = fiscalStatus;
-    return scripted;
-}
-
 class Queries : public ApiTest {
 protected:
     void SetUp() override {

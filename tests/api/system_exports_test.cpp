@@ -1,8 +1,10 @@
 // The system exports: the call log's folder and level, waiting for a file,
-// and the input block.
+// the input block and agent mode.
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -121,4 +123,33 @@ TEST_F(SystemExports, BlockingInputIsAcceptedWithoutEffect) {
     EXPECT_EQ(CZAVRO_Sys_Bloquear_Entradas(true), 0);
     EXPECT_EQ(dayLogLines(), (Lines{"HLI ZAVRO_Sys_Bloquear_Entradas", "HLI {\"F\"}", "HLO {\"0\"}",
                                     "HLI ZAVRO_Sys_Bloquear_Entradas", "HLI {\"T\"}", "HLO {\"0\"}"}));
+}
+
+// Agent mode through its export: mode 1 switches it on and touches no file;
+// mode 0 writes "za_linux.dat" (the time, then the 1025-byte printer
+// folder). Neither writes a call-log line.
+TEST_F(SystemExports, AgentModeThroughItsExport) {
+    logAt(1);
+    ASSERT_EQ(openByPath(), 0);
+    const Lines calls = dayLogLines();
+    const std::vector<std::string> files = zavrotest::listDir(".");
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files[0].rfind("zalog_", 0), 0u);
+    const std::string log = zavrotest::readFile(files[0]);
+    EXPECT_EQ(ZAVRO_ZAAgente_Linux(1), 0);
+    EXPECT_TRUE(clsZavroInterface.bAgentMode);
+    EXPECT_EQ(zavrotest::listDir("."), files);
+    EXPECT_EQ(zavrotest::readFile(files[0]), log);
+
+    const time_t before = time(nullptr);
+    EXPECT_EQ(ZAVRO_ZAAgente_Linux(0), 0);
+    const std::string agent = zavrotest::readFile("za_linux.dat");
+    ASSERT_EQ(agent.size(), 1029u);
+    uint32_t stored = 0;
+    std::memcpy(&stored, agent.data(), sizeof stored);
+    EXPECT_GE(static_cast<time_t>(stored), before);
+    EXPECT_LE(static_cast<time_t>(stored), time(nullptr));
+    EXPECT_EQ(std::string(agent.c_str() + 4), PRINTER_FOLDER);
+    EXPECT_EQ(agent.find_first_not_of('\0', 4 + PRINTER_FOLDER.size()), std::string::npos);
+    EXPECT_EQ(dayLogLines(), calls);
 }

@@ -1,6 +1,9 @@
 // The library's one clock: the pinned wall clock and its release, the
-// transport's waits as set and as restored, and sleeps that last their span.
+// transport's waits as set and as restored, sleeps that last their span, and
+// skipped sleeps that move the monotonic clock on instead of waiting.
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "crypto/clock.h"
 
@@ -45,6 +48,27 @@ TEST_F(ClockTest, ASleepLastsAtLeastItsSpan) {
     CLK_Sleep_Ns(0);
     CLK_Sleep_Ns(-1);
     EXPECT_LT(CLK_Monotonic_Ms() - before, 20);
+}
+
+// A skipped sleep of minutes takes no real time but its span on the monotonic
+// clock; after the reset sleeps wait again and the clock does not go back.
+TEST_F(ClockTest, ASkippedSleepMovesTheMonotonicClockOnWithoutWaiting) {
+    const auto realStart = std::chrono::steady_clock::now();
+    const long long start = CLK_Monotonic_Ns();
+    CLK_Set_Sleep_Skipped(true);
+    CLK_Sleep_Ms(120000);
+    CLK_Sleep_Ns(500);
+    const long long skipped = CLK_Monotonic_Ns() - start;
+    EXPECT_GE(skipped, 120000000500LL);
+    EXPECT_LT(skipped, 121000000000LL);
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(1));
+
+    CLK_Reset();
+    const long long afterReset = CLK_Monotonic_Ns();
+    EXPECT_GE(afterReset, start + skipped);
+    CLK_Sleep_Ms(20);
+    EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(20));
+    EXPECT_GE(CLK_Monotonic_Ns() - afterReset, 20000000);
 }
 
 }  // namespace

@@ -28,16 +28,19 @@ int iRemoveEntry(const char* path, const struct stat*, int, struct FTW*) { retur
 // Removes the folder and everything below it.
 void vRemoveTree(const std::string& folder) { nftw(folder.c_str(), iRemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
-// A folder of this process's own, emptied before each input and removed at exit.
-const std::string& sWorkFolder() {
-    static const std::string folder = [] {
+// A folder of this process's own, emptied before each input and removed at
+// exit. Its name lives in a plain array, which the exit handler can still
+// read after the program's objects are gone.
+char gszFolder[64];
+
+const char* pszWorkFolder() {
+    if (gszFolder[0] == '\0') {
         char pattern[] = "/tmp/journal_fuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        FUZZ_CHECK(made != nullptr);
-        std::atexit([] { vRemoveTree(sWorkFolder()); });
-        return std::string(made) + "/";
-    }();
-    return folder;
+        FUZZ_CHECK(mkdtemp(pattern) != nullptr);
+        std::snprintf(gszFolder, sizeof gszFolder, "%s/", pattern);
+        std::atexit([] { vRemoveTree(gszFolder); });
+    }
+    return gszFolder;
 }
 
 void vWrite(const std::string& path, const uint8_t* bytes, size_t n, long at = 0) {
@@ -89,7 +92,7 @@ void vWalk(C_COTEPE_MFD_IND& journal, uint64_t fileSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string printer = sWorkFolder();
+    const std::string printer = pszWorkFolder();
     const std::string work = printer + "Temp/";
     const std::string path = work + "temp_ctp.dat";
     const std::string guard = work + "temp_jornal_info.dat";

@@ -43,6 +43,17 @@ const BuildCase CASES[] = {
     {"journal dump restart", firmware::bMayNeedJournalDumpRestart, 300, true},
     {"journal dump restart", firmware::bMayNeedJournalDumpRestart, 310, true},
     {"journal dump restart", firmware::bMayNeedJournalDumpRestart, 311, false},
+    {"journal by date, later options", firmware::bReadsJournalByDateWithLaterOptions, 284, false},
+    {"journal by date, later options", firmware::bReadsJournalByDateWithLaterOptions, 285, true},
+    {"reading closing lines", firmware::bOmitsReadingClosingLines, 268, false},
+    {"reading closing lines", firmware::bOmitsReadingClosingLines, 269, true},
+    {"reading closing lines", firmware::bOmitsReadingClosingLines, 270, false},
+    {"signed binary reading", firmware::bMaySignBinaryReading, 287, false},
+    {"signed binary reading", firmware::bMaySignBinaryReading, 288, true},
+    {"gross amounts query", firmware::bHasGrossAmountsQuery, 243, false},
+    {"gross amounts query", firmware::bHasGrossAmountsQuery, 244, true},
+    {"signed reading state", firmware::bKeepsSignedReadingState, 291, false},
+    {"signed reading state", firmware::bKeepsSignedReadingState, 292, true},
 };
 
 TEST(FirmwareBuildsTest, EachRuleChangesAtItsBoundary) {

@@ -1,4 +1,4 @@
-// The command groups of types 1, 2, 3, 4 and 6 held against the printer's
+// The command groups of types 1, 2, 3, 4, 6, 7, 9, 10, 11 and 13 held against the printer's
 // command tables, written out below as data: for every description and
 // option the command code, the extension (or none) and the input texts in
 // wire order, and for the answer which field lands in which member of the
@@ -398,18 +398,46 @@ const Layout ROUND_TRUNC = layoutOf(sizeof(STREPLY_ROUND_TRUNC), Reads::Listed,
                                   {text(6, 2, MEMBER(STREPLY_ROUND_TRUNC, szField6)),
                                    rest(7, MEMBER(STREPLY_ROUND_TRUNC, szField7))});
 
+// --- type 10 --------------------------------------------------------------
+// Fields longer than their slot are cut to it.
+const Layout MICR_LINE = layoutOf(sizeof(STREPLY_MICR_LINE), Reads::Listed,
+                                  {text(6, ZAVRO_MICR_WIDTH + 1, MEMBER(STREPLY_MICR_LINE, szLine))});
+const Layout CHECK_CURRENCY = layoutOf(sizeof(STREPLY_CHECK_CURRENCY), Reads::Listed,
+                                       {text(6, 21, MEMBER(STREPLY_CHECK_CURRENCY, szField6)),
+                                        text(7, 21, MEMBER(STREPLY_CHECK_CURRENCY, szField7))});
+
+// --- type 7 ---------------------------------------------------------------
+const Layout SET_DS_KEY = layoutOf(sizeof(STREPLY_DS_KEY_SETUP), Reads::Listed,
+                                 {text(6, 33, MEMBER(STREPLY_DS_KEY_SETUP, szField6)),
+                                  text(7, 21, MEMBER(STREPLY_DS_KEY_SETUP, szField7)),
+                                  text(8, 21, MEMBER(STREPLY_DS_KEY_SETUP, szField8)),
+                                  text(9, 11, MEMBER(STREPLY_DS_KEY_SETUP, szField9)),
+                                  rest(10, MEMBER(STREPLY_DS_KEY_SETUP, szField10))});
+
+const Layout CONFIRM_FISCALIZE = layoutOf(sizeof(STREPLY_CONFIRM_FISCALIZE), Reads::Listed,
+                                        {text(6, 33, MEMBER(STREPLY_CONFIRM_FISCALIZE, szField6)),
+                                         text(7, 21, MEMBER(STREPLY_CONFIRM_FISCALIZE, szField7)),
+                                         text(8, 21, MEMBER(STREPLY_CONFIRM_FISCALIZE, szField8)),
+                                         text(9, 11, MEMBER(STREPLY_CONFIRM_FISCALIZE, szField9)),
+                                         text(10, 9, MEMBER(STREPLY_CONFIRM_FISCALIZE, szField10)),
+                                         rest(11, MEMBER(STREPLY_CONFIRM_FISCALIZE, szField11))});
+
 // ===========================================================================
 // Commands
 //
 // extensions: "option:extension" pairs; "none" sends no extension field, "*"
 // stands for every option not named, and without it those options are not
-// checked. A letter names the option's first byte as a character. An
-// extension may carry its own wire order after a slash.
+// checked. A letter names the option's first byte as a character; "odd"
+// every option whose bit 0 is set. An extension may carry its own wire order
+// after a slash.
 // texts: the input block's text members in wire order ('0' the first, 'A'
 // the eleventh), '-' an empty field.
 // replies: one answer per layout; none: the status words only.
 
-enum class InputForm { Texts, SecondLine, SalesLines, BarCode };
+// HexTexts: the texts are hexadecimal text and go out as bytes. Bitmap: the
+// logo's block (hexadecimal text with its length, then a text). Line and
+// LineWithReply: a command written as text, whose code comes from the line.
+enum class InputForm { Texts, SecondLine, SalesLines, BarCode, HexTexts, Bitmap, Line, LineWithReply };
 using Replies = std::vector<const Layout*>;
 struct OptionReplies {
     std::vector<int> options;
@@ -537,16 +565,95 @@ const std::vector<Command> PRINTER_INFORMATION_COMMANDS = {
     {{40}, "iPrinter_Information_Get_ReportZ_Auto_Status", "0804", FIXED, "", {&FLAG_6}},
 };
 
+const std::vector<Command> SLIP_COMMANDS = {
+    {{1}, "iSlip_Authentication", "EE11", "1:0001/-- *:0000", "01"},
+    {{2}, "iSlip_Print_Check", "EE10", FIXED, "1234567"},
+    {{3}, "iSlip_Set_Authentication_Bitmap", "EE1C", "1:0001 *:0000", "01"},
+    {{4}, "iSlip_Set_Check_Currency", "EE20", FIXED, "01"},
+    {{5}, "iSlip_Get_MICR", "0721", FIXED, "012"},
+    {{6}, "iSlip_Read_MICR", "0724", FIXED, "", {&MICR_LINE}},
+    {{7}, "iSlip_Empty_MICR", "0725", FIXED, ""},
+    {{8}, "iSlip_Eject_MICR", "0722", FIXED, ""},
+    {{9}, "iSlip_Check_Config_01", "EE18", FIXED, "0123456"},
+    {{10}, "iSlip_Check_Config_02", "EE1A", "1:0001 *:0000", "0123456789"},
+    {{11}, "iSlip_Print_Text_Line", "EE02", "0:0000 *:0800", "1"},
+    {{12}, "iSlip_Eject_Paper", "EE06", "0:0000 *:0001", ""},
+    {{13}, "iSlip_Prepare_Paper", "EE08", FIXED, ""},
+    {{14}, "iSlip_Cancel_Check", "EE12", FIXED, ""},
+    {{15}, "iSlip_Cancel_Wait", "0705", FIXED, ""},
+    {{16}, "iSlip_Check_Print_Station", "EE01", "0:0000 *:0001", "01"},
+    {{17}, "iSlip_Get_Check_Currency", "EE21", FIXED, "", {&CHECK_CURRENCY}},
+};
+
+const std::vector<Command> DISPLAY_COMMANDS = {
+    {{1}, "iDisplay_SendText", "DD02", FIXED, "0"},
+    {{2}, "iDisplay_Cursor", "DD10",
+     "1:0001 2:0002 3:0003 4:0004 5:0005 6:0006 7:0007 8:0008 9:0009 10:000A *:0000", "01"},
+    {{3}, "iDisplay_Clear", "DD03", "1:0001 *:0000", ""},
+    {{4}, "iDisplay_Config", "DD20", "1:0001 2:0002 *:0000", "0"},
+    {{5}, "iDisplay_Start", "DD40", "1:0001 2:0002 3:0003 *:0000", ""},
+};
+
+const std::vector<Command> PRINTER_SETUP_COMMANDS = {
+    {{1}, "iPrinter_Setup_Add_VAT", "0540", "2:0001 *:0000", "0", {&TEXT_6}},
+    {{2}, "iPrinter_Setup_Add_Payment", "050C", "odd:0001 *:0000", "01"},
+    {{3}, "iPrinter_Setup_Add_Manager_Report", "0570", FIXED, "0", {&TEXT_6}},
+    {{4}, "iPrinter_Setup_Add_NonFiscal_Totalizer", "0572", "2:0001 3:0002 4:0003 *:0000", "0", {&TEXT_6}},
+    {{5}, "iPrinter_Setup_Clock_Adjust", "0501", "0:0000 *:0001", "01"},
+    {{6}, "iPrinter_Setup_Set_Currency_Symbol", "0580", FIXED, "0"},
+    {{7}, "iPrinter_Setup_Get_Summer_Time_State", "0511", FIXED, "", {&FLAG_6}},
+    {{8}, "iPrinter_Setup_Set_Summer_Time", "0510", FIXED, ""},
+    {{9}, "iPrinter_Setup_Lines_Between_Tickets", "0752", FIXED, "0"},
+    {{10}, "iPrinter_Setup_Spaces_Between_Lines", "0750", "0:0000 *:0001", "0"},
+    {{11}, "iPrinter_Setup_Fiscalize", "0503", FIXED, "012345"},
+    {{12}, "iPrinter_Setup_User_Data", "0504", FIXED, "0123456"},
+    {{13}, "iPrinter_Setup_Send_Bitmap", "0520", FIXED, "", {}, {}, InputForm::Bitmap},
+    {{14}, "iPrinter_Setup_Erase_Vat", "0541", FIXED, "0"},
+    {{15}, "iPrinter_Setup_Erase_Manager_Report", "0574", FIXED, "0"},
+    {{16}, "iPrinter_Setup_Erase_Payment", "050E", FIXED, "0"},
+    {{17}, "iPrinter_Setup_Erase_NonFiscal_Totalizer", "0576", FIXED, "0"},
+    {{18}, "iPrinter_Setup_Config_ISS_Discount", "0512", "1:0001 *:0000", ""},
+    {{19}, "iPrinter_Setup_Paper_Cut", "0754", "0:0000 *:0001", ""},
+    {{20}, "iPrinter_Setup_Port_Speed", "000A", "0:0000 1:0001 2:0002 3:0003 4:0004 *:0002", ""},
+    {{21}, "iPrinter_Setup_Print_Bitmap", "0591", "1:0001 3:0003 5:0005 *:0000", ""},
+    {{22}, "iPrinter_Setup_Set_DS_Key", "0521", FIXED, "0", {&SET_DS_KEY}, {}, InputForm::HexTexts},
+    {{23}, "iPrinter_Setup_Enable_DS_Key", "0525", FIXED, "0"},
+    {{24}, "iPrinter_Setup_Set_New_MFD", "0412", FIXED, ""},
+    {{25}, "iPrinter_Setup_Confirm_Fiscalize", "0505", FIXED, "", {&CONFIRM_FISCALIZE}},
+    {{26}, "iPrinter_Setup_Enable_Fiscalize", "0506", FIXED, "0"},
+    {{27}, "iPrinter_Setup_Config_IM", "050A", FIXED, "0"},
+    {{28}, "iPrinter_Setup_Config_Decimal_Places", "0508", FIXED, "01"},
+    {{29}, "iPrinter_Setup_Config_Round_Trunc_Manufact", "0509", "0:0000 *:0001", "1"},
+};
+
+const std::vector<Command> PRINTER_TEST_COMMANDS = {
+    {{1}, "iPrinter_Test_Printer_Reset", "0210", FIXED, ""},
+};
+
+// The command lines' code, extension and fields come from the line.
+const std::vector<Command> PRINTER_FUNCTION_COMMANDS = {
+    {{1}, "iPrinter_Functions_Feed_Paper", "0701", FIXED, "0"},
+    {{2}, "iPrinter_Functions_Cut_Paper", "0702", FIXED, ""},
+    {{3}, "iPrinter_Functions_Send_From_File", "-", FIXED, "", {}, {}, InputForm::Line},
+    {{4}, "iPrinter_Functions_Send_From_FileEX", "-", FIXED, "", {}, {}, InputForm::LineWithReply},
+};
+
 struct Group {
     int type;
     const std::vector<Command>& commands;
     const CommandTable& rows;  // the group's own table
+    int unknownResult = 0;     // of a description the group does not have
 };
 
 const CFiscalDocuments FISCAL_DOCUMENTS;
 const CNonFiscalDocuments NONFISCAL_DOCUMENTS;
 const CFiscalReports FISCAL_REPORTS;
 const CPrinterInformation PRINTER_INFORMATION;
+const CSlip SLIP;
+const CDisplay DISPLAY;
+const CPrinterSetup PRINTER_SETUP;
+const CPrinterTest PRINTER_TEST;
+const CPrinterFunctions PRINTER_FUNCTIONS;
 
 const Group GROUPS[] = {
     {1, FISCAL_DOCUMENT_COMMANDS, FISCAL_DOCUMENTS.tCommands()},
@@ -554,6 +661,11 @@ const Group GROUPS[] = {
     {3, FISCAL_REPORT_COMMANDS, FISCAL_REPORTS.tCommands()},
     {4, NONFISCAL_DOCUMENT_COMMANDS, NONFISCAL_DOCUMENTS.tCommands()},
     {6, PRINTER_INFORMATION_COMMANDS, PRINTER_INFORMATION.tCommands()},
+    {10, SLIP_COMMANDS, SLIP.tCommands()},
+    {11, DISPLAY_COMMANDS, DISPLAY.tCommands()},
+    {7, PRINTER_SETUP_COMMANDS, PRINTER_SETUP.tCommands()},
+    {9, PRINTER_TEST_COMMANDS, PRINTER_TEST.tCommands(), 1},
+    {13, PRINTER_FUNCTION_COMMANDS, PRINTER_FUNCTIONS.tCommands(), 1},
 };
 
 const Command* findCommand(const Group& group, int description) {
@@ -567,6 +679,7 @@ const Command* findCommand(const Group& group, int description) {
 
 struct Extension {
     bool any = false;     // the entry of every option not named
+    bool odd = false;     // the entry of every option whose bit 0 is set
     bool isChar = false;  // the option is matched on its first byte
     int option = 0;
     bool sent = false;    // false: no extension field
@@ -591,8 +704,9 @@ std::vector<Extension> parseExtensions(const std::string& list) {
             choice = choice.substr(0, slash);
         }
         e.any = option == "*";
-        e.isChar = !e.any && std::isalpha(static_cast<unsigned char>(option[0]));
-        e.option = e.any ? 0 : e.isChar ? static_cast<unsigned char>(option[0]) : std::stoi(option);
+        e.odd = option == "odd";
+        e.isChar = !e.any && !e.odd && std::isalpha(static_cast<unsigned char>(option[0]));
+        e.option = e.any || e.odd ? 0 : e.isChar ? static_cast<unsigned char>(option[0]) : std::stoi(option);
         e.sent = choice != "none";
         e.digits = e.sent ? choice : "";
         out.push_back(e);
@@ -614,7 +728,9 @@ int firstByte(int option) {
 const Extension* extensionFor(const std::vector<Extension>& list, int option) {
     const int key = matchedOnFirstByte(list) ? firstByte(option) : option;
     for (const Extension& e : list)
-        if (!e.any && e.option == key) return &e;
+        if (!e.any && !e.odd && e.option == key) return &e;
+    for (const Extension& e : list)
+        if (e.odd && (option & 1) != 0) return &e;
     for (const Extension& e : list)
         if (e.any) return &e;
     return nullptr;
@@ -626,7 +742,7 @@ std::vector<int> optionsToRun(const Group& group, const Command& command) {
     const std::vector<Extension> list = parseExtensions(command.extensions);
     std::set<int> options;
     for (const Extension& e : list) {
-        if (e.any) continue;
+        if (e.any || e.odd) continue;
         options.insert(e.option);
         if (e.isChar) options.insert(e.option | 0x4100);  // only the first byte counts
     }
@@ -657,6 +773,17 @@ const Replies& repliesFor(const Command& command, int option) {
 std::string memberText(int i) { return "t" + std::to_string(i) + std::string(static_cast<size_t>(i), '.'); }
 std::string salesLine(int i) { return "line " + std::to_string(i); }
 const std::string BAR_CODE("BAR\x1b\x02" "CODE", 9);
+// Hexadecimal member texts: bytes that the line escapes, a zero byte and the
+// member's number.
+std::string hexMemberText(int i) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "1B0200%02X", i);
+    return digits;
+}
+// The logo: ten hexadecimal characters of which the block gives eight.
+const std::string BITMAP_HEX = "1B02FF00A5";
+constexpr int BITMAP_LENGTH = 8;
+const std::string BITMAP_TEXT = "logo text";
 
 struct TestInput {
     std::vector<std::string> texts;
@@ -664,11 +791,20 @@ struct TestInput {
     char lines[SALES_MESSAGE_LINES][SALES_MESSAGE_LINE_SIZE] = {};
     STCOMMAND_INPUT_LINES lineBlock = {};
     STCOMMAND_INPUT_DATA dataBlock = {};
+    std::vector<std::string> hexTexts;
+    STCOMMAND_INPUT hexBlock = {};
+    STCOMMAND_INPUT_BITMAP bitmapBlock = {};
 
     explicit TestInput(int option) {
         for (int i = 0; i < STCOMMAND_MAX_TEXTS; ++i) texts.push_back(memberText(i));
+        for (int i = 0; i < STCOMMAND_MAX_TEXTS; ++i) hexTexts.push_back(hexMemberText(i));
         textBlock.iOption = option;
-        for (int i = 0; i < STCOMMAND_MAX_TEXTS; ++i) textBlock.pszText[i] = texts[static_cast<size_t>(i)].c_str();
+        hexBlock.iOption = option;
+        for (int i = 0; i < STCOMMAND_MAX_TEXTS; ++i) {
+            textBlock.pszText[i] = texts[static_cast<size_t>(i)].c_str();
+            hexBlock.pszText[i] = hexTexts[static_cast<size_t>(i)].c_str();
+        }
+        bitmapBlock = {option, BITMAP_HEX.c_str(), BITMAP_LENGTH, BITMAP_TEXT.c_str()};
         for (int i = 0; i < SALES_MESSAGE_LINES; ++i)
             std::snprintf(lines[i], sizeof lines[i], "%s", salesLine(i).c_str());
         lineBlock = {option, lines};
@@ -678,6 +814,8 @@ struct TestInput {
         switch (kind) {
             case InputForm::SalesLines: return &lineBlock;
             case InputForm::BarCode: return &dataBlock;
+            case InputForm::HexTexts: return &hexBlock;
+            case InputForm::Bitmap: return &bitmapBlock;
             default: return &textBlock;
         }
     }
@@ -695,14 +833,15 @@ Frame frameOf(const Command& command, const Extension& extension, const std::vec
     return fields;
 }
 
-std::vector<std::string> plannedTexts(const std::string& plan) {
+std::vector<std::string> plannedTexts(const std::string& plan, bool hex) {
     std::vector<std::string> out;
     for (char step : plan) {
         if (step == '-') {
             out.push_back("");
             continue;
         }
-        out.push_back(memberText(std::isdigit(static_cast<unsigned char>(step)) ? step - '0' : step - 'A' + 10));
+        const int member = std::isdigit(static_cast<unsigned char>(step)) ? step - '0' : step - 'A' + 10;
+        out.push_back(hex ? hexBytes(hexMemberText(member)) : memberText(member));
     }
     return out;
 }
@@ -717,9 +856,15 @@ std::vector<Frame> expectedFrames(const Command& command, const Extension& exten
         case InputForm::BarCode: return {frameOf(command, extension, {BAR_CODE})};
         case InputForm::SecondLine:  // every test text is non-empty: the second line goes too
             return {frameOf(command, extension, {memberText(0)}), frameOf(command, extension, {memberText(1)})};
-        case InputForm::Texts: break;
+        case InputForm::Bitmap:
+            return {frameOf(command, extension, {hexBytes(BITMAP_HEX.substr(0, BITMAP_LENGTH)), BITMAP_TEXT})};
+        case InputForm::Texts:
+        case InputForm::HexTexts:
+        case InputForm::Line:
+        case InputForm::LineWithReply: break;
     }
-    return {frameOf(command, extension, plannedTexts(extension.ownTexts ? extension.texts : command.texts))};
+    return {frameOf(command, extension, plannedTexts(extension.ownTexts ? extension.texts : command.texts,
+                                                     command.input == InputForm::HexTexts))};
 }
 
 // ===========================================================================
@@ -1107,6 +1252,40 @@ protected:
         EXPECT_EQ(sentFields(), expectedFrames(command(), extension));
         expectBlock(want, block);
     }
+
+    static void expectWords(const STCOMMAND_REPLY& words) {
+        EXPECT_EQ(words.usPrinterStatus, PRINTER_STATUS);
+        EXPECT_EQ(words.usFiscalStatus, FISCAL_STATUS);
+        EXPECT_EQ(words.usReturnCode, RETURN_CODE);
+    }
+
+    // A command line: the code and the extension from the line, the data
+    // fields as written (option 0) or as hexadecimal text; the answer's
+    // status words, and its data fields appended to the reply text.
+    void checkLine(int description, int option) {
+        SCOPED_TRACE(std::to_string(type()) + "/" + std::to_string(description) + " option " + std::to_string(option));
+        const bool raw = option == 0;
+        const Frame frame{hexBytes("0E02"), hexBytes("0001"), raw ? "ab" : hexBytes("1B02"), raw ? "c" : hexBytes("FF")};
+        printer.clearLog();
+        printer.script("0E02", "0001", answer({"12", "", "X"}));
+        Input input(option, {raw ? "0E02|0001|ab|c" : "0E02|0001|1B02|FF"});
+        if (command().input == InputForm::Line) {
+            ReplyBuffer block = replyBlock<STCOMMAND_REPLY>();
+            EXPECT_EQ(run(type(), description, input, block), 0);
+            expectWords(block.as<STCOMMAND_REPLY>());
+        } else {
+            char text[16] = "pre|";
+            ReplyBuffer block = replyBlock<STREPLY_COMMAND_LINE>();
+            block.as<STREPLY_COMMAND_LINE>().pszReplyText = text;
+            block.as<STREPLY_COMMAND_LINE>().uiReplyTextSize = sizeof text;
+            EXPECT_EQ(run(type(), description, input, block), 0);
+            expectWords(block.as<STREPLY_COMMAND_LINE>().stStatus);
+            EXPECT_STREQ(text, "pre|12| |X|");
+        }
+        EXPECT_EQ(sentFields(), std::vector<Frame>{frame});
+    }
+
+    bool isLine() const { return command().input == InputForm::Line || command().input == InputForm::LineWithReply; }
 };
 
 TEST_P(CommandTableTest, FramesAndRepliesFollowTheCommandTable) {
@@ -1117,6 +1296,10 @@ TEST_P(CommandTableTest, FramesAndRepliesFollowTheCommandTable) {
     }
     std::set<const Layout*> layouts;
     for (int description : command().descriptions) {
+        if (isLine()) {
+            for (int option : {0, 1, 7}) checkLine(description, option);
+            continue;
+        }
         for (int option : optionsToRun(*GetParam().group, command())) {
             const Replies& replies = repliesFor(command(), option);
             if (replies.empty()) checkExchange(description, option, nullptr, 0);
@@ -1144,15 +1327,16 @@ TEST_F(CommandCoverageTest, EveryRowOfTheGroupsIsListed) {
             }
 }
 
-// A description the tables do not list sends nothing and returns 0.
-TEST_F(CommandCoverageTest, UnlistedDescriptionsSendNothingAndReturnZero) {
+// A description the tables do not list sends nothing and returns the group's
+// answer: 0 for types 1 to 7, 1 for types 9 and 13.
+TEST_F(CommandCoverageTest, UnlistedDescriptionsSendNothingAndReturnTheGroupsAnswer) {
     for (const Group& group : GROUPS) {
         for (int description = -1; description <= 45; ++description) {
             if (findCommand(group, description) != nullptr) continue;
             SCOPED_TRACE(std::to_string(group.type) + "/" + std::to_string(description));
             Input input(1, {"a", "b"});
             ReplyBuffer block = replyBlock<STREPLY_TEXT>();
-            EXPECT_EQ(run(group.type, description, input, block), 0);
+            EXPECT_EQ(run(group.type, description, input, block), group.unknownResult);
             EXPECT_TRUE(untouched(block, 0, block.size()));
         }
     }

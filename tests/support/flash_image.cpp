@@ -114,6 +114,50 @@ std::string formatHeaderSlot(uint16_t first192, uint16_t firstndx, uint16_t last
     return slot(Sector{data, 0xFF, 0, 0xFF, FORMAT_DESCRIPTOR});
 }
 
+FormatHeader formatLayout(uint32_t blocks, uint32_t spares) {
+    FormatHeader h;
+    h.blocks = blocks;
+    h.badbaddr = 1 * h.blocksize;
+    h.rmapaddr = 2 * h.blocksize;
+    h.firstndx = FIRSTNDX;
+    h.lastndx = LASTNDX;
+    h.ndxcount = LASTNDX - FIRSTNDX + 1;
+    h.start0 = START0_BLOCK * h.blocksize;
+    h.start64 = START64_BLOCK * h.blocksize;
+    h.start128 = START128_BLOCK * h.blocksize;
+    h.first192 = static_cast<uint16_t>(blocks - spares - 1);
+    h.start192 = h.first192 * h.blocksize;
+    return h;
+}
+
+std::string formatHeaderSlot(const FormatHeader& h) {
+    std::string data(88, '\xFF');
+    data.replace(0, 4, h.version);
+    data.replace(4, 16, h.subsidiary);
+    for (size_t k = 0; k < h.created.size(); ++k) data[20 + k] = static_cast<char>(h.created[k]);
+    data.replace(28, 16, h.moduleId);
+    const uint32_t fields[] = {h.pagesize, h.blocksize, h.blocks, h.badbaddr, h.rmapaddr,
+                               h.start128, h.start64,   h.start0, h.start192};
+    for (size_t k = 0; k < 9; ++k) putU32(data, 44 + 4 * k, fields[k]);
+    putU16(data, 80, h.first192);
+    putU16(data, 82, h.firstndx);
+    putU16(data, 84, h.lastndx);
+    putU16(data, 86, h.ndxcount);
+    return slot(Sector{data, 0xFF, 0, 0xFF, FORMAT_DESCRIPTOR});
+}
+
+std::string recoded(std::string s) {
+    Sector fields;
+    fields.data = s.substr(0, DATA);
+    fields.badMark = static_cast<uint8_t>(s[512]);
+    fields.tag = 0;
+    for (int k = 3; k >= 0; --k) fields.tag = fields.tag << 8 | static_cast<uint8_t>(s[513 + k]);
+    fields.sequence = static_cast<uint8_t>(s[517]);
+    fields.descriptor = static_cast<uint8_t>(s[518]) | static_cast<uint8_t>(s[519]) << 8 |
+                        (static_cast<uint32_t>(static_cast<uint8_t>(s[520])) & 0x0F) << 16;
+    return slot(fields);
+}
+
 std::string tableSlot(uint32_t sector, const std::vector<uint16_t>& values) {
     const std::string data = words(values);
     return slot(Sector{data, 0xFF, sector * DATA, 0xFF, TABLE_DESCRIPTOR | static_cast<uint32_t>(data.size())});
@@ -157,18 +201,28 @@ void Image::write(const std::string& path, uint64_t minimumBytes) const {
     fillTo(size);
 }
 
-Image formattedImageIII() {
+namespace {
+
+// Format header, an empty bad-block table in block 1 and the remap table in
+// block 2 listing the top `spares` blocks, each still free.
+Image formattedImage(uint32_t blocks, uint32_t spares) {
     Image image;
-    image.put(0, formatHeaderSlot(FIRST192_III, FIRSTNDX, LASTNDX));
+    image.put(0, formatHeaderSlot(formatLayout(blocks, spares)));
     image.put(1 * SECTORS_PER_BLOCK, tableSlot(1 * SECTORS_PER_BLOCK, {}));
     std::vector<uint16_t> remap;
-    for (uint16_t spare = 4095; spare >= 4056; --spare) {
-        remap.push_back(spare);
+    for (uint32_t k = 1; k <= spares; ++k) {
+        remap.push_back(static_cast<uint16_t>(blocks - k));
         remap.push_back(0xFFFF);
     }
     image.put(2 * SECTORS_PER_BLOCK, tableSlot(2 * SECTORS_PER_BLOCK, remap));
     return image;
 }
+
+}  // namespace
+
+Image formattedImageIII() { return formattedImage(BLOCKS_III, BLOCKS_III / 100); }
+
+Image formattedImageII() { return formattedImage(BLOCKS_II, BLOCKS_II / 100); }
 
 std::string fileBytes(const std::string& path, uint64_t offset, uint64_t count) {
     std::ifstream in(path, std::ios::binary);

@@ -42,7 +42,35 @@ struct Sector {
 // The 528 bytes of the slot, codes included.
 std::string slot(const Sector& sector);
 
-// Slots of the structures the module keeps.
+// The fields of a format header (sector 0), named as its layout names them.
+struct FormatHeader {
+    std::string version = "2.13";
+    std::string subsidiary = "ZAVRO Holmen    ";
+    std::vector<uint8_t> created = {1, 0, 100, 0, 0};  // day, month 0..11, year - 1900, hour, minute
+    std::string moduleId = "EJ-QT7M-0000_ZAV";
+    uint32_t pagesize = 2048;
+    uint32_t blocksize = 131072;
+    uint32_t blocks = 4096;
+    uint32_t badbaddr = 0;
+    uint32_t rmapaddr = 0;
+    uint32_t start128 = 0;
+    uint32_t start64 = 0;
+    uint32_t start0 = 0;
+    uint32_t start192 = 0;
+    uint16_t first192 = 0;
+    uint16_t firstndx = 0;
+    uint16_t lastndx = 0;
+    uint16_t ndxcount = 0;
+};
+// What a format of a blank flash of 128 KB erase blocks without bad blocks
+// lays out: tables in blocks 1 and 2, 25 index blocks, streams 0, 64 and 128
+// in the next three blocks, stream 192 below the `spares` spare blocks at
+// the top.
+FormatHeader formatLayout(uint32_t blocks, uint32_t spares);
+std::string formatHeaderSlot(const FormatHeader& header);
+
+// Slots of the structures the module keeps. This header form carries only
+// the fields the module reads (the rest 0xFF).
 std::string formatHeaderSlot(uint16_t first192, uint16_t firstndx, uint16_t lastndx, const std::string& version = "2.13");
 std::string tableSlot(uint32_t sector, const std::vector<uint16_t>& words);
 std::string tempSlot(uint32_t targetSector, uint32_t offset, const std::string& bytes, uint32_t stream, uint32_t toCome,
@@ -52,6 +80,8 @@ std::string badBlockSlot();  // first sector of a block marked bad
 
 // u16 little-endian words as bytes.
 std::string words(const std::vector<uint16_t>& values);
+// A slot's bytes with its codes computed afresh (after a change of its fields).
+std::string recoded(std::string slotBytes);
 
 // A sparse image: slots by sector number, 0xFF wherever nothing was put.
 class Image {
@@ -66,10 +96,18 @@ private:
 };
 
 // A generation-3 image as Init and a format leave it: format header (stream
-// 192 from block 4055 down, index blocks 3..27), bad-block table in block 1,
-// remap table in block 2 with the spares 4095..4056.
+// 192 from block 4055 down, index blocks 3..27, streams 0, 64 and 128 in
+// blocks 28, 29 and 30), bad-block table in block 1, remap table in block 2
+// with the spares 4095..4056. Its streams are not created yet.
 Image formattedImageIII();
+// The same for generation 2: 1,024 blocks, spares 1023..1014, stream 192
+// from block 1013 down.
+Image formattedImageII();
 constexpr uint16_t FIRST192_III = 4055;
+constexpr uint16_t FIRST192_II = 1013;
+constexpr uint16_t START0_BLOCK = 28;
+constexpr uint16_t START64_BLOCK = 29;
+constexpr uint16_t START128_BLOCK = 30;
 constexpr uint16_t FIRSTNDX = 3;
 constexpr uint16_t LASTNDX = 27;
 // Where the temp area of that image begins (one erased block below 4055

@@ -1,5 +1,6 @@
-// Shared helpers of the cryptography tests: hexadecimal text, generated
-// files and the independent command-line tools the results are compared with.
+// Shared helpers of the tests of the cryptography and of the signatures:
+// hexadecimal text, generated files and the independent command-line tools
+// the results are compared with.
 #pragma once
 
 #include <cstdint>
