@@ -133,6 +133,34 @@ TEST_F(DriverTest, DataBlockIndex) {
     }
 }
 
+// Blocks added since the index was built are indexed after the next closing
+// record once more than 100 came; until then they are found by walking the file.
+TEST_F(DriverTest, IndexGrowsAfterMoreThanAHundredBlocks) {
+    templates.addTo(journal);
+    journal.addDataBlock(text("first"));
+    startJournal();
+    uint16_t number = 0;
+    for (uint16_t n = 2; n <= 102; ++n) {
+        const Bytes block{static_cast<uint8_t>(n), 0xB0};
+        ASSERT_EQ(board->compress_data_block_H1(block.data(), 2, 0, number), 0);
+        ASSERT_EQ(number, n);
+    }
+    EXPECT_EQ(board->blocks_added(), 101);
+    EXPECT_EQ(board->block_index_entry(1)[0], 0xFF);
+    expectDataBlock(102, {102, 0xB0});
+    ASSERT_EQ(board->select_template_H1(StandardTemplates::CLOSING_ID, CLOSING), 0);
+    ASSERT_EQ(board->compress_data_structure_H1(concat({padded("c", 10), {1, 2, 3, 4}}).data(), 1), 0);
+    EXPECT_EQ(board->blocks_added(), 0);
+    for (uint16_t n : {2, 57, 102}) {
+        const uint8_t* at = board->block_index_entry(static_cast<uint16_t>(n - 1));
+        EXPECT_EQ(Bytes(at, at + 3), Bytes({2, 0, static_cast<uint8_t>(n + 0xB0)})) << n;
+        EXPECT_EQ(at[7] | (at[8] << 8), n);
+    }
+    const uint32_t reads = board->driver_sector_reads();
+    expectDataBlock(102, {102, 0xB0});
+    EXPECT_EQ(board->driver_sector_reads() - reads, 1u);
+}
+
 // Content lookups compare blocks longer than one piece of 126 bytes whole:
 // two blocks that differ only in their last byte are told apart, through
 // the index and through the file walk.

@@ -81,6 +81,10 @@ TEST_F(TemplatesTest, ComparisonAndCapacity) {
     b[0] ^= 1;   // another id
     EXPECT_EQ(compare_template(a, b), 1);
     EXPECT_EQ(board->compare_template_without_ID(a, b), 0);
+    EXPECT_EQ(CZavroBiosHI::get_struct_len(a), 11);
+    EXPECT_EQ(CZavroBiosHI::StrComp(a + 2, b + 2, 7), 1);
+    EXPECT_EQ(CZavroBiosHI::StrComp(a, b, 2), 0);
+    EXPECT_EQ(board->compare_previous(a, 0, 5, 3), 1);
 
     struct Num {
         uint8_t type;

@@ -344,6 +344,22 @@ TEST_F(WalkTest, ScanToPreviousTransaction) {
     EXPECT_EQ(walkToEnd(), walkedOf(docs));
 }
 
+// Placed on the oldest document by stepping back (loaded as an older
+// receipt, the note set), a further older-receipt load finds nothing: 0,
+// no sector read, the note kept and the walk where it stood.
+TEST_F(WalkTest, NothingLoadsPastTheOldestReceipt) {
+    const std::vector<Document> docs = addDocuments(2);
+    startJournal();
+    board->reset_to_last_record_H1();
+    ASSERT_EQ(board->scan_to_prev_transaction(), 0);
+    ASSERT_EQ(board->record_walk().uchOldestNote, 1);
+    const uint32_t reads = board->driver_sector_reads();
+    EXPECT_EQ(board->get_older_receipt(), 0);
+    EXPECT_EQ(board->driver_sector_reads(), reads);
+    EXPECT_EQ(board->record_walk().uchOldestNote, 1);
+    EXPECT_EQ(walkToEnd(), walkedOf(docs));
+}
+
 // The next record's template is copied out; the current template stays.
 TEST_F(WalkTest, NextRecordTemplate) {
     addDocuments(1);
