@@ -103,8 +103,9 @@ uint8_t CZavroBiosHI::run_search(const uint8_t* key, uint16_t mode) {
 // One pass: the document that opens at or after the first receipt start
 // from the middle of the window towards older sectors is compared, and the
 // window keeps the half that holds the key. A window without a readable
-// receipt start in its older half shrinks to its newer half; a damaged
-// sector ends the halving.
+// receipt start, or without a document, in its older half shrinks to its
+// newer half; a damaged sector ends the halving, a receipt that cannot be
+// loaded the search (2).
 CZavroBiosHI::SearchPass CZavroBiosHI::halving_pass(const uint8_t* key, uint16_t mode, uint8_t length, uint32_t& low,
                                               uint32_t& high, uint8_t& result) {
     const uint32_t middle = low + (high - low) / 2;
@@ -119,6 +120,13 @@ CZavroBiosHI::SearchPass CZavroBiosHI::halving_pass(const uint8_t* key, uint16_t
     const uint8_t* recordKey = nullptr;
     while (recordKey == nullptr) {
         if (!load_older_document()) {
+            // The loads reached the area start: no document opens older
+            // than the middle, so the key, if a document holds it, lies in
+            // the newer half. Any other stop is a receipt that cannot be read.
+            if (stWalk.llPlace == FIRST_PLACE) {
+                high = middle;
+                return Pass::GO_ON;
+            }
             result = 2;
             return Pass::NOT_FOUND;
         }

@@ -175,6 +175,19 @@ TEST_F(SearchTest, DamagedMiddleSectorEndsTheHalving) {
     expectSearch(10, 2, {});
 }
 
+// A wide area whose older half holds only receipts that open no document
+// (records continuing one): a search below every key ends with 2 and the
+// flag clear.
+TEST_F(SearchTest, OlderHalfWithoutADocument) {
+    const uint16_t inside = journal.addTemplate(INSIDE, 3001, {{7, 0, 200}});
+    for (uint16_t n = 0; n < 300; ++n) journal.addReceipt({JournalBuilder::record(INSIDE, inside, {0}, Bytes(200, static_cast<uint8_t>(n)))});
+    const std::vector<Document> docs = addDocuments(3);
+    startJournal();
+    ASSERT_GT(AREA_START - board->transaction_front(), 100u);
+    expectSearch(5, 2, {});
+    expectSearch(20, 0, from(docs, 1));
+}
+
 // An opening record that repeats its key field: its receipt is skipped
 // while the repeat copy holds nothing, and compared with the copy once a
 // walk filled it.
