@@ -857,7 +857,8 @@ namespace board1 {
 // 0 when the template is valid for its type (its fields, and the record and
 // shared part its widths can make fit the writer's buffers), else 1.
 uint8_t template_checking(const uint8_t* tmpl, uint8_t type);
-// 1 when the ordinal is below 574 (types 0..2) or 271 (types 3..5).
+// 1 when the ordinal is below 574 (types 0..2) or 271 (types 3..5): the
+// last ordinal a full file holds (574 or 271) answers 0 though it is in use.
 uint8_t check_registered_num(uint8_t type, uint16_t ordinal);
 // 0 equal, 1 another id, 2 the same id with other fields.
 uint8_t compare_template(const uint8_t* a, const uint8_t* b);

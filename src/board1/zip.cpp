@@ -124,7 +124,9 @@ uint8_t CZavroBiosHI::sub_compress_data_structure(const uint8_t* values, uint8_t
     else
         aRecordBuffer[length++] = 0;
     // The writer clears bit 0 of the first field's flags in the cached
-    // template itself (its copy on the card keeps it).
+    // template itself (its copy on the card keeps it): while that slot stays,
+    // registering the unchanged template answers 4 (same id, other fields)
+    // and the walk reads the first field with the changed flags.
     if (type == ttype::OPENING) tmpl[TEMPLATE_FIELDS + DESCRIPTOR_FLAGS] &= static_cast<uint8_t>(~1);
     uint16_t shared = 0;
     if (!pack_fields(tmpl, values, length, shared)) return 4;
