@@ -36,6 +36,26 @@
  *       agent mode only: the printer folder shared by short-lived processes
  *       (taken for 180 seconds, then refreshed from the printer) and the
  *       cached tax-rate table and decimal places, deleted at each refresh.
+ *   ./<serial>//<name>.bin, ./<serial>//<name>.bin.tmp
+ *       the segmented journal file, only while the segmented download is on
+ *       (ZAVRO_Download_Segmentado_MFD); <name> is the printer's serial
+ *       number as 20 characters (blanks in front of a shorter one). Started
+ *       by the X report that opens the day (the library prints one before
+ *       the first document that needs the file): "SFD", the journal
+ *       reading's version, "COO" and the first and last COO it holds (6
+ *       digits each with version "001", else 7). The journal data of every
+ *       later document is appended shortly after it is printed, through
+ *       <name>.bin.tmp, which keeps the last reading. Appended in place: an
+ *       append that fails is cut off again, and the header names only COOs
+ *       the file holds. A file that falls more than 10 COOs behind the
+ *       printer, or whose header cannot be read, is set aside at the next
+ *       start as <name>_YYYYMMDD_ERROR.ERR (YYYYMMDD the journal's date) and
+ *       a new one is started. At the Z report it gets two zero bytes and a
+ *       134-byte trailer ("GT", the grand total, "COUNTERS", the fourteen
+ *       counters, "DATETIME", the printer's clock as DDMMYYYYHHMMSS) and is
+ *       renamed <name>_YYYYMMDD.bin. A file already under either name is
+ *       kept: it moves to ".1", ".2", ... first. Documents never fail
+ *       because of this file, and their status record stays as they left it.
  *   ./LogEvent.txt
  *       appended to when the closing status query of a call finds the
  *       printer blocked (both status words 0xFFFF): the printer's command log.
@@ -677,6 +697,23 @@ ZAVRO_API int ZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flags
 ZAVRO_API int CZAVRO_RelatorioFiscal_Leitura_MF(char* start, char* end, int flags, char* buffer, char* path,
                                                 int* size, int capacity);
 
+/* The X report, printed. With the segmented download on, the segmented
+ * journal file is brought up to date before it (or set aside and started
+ * anew) and the report appended after it. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_LeituraX(void);
+ZAVRO_API int CZAVRO_RelatorioFiscal_LeituraX(void);
+/* The X report's text saved into the file path (up to PATH_MAX characters),
+ * in the host's code page, written under a temporary name and put in place
+ * whole; on firmware build 269 the text ends after its payment means and is
+ * followed by the library's closing lines. The path is checked before the
+ * printer is asked: empty 0x0601, a file that cannot be created 0x0801
+ * (nothing is sent). A printer return code other than 0 stays in the status
+ * record while the text received is written; the call fails only when the
+ * line fails, a closing-line query fails or the file cannot be written
+ * (0x0801). */
+ZAVRO_API int ZAVRO_RelatorioFiscal_Salvar_LeituraX(char* path);
+ZAVRO_API int CZAVRO_RelatorioFiscal_Salvar_LeituraX(char* path);
+
 /* ---- Fiscal-memory download ---- */
 
 /* The whole fiscal memory into the file path (a relative path below "./")
@@ -903,6 +940,14 @@ ZAVRO_API int ZAVRO_Config_Habilita_PAFECF_Auto(int on);
 ZAVRO_API int CZAVRO_Config_Habilita_PAFECF_Auto(int on);
 ZAVRO_API int ZAVRO_Config_Habilita_Sintegra_Auto(int on);
 ZAVRO_API int CZAVRO_Config_Habilita_Sintegra_Auto(int on);
+/* The segmented journal download after each document, on or off (off at
+ * loading; see "Files and folders"). These two open the port and send the
+ * closing status query as the printer calls do; 0 unless the port fails to
+ * open. */
+ZAVRO_API int ZAVRO_Download_Segmentado_MFD(bool on);
+ZAVRO_API int CZAVRO_Download_Segmentado_MFD(bool on);
+ZAVRO_API int ZAVRO_Config_Download_Segmentado_MFD(bool on);
+ZAVRO_API int CZAVRO_Config_Download_Segmentado_MFD(bool on);
 /* The establishment of the Sintegra file, each text cut to 35, 34, 5, 22,
  * 15, 30, 8, 2, 10, 12 and 28 characters. A null text: 1, nothing kept.
  * Otherwise 0; with an empty company name, city or state the library's copy

@@ -17,6 +17,7 @@
 // its argument line shows and its operation works on.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,10 @@ inline unsigned char* uchOf(char* text) { return reinterpret_cast<unsigned char*
 // The width of a text that its operation does not cut (an amount, an item
 // number, a text the printer takes as given).
 constexpr size_t UNCUT_TEXT_CHARS = 1024;
+// The width of the path of a file the caller names: the longest the system
+// takes. The operation refuses a path that reaches it (a longer path cut
+// short), never writing elsewhere.
+constexpr size_t PATH_TEXT_CHARS = PATH_MAX;
 
 // A caller's text as the export reads it: at most width characters, copied
 // with a terminator. The operation gets the copy, so that none of its steps

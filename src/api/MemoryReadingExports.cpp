@@ -1,17 +1,12 @@
 // The fiscal-memory exports: the fiscal-memory reading (printed, as text in
 // the caller's buffer or in a file) and the whole fiscal memory downloaded
 // into a binary record file.
-#include <climits>
-
 #include "api/ExportFrame.h"
 
 using namespace zavroapi;
 
 namespace {
 
-// A path is read up to the longest the system takes; the operation refuses
-// one that reaches it (a longer path cut short), never writing elsewhere.
-constexpr size_t PATH_TEXT_CHARS = PATH_MAX;
 // The reading's answer is logged whole up to this many bytes, a longer one
 // by its first and its last bytes around a notice.
 constexpr int ANSWER_LOGGED_WHOLE = 200;

@@ -340,6 +340,24 @@ int ZAVRO_Config_Habilita_Sintegra_Auto(int on) {
     return iSwitchExport(__func__, on, &CZavroInterface::dwZavroEnableSintegra);
 }
 
+// ---- The segmented journal download ----
+
+namespace {
+
+// A library setting in the whole frame: the port opened, the closing status
+// query sent. The argument line shows the bool's byte.
+int iSpreadDownloadExport(const char* name, const bool& on) {
+    vLogName(name);
+    vLogLine("HLI {\"%d\"}", iFlagByte(on));
+    return iSimpleExport([&] { return clsZavroInterface.dwZavroActiveMFDSpreadDownload(bFlag(on)); });
+}
+
+}  // namespace
+
+int ZAVRO_Download_Segmentado_MFD(bool on) { return iSpreadDownloadExport(__func__, on); }
+
+int ZAVRO_Config_Download_Segmentado_MFD(bool on) { return iSpreadDownloadExport(__func__, on); }
+
 // ---- Data of the generated files ----
 
 // A missing argument ends the call at once (1, no result line). The result
@@ -417,5 +435,7 @@ ZAVRO_ALIAS(CZAVRO_Config_Habilita_RJSSER16_Auto, ZAVRO_Config_Habilita_RJSSER16
 ZAVRO_ALIAS(CZAVRO_Config_Habilita_Mensagem_Cupom_Mania, ZAVRO_Config_Habilita_Mensagem_Cupom_Mania);
 ZAVRO_ALIAS(CZAVRO_Config_Habilita_PAFECF_Auto, ZAVRO_Config_Habilita_PAFECF_Auto);
 ZAVRO_ALIAS(CZAVRO_Config_Habilita_Sintegra_Auto, ZAVRO_Config_Habilita_Sintegra_Auto);
+ZAVRO_ALIAS(CZAVRO_Download_Segmentado_MFD, ZAVRO_Download_Segmentado_MFD);
+ZAVRO_ALIAS(CZAVRO_Config_Download_Segmentado_MFD, ZAVRO_Config_Download_Segmentado_MFD);
 ZAVRO_ALIAS(CZAVRO_Config_Dados_Sintegra, ZAVRO_Config_Dados_Sintegra);
 ZAVRO_ALIAS(CZAVRO_Config_Dados_PAFECF, ZAVRO_Config_Dados_PAFECF);

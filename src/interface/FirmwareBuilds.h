@@ -75,6 +75,10 @@ constexpr bool bReadsJournalByDateWithLaterOptions(int build) { return build >= 
 // grand-total code, the printer and its clock), which the library writes.
 constexpr bool bOmitsReadingClosingLines(int build) { return build == 269; }
 
+// The X report returned as text ends after its payment means (the rest is
+// not fetched from the printer), and the library writes its closing lines.
+constexpr bool bEndsReportXTextAtPaymentMeans(int build) { return build == 269; }
+
 // The printer may sign its binary fiscal-memory reading (when it has the
 // signature key).
 constexpr bool bMaySignBinaryReading(int build) { return build >= 288; }

@@ -292,6 +292,18 @@ CStatusKeeper::~CStatusKeeper() { rZavro.vSetInternalState(iValidation, iTranspo
 
 void vMarkJournalIncomplete(C_COTEPE_MFD_IND& journal) { journal.iCheckCounters(INT_MIN, INT_MIN, 0); }
 
+void vSaveReport(CZavroInterface& zavro, const char* kind) {
+    vMirror(zavro, [&](C_COTEPE_MFD_IND& journal) {
+        STCOUNTERS counters;
+        unsigned char date[DATE_OUTPUT_SIZE] = "";
+        unsigned char time[TIME_OUTPUT_SIZE] = "";
+        const bool dated = zavro.dwGetDateTimeFromLastDoc(date, time) == 0;
+        const bool counted = bReadCounters(zavro, counters);
+        journal.iSaveOtherDoc(counters.iCOO, 0, 0, 0, 0, kind, psz(date), psz(time));
+        if (!dated || !counted) vMarkJournalIncomplete(journal);
+    });
+}
+
 
 void vMirrorSubtotalAdjustment(C_COTEPE_MFD_IND& journal, long long value, bool discount, char kind) {
     if (discount)

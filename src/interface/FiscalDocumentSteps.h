@@ -287,6 +287,11 @@ void vMirror(CZavroInterface& zavro, Step step) {
 // from a journal that misses it.
 void vMarkJournalIncomplete(C_COTEPE_MFD_IND& journal);
 
+// A printed report in the day journal (while an automatic file mode is on):
+// a document of its kind ("LX" the X report, "MF" the fiscal-memory reading)
+// with the current COO and the last document's date and time.
+void vSaveReport(CZavroInterface& zavro, const char* kind);
+
 // Values of the day journal for a removed adjustment.
 constexpr long long CANCEL_ADJUSTMENT = -1;
 constexpr char CANCEL_KIND = 'x';

@@ -640,6 +640,7 @@ int CZavroInterface::dwVoidTicket() {
     const bool counted = snapshot.bSubtotalRead && bReadCounters(*this, counters);
     if (dwRunVoid(*this, VOID_DOCUMENT, VOID_DOCUMENT_FIELD) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorVoid(journal, snapshot, counted ? &counters : nullptr); });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -663,6 +664,7 @@ int CZavroInterface::dwVoidTicketEX() {
     // first, one document number down each time.
     if (dwVoidPastPendingSlips(*this, TICKET_VOID, counters.iCOO) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorVoid(journal, snapshot, &counters); });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -729,6 +731,7 @@ int CZavroInterface::dwCloseTicket(bool optionBit, bool secondForm) {
         STCOUNTERS counters;
         if (bReadCounters(*this, counters)) journal.iCheckCounters(counters.iCOO, counters.iCCF, 0);
     });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 

@@ -284,6 +284,11 @@ public:
     // The serial number may name a folder: not empty, printable ASCII, no
     // "/", not "." or "..".
     static bool bIsFolderSafeSerial(const char* serial);
+    // A name of a file to write must be a whole path: one of PATH_MAX
+    // characters or more (a caller's text cut short) is refused with
+    // validation word 0x0800 + the argument's number, never written
+    // elsewhere; 1 then.
+    int dwCheckPathFits(const unsigned char* name, int argument);
     // The path of a file of the printer folder (a name beginning with "/");
     // false while the folder is unknown or when the path does not fit.
     bool bPrinterFolderFile(char* out, size_t size, const char* name) const;
@@ -709,6 +714,20 @@ public:
     int dwGetMFBinFile(unsigned char* name);
     int dwGenerateMFbinFile(const char* path);
     int dwGenerateMFbinFileDS(const char* path);
+
+    // ---- X reports ----
+
+    // Prints the X report (3/1) and records it in the day journal ("LX");
+    // the segmented journal file is brought up to date before it and
+    // appended after it.
+    int dwPrintReportX();
+    // Writes the X report's text (3/1, then its further pieces) into the
+    // file at path, in the host's code page; on build 269 the text ends after
+    // the payment means and the library writes its closing lines. The path is
+    // checked before any command: empty 0x0601, not a file that can be
+    // created (or PATH_MAX characters or more) 0x0801. Written under a
+    // temporary name and put in place only when the whole report was written.
+    int dwSaveReportX(unsigned char* path);
 
     // ---- EAD signature ----
 

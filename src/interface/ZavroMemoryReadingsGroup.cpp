@@ -13,6 +13,7 @@
 
 #include "interface/FirmwareBuilds.h"
 #include "interface/FiscalDocumentSteps.h"
+#include "interface/ReportClosingLines.h"
 #include "interface/ZavroInterface.h"
 #include "link/utils.h"
 #include "writers/FileReplacement.h"
@@ -30,18 +31,8 @@ constexpr int TEXT_BUFFER_TOO_SMALL = 1799;
 // A reading ends when the printer says so; a printer that never does is cut
 // off after this many parts (far more than any fiscal memory holds).
 constexpr int MAX_READING_PARTS = 65536;
-// A file name the system cannot take whole: code 8 (file cannot be
-// created) and the argument's number.
-constexpr int UNCREATABLE_FILE = VALIDATION_FILE * 256;
+// The file name's argument of the readings.
 constexpr int FILE_NAME_ARGUMENT = 5;
-
-// A name of a file to write must be a whole path; a longer one (which a
-// caller's text cut short would be) is refused rather than written elsewhere.
-int dwCheckPathFits(CZavroInterface& z, const unsigned char* name) {
-    if (strnlen(reinterpret_cast<const char*>(name), PATH_MAX) < PATH_MAX) return 0;
-    z.vSetInternalState(UNCREATABLE_FILE + FILE_NAME_ARGUMENT, 0, 0, 0, 0);
-    return 1;
-}
 
 // The printed fiscal-memory reading's document type in the day journal.
 constexpr char MF_READING_RECORD[] = "MF";
@@ -198,80 +189,25 @@ private:
     STFILE stFile;
 };
 
-// The closing lines that build 269 leaves out of its reading.
-constexpr char CLOSING_LINES_FORMAT[] =
+// The closing lines that build 269 leaves out of its reading: the code word,
+// then the lines that identify the printer.
+constexpr char CODE_WORD_LINES_FORMAT[] =
     "CODIFICA\xC7"
     "\xC3"
     "O GT:                                         \n"
     "0=%c, 1=%c, 2=%c, 3=%c, 4=%c, 5=%c, 6=%c, 7=%c, 8=%c, 9=%c\n"
-    "--------------------------------------------------------\n"
-    "%-20.20s                %20.20s\n"
-    "ECF-IF VERS\xC3"
-    "O:%8.8s %s%s                   %s%s%s%s\n"
-    "%s                   %2.2s/%2.2s/%4.4s %2.2s:%2.2s:%2.2s\n"
-    "FAB:%20.20s                              BR";
-constexpr char MAKER[] = "ZAVRO";
-// Places in the printer data text (counting from 0).
-constexpr size_t SERIAL_AT = 0;
-constexpr size_t MODEL_AT = 60;
-constexpr size_t VERSION_AT = 100;
+    "--------------------------------------------------------\n";
 constexpr size_t GT_CODE_DIGITS = 10;
 constexpr size_t CLOSING_LINES_SIZE = 1024;
 
-// What the closing lines show, read from the printer.
-struct STCLOSINGFACTS {
-    unsigned char szData[PRINTER_DATA_SIZE] = "";
-    unsigned char szOperator[OPERATOR_SIZE] = "";
-    unsigned char szDate[DATE_OUTPUT_SIZE] = "";
-    unsigned char szTime[TIME_OUTPUT_SIZE] = "";
-    unsigned char szStore[ECF_STORE_NUMBER_SIZE] = "";
-    unsigned char szGrandTotal[GRAND_TOTAL_SIZE] = "";
-    unsigned char szCode[GT_CODE_SIZE] = "";
-};
-
-bool bReadClosingFacts(CZavroInterface& z, STCLOSINGFACTS& f) {
-    return z.dwGetPrinterData(f.szData) == 0 && z.dwGetOperator(f.szOperator) == 0 &&
-           z.dwGetRealDateTime(f.szDate, f.szTime) == 0 && z.dwGetECFStoreNumber(f.szStore) == 0 &&
-           z.dwGetGrandTotal(f.szGrandTotal) == 0 && z.dwGetGTCode(f.szCode) == 0;
-}
-
-const char* pszAt(const unsigned char* text, size_t at) {
-    const char* s = reinterpret_cast<const char*>(text);
-    return at <= std::strlen(s) ? s + at : "";
-}
-
-// The grand total with each digit d replaced by character d of the code word.
-void vCodeGrandTotal(const char* total, const char* code, char* out, size_t size) {
-    const size_t codeLength = strnlen(code, GT_CODE_DIGITS);
-    size_t i = 0;
-    for (; total[i] != '\0' && i + 1 < size; ++i) {
-        const bool digit = total[i] >= '0' && total[i] <= '9';
-        const size_t d = digit ? static_cast<size_t>(total[i] - '0') : 0;
-        out[i] = digit && d < codeLength ? code[d] : total[i];
-    }
-    out[i] = '\0';
-}
-
-void vFormatClosingLines(const STCLOSINGFACTS& f, char (&text)[CLOSING_LINES_SIZE]) {
-    char ecf[4] = "";
-    char store[5] = "";
-    std::snprintf(ecf, sizeof ecf, "%.3s", pszAt(f.szStore, 0));
-    std::snprintf(store, sizeof store, "%.4s", pszAt(f.szStore, 3));
-    vTrimNonAlfaNum(ecf);
-    vTrimNonAlfaNum(store);
-    char coded[GRAND_TOTAL_SIZE];
+// The code word's lines, then the lines that identify the printer.
+void vFormatClosingLines(const closinglines::STIDENTITY& f, char (&text)[CLOSING_LINES_SIZE]) {
     const char* code = reinterpret_cast<const char*>(f.szCode);
-    vCodeGrandTotal(reinterpret_cast<const char*>(f.szGrandTotal), code, coded, sizeof coded);
     char word[GT_CODE_DIGITS];
     for (size_t d = 0; d < GT_CODE_DIGITS; ++d) word[d] = d < strnlen(code, GT_CODE_DIGITS) ? code[d] : ' ';
-    const char* date = reinterpret_cast<const char*>(f.szDate);
-    const char* time = reinterpret_cast<const char*>(f.szTime);
-    const char* op = reinterpret_cast<const char*>(f.szOperator);
-    std::snprintf(text, sizeof text, CLOSING_LINES_FORMAT, word[0], word[1], word[2], word[3], word[4], word[5],
-                  word[6], word[7], word[8], word[9], MAKER, pszAt(f.szData, MODEL_AT), pszAt(f.szData, VERSION_AT),
-                  ecf[0] != '\0' ? "ECF:" : "", ecf, store[0] != '\0' ? "LJ:" : "", store,
-                  op[0] != '\0' ? "\nOPR:" : "", op, coded, pszAt(f.szDate, 6), pszAt(f.szDate, 4), date,
-                  time, pszAt(f.szTime, 2), pszAt(f.szTime, 4), pszAt(f.szData, SERIAL_AT));
+    const int head = std::snprintf(text, sizeof text, CODE_WORD_LINES_FORMAT, word[0], word[1], word[2], word[3],
+                                   word[4], word[5], word[6], word[7], word[8], word[9]);
+    closinglines::vFormatIdentityLines(f, text + head, sizeof text - static_cast<size_t>(head));
 }
 
 bool bBeginsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
@@ -298,7 +234,7 @@ int dwCheckJournalArguments(CZavroInterface& z, const STJOURNALREADING& reading,
     }
     const int fileRule = bWritesFile(part.iOutputType) ? RULE_NOT_EMPTY : RULE_PRESENT;
     if (z.dwCheckArguments({{FILE_NAME_ARGUMENT, part.pFileName, fileRule}}) != 0) return 1;
-    return bWritesFile(part.iOutputType) ? dwCheckPathFits(z, part.pFileName) : 0;
+    return bWritesFile(part.iOutputType) ? z.dwCheckPathFits(part.pFileName, FILE_NAME_ARGUMENT) : 0;
 }
 
 // One part of any journal reading.
@@ -409,7 +345,9 @@ int CZavroInterface::dwPrintFiscalMemoryReport(unsigned char* first, unsigned ch
                           {5, fileName, toFile ? RULE_NOT_EMPTY : RULE_PRESENT},
                           {6, length, toBuffer ? RULE_PRESENT : 0}}) != 0)
         return 1;
-    if ((toFile && dwCheckPathFits(*this, fileName) != 0) || dwCheckBuild() != 0) return 1;
+    if (toFile && dwCheckPathFits(fileName, FILE_NAME_ARGUMENT) != 0) return 1;
+    if (printed) clsSpreadDownload.vBeforeDocument();
+    if (dwCheckBuild() != 0) return 1;
 
     const char* from = reinterpret_cast<const char*>(first);
     const char* to = reinterpret_cast<const char*>(last);
@@ -420,6 +358,7 @@ int CZavroInterface::dwPrintFiscalMemoryReport(unsigned char* first, unsigned ch
         // A reading the printer refused was not printed and is not recorded.
         if (reply.stStatus.usReturnCode != 0) return 1;
         vRecordPrintedReading();
+        clsSpreadDownload.vAfterDocument();
         return 0;
     }
 
@@ -434,8 +373,8 @@ int CZavroInterface::dwPrintFiscalMemoryReport(unsigned char* first, unsigned ch
         if (iRunMFReadingPart(options.iFurther, from, to, reply) != 0) return 1;
     }
     if (closingLinesMissing && text.bToFile()) {
-        STCLOSINGFACTS facts;
-        if (!bReadClosingFacts(*this, facts)) return 1;
+        closinglines::STIDENTITY facts;
+        if (!closinglines::bReadIdentity(*this, facts)) return 1;
         char lines[CLOSING_LINES_SIZE];
         vFormatClosingLines(facts, lines);
         if (text.dwAppendToFile(lines) != 0) return 1;
@@ -445,15 +384,4 @@ int CZavroInterface::dwPrintFiscalMemoryReport(unsigned char* first, unsigned ch
 
 // The printed reading in the day journal: an "MF" document with the current
 // COO and the last document's date and time.
-void CZavroInterface::vRecordPrintedReading() {
-    fiscalsteps::vMirror(*this, [&](C_COTEPE_MFD_IND& journal) {
-        fiscalsteps::STCOUNTERS counters;
-        unsigned char date[DATE_OUTPUT_SIZE] = "";
-        unsigned char time[TIME_OUTPUT_SIZE] = "";
-        const bool dated = dwGetDateTimeFromLastDoc(date, time) == 0;
-        const bool counted = fiscalsteps::bReadCounters(*this, counters);
-        journal.iSaveOtherDoc(counters.iCOO, 0, 0, 0, 0, MF_READING_RECORD, reinterpret_cast<char*>(date),
-                              reinterpret_cast<char*>(time));
-        if (!dated || !counted) fiscalsteps::vMarkJournalIncomplete(journal);
-    });
-}
+void CZavroInterface::vRecordPrintedReading() { fiscalsteps::vSaveReport(*this, MF_READING_RECORD); }

@@ -307,6 +307,7 @@ int dwRunSlipStep(CZavroInterface& z, const STSLIPSTEP& step) {
             vSaveDocument(journal, record, 0, record.stCounters.iCDC, RECORD_SLIP);
         });
     }
+    z.clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -523,6 +524,7 @@ int CZavroInterface::dwNonFiscalVoidPayment(unsigned char* fromMeans, unsigned c
         journal.iSaveOtherDoc(counters.iCOO, counters.iGNF, 0, 0, 0, RECORD_RECEIPT, psz(when.szDate),
                               psz(when.szTime));
     });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -566,6 +568,7 @@ int CZavroInterface::dwNonFiscalVoidOpenTicket() {
         bReadLastDocument(*this, lastDocument);
         vSaveDocument(journal, record, 0, 0, pszVoidRecordOf(lastDocument));
     });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -593,6 +596,7 @@ int CZavroInterface::dwNonFiscalVoidOpenTicketEX() {
         vMirrorReceiptVoid(journal, snapshot);
         vSaveDocument(journal, record, 0, 0, pszVoidRecordOf(lastDocument));
     });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -605,6 +609,7 @@ int CZavroInterface::dwNonFiscalCloseTicket(bool flag) {
     if (dwTakeSubtotalSnapshot(*this, snapshot) != 0) return 1;
     if (dwRunTexts(*this, NONFISCAL_CLOSE, flag ? CLOSE_WITH_FLAG : CLOSE_WITHOUT_FLAG, {}) != 0) return 1;
     vMirror(*this, [&](C_COTEPE_MFD_IND& journal) { vMirrorClose(*this, journal, snapshot); });
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 
@@ -649,6 +654,7 @@ int CZavroInterface::dwNonFiscalReprintCCD() { return dwRunSlipStep(*this, REPRI
 int CZavroInterface::dwNonFiscalOpenManagerReport(unsigned char* report) {
     if (dwCheckArguments({{1, report, RULE_PRESENT}}) != 0) return 1;
     iBlankLineCount = 0;
+    clsSpreadDownload.vBeforeDocument();
     return dwRunTexts(*this, NONFISCAL_OPEN, OPEN_MANAGER_REPORT, {psz(report)});
 }
 

@@ -3,6 +3,7 @@
 // the automatic file modes and the other switches, and agent mode, in which
 // short-lived processes share the printer folder through "za_linux.dat" and
 // find the tax-rate table and the decimal places in files of that folder.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -93,6 +94,12 @@ void CZavroInterface::vSetPrinterFolder(const char* text) {
 
 bool CZavroInterface::bPrinterFolderFile(char* out, size_t size, const char* name) const {
     return szPrinterFolder[0] != CACHE_UNREAD && bJoin(out, size, {szPrinterFolder, name});
+}
+
+int CZavroInterface::dwCheckPathFits(const unsigned char* name, int argument) {
+    if (strnlen(reinterpret_cast<const char*>(name), PATH_MAX) < PATH_MAX) return 0;
+    vSetInternalState(VALIDATION_FILE * 256 + argument, 0, 0, 0, 0);
+    return 1;
 }
 
 int CZavroInterface::dwGetZavroPath(unsigned char* out) {

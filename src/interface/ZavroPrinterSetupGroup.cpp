@@ -109,9 +109,9 @@ int dwTextSetting(CZavroInterface& z, STZAVROCOMMAND command, unsigned char* tex
 // before it, and its journal data appended after the printer accepted it.
 template <typename Send>
 int dwWithSpreadHooks(CZavroInterface& z, Send send) {
-    z.clsSpreadDownload.iCheckAndCreateFile();
+    z.clsSpreadDownload.vBeforeDocument();
     const int result = send();
-    if (result == 0) z.clsSpreadDownload.iRecordBin();
+    if (result == 0) z.clsSpreadDownload.vAfterDocument();
     return result;
 }
 
@@ -352,7 +352,7 @@ int CZavroInterface::dwSetClock(unsigned char* date, unsigned char* time, bool f
 
 int CZavroInterface::dwDayLightSavingMode() {
     const int result = dwStatusSetting(*this, SETUP_SUMMER_TIME, OFF);
-    if (result == 0) clsSpreadDownload.iRecordBin();
+    if (result == 0) clsSpreadDownload.vAfterDocument();
     return result;
 }
 
@@ -413,7 +413,7 @@ int CZavroInterface::dwPrintBitmapEx(int mode) {
 }
 
 int CZavroInterface::dwSetReportZAuto(bool on) {
-    clsSpreadDownload.iCheckAndCreateFile();
+    clsSpreadDownload.vBeforeDocument();
     return dwStatusSetting(*this, Z_REPORT_AUTO, on ? ON : OFF);
 }
 
@@ -426,7 +426,7 @@ int CZavroInterface::dwSetupPaperCut(bool on) { return dwStatusSetting(*this, SE
 
 int CZavroInterface::dwSetOperator(unsigned char* name, bool checkFirst) {
     if (dwCheckArguments({stGiven(1, name)}) != 0) return 1;
-    clsSpreadDownload.iCheckAndCreateFile();
+    clsSpreadDownload.vBeforeDocument();
     const COperatorName prepared(*this, name);
     if (checkFirst) {
         STREPLY_TEXT current;
@@ -434,7 +434,7 @@ int CZavroInterface::dwSetOperator(unsigned char* name, bool checkFirst) {
         if (std::strcmp(current.szText, prepared.sz) == 0) return 0;
     }
     if (dwStatusSetting(*this, OPERATOR_SET, OFF, {prepared.sz}) != 0) return 1;
-    clsSpreadDownload.iRecordBin();
+    clsSpreadDownload.vAfterDocument();
     return 0;
 }
 

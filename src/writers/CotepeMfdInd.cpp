@@ -19,9 +19,8 @@ namespace {
 
 constexpr char JOURNAL_FILE[] = "temp_ctp.dat";
 constexpr char GUARD_FILE[] = "temp_jornal_info.dat";
-constexpr char SET_ASIDE_FILE[] = "temp_ctp.ERR";
 // Earlier set-aside journals keep their place as "temp_ctp.ERR.1", ".2", ...
-constexpr int SET_ASIDE_NUMBERS = 9999;
+constexpr char SET_ASIDE_FILE[] = "temp_ctp.ERR";
 
 void vCopyPath(char* out, const char* path) {
     std::snprintf(out, C_COTEPE_MFD_IND::PATH_SIZE, "%s", path != nullptr ? path : "");
@@ -52,11 +51,6 @@ bool bSameFile(const char* a, const char* b) {
     struct stat second;
     return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
-}
-
-bool bFileExists(const char* path) {
-    struct stat st;
-    return ::stat(path, &st) == 0;
 }
 
 // SHA-1 digest of the whole file at path; false when it cannot be read.
@@ -252,19 +246,7 @@ bool C_COTEPE_MFD_IND::bCreateJournal() {
 
 bool C_COTEPE_MFD_IND::bSetAsideForeignJournal() {
     char setAside[PATH_SIZE + 32];
-    if (!bOwnPath(setAside, SET_ASIDE_FILE)) return false;
-    if (bFileExists(setAside)) {
-        // Keep the earlier set-aside journal under the first free number.
-        char numbered[PATH_SIZE + 48];
-        int number = 1;
-        for (; number <= SET_ASIDE_NUMBERS; ++number) {
-            const int n = std::snprintf(numbered, sizeof numbered, "%s.%d", setAside, number);
-            if (n < 0 || n >= static_cast<int>(sizeof numbered)) return false;
-            if (!bFileExists(numbered)) break;
-        }
-        if (number > SET_ASIDE_NUMBERS || std::rename(setAside, numbered) != 0) return false;
-    }
-    return std::rename(journalPath, setAside) == 0;
+    return bOwnPath(setAside, SET_ASIDE_FILE) && bMoveKeepingEarlier(journalPath, setAside);
 }
 
 void C_COTEPE_MFD_IND::vCheckGuard() {

@@ -2,6 +2,7 @@
 #include "writers/FileReplacement.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,6 +100,20 @@ void FileReplacement::vDiscard() {
 bool bReplaceFileWith(const char* path, const void* bytes, size_t n) {
     FileReplacement replacement(path);
     return replacement.bWrite(bytes, n) && replacement.bReplace();
+}
+
+bool bMoveKeepingEarlier(const char* from, const char* to) {
+    struct stat st;
+    if (::lstat(to, &st) == 0) {
+        std::string numbered;
+        int number = 1;
+        for (; number <= KEPT_FILE_NUMBERS; ++number) {
+            numbered = std::string(to) + "." + std::to_string(number);
+            if (::lstat(numbered.c_str(), &st) != 0) break;
+        }
+        if (number > KEPT_FILE_NUMBERS || ::rename(to, numbered.c_str()) != 0) return false;
+    }
+    return ::rename(from, to) == 0;
 }
 
 }  // namespace journal

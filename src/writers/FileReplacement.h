@@ -46,4 +46,14 @@ private:
 // them reached the file system and the rename succeeded.
 bool bReplaceFileWith(const char* path, const void* bytes, size_t n);
 
+// Earlier files kept beside a name that is used again: "<name>.1" to
+// "<name>.9999".
+constexpr int KEPT_FILE_NUMBERS = 9999;
+
+// Renames the file at from to the name to, never losing a file that is there
+// already: that one first moves to "<to>.N", N the first free number. False,
+// with the files left where they were, when no number is free or a rename
+// fails.
+bool bMoveKeepingEarlier(const char* from, const char* to);
+
 }  // namespace journal
