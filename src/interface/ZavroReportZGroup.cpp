@@ -69,6 +69,7 @@ constexpr size_t GRAND_TOTAL_CHARS = 18;
 
 // Appends to the clock line, never past its size.
 __attribute__((format(printf, 3, 4))) void vAppend(char* line, size_t size, const char* format, ...) {
+    if (line == nullptr) return;
     const size_t used = strnlen(line, size);
     if (used + 1 >= size) return;
     va_list args;
