@@ -7,15 +7,12 @@
 // Coupons of 20 items: each new coupon is opened with the timing paused.
 #include <benchmark/benchmark.h>
 
-#include <ftw.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "crypto/clock.h"
+#include "bench_printer.h"
 #include "link/PrinterCommands.h"
 #include "link/serial_l.h"
 #include "printer_emulator.h"
@@ -59,38 +56,11 @@ void scriptItemNumbers(zavrotest::PrinterEmulator& printer) {
 
 char* text(const char* value) { return const_cast<char*>(value); }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// A fresh working folder for the library's files, removed afterwards.
-class WorkFolder {
-public:
-    WorkFolder() {
-        ready_ = getcwd(previous_, sizeof previous_) != nullptr && mkdtemp(folder_) != nullptr && chdir(folder_) == 0;
-    }
-    ~WorkFolder() {
-        if (ready_ && chdir(previous_) == 0) nftw(folder_, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    char folder_[32] = "/tmp/zavro_bench.XXXXXX";
-    char previous_[4096] = "";
-    bool ready_ = false;
-};
-
 void BM_SellItemWithDayJournal(benchmark::State& state) {
-    WorkFolder work;
-    if (!work.ready()) {
-        state.SkipWithError("no working folder");
-        return;
-    }
-    zavrotest::PrinterEmulator printer;
+    zavrobench::PrinterSession session;
+    zavrotest::PrinterEmulator& printer = session.printer;
     setUpPrinter(printer);
-    CLK_Set_Transport_Waits(10, 300);
-    if (ZAVRO_Serial_Abrir_Porta_Full_Add(115200, text(printer.devicePath().c_str())) != 0) {
-        state.SkipWithError("cannot open the emulated printer");
-        return;
-    }
+    if (!session.open(state)) return;
     int sold = ITEMS_PER_COUPON;
     for (auto _ : state) {
         if (sold == ITEMS_PER_COUPON) {
@@ -108,8 +78,6 @@ void BM_SellItemWithDayJournal(benchmark::State& state) {
         ++sold;
     }
     state.SetItemsProcessed(state.iterations());
-    ZAVRO_Serial_Fechar_Porta();
-    CLK_Set_Transport_Waits(-1, -1);
 }
 BENCHMARK(BM_SellItemWithDayJournal)->Unit(benchmark::kMicrosecond);
 

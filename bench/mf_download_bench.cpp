@@ -5,15 +5,12 @@
 // counted. "per_record" is that time divided by the records read.
 #include <benchmark/benchmark.h>
 
-#include <ftw.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "crypto/clock.h"
+#include "bench_printer.h"
 #include "interface/ZavroInterface.h"
 #include "link/PrinterCommands.h"
 #include "printer_emulator.h"
@@ -22,24 +19,11 @@
 namespace {
 
 using namespace zavrocmd;
+using zavrobench::answer;
 
 constexpr int RECORDS = 4000;
 constexpr char SERIAL[] = "ZA0109BR000000001234";
 
-zavrotest::ReplySpec answer(std::vector<std::string> data = {}) {
-    zavrotest::ReplySpec scripted;
-    scripted.data = std::move(data);
-    return scripted;
-}
-
-void setUpPrinter(zavrotest::PrinterEmulator& printer) {
-    printer.setDefaultReply(answer());
-    printer.script(SERIALIZATION_TABLE.pszCode, "*",
-                   answer({SERIAL, "ECF-IF", "ZAVRO", "QR-P31 GXII", "MFD", "01.02.03", "0", "0", "0"}));
-    std::vector<std::string> internal(17, "0");
-    internal.push_back("250");
-    printer.script(INTERNAL_DATA.pszCode, "*", answer(internal));
-}
 
 // The 4000 records of the memory, of 10 to 40 data bytes each.
 std::vector<zavrotest::ReplySpec> memoryRecords() {
@@ -52,40 +36,12 @@ std::vector<zavrotest::ReplySpec> memoryRecords() {
     return records;
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// A fresh working folder for the library's files, removed afterwards.
-class WorkFolder {
-public:
-    WorkFolder() {
-        ready_ = getcwd(previous_, sizeof previous_) != nullptr && mkdtemp(folder_) != nullptr && chdir(folder_) == 0;
-    }
-    ~WorkFolder() {
-        if (ready_ && chdir(previous_) == 0) nftw(folder_, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    char folder_[32] = "/tmp/zavro_mf_bench.XXXXXX";
-    char previous_[4096] = "";
-    bool ready_ = false;
-};
-
 void BM_MFDownloadOf4000Records(benchmark::State& state) {
-    WorkFolder work;
-    if (!work.ready()) {
-        state.SkipWithError("no working folder");
-        return;
-    }
-    zavrotest::PrinterEmulator printer;
-    setUpPrinter(printer);
-    CLK_Set_Transport_Waits(10, 300);
+    zavrobench::PrinterSession session;
+    zavrotest::PrinterEmulator& printer = session.printer;
+    zavrobench::scriptPrinter(printer, SERIAL, "250");
     clsZavroInterface.dwZavroEnableCAT52(0);
-    std::string device = printer.devicePath();
-    if (ZAVRO_Serial_Abrir_Porta_Full_Add(115200, &device[0]) != 0) {
-        state.SkipWithError("cannot open the emulated printer");
-        return;
-    }
+    if (!session.open(state)) return;
     const std::vector<zavrotest::ReplySpec> records = memoryRecords();
     char name[] = "mf.bin";
     for (auto _ : state) {
@@ -101,8 +57,6 @@ void BM_MFDownloadOf4000Records(benchmark::State& state) {
     state.counters["per_record"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * RECORDS,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ZAVRO_Serial_Fechar_Porta();
-    CLK_Set_Transport_Waits(-1, -1);
 }
 BENCHMARK(BM_MFDownloadOf4000Records)->Unit(benchmark::kMillisecond);
 

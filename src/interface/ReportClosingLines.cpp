@@ -20,16 +20,25 @@ constexpr char PRINTER_LINES_FORMAT[] =
     "%s                   %2.2s/%2.2s/%4.4s %2.2s:%2.2s:%2.2s\n"
     "FAB:%20.20s                              BR";
 
+// Places in the printer data (fields of 20, the firmware version in 8) and
+// in the clock (DDMMYYYYHHMMSS), counting from 0.
+constexpr size_t SERIAL_AT = 0;
+constexpr size_t MODEL_AT = 60;
+constexpr size_t VERSION_AT = 100;
+constexpr size_t DAY_AT = 0;
+constexpr size_t MONTH_AT = 2;
+constexpr size_t YEAR_AT = 4;
+constexpr size_t HOUR_AT = 8;
+constexpr size_t MINUTE_AT = 10;
+constexpr size_t SECOND_AT = 12;
+
+const char* pszText(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
+
 // A label shown only before a value that is there.
 const char* pszLabelOf(const char* value, const char* label) { return value[0] != '\0' ? label : ""; }
 
-}  // namespace
-
-const char* pszTextAt(const unsigned char* text, size_t at) {
-    const char* s = reinterpret_cast<const char*>(text);
-    return at <= std::strlen(s) ? s + at : "";
-}
-
+// The grand total with each digit d replaced by character d of the code word
+// (a digit the word has no character for, and any other character, stays).
 void vCodeGrandTotal(const char* total, const char* code, char* out, size_t size) {
     const size_t codeLength = strnlen(code, CODE_WORD_CHARS);
     size_t i = 0;
@@ -41,6 +50,12 @@ void vCodeGrandTotal(const char* total, const char* code, char* out, size_t size
     out[i] = '\0';
 }
 
+// The ECF number and the store number, letters and digits only.
+struct STECFSTORE {
+    char szECF[4] = "";
+    char szStore[5] = "";
+};
+
 STECFSTORE stSplitECFStore(const char* numbers) {
     STECFSTORE split;
     const size_t length = std::strlen(numbers);
@@ -51,13 +66,30 @@ STECFSTORE stSplitECFStore(const char* numbers) {
     return split;
 }
 
-void vFormatPrinterLines(const STPRINTERLINES& l, char* out, size_t size) {
-    const char* ecf = l.stNumbers.szECF;
-    const char* store = l.stNumbers.szStore;
-    std::snprintf(out, size, PRINTER_LINES_FORMAT, MAKER, l.pszModel, l.pszFirmwareVersion, pszLabelOf(ecf, "ECF:"),
-                  ecf, pszLabelOf(store, "LJ:"), store, pszLabelOf(l.pszOperator, "\nOPR:"), l.pszOperator,
-                  l.pszCodedGrandTotal, l.pszDay, l.pszMonth, l.pszYear, l.pszHour, l.pszMinute, l.pszSecond,
-                  l.pszSerial);
+}  // namespace
+
+const char* pszTextAt(const unsigned char* text, size_t at) {
+    const char* s = pszText(text);
+    return at <= std::strlen(s) ? s + at : "";
+}
+
+bool bReadIdentity(CZavroInterface& z, STIDENTITY& f) {
+    return z.dwGetPrinterData(f.szData) == 0 && z.dwGetOperator(f.szOperator) == 0 &&
+           z.dwGetRealTimeClock(f.szClock) == 0 && z.dwGetECFStoreNumber(f.szStore) == 0 &&
+           z.dwGetGrandTotal(f.szGrandTotal) == 0 && z.dwGetGTCode(f.szCode) == 0;
+}
+
+void vFormatIdentityLines(const STIDENTITY& f, char* out, size_t size) {
+    char coded[GRAND_TOTAL_SIZE];
+    vCodeGrandTotal(pszText(f.szGrandTotal), pszText(f.szCode), coded, sizeof coded);
+    const STECFSTORE numbers = stSplitECFStore(pszText(f.szStore));
+    const char* op = pszText(f.szOperator);
+    std::snprintf(out, size, PRINTER_LINES_FORMAT, MAKER, pszTextAt(f.szData, MODEL_AT),
+                  pszTextAt(f.szData, VERSION_AT), pszLabelOf(numbers.szECF, "ECF:"), numbers.szECF,
+                  pszLabelOf(numbers.szStore, "LJ:"), numbers.szStore, pszLabelOf(op, "\nOPR:"), op, coded,
+                  pszTextAt(f.szClock, DAY_AT), pszTextAt(f.szClock, MONTH_AT), pszTextAt(f.szClock, YEAR_AT),
+                  pszTextAt(f.szClock, HOUR_AT), pszTextAt(f.szClock, MINUTE_AT), pszTextAt(f.szClock, SECOND_AT),
+                  pszTextAt(f.szData, SERIAL_AT));
 }
 
 }  // namespace closinglines

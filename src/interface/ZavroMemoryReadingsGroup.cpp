@@ -21,7 +21,6 @@
 namespace {
 
 using namespace zavrocmd;
-using closinglines::pszTextAt;
 
 // The refusal of an output type the readings do not have: code 7, argument 3.
 constexpr int UNKNOWN_OUTPUT_TYPE = 7 * 256 + 3;
@@ -198,53 +197,17 @@ constexpr char CODE_WORD_LINES_FORMAT[] =
     "O GT:                                         \n"
     "0=%c, 1=%c, 2=%c, 3=%c, 4=%c, 5=%c, 6=%c, 7=%c, 8=%c, 9=%c\n"
     "--------------------------------------------------------\n";
-// Places in the printer data text (counting from 0).
-constexpr size_t SERIAL_AT = 0;
-constexpr size_t MODEL_AT = 60;
-constexpr size_t VERSION_AT = 100;
 constexpr size_t GT_CODE_DIGITS = 10;
 constexpr size_t CLOSING_LINES_SIZE = 1024;
 
-// What the closing lines show, read from the printer.
-struct STCLOSINGFACTS {
-    unsigned char szData[PRINTER_DATA_SIZE] = "";
-    unsigned char szOperator[OPERATOR_SIZE] = "";
-    unsigned char szDate[DATE_OUTPUT_SIZE] = "";
-    unsigned char szTime[TIME_OUTPUT_SIZE] = "";
-    unsigned char szStore[ECF_STORE_NUMBER_SIZE] = "";
-    unsigned char szGrandTotal[GRAND_TOTAL_SIZE] = "";
-    unsigned char szCode[GT_CODE_SIZE] = "";
-};
-
-bool bReadClosingFacts(CZavroInterface& z, STCLOSINGFACTS& f) {
-    return z.dwGetPrinterData(f.szData) == 0 && z.dwGetOperator(f.szOperator) == 0 &&
-           z.dwGetRealDateTime(f.szDate, f.szTime) == 0 && z.dwGetECFStoreNumber(f.szStore) == 0 &&
-           z.dwGetGrandTotal(f.szGrandTotal) == 0 && z.dwGetGTCode(f.szCode) == 0;
-}
-
-void vFormatClosingLines(const STCLOSINGFACTS& f, char (&text)[CLOSING_LINES_SIZE]) {
+// The code word's lines, then the lines that identify the printer.
+void vFormatClosingLines(const closinglines::STIDENTITY& f, char (&text)[CLOSING_LINES_SIZE]) {
     const char* code = reinterpret_cast<const char*>(f.szCode);
-    char coded[GRAND_TOTAL_SIZE];
-    closinglines::vCodeGrandTotal(reinterpret_cast<const char*>(f.szGrandTotal), code, coded, sizeof coded);
     char word[GT_CODE_DIGITS];
     for (size_t d = 0; d < GT_CODE_DIGITS; ++d) word[d] = d < strnlen(code, GT_CODE_DIGITS) ? code[d] : ' ';
     const int head = std::snprintf(text, sizeof text, CODE_WORD_LINES_FORMAT, word[0], word[1], word[2], word[3],
                                    word[4], word[5], word[6], word[7], word[8], word[9]);
-    const closinglines::STPRINTERLINES lines = {
-        pszTextAt(f.szData, MODEL_AT),
-        pszTextAt(f.szData, VERSION_AT),
-        closinglines::stSplitECFStore(reinterpret_cast<const char*>(f.szStore)),
-        reinterpret_cast<const char*>(f.szOperator),
-        coded,
-        pszTextAt(f.szDate, 6),
-        pszTextAt(f.szDate, 4),
-        reinterpret_cast<const char*>(f.szDate),
-        reinterpret_cast<const char*>(f.szTime),
-        pszTextAt(f.szTime, 2),
-        pszTextAt(f.szTime, 4),
-        pszTextAt(f.szData, SERIAL_AT),
-    };
-    closinglines::vFormatPrinterLines(lines, text + head, sizeof text - static_cast<size_t>(head));
+    closinglines::vFormatIdentityLines(f, text + head, sizeof text - static_cast<size_t>(head));
 }
 
 bool bBeginsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
@@ -410,8 +373,8 @@ int CZavroInterface::dwPrintFiscalMemoryReport(unsigned char* first, unsigned ch
         if (iRunMFReadingPart(options.iFurther, from, to, reply) != 0) return 1;
     }
     if (closingLinesMissing && text.bToFile()) {
-        STCLOSINGFACTS facts;
-        if (!bReadClosingFacts(*this, facts)) return 1;
+        closinglines::STIDENTITY facts;
+        if (!closinglines::bReadIdentity(*this, facts)) return 1;
         char lines[CLOSING_LINES_SIZE];
         vFormatClosingLines(facts, lines);
         if (text.dwAppendToFile(lines) != 0) return 1;

@@ -46,42 +46,26 @@ constexpr char CLOSING_LINES_FORMAT[] =
 constexpr int REDUCTIONS_SHOWN = 3000;
 constexpr size_t CLOSING_LINES_SIZE = 2048;
 
-// Places in the texts the closing lines take their values from (counting
-// from 0): the counters (six digits each), the operating times (two of 8),
-// the printer data (fields of 20, the firmware version in 8) and the clock
-// (DDMMYYYYHHMMSS).
+// Places in the texts the report's own lines take their values from
+// (counting from 0): the counters (six digits each), the operating times (two
+// of 8) and the printer data (fields of 20).
 constexpr size_t COUNTER_DIGITS = 6;
 constexpr size_t CRZ_AT = 1 * COUNTER_DIGITS;
 constexpr size_t COUNTER_12_LAST_FOUR_AT = 11 * COUNTER_DIGITS + 2;
 constexpr size_t SECOND_TIME_AT = 8;
-constexpr size_t SERIAL_AT = 0;
 constexpr size_t JOURNAL_SERIAL_AT = 20;
-constexpr size_t MODEL_AT = 60;
-constexpr size_t VERSION_AT = 100;
-constexpr size_t DAY_AT = 0;
-constexpr size_t MONTH_AT = 2;
-constexpr size_t YEAR_AT = 4;
-constexpr size_t HOUR_AT = 8;
-constexpr size_t MINUTE_AT = 10;
-constexpr size_t SECOND_AT = 12;
 
-// What the closing lines show, read from the printer in this order.
+// What the closing lines show, read from the printer in this order: the
+// counters, the operating times, then what identifies the printer.
 struct STREPORTFACTS {
     unsigned char szCounters[COUNTERS_SIZE] = "";
     unsigned char szTimes[OPERATIONAL_TIME_SIZE] = "";
-    unsigned char szData[PRINTER_DATA_SIZE] = "";
-    unsigned char szOperator[OPERATOR_SIZE] = "";
-    unsigned char szClock[CLOCK_TEXT_SIZE] = "";
-    unsigned char szStore[ECF_STORE_NUMBER_SIZE] = "";
-    unsigned char szGrandTotal[GRAND_TOTAL_SIZE] = "";
-    unsigned char szCode[GT_CODE_SIZE] = "";
+    closinglines::STIDENTITY stIdentity;
 };
 
 bool bReadReportFacts(CZavroInterface& z, STREPORTFACTS& f) {
     return z.dwGetCounters(f.szCounters) == 0 && z.dwGetOperationalTime(f.szTimes) == 0 &&
-           z.dwGetPrinterData(f.szData) == 0 && z.dwGetOperator(f.szOperator) == 0 &&
-           z.dwGetRealTimeClock(f.szClock) == 0 && z.dwGetECFStoreNumber(f.szStore) == 0 &&
-           z.dwGetGrandTotal(f.szGrandTotal) == 0 && z.dwGetGTCode(f.szCode) == 0;
+           closinglines::bReadIdentity(z, f.stIdentity);
 }
 
 const char* pszText(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
@@ -89,27 +73,11 @@ const char* pszText(const unsigned char* text) { return reinterpret_cast<const c
 void vFormatClosingLines(const STREPORTFACTS& f, char (&text)[CLOSING_LINES_SIZE]) {
     char crz[COUNTER_DIGITS + 1];
     std::snprintf(crz, sizeof crz, "%.6s", pszTextAt(f.szCounters, CRZ_AT));
-    const int head =
-        std::snprintf(text, sizeof text, CLOSING_LINES_FORMAT, pszTextAt(f.szCounters, COUNTER_12_LAST_FOUR_AT),
-                      pszText(f.szTimes), pszTextAt(f.szTimes, SECOND_TIME_AT),
-                      REDUCTIONS_SHOWN - fiscalsteps::iNumberOf(crz), pszTextAt(f.szData, JOURNAL_SERIAL_AT));
-    char coded[GRAND_TOTAL_SIZE];
-    closinglines::vCodeGrandTotal(pszText(f.szGrandTotal), pszText(f.szCode), coded, sizeof coded);
-    const closinglines::STPRINTERLINES lines = {
-        pszTextAt(f.szData, MODEL_AT),
-        pszTextAt(f.szData, VERSION_AT),
-        closinglines::stSplitECFStore(pszText(f.szStore)),
-        pszText(f.szOperator),
-        coded,
-        pszTextAt(f.szClock, DAY_AT),
-        pszTextAt(f.szClock, MONTH_AT),
-        pszTextAt(f.szClock, YEAR_AT),
-        pszTextAt(f.szClock, HOUR_AT),
-        pszTextAt(f.szClock, MINUTE_AT),
-        pszTextAt(f.szClock, SECOND_AT),
-        pszTextAt(f.szData, SERIAL_AT),
-    };
-    closinglines::vFormatPrinterLines(lines, text + head, sizeof text - static_cast<size_t>(head));
+    const int head = std::snprintf(text, sizeof text, CLOSING_LINES_FORMAT,
+                                   pszTextAt(f.szCounters, COUNTER_12_LAST_FOUR_AT), pszText(f.szTimes),
+                                   pszTextAt(f.szTimes, SECOND_TIME_AT), REDUCTIONS_SHOWN - fiscalsteps::iNumberOf(crz),
+                                   pszTextAt(f.stIdentity.szData, JOURNAL_SERIAL_AT));
+    closinglines::vFormatIdentityLines(f.stIdentity, text + head, sizeof text - static_cast<size_t>(head));
 }
 
 // One piece of the report's text: the exchange recorded; the transport

@@ -355,6 +355,9 @@ TEST_F(ArgumentLines, SetupAndLibrarySettingExports) {
         {"ZAVRO_Config_Habilita_PAFECF_Auto", [] { return ZAVRO_Config_Habilita_PAFECF_Auto(1); }, "HLI {\"1\"}"},
         {"ZAVRO_Config_Habilita_Sintegra_Auto", [] { return ZAVRO_Config_Habilita_Sintegra_Auto(0); },
          "HLI {\"0\"}"},
+        {"ZAVRO_Download_Segmentado_MFD", [] { return ZAVRO_Download_Segmentado_MFD(true); }, "HLI {\"1\"}"},
+        {"ZAVRO_Config_Download_Segmentado_MFD", [] { return ZAVRO_Config_Download_Segmentado_MFD(false); },
+         "HLI {\"0\"}"},
         {"ZAVRO_Config_Dados_Sintegra",
          [&] {
              return ZAVRO_Config_Dados_Sintegra(t(over(40)), t(over(40)), t(over(40)), t(over(40)), t(over(40)),
@@ -391,6 +394,19 @@ TEST_F(ArgumentLines, FiscalMemoryExports) {
         {"ZAVRO_Salvar_Binario_MF", [&] { return ZAVRO_Salvar_Binario_MF(t("mf.bin")); }, "HLI {\"mf.bin\"}"},
         {"ZAVRO_Obter_Arquivo_Binario_MF", [&] { return ZAVRO_Obter_Arquivo_Binario_MF(t(over(5000))); },
          "HLI {\"" + over(4096) + "\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The saved X report shows its path, read up to the longest the system takes.
+TEST_F(ArgumentLines, ReportXExports) {
+    const Row rows[] = {
+        {"ZAVRO_RelatorioFiscal_Salvar_LeituraX", [&] { return ZAVRO_RelatorioFiscal_Salvar_LeituraX(t("lx.txt")); },
+         "HLI {\"lx.txt\"}"},
+        {"ZAVRO_RelatorioFiscal_Salvar_LeituraX",
+         [&] { return ZAVRO_RelatorioFiscal_Salvar_LeituraX(t(over(5000))); }, "HLI {\"" + over(4096) + "\"}"},
+        {"ZAVRO_RelatorioFiscal_Salvar_LeituraX", [] { return ZAVRO_RelatorioFiscal_Salvar_LeituraX(nullptr); },
+         "HLI {\"\"}"},
     };
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }

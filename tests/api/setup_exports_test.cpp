@@ -188,6 +188,10 @@ TEST_F(SetupExports, EachExportLogsItsLinesAndSendsItsCommand) {
         {"ZAVRO_Impressora_Cortar_Papel", [] { return ZAVRO_Impressora_Cortar_Papel(); }, 0, ok, {"0702 0000"}},
         {"ZAVRO_Impressora_Avancar_Papel", [] { return ZAVRO_Impressora_Avancar_Papel(250); }, 0, ok,
          {"0701 0000 50"}},
+        {"ZAVRO_Download_Segmentado_MFD", [] { return ZAVRO_Download_Segmentado_MFD(true); }, 0,
+         with("HLI {\"1\"}"), {}},
+        {"ZAVRO_Config_Download_Segmentado_MFD", [] { return ZAVRO_Config_Download_Segmentado_MFD(false); }, 0,
+         with("HLI {\"0\"}"), {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -544,6 +548,40 @@ TEST_F(SetupExports, TheLibrarysSwitches) {
     EXPECT_TRUE(clsZavroInterface.bEAD);
     // None of them reaches the printer.
     EXPECT_TRUE(printer.frames().empty());
+}
+
+// The segmented download's switch runs the whole frame (the port prepared,
+// the closing status query sent) and logs its bool as the byte it is; only
+// the low byte counts.
+TEST_F(SetupExports, TheSegmentedDownloadSwitchLogsItsByte) {
+    firstCall();
+    using Switch = int (*)(int);
+    const auto download = reinterpret_cast<Switch>(reinterpret_cast<void (*)()>(&ZAVRO_Download_Segmentado_MFD));
+    const auto configure =
+        reinterpret_cast<Switch>(reinterpret_cast<void (*)()>(&CZAVRO_Config_Download_Segmentado_MFD));
+    struct Case {
+        Switch call;
+        int byte;
+        const char* name;
+        const char* line;
+        bool on;
+    };
+    const Case cases[] = {
+        {download, 0x102, "ZAVRO_Download_Segmentado_MFD", "HLI {\"2\"}", true},
+        {configure, 0x100, "ZAVRO_Config_Download_Segmentado_MFD", "HLI {\"0\"}", false},
+        {configure, 0xFF, "ZAVRO_Config_Download_Segmentado_MFD", "HLI {\"255\"}", true},
+        {download, 0x200, "ZAVRO_Download_Segmentado_MFD", "HLI {\"0\"}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        printer.clearLog();
+        const size_t before = dayLogLines().size();
+        EXPECT_EQ(c.call(c.byte), 0);
+        EXPECT_EQ(linesSince(before), (Lines{std::string("HLI ") + c.name, c.line, "HLO {\"0\"}"}));
+        EXPECT_EQ(clsZavroInterface.clsSpreadDownload.bIsActive(), c.on);
+        ASSERT_EQ(printer.frames().size(), 1u);
+        EXPECT_EQ(printer.frames()[0].commandCode(), PRINTER_STATUS.pszCode);
+    }
 }
 
 TEST_F(SetupExports, SintegraDataWithAnEmptyCityKeepsTheLibrarysRecordAndReplacesTheJournals) {

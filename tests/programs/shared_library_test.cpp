@@ -1,30 +1,15 @@
 // Loads the built shared library as a point-of-sale program does and finds
 // the raw-protocol functions under their C++ symbol names; drives the slip
 // station and the customer display of the emulated printer through it.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ftw.h>
 #include <string>
 #include <vector>
 
 #include "printer_emulator.h"
+#include "shared_library_fixture.h"
 
 namespace {
 
-class SharedLibrary : public ::testing::Test {
-protected:
-    void SetUp() override {
-        handle = dlopen(ZAVRO_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
-    }
-    void TearDown() override {
-        if (handle) dlclose(handle);
-    }
-    void* handle = nullptr;
-};
+using SharedLibrary = zavrotest::SharedLibraryTest;
 
 }  // namespace
 
@@ -56,21 +41,13 @@ TEST_F(SharedLibrary, RawFunctionsAnswerWithoutAPrinter) {
 
 namespace {
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 // The shared library in a fresh working folder (it writes below "./"), with
 // the emulated slip-station printer "QR-V5100 GXII" of firmware build 300.
 class SharedLibrarySlipStation : public SharedLibrary {
 protected:
     void SetUp() override {
         SharedLibrary::SetUp();
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        oldDir = cwd;
-        char dir[] = "/tmp/zavro_slip.XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        workDir = dir;
-        ASSERT_EQ(chdir(dir), 0);
+        enterWorkFolder();
         printer.script("0402", "0000",
                        answer({"ZA0109BR000000001234", "ECF-IF", "ZAVRO", "QR-V5100 GXII", "MFD", "01.02.03", "0",
                                "0", "0"}));
@@ -84,19 +61,10 @@ protected:
                                                                       const_cast<char*>(printer.devicePath().c_str())),
                   0);
     }
-    // The library stays loaded: once it has hashed (the day journal's guard)
-    // it keeps its digest context for the life of the process.
     void TearDown() override {
         if (handle != nullptr) function<int (*)()>("ZAVRO_Serial_Fechar_Porta")();
-        handle = nullptr;
-        if (!oldDir.empty()) (void)!chdir(oldDir.c_str());
-        if (!workDir.empty()) nftw(workDir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    template <typename Fn>
-    Fn function(const char* name) {
-        void* symbol = dlsym(handle, name);
-        EXPECT_NE(symbol, nullptr) << name;
-        return reinterpret_cast<Fn>(symbol);
+        keepLoaded();
+        SharedLibrary::TearDown();
     }
     static zavrotest::ReplySpec answer(std::vector<std::string> data) {
         zavrotest::ReplySpec reply;
@@ -117,8 +85,6 @@ protected:
     }
 
     zavrotest::PrinterEmulator printer;
-    std::string oldDir;
-    std::string workDir;
 };
 
 }  // namespace

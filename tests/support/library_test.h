@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crypto/clock.h"
+#include "test_files.h"
 
 namespace zavrotest {
 
@@ -25,12 +26,5 @@ private:
     std::string dir_;
     std::string oldDir_;
 };
-
-// Whole content of a file as bytes; empty when it cannot be read.
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-bool fileExists(const std::string& path);
-// Names in a directory, sorted, without "." and "..".
-std::vector<std::string> listDir(const std::string& path);
 
 }  // namespace zavrotest
