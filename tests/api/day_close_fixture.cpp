@@ -25,10 +25,6 @@ std::vector<ReplySpec> tableOf(const std::vector<std::vector<std::string>>& entr
     return replies;
 }
 
-std::string sixDigits(int n) {
-    const std::string text = std::to_string(n);
-    return std::string(6 - text.size(), '0') + text;
-}
 
 }  // namespace
 
@@ -113,10 +109,9 @@ std::string DayCloseTest::journalWithFileModesOff() {
 void DayCloseTest::segmentedFileHolding(int first, int last) {
     ASSERT_EQ(ZAVRO_Download_Segmentado_MFD(true), 0);
     ASSERT_EQ(iCreatePath(apitest::PRINTER_FOLDER.c_str()), 0);
-    zavrotest::writeFile(SEGMENTED, "SFD001COO" + sixDigits(first) + sixDigits(last) + "DAY");
-    const std::string next = sixDigits(last + 1);
-    const std::string reading = "MFD001COO" + next + next + "NEXT";
-    printer.script(MFD_READING.pszCode, "0002", reply({"N", std::to_string(reading.size()), reading}));
+    zavrotest::writeFile(SEGMENTED, zavrotest::segmentedHeader("001", first, last) + "DAY");
+    const std::string reading = zavrotest::readingHeader("001", last + 1, last + 1) + "NEXT";
+    printer.script(MFD_READING.pszCode, "0002", zavrotest::readingPart(reading));
 }
 
 documenttest::Step DayCloseTest::reportStep() const { return lastStepOf(Z_REPORT.pszCode); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "segmented_journal.h"
 
 namespace dayclosetest {
 
@@ -18,8 +19,8 @@ using zavrotest::ReplySpec;
 
 // The printer's files.
 const std::string LAST_REDUCTION = apitest::PRINTER_FOLDER + "LReductionData.dat";
-const std::string SEGMENTED = apitest::PRINTER_FOLDER + apitest::SERIAL + ".bin";
-const std::string SEGMENTED_CLOSED = apitest::PRINTER_FOLDER + apitest::SERIAL + "_20240315.bin";
+const std::string SEGMENTED = zavrotest::segmentedStem(apitest::SERIAL) + ".bin";
+const std::string SEGMENTED_CLOSED = zavrotest::segmentedStem(apitest::SERIAL) + "_20240315.bin";
 
 // Time zones written as rules: Brasília without daylight saving, and with
 // daylight saving from the third Sunday of October to the third Sunday of
