@@ -99,6 +99,22 @@ protected:
         EXPECT_EQ(start(*store), 0);
         return store;
     }
+    // Brings a whole store up (again) with the pinned clock.
+    template <class Store>
+    uint8_t startAll(Store& store) {
+        CLK_Set_Now(pinnedClock);
+        return store.ejmain_init();
+    }
+    // A store on an empty image opened read-only, brought up whole by
+    // ejmain_init (formatted, streams created, a fresh index).
+    template <class Store>
+    std::unique_ptr<Store> startedBlank() {
+        zavrotest::writeFile(image, "");
+        auto store = std::make_unique<Store>();
+        store->NAND_SetMFDFile(image.c_str(), flashstore::ImageMode::ReadOnly);
+        EXPECT_EQ(startAll(*store), 0);
+        return store;
+    }
     // A store on `built` opened read-only, not started.
     template <class Store>
     std::unique_ptr<Store> on(const Image& built) {
