@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each for a while, starting from its
 # seed corpus (the corpus in the tree is not changed; new inputs stay in a
 # temporary folder). A target that fails leaves its input in build/fuzz/crashes/.
+# The MFD analyser's target, whose inputs are whole images, runs four times
+# as long as the others.
 #   scripts/fuzz.sh [seconds per target, default 20] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,8 +24,10 @@ status=0
 for target in "${targets[@]}"; do
   corpus=$(mktemp -d)
   cp -r "tests/fuzz/corpus/$target/." "$corpus/"
-  echo "== fuzzing $target for ${seconds}s"
-  if ! (cd build/fuzz && "./tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  target_seconds=$seconds
+  if [ "$target" = mfd_fuzz ]; then target_seconds=$((seconds * 4)); fi
+  echo "== fuzzing $target for ${target_seconds}s"
+  if ! (cd build/fuzz && "./tests/fuzz/$target" -max_total_time="$target_seconds" -timeout=10 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="crashes/$target-" "$corpus" 2>&1 | tail -n 12); then
     status=1
   fi

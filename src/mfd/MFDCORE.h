@@ -1,0 +1,282 @@
+// The detail memory analyser: reads one MFD image (the template-coded
+// stream of every document a printer printed, from a journal reading, a
+// segmented journal file or the journal reader's output) from its first
+// byte to its end and regenerates each document through the caller's
+// DOCGEN, then writes the end-of-run registers E01, E02, the pending E14,
+// E15, E19, E20, E21, R01 and the pending R04, R05, R07.
+//
+// MFDCORE_III reads images of third-generation printers, MFDCORE those of
+// the first and second generations; both are MFDAnalyser, one code with the
+// generation's rules (mfd/MFDGeneration.h).
+//
+// Contract:
+// - An analyser serves one run: construct it on the heap with a DOCGEN (not
+//   owned, never null), call vStartMFDAnalyzer once, delete it. The caller
+//   ends the generation afterwards.
+// - vStartMFDAnalyzer returns RUN_READ (0) when the image was read to its
+//   end, RUN_NOT_OPENED (1) when nothing was read or written (the image
+//   cannot be opened, or its path does not fit in FOLDER_SIZE characters)
+//   and RUN_DERAILED (2) when the walk met something that is not a template
+//   code or a document cut short by the end of the data; the registers are
+//   written in cases 0 and 2. A segmented journal file whose walk stops at
+//   its matching trailer was read to its end (0), though the trailer's
+//   first bytes, read as a code, leave their derail entry.
+// - The image is opened read-only. The one file written is the derail log
+//   "dump_mfd.txt" in the image's folder (the current folder for a path
+//   without '/'), to which every derail appends one entry.
+// - Every read of the image is bounded by the bytes it holds (mfd/MFDWindow.h);
+//   texts are cut to their fields while read whole.
+// - Runs on its caller's thread; holds no global state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "link/CodeConversion.h"
+#include "mfd/MFDGeneration.h"
+#include "mfd/MFDList.h"
+#include "mfd/MFDState.h"
+#include "mfd/MFDWindow.h"
+#include "writers/OutputRecords.h"
+
+class DOCGEN;
+
+template <class Generation>
+class MFDAnalyser {
+public:
+    using Counters = typename Generation::Counters;
+    using Header = typename Generation::Header;
+    using Taxpayer = typename Generation::Taxpayer;
+
+    // Results of vStartMFDAnalyzer.
+    enum RunResult { RUN_READ = 0, RUN_NOT_OPENED = 1, RUN_DERAILED = 2 };
+    // The image's folder is kept in this many bytes, terminator included.
+    static constexpr int FOLDER_SIZE = 1024;
+    // Buffers the caller gives iGetECFSerialNumber: 20 characters and a terminator.
+    static constexpr int SERIAL_SIZE = 21;
+    // Text sizes of the date and time helpers, terminator included.
+    static constexpr int DATE_TEXT_SIZE = 11;
+    static constexpr int TIME_TEXT_SIZE = 9;
+    static constexpr int COTEPE_DATE_SIZE = 9;
+    static constexpr int COTEPE_TIME_SIZE = 7;
+    static constexpr int CODED_GT_SIZE = 19;
+    // Header and footer document types.
+    enum DocumentType {
+        DOC_X_REPORT = 0,
+        DOC_FISCAL_COUPON = 1,
+        DOC_NON_FISCAL_RECEIPT = 2,
+        DOC_MANAGER_REPORT = 3,
+        DOC_CREDIT_DEBIT_SLIP = 4,
+        DOC_Z_REDUCTION = 5,
+        DOC_COUPON_CANCELLATION = 6,
+        DOC_NON_FISCAL_CANCELLATION = 7,
+        DOC_MEMORY_READING = 8,
+    };
+
+    explicit MFDAnalyser(DOCGEN* docgen);
+    MFDAnalyser(const MFDAnalyser&) = delete;
+    MFDAnalyser& operator=(const MFDAnalyser&) = delete;
+
+    // ---- The run (mfd/MFDCORE.cpp) ----
+
+    int vStartMFDAnalyzer(const char* path, bool rangeByCOO);
+    // The printer's serial number, read up to the serialization template:
+    // at most 20 characters, always terminated (empty when the image has no
+    // serialization); 0, or 1 when the image cannot be opened or a code
+    // that is not a template comes first (a derail entry is then written).
+    int iGetECFSerialNumber(const char* path, char* serial);
+    // The next template code; 0 at the end of the data.
+    int iGetTemplateType(cMFDWindow& window) { return window.iReadCode(); }
+    // The n bytes at data as an unsigned little-endian number (n up to 4,
+    // or up to 8 for the 64-bit form); 1.
+    static int HexToDecimal(const char* data, int n, int* out);
+    static int HexToDecimal64(const char* data, int n, long long* out);
+    // Appends one entry for the code at the file offset to "dump_mfd.txt".
+    void vLogDerailInfo(const cMFDWindow& window, long long offset, int code);
+    // Whether the bytes at the stop cursor are the trailer of a segmented
+    // journal file that matches the COO and the grand total read.
+    bool bCheckSpreadFileConsistence(const char* text, int length) const;
+    // Clears bits 4 and 8 of a document's status byte when both are set.
+    static void vCheckAndResetStatus(int* status);
+
+    // ---- Service events (mfd/MFDEvents.cpp) ----
+
+    int GetSerializationData(cMFDWindow& window, int code);
+    int GetFiscalizationData(cMFDWindow& window, int code);
+    // Reads and prints one error event (1902 power failure, 1903 hardware
+    // block, 1904 work-memory recovery) inside a document of the given
+    // document-type bit (0 between documents); other codes are ignored.
+    void vPrintErrorMessage(int code, cMFDWindow& window, int documentBit);
+
+    // ---- Text tables (mfd/MFDTextTables.cpp) ----
+
+    // (Re)loads the end text tables of the open image into clsTextTables.
+    void vLoadItemDataBlockTables();
+    // Expands the data-block references (0x1E and a u16 id) of the text in
+    // place, cut to the text's buffer of `size` bytes, and converts it to
+    // Latin-1.
+    void vRecoveryDataBlockText(char* text, size_t size);
+
+    // ---- Document frame (mfd/MFDFrame.cpp) ----
+
+    void vPrintHeader(int type, int date, int time, const char* title, int layout);
+    void vPrintFooter(int type, int docDate, int docTime, int footerDate, int footerTime, bool withConsumer);
+    static void vIncrementCounter(int32_t* counter, int max);
+    void vIncrementCounters(int type);
+    // Keeps the counter modulo 1,000,000; returns the millions.
+    static int vConvertSixDigitCounter(int32_t* counter);
+    // The memory-exhaustion notice of the X and Z reports, with the range
+    // key of the report's type.
+    void vPrintMemoryFullMessage(int type = DOC_X_REPORT);
+    static void vDwordToStringTime(int seconds, char* out);
+    static void vDwordToStringDate(int day, char* out);
+    static void vDwordToCotepeTime(int seconds, char* out);
+    static void vDwordToCotepeDate(int day, char* out);
+    // The grand total as 18 letters of the GT code word.
+    void vCodeGT(char* out) const;
+    // 10 to the power n, 0 for n outside 0 to 18.
+    static long long iTenPow(int n);
+    void vGenerateRegisterE01();
+    void vGenerateRegisterE02();
+    void vGenerateRegisterR01();
+    void vGenerateAuthCode_III(char* text, long long amount, const char* serial, bool zReduction);
+    void vGenerateAuthCode(char* text, const char* alphabet);
+    // Reverses the first n bytes (at most 1,024).
+    static void FlipString(char* buffer, int n);
+    // The range key of the print calls and the document-type bit of a header type.
+    int iRangeKey(int type) const;
+    static int iDocumentBit(int type);
+    // The taxpayer's CNPJ as 14 digits, '0' in front (CNPJ_TEXT_SIZE bytes).
+    static constexpr int CNPJ_TEXT_SIZE = 15;
+    void vCnpjDigits(char* out) const;
+
+    // ---- VAT accounting (mfd/MFDVat.cpp) ----
+
+    void vUpdateVatTable(char op, const char* code, long long a, long long b, long long c);
+    void vUpdateVatModifiers(const char* code, int kind, long long amount);
+    void vVatTransactionToDaily();
+    void vEmptyTransactionTotalizers();
+    void vReportZEraseData();
+    static bool bIsISS(const char* code);
+    void vPrintVatsUsed();
+    // Lists VAT entry 0 to 19 among the rates used, the first time only.
+    void vAddVatUsed(int entry);
+    void vClearVatsUsed();
+    // The first VAT entry with the code, or -1 (an empty code has none).
+    int iFindVat(const char* code) const;
+
+    // ---- Counters with no name in the output record ----
+
+    int32_t& riDayFirstCOO() { return stCounters.aiFurther[DAY_FIRST_COO]; }
+    int32_t& riLastDocCOO() { return stCounters.aiFurther[LAST_DOC_COO]; }
+
+    // ---- State of the run, shared by the template readers ----
+
+    CCodeConversion clsConversion;
+    DOCGEN* pDocGen;
+    FILE* pImage = nullptr;
+    char szImageFolder[FOLDER_SIZE] = {};
+    // The window's length: the default, or a smaller one in tests that show
+    // that results do not depend on it.
+    int iWindowLength = cMFDWindow::WINDOW_SIZE;
+
+    bool bSegmented = false;
+    bool bRangeByCOO = true;
+    bool bKind3Reading = false;
+    int iKeysId = 0;
+    int iMFDVersion = 0;  // generations 1 and 2: the text header's format version
+    bool bDerailed = false;
+
+    cMFDList clsTextTables;
+
+    Counters stCounters{};
+    STMFDECF stEcf{};
+    Taxpayer stTaxpayer{};
+    int iJournalDate = 0;
+    STMFDCONSUMER stConsumer{};
+    int bConsumerData = 1;
+
+    STMFDVAT astVat[MFD_VAT_ENTRIES]{};
+    STMFDTRANSACTIONVAT astTransactionVat[MFD_VAT_ENTRIES]{};
+    bool abVatListed[MFD_VAT_ENTRIES]{};
+    int iVatsListed = 0;
+    STVATS szVatsUsed{};
+
+    STMFDPAYMENTMEANS astPaymentMeans[MFD_SETTINGS_ENTRIES]{};
+    STMFDNONFISCALTOTALIZER astNonFiscalTotalizers[MFD_SETTINGS_ENTRIES]{};
+    STMFDMANAGERREPORT astManagerReports[MFD_SETTINGS_ENTRIES]{};
+    STMFDDAILY stDaily{};
+
+    bool bSummerTime = false;
+    bool bPrintUserLogo = false;
+    bool bJournalMemoryLow = false;
+    bool bDiscountAllItems = Generation::DISCOUNT_ALL_ITEMS;
+    bool bSintegraIdWritten = false;
+    int iHeaderLayout = 0;
+    int iItemsCOO = 0;
+    long long llTicketTotal = 0;
+    long long llNonFiscalTotal = 0;
+    long long llPriceScale = 100;
+
+private:
+    // Words of the counter block past CER: first COO of the day, COO of the last document.
+    static constexpr int DAY_FIRST_COO = 20;
+    static constexpr int LAST_DOC_COO = 21;
+
+    enum class Step { NEXT, END, DERAIL };
+    using Reader = int (MFDAnalyser::*)(cMFDWindow&, int);
+    struct STREADER {
+        int iCode;
+        int iOlderCode;  // the same document's second code in generations 1 and 2, 0 for none
+        Reader pReader;
+        bool bResultUsed;
+    };
+
+    bool bOpenImage(const char* path);
+    void vCloseImage();
+    void vParseData(cMFDWindow& window);
+    void vSetParseDefaults();
+    void vWriteEndRegisters();
+    void vCheckSegmentedTrailer(cMFDWindow& window);
+    Step eDispatch(cMFDWindow& window, int code);
+    const STREADER* pFindReader(int code) const;
+    bool bIsOpeningMark(int code) const;
+    void vReadOpeningMark(cMFDWindow& window, int code);
+    void vReadReadingHeader(cMFDWindow& window, long long markOffset);
+    void vReadTextHeader(cMFDWindow& window, long long markOffset);
+    void vDerail(cMFDWindow& window, int documentCode);
+
+public:
+    // Field readers of the templates: a number of n bytes, a text cut to its
+    // field (converted to Latin-1 when asked), an older end template.
+    int iField(cMFDWindow& window, int n);
+    template <size_t N>
+    void vTextField(cMFDWindow& window, char (&out)[N], bool convert);
+
+private:
+    void vSkipEndTemplate(cMFDWindow& window);
+    void vResynchronise(cMFDWindow& window);
+    void vCompleteSerial();
+
+    void vFillCustomer(STCUSTOMERDATA& customer, bool carried) const;
+    // The firmware version, date and time and the CNPJ as E01 and R01 give them.
+    static constexpr int NUMBER_TEXT_SIZE = 24;
+    struct STIDENTIFICATIONTEXTS {
+        char szVersion[NUMBER_TEXT_SIZE];
+        char szDate[COTEPE_DATE_SIZE];
+        char szTime[COTEPE_TIME_SIZE];
+        char szCnpj[CNPJ_TEXT_SIZE];
+    };
+    STIDENTIFICATIONTEXTS stIdentificationTexts() const;
+    void vLoadEntries(long long from, long long count, bool items);
+};
+
+template <class Generation>
+template <size_t N>
+void MFDAnalyser<Generation>::vTextField(cMFDWindow& window, char (&out)[N], bool convert) {
+    window.iTakeText(out, static_cast<int>(N));
+    if (convert) clsConversion.vConvertString(reinterpret_cast<unsigned char*>(out));
+}
+
+using MFDCORE_III = MFDAnalyser<STMFDTHIRDGENERATION>;
+using MFDCORE = MFDAnalyser<STMFDEARLYGENERATION>;

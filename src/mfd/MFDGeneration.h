@@ -1,0 +1,41 @@
+// What sets the MFD analysers of the printer generations apart: the records
+// they hand to the writers, the widths of their texts and the rules that
+// differ. MFDCORE_III (generation 3) and MFDCORE (generations 1 and 2) are
+// one code instantiated with one of these.
+#pragma once
+
+#include "mfd/MFDState.h"
+#include "writers/OutputRecords.h"
+
+// Third-generation printers.
+struct STMFDTHIRDGENERATION {
+    static constexpr bool THIRD = true;
+    using Counters = STCOUNTERS_III;
+    using Header = STHEADERDATA_III;
+    using Taxpayer = STMFDTAXPAYER<57>;
+    // Day's CRZ above which the fiscal memory is announced as running out.
+    static constexpr int MEMORY_FULL_CRZ = 3441;
+    // Subtotal adjustments fall on the ISS rates too.
+    static constexpr bool DISCOUNT_ALL_ITEMS = true;
+    // "*" books an amount unchanged (the older generations know only "+" and "-").
+    static constexpr bool TIMES_BOOKING = true;
+    // The address block of register E02: two lines and a blank.
+    static constexpr const char* E02_ADDRESS_FORMAT = "%-56.56s%-56.56s%8.8s";
+};
+
+// First- and second-generation printers.
+struct STMFDEARLYGENERATION {
+    static constexpr bool THIRD = false;
+    using Counters = STCOUNTERS;
+    using Header = STHEADERDATA;
+    using Taxpayer = STMFDTAXPAYER<48>;
+    static constexpr int MEMORY_FULL_CRZ = 2940;
+    static constexpr bool DISCOUNT_ALL_ITEMS = false;
+    static constexpr bool TIMES_BOOKING = false;
+    static constexpr const char* E02_ADDRESS_FORMAT = "%-40.40s%-40.40s%40.40s";
+    // The Z reduction's header steps the day's CRZ, which wraps past this.
+    static constexpr int CRZ_WRAP = 3001;
+    // The counter words (12 to 31 of the counter block) that the day reset clears.
+    static constexpr int DAY_RESET_FIRST = 0;  // of aiFurther
+    static constexpr int DAY_RESET_COUNT = 20;
+};

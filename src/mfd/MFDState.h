@@ -1,0 +1,130 @@
+// The tables of the MFD analyser that several document readers share: the
+// printer's and taxpayer's identification, the establishment texts, the
+// consumer of the current document, the VAT table, the report accumulators
+// of the day and the name lists of the printer's settings. Texts are
+// zero-terminated; amounts int64 cents; rates hundredths of a percent.
+#pragma once
+
+#include <cstdint>
+
+// The printer and the current taxpayer (serialization, fiscalization and
+// the report body fill it).
+struct STMFDECF {
+    int iSerialDate;
+    int iSerialTime;
+    char szMfdSerial[35];  // the detail memory's serial and its letter
+    char szSerial[32];
+    char cMfLetter;  // number of additional fiscal memories
+    char szModel[32];
+    char szBrand[32];
+    char szEcfType[32];
+    int aiFirmwareVersion[3];
+    int iFirmwareDate;
+    int iFirmwareTime;
+    int iUserDate;
+    int iUserTime;
+    char szCnpj[32];
+    char szIe[32];
+    char szIm[32];
+    char szGTCodeWord[16];  // letter k stands for the digit k
+    int iPriceDecimals;
+    int iQuantityDecimals;
+    long long llGrandTotal;
+    bool bRounding;
+    int iUserCRO;
+    // Generations 1 and 2: the restart counter of the fiscalization as
+    // "%6.6d", empty when the firmware does not carry it.
+    char szUserCounter[8];
+};
+
+// The establishment texts, Latin-1; their lines are 57 bytes wide for the
+// third generation and 48 for the older ones.
+template <int LINE>
+struct STMFDTAXPAYER {
+    static constexpr int LINE_SIZE = LINE;
+    char szCompanyName[LINE];
+    char szTradeName[LINE];
+    char szAddress1[LINE];
+    char szAddress2[LINE];
+    char szEcfNumber[48];
+    char szStore[48];
+    char szOperator[48];
+};
+
+// The consumer of the current document.
+struct STMFDCONSUMER {
+    char szConsumerId[60];  // CPF or CNPJ
+    char szConsumerName[60];
+    char szConsumerAddress[60];
+    char szConsumerLine4[60];
+};
+
+// One rate of the VAT table and the current document's amounts on it.
+struct STMFDVAT {
+    char szCode[4];
+    int iRate;
+    long long llDayTotal;
+    long long llDocTotal;
+    long long llDocDiscount;
+    long long llDocIncrease;
+    long long llDocIncreaseShare;
+    long long llDocDiscountShare;
+};
+
+// Item discounts and increases of the current document not yet folded
+// into the VAT table.
+struct STMFDTRANSACTIONVAT {
+    long long llDiscount;
+    long long llIncrease;
+};
+
+constexpr int MFD_VAT_ENTRIES = 26;
+constexpr int MFD_PROGRAMMABLE_RATES = 18;
+// The rates that go into the list of rates used (0 to 19).
+constexpr int MFD_LISTED_RATES = 20;
+
+// The day's running totals of the X and Z reports, in the order of the
+// report body's daily totals.
+struct STMFDDAILY {
+    long long llGrossSale;
+    long long llCancelIcms;
+    long long llDiscountIcms;
+    long long llIncreaseIcms;
+    long long llTotalIss;
+    long long llCancelIss;
+    long long llDiscountIss;
+    long long llIncreaseIss;
+    long long llCancelNonFiscal;
+    long long llDiscountNonFiscal;
+    long long llIncreaseNonFiscal;
+    long long llTotalF1;
+    long long llTotalI1;
+    long long llTotalN1;
+    long long llTotalFS1;
+    long long llTotalIS1;
+    long long llTotalNS1;
+    long long llChange;
+    long long llNetSale;
+};
+
+// The name lists of the printer's settings, 20 entries each.
+constexpr int MFD_SETTINGS_ENTRIES = 20;
+constexpr int MFD_SETTINGS_NAME_SIZE = 32;
+
+struct STMFDPAYMENTMEANS {
+    char szName[MFD_SETTINGS_NAME_SIZE];
+    bool bSlip;  // the means admits credit/debit slips
+    long long llAmount;
+};
+
+struct STMFDNONFISCALTOTALIZER {
+    char szName[MFD_SETTINGS_NAME_SIZE];
+    int iKind;
+    int iCount;
+    long long llAmount;
+};
+
+struct STMFDMANAGERREPORT {
+    char szName[MFD_SETTINGS_NAME_SIZE];
+    int iCount;
+};

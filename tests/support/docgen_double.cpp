@@ -1,0 +1,241 @@
+// The link-time DOCGEN double of the analyser's tests (see docgen_double.h).
+#include "docgen_double.h"
+
+#include <cstdint>
+#include <string>
+
+#include "writers/DOCCTP.h"
+#include "writers/DOCGEN.h"
+#include "writers/DOCPAF.h"
+#include "writers/OutputRecords.h"
+
+namespace {
+
+bool recording = false;
+std::vector<std::string>& log() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A piece of a line already written.
+struct Shown {
+    std::string text;
+};
+
+std::string sArg(int v) { return std::to_string(v); }
+std::string sArg(bool v) { return v ? "true" : "false"; }
+std::string sArg(char v) { return v == '\0' ? "'\\0'" : std::string("'") + v + "'"; }
+std::string sArg(const char* v) { return v == nullptr ? "null" : std::string("\"") + v + "\""; }
+std::string sArg(const Shown& v) { return v.text; }
+
+template <class... Args>
+void vRecord(bool held, const char* name, const Args&... args) {
+    if (!recording) return;
+    std::string line = std::string(name) + "(";
+    bool first = true;
+    for (const std::string& arg : std::vector<std::string>{sArg(args)...}) {
+        line += (first ? "" : ", ") + arg;
+        first = false;
+    }
+    log().push_back(line + ")" + (held ? " [held]" : ""));
+}
+
+template <class Header>
+std::string sHeaderFields(const Header* h) {
+    return "{" + sArg(h->szCompanyName) + " " + sArg(h->szLine2) + " " + sArg(h->szAddress) + " " +
+           sArg(h->szLine4) + " CNPJ " + sArg(h->szCNPJ) + " IE " + sArg(h->szIE) + " IM " + sArg(h->szIM) +
+           " ECF " + sArg(h->szECFNumber) + " LJ " + sArg(h->szStoreNumber) + " COO " + sArg(h->iFirstCOO) + "-" +
+           sArg(h->iLastCOO);
+}
+
+Shown showHeader(const void* record, bool third) {
+    if (third) {
+        const auto* h = static_cast<const STHEADERDATA_III*>(record);
+        return {sHeaderFields(h) + " layout " + sArg(h->iSeparateLines) + "}"};
+    }
+    return {sHeaderFields(static_cast<const STHEADERDATA*>(record)) + "}"};
+}
+
+Shown showCustomer(const void* record) {
+    const auto* c = static_cast<const STCUSTOMERDATA*>(record);
+    return {"{" + sArg(c->szDocument) + " " + sArg(c->szName) + " " + sArg(c->szAddress1) + " " +
+            sArg(c->szAddress2) + "}"};
+}
+
+template <class Counters>
+std::string sCounterFields(const Counters* c) {
+    return "{COO " + sArg(c->iCOO) + " CRZ " + sArg(c->iCRZ) + " CRO " + sArg(c->iCRO) + " GNF " + sArg(c->iGNF) +
+           " CCF " + sArg(c->iCCF) + " GRG " + sArg(c->iGRG) + " CDC " + sArg(c->iCDC) + " NFC " + sArg(c->iNFC) +
+           " CFC " + sArg(c->iCFC) + " CER " + sArg(c->iCER) + " first " + sArg(c->aiFurther[20]) + " last " +
+           sArg(c->aiFurther[21]) + "}";
+}
+
+Shown showCounters(const void* record, bool third) {
+    if (third) return {sCounterFields(static_cast<const STCOUNTERS_III*>(record))};
+    return {sCounterFields(static_cast<const STCOUNTERS*>(record))};
+}
+
+Shown showFooter(const void* record) {
+    const auto* f = static_cast<const STFOOTERDATA*>(record);
+    return {"{" + sArg(f->szModel) + " " + sArg(f->szBrand) + " " + sArg(f->szType) + " ECF " +
+            sArg(f->szECFNumber) + " LJ " + sArg(f->szStoreNumber) + " FAB " + sArg(f->szSerial) + " v" +
+            sArg(static_cast<int>(f->chFirmware1)) + "." + sArg(static_cast<int>(f->chFirmware2)) + "." +
+            sArg(static_cast<int>(f->chFirmware3)) + "}"};
+}
+
+Shown showVats(const void* record) {
+    const auto* v = static_cast<const STVATS*>(record);
+    std::string text = "{";
+    for (int i = 0; i < VAT_LIST_SIZE && v->aszVat[i][0] != '\0'; ++i)
+        text += (i ? " " : "") + std::string(v->aszVat[i], strnlen(v->aszVat[i], sizeof v->aszVat[i]));
+    return {text + "}"};
+}
+
+}  // namespace
+
+namespace docgendouble {
+
+void vStartRecording() {
+    log().clear();
+    recording = true;
+}
+
+void vStopRecording() { recording = false; }
+
+const std::vector<std::string>& calls() { return log(); }
+
+std::vector<std::string> callsNamed(const std::string& prefix) {
+    std::vector<std::string> named;
+    for (const std::string& line : log())
+        if (line.compare(0, prefix.size(), prefix) == 0) named.push_back(line);
+    return named;
+}
+
+}  // namespace docgendouble
+
+DOCGEN::DOCGEN(int model) : printerModel(model) {}
+
+DOCGEN::~DOCGEN() = default;
+
+int DOCGEN::iSetRange(int first, int last, int type) {
+    rangeFirst = first;
+    rangeLast = last;
+    rangeType = type;
+    return 0;
+}
+
+int DOCGEN::iGetRange(int* first, int* last, int* type) const {
+    *first = rangeFirst;
+    *last = rangeLast;
+    *type = rangeType;
+    return 0;
+}
+
+bool DOCGEN::bFailed() const { return corrupt; }
+
+void DOCGEN::vCTPSetRegisterE01(const char* serial, char mfAdditional, const char* type, const char* brand,
+                                const char* model, const char* firmwareVersion, const char* firmwareDate,
+                                const char* firmwareTime, const char* ecfNumber, const char* cnpj, const char* source) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE01", serial, mfAdditional, type, brand, model, firmwareVersion,
+            firmwareDate, firmwareTime, ecfNumber, cnpj, source);
+}
+
+void DOCGEN::vCTPSetRegisterE02(const char* serial, char mfAdditional, const char* model, const char* cnpj,
+                                const char* ie, const char* name, const char* address, const char* date,
+                                const char* time, const char* cro, const char* grandTotal, const char* user) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE02", serial, mfAdditional, model, cnpj, ie, name, address, date,
+            time, cro, grandTotal, user);
+}
+
+void DOCGEN::vCTPSaveRegisterE14() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE14"); }
+void DOCGEN::vCTPSaveRegisterE15() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE15"); }
+void DOCGEN::vCTPSaveRegisterE19() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE19"); }
+void DOCGEN::vCTPSaveRegisterE20() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE20"); }
+void DOCGEN::vCTPSaveRegisterE21() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE21"); }
+void DOCGEN::vPAFSaveRegisterR04() { vRecord(printOnlyAfterOpenDay, "vPAFSaveRegisterR04"); }
+void DOCGEN::vPAFSaveRegisterR05() { vRecord(printOnlyAfterOpenDay, "vPAFSaveRegisterR05"); }
+void DOCGEN::vPAFSaveRegisterR07() { vRecord(printOnlyAfterOpenDay, "vPAFSaveRegisterR07"); }
+
+void DOCGEN::vPAFSetRegisterR01(const char* serial, char mfAdditional, const char* type, const char* brand,
+                                const char* model, const char* firmwareVersion, const char* firmwareDate,
+                                const char* firmwareTime, const char* ecfNumber, const char* cnpj, const char* ie,
+                                const char* unused1, const char* unused2, const char* unused3, const char* unused4,
+                                const char* unused5, const char* unused6, const char* unused7, const char* unused8,
+                                const char* unused9, const char* unused10) {
+    vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR01", serial, mfAdditional, type, brand, model, firmwareVersion,
+            firmwareDate, firmwareTime, ecfNumber, cnpj, ie, unused1, unused2, unused3, unused4, unused5, unused6,
+            unused7, unused8, unused9, unused10);
+}
+
+void DOCGEN::vESPPrintHeader(int date, int counter, int docType, int type, const void* header, const void* customer,
+                             const void* counters, int documentDate, int time, bool summerTime, const char* message) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintHeader", date, counter, docType, type, showHeader(header, bThird()),
+            showCustomer(customer), showCounters(counters, bThird()), documentDate, time, summerTime, message);
+}
+
+void DOCGEN::vXMLPrintHeader(int date, int counter, int docType, int type, const void* header, const void* customer,
+                             const void* counters, int documentDate, int time, bool summerTime, const char* message) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintHeader", date, counter, docType, type, showHeader(header, bThird()),
+            showCustomer(customer), showCounters(counters, bThird()), documentDate, time, summerTime, message);
+}
+
+void DOCGEN::vESPPrintFooter(int date, int counter, int docType, int type, const void* footer, const void* customer,
+                             int documentDate, int time, bool summerTime, const char* operatorName,
+                             const char* authentication, const char* codedGT) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintFooter", date, counter, docType, type, showFooter(footer),
+            showCustomer(customer), documentDate, time, summerTime, operatorName, authentication, codedGT);
+}
+
+void DOCGEN::vXMLPrintFooter(int date, int counter, int docType, int type, const void* footer, const void* customer,
+                             int documentDate, int time, bool summerTime, const char* operatorName,
+                             const char* authentication, const char* codedGT) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintFooter", date, counter, docType, type, showFooter(footer),
+            showCustomer(customer), documentDate, time, summerTime, operatorName, authentication, codedGT);
+}
+
+void DOCGEN::vESPPrintPowerFail(int date, int counter, int docType, int returnDate, int returnTime) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintPowerFail", date, counter, docType, returnDate, returnTime);
+}
+
+void DOCGEN::vXMLPrintPowerFail(int date, int counter, int docType, int returnDate, int returnTime) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintPowerFail", date, counter, docType, returnDate, returnTime);
+}
+
+void DOCGEN::vESPPrintMemoryRecover(int date, int counter, int docType, bool started) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintMemoryRecover", date, counter, docType, started);
+}
+
+void DOCGEN::vXMLPrintMemoryRecover(int date, int counter, int docType, bool started) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintMemoryRecover", date, counter, docType, started);
+}
+
+void DOCGEN::vESPPrintHardwareBlock(int date, int counter, int docType, int kind, int code, const char* text,
+                                   int number) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintHardwareBlock", date, counter, docType, kind, code, text, number);
+}
+
+void DOCGEN::vESPPrintHardwareBlock_III(int date, int counter, int docType, int kind, int code, const char* text,
+                                       int number) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintHardwareBlock_III", date, counter, docType, kind, code, text, number);
+}
+
+void DOCGEN::vXMLPrintHardwareBlock(int date, int counter, int docType, int kind, int code, const char* text,
+                                   int number) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintHardwareBlock", date, counter, docType, kind, code, text, number);
+}
+
+void DOCGEN::vESPPrintVatList(int date, int counter, int docType, const void* list) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVatList", date, counter, docType, showVats(list));
+}
+
+void DOCGEN::vXMLPrintVatList(int date, int counter, int docType, const void* list) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVatList", date, counter, docType, showVats(list));
+}
+
+void DOCGEN::vESPPrintMemoryFull(int date, int counter, int docType, bool fiscalMemory, bool detailMemory) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintMemoryFull", date, counter, docType, fiscalMemory, detailMemory);
+}
+
+void DOCGEN::vXMLPrintMemoryFull(int date, int counter, int docType, bool fiscalMemory, bool detailMemory) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintMemoryFull", date, counter, docType, fiscalMemory, detailMemory);
+}
