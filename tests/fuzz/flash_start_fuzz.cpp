@@ -26,20 +26,9 @@ constexpr size_t RECORD_BYTES = 4 + 2 * SLOT_SIZE;
 constexpr uint32_t CHIP_SECTORS = 1024 * 256;  // the generation-2 chip
 constexpr uint32_t LAST_PAIR = CHIP_SECTORS - 2;
 
-time_t tFixedClock() { return 1718447400; }
-
 uint32_t dwReadU32(const uint8_t* p) {
     return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
-}
-
-bool bStartStatus(uint8_t s) {
-    switch (s) {
-        case JOURNAL_DONE: case JOURNAL_FULL: case JOURNAL_FLASH_MISSING: case JOURNAL_NOT_READY:
-        case EJ_UNCORRECTABLE: case JOURNAL_UNFORMATTED: case JOURNAL_VERSION_MISMATCH: case JOURNAL_INTERNAL_ERROR:
-        case EJ_MODULE_FULL: return true;
-        default: return false;
-    }
 }
 
 // What a search, a next or an insert may answer: done, not found, full, an
@@ -116,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.NAND_SetMFDFile(fuzzimage::emptyImagePath(), ImageMode::ReadOnly);
     store.module().NAND_OpenMFDFile();
     const bool foreign = bPlaceRecords(store, data, size);
-    CLK_Set_Now(tFixedClock);
+    CLK_Set_Now(fuzzimage::tFixedClock);
     const uint8_t started = store.ejmain_init();
-    FUZZ_CHECK(bStartStatus(started));
+    FUZZ_CHECK(fuzzimage::bStartStatus(started));
     FUZZ_CHECK(store.journal_status(0) == started);
     if (foreign) FUZZ_CHECK(started != JOURNAL_DONE && started != JOURNAL_FULL);
     uint32_t total = 0, free = 0;
@@ -128,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(store.recordCursor() != nullptr);
         vUseCache(store);
         vUseIndex(store.index(), data, size);
-        FUZZ_CHECK(bStartStatus(store.ejmain_init()));
+        FUZZ_CHECK(fuzzimage::bStartStatus(store.ejmain_init()));
     } else {
         FUZZ_CHECK(store.recordCursor() == nullptr);
     }
