@@ -284,7 +284,7 @@ TEST_F(IndexTest, KeysStayFoundWhenTheRingComesRoundAgain) {
         if (written % 500 == 0) store->vRaiseDataHighWater(FRESH_STAMP + written);
     }
     EXPECT_LT(index.wWritePos(), 2000) << "the head came round";
-    // The oldest block was erased before the head reached it.
+    // The block after the head's was erased before the head comes to it.
     const uint16_t head = index.wWritePos() / SECTORS_PER_BLOCK;
     const uint32_t ahead = (head + 1u) % (LASTNDX - FIRSTNDX + 1u) * SECTORS_PER_BLOCK;
     EXPECT_EQ(section(*store, ahead), std::string(SLOT, '\xFF'));
