@@ -54,7 +54,7 @@ TEST_F(MfdJobTest, AThirdGenerationImageWithItsIdentificationAndEvents) {
     const gentest::JobFiles files = runImage<MFDCORE_III>(image.str(), cMFDWindow::WINDOW_SIZE, [](MFDCORE_III& a) {
         a.iJournalDate = 8421;
         a.stEcf.llGrandTotal = 123456;
-        a.llTicketTotal = 1599;
+        a.stDocTotals.llTicketTotal = 1599;
         a.vPrintHeader(1, 8421, 36000, "", 0);
         a.vPrintFooter(1, 8421, 36000, 8421, 36060, false);
         a.vPrintHeader(0, 8421, 36100, "", 1);
