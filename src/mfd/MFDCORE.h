@@ -400,8 +400,6 @@ private:
     int iPeekCode(cMFDWindow& window);
     // Puts the cursor just after the code of the record that cannot be read.
     Round eFailAt(cMFDWindow& window, long long afterCode);
-    // Whether n names an item sold in this coupon and not voided.
-    bool bItemLive(int n) const { return bItemSold(n) && !astItems[n].bVoided; }
 
     // Discounts, increases and payments (mfd/MFDTicketAdjustments.inc).
     Round eAdjustment(cMFDWindow& window, STTICKET& t);
