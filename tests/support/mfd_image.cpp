@@ -348,6 +348,11 @@ std::string sampleCouponsThird() {
         .itemVoid(ITEM_VOID, 2)
         .sale(milk)
         .partialVoid(4, 500, 2, true, false, false, 100, 1)
+        .adjustment(true, false, false, 30)
+        .itemOperation(1)
+        .operationItem(4, true, 3)
+        .adjustmentDesignation(2, 3)
+        .itemVoid(ITEM_VOID_WIDE, 1)
         .adjustment(false, false, true, 100)
         .adjustment(true, true, true, 500)
         .itemOperation(2)
@@ -386,6 +391,7 @@ std::string sampleCouponsOlder() {
         .itemOperation(0)
         .olderPartialVoid(PARTIAL_VOID, 2, 500, 2)
         .itemVoid(OLDER_ITEM_VOID_WIDE, 1)
+        .olderPartialVoid(OLDER_PARTIAL_VOID_WIDE, 2, 100, 1)
         .adjustment(true, false, true, 100)
         .textLine("VOLTE SEMPRE", OLDER_TEXT_LINE)
         .payment(1, 5000)
@@ -420,7 +426,7 @@ std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
                                          .memoryRecover(0)
                                          .segmentedTrailer(0, 0, true)
                                          .str());
-    images.emplace_back("coupons", sampleCouponsThird());
+    images.emplace_back("coupons_third", sampleCouponsThird());
     return images;
 }
 
@@ -441,7 +447,7 @@ std::vector<std::pair<std::string, std::string>> sampleImagesOlder() {
                                                 .olderSerialization(Serialization())
                                                 .segmentedTrailer(0, 0, true)
                                                 .str());
-    images.emplace_back("coupons", sampleCouponsOlder());
+    images.emplace_back("coupons_older", sampleCouponsOlder());
     return images;
 }
 
