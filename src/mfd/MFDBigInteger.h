@@ -1,19 +1,19 @@
-// Exact integer arithmetic of the MFD analysers: signed integers of 256 bits
-// held as 16-bit words on the long-integer layer of the cryptography, wide
-// enough for any product of three 64-bit numbers, so that the pro-rata split
-// of subtotal adjustments and every percentage of an amount are computed
-// without a 64-bit overflow and truncated toward zero. Nothing here throws,
-// and a zero divisor is never divided by: its quotient is 0.
+// Exact integer arithmetic of the MFD analysers: signed integers of 256
+// bits, wide enough for any product of three 64-bit numbers, so that the
+// pro-rata split of subtotal adjustments and every percentage of an amount
+// are computed without a 64-bit overflow and truncated toward zero. The
+// arithmetic is the analyser's own, in 64-bit limbs: nothing here throws or
+// allocates, and a zero divisor is never divided by: its quotient is 0.
 #pragma once
 
 #include <cstdint>
 
 struct STMFDBIGINTEGER {
-    static constexpr int WORDS = 16;
+    static constexpr int LIMBS = 4;
     bool bNegative;
     // A result that could not be held in 256 bits; it converts to 0.
     bool bOverflow;
-    uint16_t awMagnitude[WORDS];  // word 0 least significant
+    uint64_t aqwMagnitude[LIMBS];  // limb 0 least significant
 };
 
 // The big integer of a 64-bit number.

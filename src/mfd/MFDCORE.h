@@ -386,8 +386,10 @@ private:
     STSALE stDefaultSale() const;
     Round eSell(cMFDWindow& window, STTICKET& t, long long recordStart);
     Round eAfterSale(cMFDWindow& window, STTICKET& t);
-    void vPrintItem(int n, const STSALE& sale);
-    void vItemRegisters(int n, const STSALE& sale);
+    // The item's mirror, XML and register records; entry is its VAT entry
+    // when one of entries 0 to 19 has its code, else -1.
+    void vPrintItem(int n, const STSALE& sale, int entry);
+    void vItemRegisters(int n, const STSALE& sale, int entry);
     Round eTextLine(cMFDWindow& window, STTICKET& t);
     Round eErrorMessage(cMFDWindow& window, STTICKET& t);
     void vPrintPromoLines();
