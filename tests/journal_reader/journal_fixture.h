@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ using Octets = std::vector<uint8_t>;
 using ejfw::CEJJournal;
 using ejfw::CEJJournal_III;
 using ejfw::tCounter;
+using ejtest::ScriptedRecord;
 
 // Little-endian bytes of a 16-bit and a 32-bit value.
 inline Octets Word(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
@@ -48,6 +50,7 @@ protected:
     std::unique_ptr<Reader> reader = std::make_unique<Reader>();
     ScriptedStore store;
     Journal journal{*reader, store};
+    uint16_t wStart = 0;
 
     void SetUp() override {
         zavrotest::LibraryTest::SetUp();
@@ -58,14 +61,60 @@ protected:
         zavrotest::LibraryTest::TearDown();
     }
 
-    // The bytes in the chunk.
+    // The bytes written into the chunk since it was emptied or limited.
     Octets Chunk() {
         const auto& state = reader->ReadingState();
-        return Octets(state.abChunk, state.abChunk + state.wChunkLength);
+        return Octets(state.abChunk + wStart, state.abChunk + state.wChunkLength);
     }
-    // A chunk that takes only so many more bytes.
-    void LimitChunk(uint16_t room) { reader->ReadingState().wChunkLength = CHUNK_LIMIT - room; }
+    // An empty chunk that takes only so many bytes, not full.
+    void LimitChunk(uint16_t room) {
+        auto& state = reader->ReadingState();
+        wStart = static_cast<uint16_t>(CHUNK_LIMIT - room);
+        state.wChunkLength = wStart;
+        state.uchChunkFull = 0;
+        state.dwUnitsDelivered = 0;
+        state.dwUnitsSeen = 0;
+    }
+    bool ChunkFull() { return reader->ReadingState().uchChunkFull != 0; }
     uint32_t Retries() { return reader->counters_get_value(RETRY_COUNTER); }
+    // A fresh journal of these records, the walk on the first.
+    void Script(const std::vector<ScriptedRecord>& records) {
+        store = ScriptedStore{};
+        store.records = records;
+        store.placeAt(0);
+    }
+
+    // A decoder's units, byte for byte: all of them in a chunk with room,
+    // and, for every unit, a chunk that ends just before it, where the
+    // decoder stops with its full result after the units before it.
+    struct UnitCase {
+        const char* name;
+        std::vector<ScriptedRecord> records;
+        std::function<int()> run;
+        std::vector<Octets> units;
+        int fullResult;
+    };
+    void CheckUnits(const UnitCase& c) {
+        Octets all;
+        for (const Octets& unit : c.units) all.insert(all.end(), unit.begin(), unit.end());
+        Script(c.records);
+        LimitChunk(1000);
+        Peek();
+        c.run();
+        EXPECT_EQ(Chunk(), all) << c.name;
+        EXPECT_FALSE(ChunkFull()) << c.name;
+        Octets before;
+        for (const Octets& unit : c.units) {
+            Script(c.records);
+            LimitChunk(static_cast<uint16_t>(before.size() + unit.size() - 1));
+            Peek();
+            EXPECT_EQ(c.run(), c.fullResult) << c.name << " full before unit " << before.size();
+            EXPECT_EQ(Chunk(), before) << c.name << " full before unit " << before.size();
+            EXPECT_TRUE(ChunkFull()) << c.name;
+            before.insert(before.end(), unit.begin(), unit.end());
+        }
+    }
+
     // Peeks the record at the walk (as the rebuilders do before a decoder).
     uint16_t Peek() {
         uint16_t number = 0;
