@@ -42,20 +42,22 @@ constexpr uint16_t ITEM_CODE_BUFFER = 64;
 constexpr uint16_t ITEM_DESCRIPTION_BUFFER = 256;
 
 // The item being decoded; the rebuilder owns it and its buffers.
-struct tLowLevelPrintItem {
+template <class Binary, class String>
+struct tLowLevelPrintItemT {
     uint16_t wNumber;
     char* pszCode;         // ITEM_CODE_BUFFER bytes
     char* pszDescription;  // ITEM_DESCRIPTION_BUFFER bytes
-    tBinary* pQuantity;
-    tBinary* pUnitPrice;
-    tBinary* pAmount;
+    Binary* pQuantity;
+    Binary* pUnitPrice;
+    Binary* pAmount;
     void* pUnused1;
     void* pUnused2;
-    tString* pVatSymbol;
-    tString* pUnit;
+    String* pVatSymbol;
+    String* pUnit;
     uint8_t uchConfiguration;
 };
-using tLowLevelPrintItem_OLD = tLowLevelPrintItem;
+using tLowLevelPrintItem = tLowLevelPrintItemT<tBinary, tString>;
+using tLowLevelPrintItem_OLD = tLowLevelPrintItemT<tBinary_OLD, tString_OLD>;
 
 // ----- fields of a record (little-endian)
 inline uint16_t wField(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -190,7 +190,8 @@ inline void vItemDescription(uint8_t* record, uint16_t at, uint16_t values, char
 
 // The names of an item record, all before its value area: the VAT symbol,
 // unit, code and description; the item's numbers set up (amount 1).
-inline void vDecodeItemNames(tLowLevelPrintItem* item, uint8_t* record, uint16_t values) {
+template <class Item>
+void vDecodeItemNames(Item* item, uint8_t* record, uint16_t values) {
     const uint8_t form = record[0];
     const uint8_t vatLength = form & 0x07;
     BIN_InitFullLength(item->pQuantity);

@@ -84,9 +84,10 @@ protected:
         store.placeAt(0);
     }
 
-    // A decoder's units, byte for byte: all of them in a chunk with room,
-    // and, for every unit, a chunk that ends just before it, where the
-    // decoder stops with its full result after the units before it.
+    // A decoder's units, byte for byte: for every unit, a chunk that ends
+    // just before it, where the decoder stops with its full result after the
+    // units before it; then all of them in a chunk with room (the decoder's
+    // outputs are then those of a whole run).
     struct UnitCase {
         const char* name;
         std::vector<ScriptedRecord> records;
@@ -95,14 +96,6 @@ protected:
         int fullResult;
     };
     void CheckUnits(const UnitCase& c) {
-        Octets all;
-        for (const Octets& unit : c.units) all.insert(all.end(), unit.begin(), unit.end());
-        Script(c.records);
-        LimitChunk(1000);
-        Peek();
-        c.run();
-        EXPECT_EQ(Chunk(), all) << c.name;
-        EXPECT_FALSE(ChunkFull()) << c.name;
         Octets before;
         for (const Octets& unit : c.units) {
             Script(c.records);
@@ -113,6 +106,12 @@ protected:
             EXPECT_TRUE(ChunkFull()) << c.name;
             before.insert(before.end(), unit.begin(), unit.end());
         }
+        Script(c.records);
+        LimitChunk(1000);
+        Peek();
+        c.run();
+        EXPECT_EQ(Chunk(), before) << c.name;
+        EXPECT_FALSE(ChunkFull()) << c.name;
     }
 
     // Peeks the record at the walk (as the rebuilders do before a decoder).
