@@ -1,8 +1,10 @@
-// Speed of the MFD analyser's walk over a large third-generation image,
-// through the DOCGEN double with recording off (no writer work): the image
-// holds a reading header, then serializations, fiscalizations and error
-// events over many windows. Reports bytes per second and the process's peak
-// resident set. The baseline of the end-to-end analyser benchmark.
+// Speed of the MFD analyser's walk over large third-generation images,
+// through the DOCGEN double with recording off (no writer work): one holds
+// a reading header, then serializations, fiscalizations and error events
+// over many windows; the other a day of fiscal coupons with items,
+// adjustments, voids and payments. Reports bytes per second and the
+// process's peak resident set. The baseline of the end-to-end analyser
+// benchmark.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,17 +23,43 @@ namespace {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
-// The image of about `megabytes` MB, written once into a temporary folder.
-const std::string& imagePath(int megabytes) {
+// The records of one piece of an image.
+using Piece = void (*)(mfdimage::ImageBuilder&, int);
+
+void eventsPiece(mfdimage::ImageBuilder& piece, int i) {
+    piece.serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    for (int e = 0; e < 20; ++e) piece.powerFail(8400 + e, i).memoryRecover(1).hardwareBlock(1, 2, "ABCD", e);
+}
+
+// A coupon of ten items with an item discount, a void, a partial void, a
+// subtotal discount and two payments.
+void couponPiece(mfdimage::ImageBuilder& piece, int i) {
+    if (i == 0) piece.serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    piece.couponStart(8421, i % 86400).operatorName("MARIA");
+    for (int n = 1; n <= 10; ++n) {
+        mfdimage::Sale sale;
+        sale.text.code = std::to_string(789000 + n);
+        sale.unitPrice = static_cast<uint64_t>(100 * n + i % 100);
+        piece.sale(sale);
+    }
+    piece.adjustment(false, true, false, 1000).itemDesignation(3).itemVoid(mfdimage::ITEM_VOID, 5);
+    piece.partialVoid(10, 500, 2, true, false, false, 1000, 2).adjustment(false, false, true, 37);
+    piece.textLine("VOLTE SEMPRE").payment(1, 3000).payment(2, 3000).couponEnd(8421, i % 86400);
+}
+
+// The image of about `megabytes` MB made of the piece, written once into a
+// temporary folder.
+std::string imagePath(int megabytes, Piece records, const char* name) {
     static std::string folder;
-    static std::string path;
-    if (!path.empty()) return path;
-    char pattern[] = "/tmp/zavro_mfd_bench.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit([] { nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
+    if (folder.empty()) {
+        char pattern[] = "/tmp/zavro_mfd_bench.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) std::abort();
+        folder = pattern;
+        std::atexit([] { nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
+    }
+    const std::string path = folder + "/" + name;
+    if (access(path.c_str(), F_OK) == 0) return path;
     // Written a piece at a time, so that the peak resident set is the walk's.
-    path = folder + "/image.bin";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
     const size_t target = static_cast<size_t>(megabytes) << 20;
@@ -39,8 +67,7 @@ const std::string& imagePath(int megabytes) {
     for (int i = 0; written < target; ++i) {
         mfdimage::ImageBuilder piece;
         if (i == 0) piece.readingHeader('1');
-        piece.serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
-        for (int e = 0; e < 20; ++e) piece.powerFail(8400 + e, i).memoryRecover(1).hardwareBlock(1, 2, "ABCD", e);
+        records(piece, i);
         if (std::fwrite(piece.bytes().data(), 1, piece.size(), file) != piece.size()) std::abort();
         written += piece.size();
     }
@@ -54,8 +81,7 @@ long peakResidentKb() {
     return usage.ru_maxrss;
 }
 
-void BM_MfdWalk(benchmark::State& state) {
-    const std::string& path = imagePath(64);
+void walk(benchmark::State& state, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);
@@ -69,7 +95,12 @@ void BM_MfdWalk(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["peak_rss_kb"] = static_cast<double>(peakResidentKb());
 }
+
+void BM_MfdWalk(benchmark::State& state) { walk(state, imagePath(64, eventsPiece, "events.bin")); }
 BENCHMARK(BM_MfdWalk)->Unit(benchmark::kMillisecond);
+
+void BM_MfdCoupons(benchmark::State& state) { walk(state, imagePath(64, couponPiece, "coupons.bin")); }
+BENCHMARK(BM_MfdCoupons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,6 +56,10 @@
  *       renamed <name>_YYYYMMDD.bin. A file already under either name is
  *       kept: it moves to ".1", ".2", ... first. Documents never fail
  *       because of this file, and their status record stays as they left it.
+ *   ./<serial>/LReductionData.dat
+ *       the last Z report's data and the printer's serial number (1187
+ *       characters, no line end), written by each Z report under a
+ *       temporary name and put in place (ZAVRO_Obter_Dados_Ultima_RZ).
  *   ./LogEvent.txt
  *       appended to when the closing status query of a call finds the
  *       printer blocked (both status words 0xFFFF): the printer's command log.
@@ -248,6 +252,9 @@
 #define ZAVRO_SB_TIME_WIDTH 6          /* its time, HHMMSS */
 #define ZAVRO_GROSS_SALE_WIDTH 23      /* the day's gross sale */
 #define ZAVRO_PREVIOUS_GROSS_WIDTH 14  /* the last Z report's gross sale */
+/* Z report */
+#define ZAVRO_REDUCTION_COUNTER_WIDTH 4   /* the new Z counter's last four digits */
+#define ZAVRO_LAST_REDUCTION_WIDTH 1167   /* the last Z report's data */
 
 #ifdef __cplusplus
 extern "C" {
@@ -425,6 +432,13 @@ ZAVRO_API int ZAVRO_Obter_Estado_Horario_Verao(bool* out);
 ZAVRO_API int CZAVRO_Obter_Estado_Horario_Verao(bool* out);
 ZAVRO_API int ZAVRO_Obter_Total_Troco(char* out); /* ZAVRO_CHANGE_WIDTH; not cleared */
 ZAVRO_API int CZAVRO_Obter_Total_Troco(char* out);
+/* The last Z report's data (ZAVRO_LAST_REDUCTION_WIDTH; not cleared): the
+ * first 1167 characters of ./<serial>/LReductionData.dat while that file is
+ * this printer's and holds the printer's current CRZ (offset 26); else the
+ * same layout rebuilt from the journal totals of the current CRZ, with "?"
+ * in the fields those do not carry. */
+ZAVRO_API int ZAVRO_Obter_Dados_Ultima_RZ(char* out);
+ZAVRO_API int CZAVRO_Obter_Dados_Ultima_RZ(char* out);
 /* ZAVRO_SETTING_WIDTH each; "N" and "N" on a printer without the settings. */
 ZAVRO_API int ZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
 ZAVRO_API int CZAVRO_Obter_Arredonda_Trunca_Fabricacao(char* roundTrunc, char* manufactured);
@@ -713,6 +727,42 @@ ZAVRO_API int CZAVRO_RelatorioFiscal_LeituraX(void);
  * (0x0801). */
 ZAVRO_API int ZAVRO_RelatorioFiscal_Salvar_LeituraX(char* path);
 ZAVRO_API int CZAVRO_RelatorioFiscal_Salvar_LeituraX(char* path);
+
+/* The Z report, which closes the fiscal day. Date (DDMMYY, DDMMYYYY,
+ * DD/MM/YY or DD/MM/YYYY) and time (HHMMSS or HH:MM:SS) go to the printer as
+ * DDMMYYYY and HHMMSS; a bad one is refused before anything is sent (0x0201,
+ * 0x0302). Without either (null or empty), the printer's clock is read as
+ * local time (TZ) and sent 5 seconds on, or, when it is ahead of the host's
+ * clock, after a wait of 5 seconds; the call log gets the line "PcT <host>",
+ * "\t\tisdst_deactivated" under daylight saving, "\t\tRtcT <printer>",
+ * "\t\tNewRtcT <sent>" (seconds since 1970). Mode letter 'e'/'E' or
+ * 's'/'S'; the mode codes 0, 1 and any other stand for 's', 'e' and none.
+ * crzOut (cleared) gets the new Z counter's last four digits
+ * (ZAVRO_REDUCTION_COUNTER_WIDTH). Once the printer has made the report the
+ * library completes its own work whatever fails there: the day journal (an
+ * automatic file mode on), ./<serial>/LReductionData.dat (the report's data
+ * and the serial number, 1187 characters, written under a temporary name
+ * and put in place) and, with the segmented download on, the segmented
+ * journal file's trailer; the call fails, with crzOut empty, when the new
+ * counter cannot be read. ZAVRO_RelatorioFiscal_ReducaoZ rewrites the
+ * caller's date and time in the form sent where it is not longer. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_ReducaoZ(char* date, char* time, char mode, char* crzOut);
+ZAVRO_API int CZAVRO_RelatorioFiscal_ReducaoZ(char* date, char* time, char mode, char* crzOut);
+/* Date and time read up to 43 and 35 characters. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_RZ(char* date, char* time, int mode, char* crzOut);
+ZAVRO_API int CZAVRO_RelatorioFiscal_RZ(char* date, char* time, int mode, char* crzOut);
+/* With the printer's clock; the new counter is not returned. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_RZEx(int mode);
+ZAVRO_API int CZAVRO_RelatorioFiscal_RZEx(int mode);
+ZAVRO_API int ZAVRO_RelatorioFiscal_RZEX(int mode);
+ZAVRO_API int CZAVRO_RelatorioFiscal_RZEX(int mode);
+/* The opening of the fiscal day; with an automatic file mode on, the day
+ * journal starts the new day (date, ECF and taxpayer data, the CRZ the day's
+ * Z report carries). The call log names both ZAVRO_RelatorioFiscal_Abrir_Jornada. */
+ZAVRO_API int ZAVRO_RelatorioFiscal_Abrir_Dia(void);
+ZAVRO_API int CZAVRO_RelatorioFiscal_Abrir_Dia(void);
+ZAVRO_API int ZAVRO_RelatorioFiscal_Abrir_Jornada(void);
+ZAVRO_API int CZAVRO_RelatorioFiscal_Abrir_Jornada(void);
 
 /* ---- Fiscal-memory download ---- */
 

@@ -12,6 +12,11 @@ CCallerText::CCallerText(const char* text, size_t width) : bGiven(text != nullpt
 
 char* CCallerText::psz() { return bGiven ? &sCopy[0] : nullptr; }
 
+void vGiveBack(char* caller, CCallerText& copy, const std::string& given) {
+    if (caller == nullptr || given == copy.psz()) return;
+    std::memcpy(caller, copy.psz(), std::strlen(copy.psz()) + 1);
+}
+
 void vLogName(const char* name) { vLogLine("HLI %s", name); }
 
 void vLogLine(const char* format, ...) {

@@ -68,6 +68,16 @@ private:
 // width and its copy.
 #define ZAVRO_TEXT(text) (text).iWidth(), (text).pszShown()
 
+// A date or time is read one character past its longest form (DD/MM/YYYY,
+// HH:MM:SS), so that a longer text stays a text of no valid form.
+constexpr size_t CLOCK_DATE_CHARS = 11;
+constexpr size_t CLOCK_TIME_CHARS = 9;
+
+// The caller's date or time takes the form the operation rewrote its copy
+// in, which is never longer than the text it was read from; a copy the
+// operation left as it was given (shown as given) is not written back.
+void vGiveBack(char* caller, CCallerText& copy, const std::string& given);
+
 // The customer's data of a coupon or a receipt.
 struct CCustomerTexts {
     CCallerText id;

@@ -20,10 +20,6 @@ constexpr size_t SETUP_NAME_CHARS = 40;       // reports, payment means, totaliz
 constexpr size_t LOGO_DATA_CHARS = 1441;      // the logo's hexadecimal text
 constexpr size_t HEADER_LINE_CHARS = 56;      // an owner's header line
 constexpr size_t OPERATOR_CHARS = 20;
-// A date or time is read one character past its longest form, so that a
-// longer text stays a text of no valid form.
-constexpr size_t CLOCK_DATE_CHARS = 11;
-constexpr size_t CLOCK_TIME_CHARS = 9;
 
 // The Sintegra establishment data in the exports' order, and the PAF-ECF
 // identification.
@@ -91,14 +87,6 @@ int iFlagSettingExport(const char* name, const bool& on, int (CZavroInterface::*
     vLogName(name);
     vLogLine("HLI {\"%s\"}", pszFlag(on));
     return iSimpleExport([&] { return (clsZavroInterface.*operation)(bFlag(on)); });
-}
-
-// The caller's date or time takes the form the operation rewrote its copy
-// in, which is never longer than the text it was read from; a copy the
-// operation left as it was given is not written back.
-void vGiveBack(char* caller, CCallerText& copy, const std::string& given) {
-    if (caller == nullptr || given == copy.psz()) return;
-    std::memcpy(caller, copy.psz(), std::strlen(copy.psz()) + 1);
 }
 
 }  // namespace

@@ -23,7 +23,17 @@ void CLK_Set_Now(ClockNow now) { gNow = now; }
 
 time_t CLK_Now() { return gNow != nullptr ? gNow() : time(nullptr); }
 
-bool CLK_Local_Time(time_t moment, struct tm* local) { return localtime_r(&moment, local) != nullptr; }
+// localtime_r reads TZ only once per process unless tzset runs first.
+bool CLK_Local_Time(time_t moment, struct tm* local) {
+    tzset();
+    return localtime_r(&moment, local) != nullptr;
+}
+
+bool CLK_Calendar_Time(struct tm* local, time_t* moment) {
+    tzset();
+    *moment = mktime(local);
+    return *moment != static_cast<time_t>(-1);
+}
 
 void CLK_Sleep_Ns(long long nanoseconds) {
     if (nanoseconds <= 0) return;

@@ -12,8 +12,13 @@ using ClockNow = time_t (*)();
 // Sets the wall clock; nullptr restores the system's.
 void CLK_Set_Now(ClockNow now);
 time_t CLK_Now();
-// The local time of a moment; false when it cannot be converted.
+// The local time of a moment; false when it cannot be converted. Local time
+// follows the TZ setting as it stands at the call.
 bool CLK_Local_Time(time_t moment, struct tm* local);
+// The moment of a local date and time (mktime: the fields are normalised and
+// tm_isdst tells whether daylight saving is in effect then); false when it
+// cannot be converted.
+bool CLK_Calendar_Time(struct tm* local, time_t* moment);
 
 // Sleeps the whole span; a signal does not cut it short.
 void CLK_Sleep_Ns(long long nanoseconds);

@@ -172,6 +172,7 @@ constexpr uint8_t EJ_MODULE_FULL = 243;       // no block left: the journal is f
 constexpr uint8_t EJ_DATA_SMALLER = 245;      // comparison: the given byte is smaller (or the record shorter)
 constexpr uint8_t EJ_DATA_GREATER = 246;      // comparison: the given byte is greater
 constexpr uint8_t EJ_OTHER_RECORD = 247;      // the record is not the one compared
+constexpr uint8_t EJ_NO_KEY = 247;            // the index holds no (further) value under the key
 constexpr uint8_t EJ_MARKER = 254;            // a checkpoint marker was read
 constexpr uint8_t EJ_END_OF_STREAM = 255;
 
@@ -204,5 +205,11 @@ constexpr uint8_t DETAIL_OUTSIDE_AREA = 54;   // a link, checkpoint or stream en
 constexpr uint8_t DETAIL_LINK_LOOP = 55;      // a link back to a block already passed
 constexpr uint8_t DETAIL_HEADER_FORM = 56;    // a record header or marker that its stream cannot carry
 constexpr uint8_t DETAIL_END_LOST = 57;       // a stream whose start holds data has no temp sector
+// The index tree:
+constexpr uint8_t DETAIL_INDEX_TREE = 80;     // a tree number other than 0 and 1
+constexpr uint8_t DETAIL_EQUAL_KEYS = 81;     // a leaf of 101 equal keys cannot be split
+constexpr uint8_t DETAIL_INDEX_DAMAGED = 82;  // a section of the index log that no sound log holds
+// The whole-journal queries:
+constexpr uint8_t DETAIL_ERASE_REFUSED = 109; // the store never erases a journal
 
 }  // namespace flashstore

@@ -77,6 +77,9 @@ struct stDateTime {
 struct JournalGeneration {
     bool bRepairResultTaken;  // a failed repair request replaces the corrected read's 253
     bool bTableReadsChecked;  // start-up returns failed reads of the block tables
+    bool bSummaryFailuresTaken;  // a failed summary write is the index write's result
+    bool bFirstGroupRecovered;   // index start-up gives older sections of the first group to nodes without one
+    bool bTemplateScanChecked;   // the cache's scan of stream 0 returns read and skip failures, not the end
 };
 
 // The one write under way: an exact number of bytes for one stream.
@@ -200,6 +203,8 @@ public:
     record* ejfile_open(uint32_t stream);
     uint8_t ejfile_close(record*) { return JOURNAL_DONE; }
     uint16_t ejfile_gettotrec(uint32_t stream) const;
+    // Where the next record of a stream will be written (its cursor's `endaddr`).
+    uint32_t dwStreamEnd(uint32_t stream) const;
     uint8_t get_data(record* cur);
     uint8_t getdata_length(record* cur);
     uint8_t read_data(record* cur, uint8_t* buffer, uint16_t n);

@@ -24,8 +24,5 @@ const ChipRow infoII[] = {
 
 const flashstore::ModuleGeneration GenerationII::MODULE = {infoII, false, true};
 const flashstore::ModuleGeneration GenerationIII::MODULE = {infoIII, true, false};
-const flashstore::JournalGeneration GenerationII::JOURNAL = {false, false};
-const flashstore::JournalGeneration GenerationIII::JOURNAL = {true, true};
-
-template class CZavroBios<GenerationII>;
-template class CZavroBios<GenerationIII>;
+const flashstore::JournalGeneration GenerationII::JOURNAL = {false, false, false, false, false};
+const flashstore::JournalGeneration GenerationIII::JOURNAL = {true, true, true, true, true};

@@ -1,9 +1,15 @@
 // The journal flash store of the second- and third-generation journal
 // boards: one object holding what the journal module keeps, the journal
 // side's state and hashes, its layers (CJournalSide: flash link, block layer,
-// streams) and the flash module they drive. CZavroBiosHII serves generation 2
-// and CZavroBiosHIII generation 3; they are the one class template over a
-// generation trait, which says what the generations differ in.
+// streams; CRecordCache; CJournalIndex) and the flash module they drive.
+// CZavroBiosHII serves generation 2 and CZavroBiosHIII generation 3; they
+// are the one class template over a generation trait, which says what the
+// generations differ in.
+//
+// Per journal image: NAND_SetMFDFile, ejmain_init (which brings every layer
+// up, formatting a blank image and closing an unfinished document on the
+// way), the reading operations, NAND_CloseMFDFile. ejmain_init may run again
+// on the same open image; it writes nothing a previous start wrote.
 //
 // The journal side reaches the module only through ejflash_command and reads
 // data back with ejflash_readdatafast. Statuses are unsigned bytes, 0 for
@@ -15,7 +21,9 @@
 
 #include "flashstore/FlashModule.h"
 #include "flashstore/FlashStatus.h"
+#include "flashstore/JournalIndex.h"
 #include "flashstore/JournalSide.h"
+#include "flashstore/RecordCache.h"
 #include "flashstore/ej_hash.h"
 
 namespace flashstore {
@@ -29,12 +37,14 @@ struct NoMember {};
 // chip that always reports 0xF1, no data high-water address; a corrected
 // read keeps 253 whatever the repair request gives, failed reads of the
 // block tables at start-up are not returned, and there are no reads of runs
-// of sectors.
+// of sectors. Its start-up ignores a failed record cache and takes over of
+// the index's start only a full journal.
 struct GenerationII {
     static const flashstore::ModuleGeneration MODULE;
     static const flashstore::JournalGeneration JOURNAL;
     static constexpr bool HAS_DATA_HIGH_WATER = false;
     static constexpr bool HAS_RUN_READS = false;
+    static constexpr bool START_FAILURES_TAKEN = false;
 };
 
 // Generation 3: the full chip table, identification by the select flags
@@ -44,13 +54,17 @@ struct GenerationIII {
     static const flashstore::JournalGeneration JOURNAL;
     static constexpr bool HAS_DATA_HIGH_WATER = true;
     static constexpr bool HAS_RUN_READS = true;
+    static constexpr bool START_FAILURES_TAKEN = true;
 };
 
 template <class Generation>
 class CZavroBios {
 public:
     CZavroBios()
-        : clsJournal(clsModule, uchDetail, hashtab, Generation::JOURNAL), clsModule(Generation::MODULE) {}
+        : clsCache(clsJournal, Generation::JOURNAL),
+          clsJournal(clsModule, uchDetail, hashtab, Generation::JOURNAL),
+          clsIndex(clsJournal, uchDetail, pHighWater(), Generation::JOURNAL),
+          clsModule(Generation::MODULE) {}
     CZavroBios(const CZavroBios&) = delete;
     CZavroBios& operator=(const CZavroBios&) = delete;
 
@@ -63,6 +77,33 @@ public:
         uchJournalStatus = code;
     }
     uint8_t uchErrorDetail() const { return uchDetail; }
+    uint8_t uchRecordPending() const { return uchRecordPendingFlag; }
+    uint16_t wKeyLength() const { return wDocumentKeyLength; }
+    flashstore::record* recordCursor() const { return pRecordCursor; }
+    // The highest end address that streams 128 and 64 reached, stamped on
+    // every index section; raised before each index insertion.
+    template <class G = Generation, std::enable_if_t<G::HAS_DATA_HIGH_WATER, int> = 0>
+    uint32_t dwDataHighWater() const { return dwHighWater; }
+    template <class G = Generation, std::enable_if_t<G::HAS_DATA_HIGH_WATER, int> = 0>
+    void vRaiseDataHighWater(uint32_t address) {
+        if (address > dwHighWater) dwHighWater = address;
+    }
+
+    // ----- start-up and whole-journal queries (ej_main)
+    // Brings the journal side up over the image: the hashes, the streams
+    // (formatting a blank image), the record cache, the index; the result
+    // is the new `journal status`.
+    uint8_t ejmain_init();
+    // Total and free kilobytes of the journal.
+    void journal_size(uint32_t* total, uint32_t* free);
+    // Refuses: the store never erases a journal (138 with `error detail` 109).
+    uint8_t journal_erase();
+    // Mode 0: `journal status`; otherwise 1 when there is no journal device.
+    uint8_t journal_status(uint8_t mode) const;
+    // '0' and the format version text (6 bytes with the NUL), or "" without a device.
+    void journal_version(uint8_t* text) const;
+    // The 16-character module id and a NUL, or "" without a device.
+    void get_CF_ID(uint8_t* text) const;
 
     // ----- journal hashes
     void ejhash_init() { flashstore::ejhash_build(hashtab); }
@@ -108,19 +149,39 @@ public:
     const flashstore::CJournalSide& journal() const { return clsJournal; }
     flashstore::CFlashModule& module() { return clsModule; }
     const flashstore::CFlashModule& module() const { return clsModule; }
+    flashstore::CJournalIndex& index() { return clsIndex; }
+    const flashstore::CJournalIndex& index() const { return clsIndex; }
+    flashstore::CRecordCache& cache() { return clsCache; }
+    const flashstore::CRecordCache& cache() const { return clsCache; }
+    template <class G = Generation, std::enable_if_t<G::HAS_DATA_HIGH_WATER, int> = 0>
+    uint8_t ejindex_erase() {
+        return clsIndex.ejindex_erase();
+    }
 
 private:
     using HighWater = std::conditional_t<Generation::HAS_DATA_HIGH_WATER, uint32_t, flashstore::NoMember>;
+
+    uint32_t* pHighWater() {
+        if constexpr (Generation::HAS_DATA_HIGH_WATER)
+            return &dwHighWater;
+        else
+            return nullptr;
+    }
+    bool bNoDevice() const;
 
     // journal state
     uint8_t uchJournalStatus = flashstore::JOURNAL_NOT_READY;
     uint16_t wDocumentKeyLength = flashstore::KEY_LENGTH_UNKNOWN;
     flashstore::record* pRecordCursor = nullptr;
-    uint8_t uchRecordPending = 0;
-    uint8_t uchDetail = 0;  // `error detail`
-    HighWater dwDataHighWater{};
+    uint8_t uchRecordPendingFlag = 0;  // `record pending`
+    uint8_t uchDetail = 0;             // `error detail`
+    HighWater dwHighWater{};           // `data high-water address`
+    // record cache
+    flashstore::CRecordCache clsCache;
     // format header copy, stream layer, block layer, flash link
     flashstore::CJournalSide clsJournal;
+    // index tree
+    flashstore::CJournalIndex clsIndex;
     // hash table
     uint8_t hashtab[flashstore::HASH_TABLE_SIZE] = {};
     // module side

@@ -98,6 +98,10 @@ uint16_t CJournalSide::ejfile_gettotrec(uint32_t stream) const {
     return 0xFFFF;
 }
 
+uint32_t CJournalSide::dwStreamEnd(uint32_t stream) const {
+    return const_cast<CJournalSide*>(this)->pCursor(stream)->endaddr;
+}
+
 // ---------------------------------------------------------------------------
 // Positions taken from the image
 

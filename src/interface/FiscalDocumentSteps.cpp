@@ -1,5 +1,6 @@
 #include "interface/FiscalDocumentSteps.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,8 @@ bool bIsPaymentCode(const char* means) {
     return true;
 }
 
+}  // namespace
+
 int iCounterAt(const char* text, int number) {
     const size_t at = static_cast<size_t>(number - 1) * COUNTER_DIGITS;
     if (strnlen(text, at + COUNTER_DIGITS) < at + COUNTER_DIGITS) return 0;
@@ -53,8 +56,6 @@ int iCounterAt(const char* text, int number) {
     std::snprintf(digits, sizeof digits, "%.6s", text + at);
     return iReplyNumber32(digits);
 }
-
-}  // namespace
 
 // ---- Texts ----
 
@@ -113,6 +114,18 @@ int dwSubtotalQuery(CZavroInterface& zavro, STZAVROCOMMAND command, unsigned cha
     }
     std::snprintf(text, SUBTOTAL_FIELD_SIZE, "%.*s", static_cast<int>(SUBTOTAL_FIELD_SIZE - 1), reply.szText);
     return 0;
+}
+
+void vDateYearFirst(DateText& out, const char* dayFirst) {
+    const size_t n = strnlen(dayFirst, sizeof out);
+    std::snprintf(out, sizeof out, "%.4s%.2s%.2s", dayFirst + std::min<size_t>(4, n),
+                  dayFirst + std::min<size_t>(2, n), dayFirst);
+}
+
+void vDateDayFirst(DateText& out, const char* yearFirst) {
+    const size_t n = strnlen(yearFirst, sizeof out);
+    std::snprintf(out, sizeof out, "%.2s%.2s%.4s", yearFirst + std::min<size_t>(6, n),
+                  yearFirst + std::min<size_t>(4, n), yearFirst);
 }
 
 int iNumberOf(const unsigned char* text) { return iReplyNumber32(pszOrEmpty(text)); }

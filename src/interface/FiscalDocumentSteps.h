@@ -30,6 +30,15 @@ struct CCutText {
     }
 };
 
+// A piece of a text: at most width characters from a place on (counting from
+// 0; nothing past the text's end), cut to the output.
+template <size_t N>
+void vCopyPiece(char (&out)[N], const unsigned char* text, size_t at, size_t width) {
+    const char* t = psz(text);
+    const size_t length = strnlen(t, at);
+    std::snprintf(out, N, "%.*s", static_cast<int>(width), t + (length < at ? length : at));
+}
+
 // Host text (Latin-1) to the printer's code page, in place.
 void vToPrinterCode(CZavroInterface& zavro, char* text);
 
@@ -100,6 +109,11 @@ bool bRescale(const unsigned char* number, int from, int to, NumberText& out);
 // other words 0; result 1.
 int dwRefuseFieldSize(CZavroInterface& zavro);
 
+// A date DDMMYYYY as YYYYMMDD, and back; a shorter text gives what it holds.
+using DateText = char[9];
+void vDateYearFirst(DateText& out, const char* dayFirst);
+void vDateDayFirst(DateText& out, const char* yearFirst);
+
 // A decimal number given as text (null reads as 0).
 int iNumberOf(const unsigned char* text);
 int iNumberOf(const char* text);
@@ -158,6 +172,9 @@ struct STCOUNTERS {
     int iCCF = 0;  // fiscal coupon counter
 };
 bool bReadCounters(CZavroInterface& zavro, STCOUNTERS& counters);
+// Counter n (numbered from 1) of the counters text, fourteen of 6 digits; 0
+// when the text does not hold it.
+int iCounterAt(const char* counters, int number);
 
 // Low four bits of the fiscal status word of an answer: the kind of
 // document open.

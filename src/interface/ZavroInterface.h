@@ -193,6 +193,16 @@ constexpr size_t USER_REGISTRATION_SIZE = 7;  // "000" and the user's three digi
 constexpr size_t LAST_GROSS_SIZE = ZAVRO_PREVIOUS_GROSS_WIDTH + 1;
 static_assert(BRUT_AMOUNT_SIZE == ZAVRO_GROSS_SALE_WIDTH + 1, "the gross sale as the printer sends it");
 
+// The Z report: the line of its clock adjustment, the new Z counter (its last
+// four digits) and the last Z report's data.
+constexpr size_t CLOCK_LINE_SIZE = 1024;
+constexpr size_t REDUCTION_COUNTER_SIZE = ZAVRO_REDUCTION_COUNTER_WIDTH + 1;
+constexpr size_t LAST_REDUCTION_SIZE = ZAVRO_LAST_REDUCTION_WIDTH + 1;
+
+namespace lastreduction {
+struct ST_LAST_REDUCTION;
+}
+
 class CZavroInterface {
 public:
     CZavroInterface();
@@ -729,6 +739,50 @@ public:
     // temporary name and put in place only when the whole report was written.
     int dwSaveReportX(unsigned char* path);
 
+    // ---- Z report, the last Z report's data and the opening of the fiscal day ----
+
+    // The Z report (3/2) with the date (argument 1) and time (argument 2),
+    // each optional and sent in its full form DDMMYYYY or HHMMSS; when either
+    // is missing, the printer's clock brought into step with the host's. The
+    // mode letter 'e'/'E' or 's'/'S' adds its option. crzOut (argument 3,
+    // REDUCTION_COUNTER_SIZE bytes) gets the new Z counter's last four
+    // digits. Once the printer has made the report, the record of the day,
+    // the day journal, "LReductionData.dat" and the segmented journal file
+    // are brought to their end whatever fails among them; the result is 1
+    // when the counters cannot be read then (crzOut untouched), else that of
+    // the journal-dump work-around's check. The clock adjustment's line is
+    // appended to clockLine (clockLineSize bytes).
+    int dwPrintReportZ(unsigned char* date, unsigned char* time, char mode, unsigned char* crzOut, char* clockLine,
+                       size_t clockLineSize);
+    // When the date (DATE_OUTPUT_SIZE bytes) or the time (TIME_OUTPUT_SIZE
+    // bytes) is empty: the printer's clock, taken as local time, 5 seconds
+    // on, or after a wait of 5 seconds when it is ahead of the host's; both
+    // written as DDMMYYYY and HHMMSS. The clock line gets "PcT", the host's
+    // time, "isdst_deactivated" under daylight saving, "RtcT", the printer's
+    // time, and "NewRtcT", the time sent (seconds since 1970).
+    void vRTCclockAjust(char* date, char* time, char* clockLine, size_t clockLineSize);
+    // The record of the Z report: before it (counters plus one, tax rates,
+    // totalizers, totals, journal data; and the day journal's totalizers and
+    // provisional "RZ" record while an automatic file mode is on), and after
+    // it (the report's date and time and the grand total; nothing when skip
+    // is not 0). 1 when a query failed.
+    int dwFillLastReductionInitial(lastreduction::ST_LAST_REDUCTION& record);
+    int dwFillLastReductionFinal(lastreduction::ST_LAST_REDUCTION& record, int skip);
+    // The day journal after the Z report, while an automatic file mode is on:
+    // register E11, the report's own "RZ" record and the final data. 1 when
+    // the clock or the last gross amount cannot be read.
+    int dwGenerateMFDINDCotepeFile(const lastreduction::ST_LAST_REDUCTION& record);
+    // "LReductionData.dat" of the printer folder, written whole under a
+    // temporary name and put in place: the record and the serial number.
+    int dwGenerateLastReductionFile(const lastreduction::ST_LAST_REDUCTION& record);
+    // The last Z report's data (LAST_REDUCTION_SIZE bytes): the file's while
+    // it is this printer's and holds the current CRZ, else rebuilt from the
+    // journal totals (6/33) with "?" where they say nothing.
+    int dwGetDataLastReportZ(unsigned char* out);
+    // Opens the fiscal day (3/7) and starts the day journal's day while an
+    // automatic file mode is on; the segmented journal file is kept in step.
+    int dwOpenDay();
+
     // ---- EAD signature ----
 
     // Appends the EAD line signed with the signing key (the setting's, else
@@ -866,4 +920,11 @@ private:
     int dwWriteMFFile(const char* path, bool signedReading);
     // Printer facts: one part of the reading they are taken from.
     int dwReadFactsPart(bool firstPart, bool needMore, STREPLY_MF_READING& reply);
+    // The Z report and the opening of the day: the day journal before the
+    // report, the printer's facts of the day's files, the last Z report's
+    // data from the journal totals, the new day in the journal.
+    int dwRecordComingReportZ(const lastreduction::ST_LAST_REDUCTION& record);
+    void vGiveFactsToDayJournal();
+    int dwRebuildLastReportZ(const char* currentCRZ, unsigned char* out);
+    void vStartDayJournal(C_COTEPE_MFD_IND& journal);
 };

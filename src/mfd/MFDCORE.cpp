@@ -19,6 +19,8 @@ constexpr int MARK_SEGMENTED = MARK('S', 'F');
 constexpr int MARK_OLDER_READING = MARK('M', 'F');
 constexpr int MARK_END = MARK('Z', 'A');
 constexpr int CODE_TABLES = 0xFFFF;
+constexpr int CODE_FISCAL_COUPON = 1;
+constexpr int CODE_OLDER_FISCAL_COUPON = 21;
 constexpr int CODE_SERIALIZATION = 12;
 constexpr int CODE_FISCALIZATION = 13;
 constexpr int CODE_POWER_FAIL = 1902;
@@ -105,6 +107,13 @@ int MFDAnalyser<G>::iField(cMFDWindow& window, int n) {
 }
 
 template <class G>
+long long MFDAnalyser<G>::llField(cMFDWindow& window, int n) {
+    long long value = 0;
+    HexToDecimal64(window.pTake(n), n, &value);
+    return value;
+}
+
+template <class G>
 void MFDAnalyser<G>::vCheckAndResetStatus(int* status) {
     constexpr int BOTH = 4 | 8;
     if ((*status & BOTH) == BOTH) *status &= ~BOTH;
@@ -157,6 +166,9 @@ void MFDAnalyser<G>::vSetParseDefaults() {
     std::memset(astTransactionVat, 0, sizeof astTransactionVat);
     stTaxpayer = Taxpayer{};
     stConsumer = STMFDCONSUMER{};
+    stDocPayments = STMFDDOCPAYMENTS{};
+    vClearPromoLines();
+    vClearItems();
     // Latin-1 texts.
     std::snprintf(stTaxpayer.szCompanyName, sizeof stTaxpayer.szCompanyName, "RAZ\xC3O SOCIAL N\xC3O DEFINIDA");
     std::snprintf(stTaxpayer.szTradeName, sizeof stTaxpayer.szTradeName, "NAO DEFINIDO");
@@ -255,6 +267,7 @@ template <class G>
 const typename MFDAnalyser<G>::STREADER* MFDAnalyser<G>::pFindReader(int code) const {
     // The documents whose readers are in place; any other code derails.
     static const STREADER READERS[] = {
+        {CODE_FISCAL_COUPON, CODE_OLDER_FISCAL_COUPON, &MFDAnalyser::GetFiscalTicketData, true},
         {CODE_SERIALIZATION, 0, &MFDAnalyser::GetSerializationData, false},
         {CODE_FISCALIZATION, 0, &MFDAnalyser::GetFiscalizationData, false},
     };
@@ -410,8 +423,12 @@ int MFDAnalyser<G>::iGetECFSerialNumber(const char* path, char* serial) {
 // The members defined in the analyser's other parts; the two generations are
 // instantiated once, here, for all of them.
 #include "mfd/MFDEvents.inc"
+#include "mfd/MFDFiscalTicket.inc"
 #include "mfd/MFDFrame.inc"
+#include "mfd/MFDItems.inc"
 #include "mfd/MFDTextTables.inc"
+#include "mfd/MFDTicketAdjustments.inc"
+#include "mfd/MFDTicketVoids.inc"
 #include "mfd/MFDVat.inc"
 
 template class MFDAnalyser<STMFDTHIRDGENERATION>;

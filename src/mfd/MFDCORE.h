@@ -165,6 +165,30 @@ public:
     // The first VAT entry with the code, or -1 (an empty code has none).
     int iFindVat(const char* code) const;
 
+    // ---- Item tables and the pro-rata split (mfd/MFDItems.inc) ----
+
+    // Spreads a subtotal discount (kind 0) or increase (kind 1) of a fiscal
+    // coupon over the VAT table; base is the coupon's total before it,
+    // percent the percentage in hundredths of a percent or 0 for a value.
+    void vRateAmount(long long adjust, long long base, int kind, long long percent);
+    // The same for a non-fiscal receipt over its items and totalizers.
+    void vRateNonFiscalAmount(long long adjust, long long base, int kind, long long percent);
+    // Merges the non-fiscal items of one totalizer and packs the items to
+    // the front of the table.
+    void vCompressNonFiscalTable();
+    // Whether item entry n holds a sold item of the current coupon.
+    bool bItemSold(int n) const { return n >= 1 && n < Generation::ITEM_ENTRIES && astItems[n].bInUse; }
+    // Empties the item entries written since the last clearing.
+    void vClearItems();
+
+    // ---- Fiscal coupon (mfd/MFDFiscalTicket.inc, MFDTicketAdjustments.inc, MFDTicketVoids.inc) ----
+
+    int GetFiscalTicketData(cMFDWindow& window, int code);
+    // Field widths of a record from its code (see the record layouts); 1.
+    static int GetItemTemplateLimits(int code, int* priceWidth, int* quantityWidth, int* quantity, int quantityScale);
+    static int GetPaymentTemplateLimits(int code, int* width);
+    static int GetIncreaseDiscountTemplateLimits(int code, int* width);
+
     // ---- Counters with no name in the output record ----
 
     int32_t& riDayFirstCOO() { return stCounters.aiFurther[DAY_FIRST_COO]; }
@@ -214,9 +238,16 @@ public:
     bool bSintegraIdWritten = false;
     int iHeaderLayout = 0;
     int iItemsCOO = 0;
-    long long llTicketTotal = 0;
+    STMFDDOCTOTALS stDocTotals{0, 0, 0, 100, 1000};
     long long llNonFiscalTotal = 0;
-    long long llPriceScale = 100;
+
+    STMFDITEM astItems[Generation::ITEM_ENTRIES]{};
+    STMFDNONFISCALITEM astNonFiscalItems[MFD_NON_FISCAL_ITEM_ENTRIES]{};
+    STMFDDOCPAYMENTS stDocPayments{};
+    char astPromoLines[MFD_PROMO_LINES][MFD_PROMO_LINE_SIZE]{};
+    int iPromoLines = 0;
+    // The highest item entry written since the item table was last cleared.
+    int iItemsHighWater = 0;
 
 private:
     // Words of the counter block past CER: first COO of the day, COO of the last document.
@@ -250,6 +281,7 @@ public:
     // Field readers of the templates: a number of n bytes, a text cut to its
     // field (converted to Latin-1 when asked), an older end template.
     int iField(cMFDWindow& window, int n);
+    long long llField(cMFDWindow& window, int n);
     template <size_t N>
     void vTextField(cMFDWindow& window, char (&out)[N], bool convert);
 
@@ -269,6 +301,139 @@ private:
     };
     STIDENTIFICATIONTEXTS stIdentificationTexts() const;
     void vLoadEntries(long long from, long long count, bool items);
+    // The first and last COO of the requested range, for the header records.
+    void vSetHeaderRange(Header& header) const;
+
+    // ---- The split's bookings ----
+
+    // The day's discount, increase and cancellation of an amount on a rate
+    // of ICMS or, by the ISS rule, of ISS (whose day total moves with them).
+    void vBookDayDiscount(const char* vat, long long amount);
+    void vBookDayIncrease(const char* vat, long long amount);
+    void vBookDayCancel(const char* vat, long long amount);
+    // One VAT entry's share of a subtotal discount (kind 0) or increase (kind 1).
+    void vBookRateShare(int entry, int kind, long long share);
+    bool bOneCentCase(long long adjust, long long base, int kind) const;
+    void vDiscountAllButOneCent();
+    void vBookNonFiscalShare(int entry, int kind, long long share);
+
+    // ---- The fiscal coupon being read ----
+
+    // The decimals, rounding, layout, quantity and unit price of the last
+    // item sold, which its repeats take over.
+    struct STSALE {
+        int iQuantityDecimals;
+        int iPriceDecimals;
+        bool bRounded;
+        int iLayout;
+        long long llQuantity;
+        long long llUnitPrice;
+    };
+    // The state of one call of GetFiscalTicketData.
+    struct STTICKET {
+        int iNextItem = 1;
+        int iPaymentRecords = 0;
+        long long llPaidSum = 0;
+        bool bTotalPending = true;
+        bool bSubtotalPending = true;
+        bool bTicketVoided = false;
+        bool bHeaderPrinted = false;
+        bool bConsumerInFooter = false;
+        bool bItemVoidSeen = false;
+        bool bItemOperationSeen = false;
+        bool bVatListPrinted = false;
+        bool bAdjustmentVoidDone = false;
+        int iOperationItem = 0;
+        char cDiscountKind = 'V';
+        char cIncreaseKind = 'V';
+        long long llDiscountPercent = 0;
+        long long llIncreasePercent = 0;
+        char cAdjustmentOrder = '\0';
+        int32_t iVoidedIncrease = 0;
+        int iStartDate = 0;
+        int iStartTime = 0;
+        int iEndDate = 0;
+        int iEndTime = 0;
+        bool bAdditional = false;
+        // The code the handlers of a round see; NO_CODE once a sale item
+        // has stepped back over the code after it.
+        int iCode = 0;
+        STSALE stSale{};
+    };
+    // What a handler of the record loop did.
+    enum class Round { NOT_MINE, TAKEN, FAILED, CLOSE };
+    using TicketHandler = Round (MFDAnalyser::*)(cMFDWindow&, STTICKET&);
+    struct STTICKETRECORD {
+        int iFirst;
+        int iLast;
+        TicketHandler pHandler;
+    };
+    static constexpr int NO_CODE = -1;
+
+    // Opening, loop and closing (mfd/MFDFiscalTicket.inc).
+    void vOpenFiscalTicket(cMFDWindow& window, int code, STTICKET& t);
+    void vWriteItemsToSintegra();
+    void vReadOlderDateTime(cMFDWindow& window, bool withDate, int* date, int* time, int* status);
+    Round eTicketRound(cMFDWindow& window, STTICKET& t);
+    const STTICKETRECORD* pTicketRecords(int* count) const;
+    void vPrintTicketHeader(STTICKET& t);
+    Round eConsumer(cMFDWindow& window, STTICKET& t);
+    Round eOperator(cMFDWindow& window, STTICKET& t);
+    Round eSaleItem(cMFDWindow& window, STTICKET& t);
+    bool bReadItemText(cMFDWindow& window, STMFDITEM& item, int* layout);
+    void vApplyItemDecimals(cMFDWindow& window, STSALE& sale, bool rescaleQuantity, long long units);
+    void vSetItemScales(const STSALE& sale);
+    STSALE stDefaultSale() const;
+    Round eSell(cMFDWindow& window, STTICKET& t, long long recordStart);
+    Round eAfterSale(cMFDWindow& window, STTICKET& t);
+    // The item's mirror, XML and register records; entry is its VAT entry
+    // when one of entries 0 to 19 has its code, else -1.
+    void vPrintItem(int n, const STSALE& sale, int entry);
+    void vItemRegisters(int n, const STSALE& sale, int entry);
+    Round eTextLine(cMFDWindow& window, STTICKET& t);
+    Round eErrorMessage(cMFDWindow& window, STTICKET& t);
+    void vPrintPromoLines();
+    void vClearPromoLines();
+    int iCloseFiscalTicket(cMFDWindow& window, STTICKET& t);
+    void vVoidClosing(STTICKET& t);
+    void vPrintAdditional(const STTICKET& t);
+    int iTicketKey() const { return iRangeKey(DOC_FISCAL_COUPON); }
+    // Peeks at the next code without moving on.
+    int iPeekCode(cMFDWindow& window);
+    // Puts the cursor just after the code of the record that cannot be read.
+    Round eFailAt(cMFDWindow& window, long long afterCode);
+
+    // Discounts, increases and payments (mfd/MFDTicketAdjustments.inc).
+    Round eAdjustment(cMFDWindow& window, STTICKET& t);
+    Round eItemAdjustment(cMFDWindow& window, STTICKET& t, int kind, bool percent, long long a, long long recordStart);
+    void vSubtotalAdjustment(STTICKET& t, int kind, bool percent, long long a);
+    long long llIcmsItemsTotal(const STTICKET& t) const;
+    Round ePayment(cMFDWindow& window, STTICKET& t);
+    void vRecordPayment(int means, long long amount);
+
+    // Voids (mfd/MFDTicketVoids.inc).
+    Round eItemOperation(cMFDWindow& window, STTICKET& t);
+    Round eReadOperationItem(cMFDWindow& window, STTICKET& t, int kind, long long recordStart);
+    Round eAdjustmentVoid(cMFDWindow& window, STTICKET& t);
+    Round eItemVoid(cMFDWindow& window, STTICKET& t);
+    Round ePartialVoid(cMFDWindow& window, STTICKET& t);
+    void vVoidItemDiscount(int n);
+    void vVoidItemIncrease(int n);
+    void vVoidSubtotalDiscount(STTICKET& t);
+    void vVoidSubtotalIncrease(STTICKET& t);
+    void vVoidItem(int n);
+    void vVoidTicketItems(STTICKET& t);
+    // What a partial void takes off an item: the quantity, in the decimals
+    // given, at the unit price given.
+    struct STPARTIALVOID {
+        int iItem;
+        int iQuantityDecimals;
+        int iPriceDecimals;
+        bool bRounded;
+        long long llQuantity;
+        long long llUnitPrice;
+    };
+    void vVoidPartOfItem(const STPARTIALVOID& v, bool afterSale);
 };
 
 template <class Generation>

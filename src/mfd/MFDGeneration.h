@@ -21,6 +21,15 @@ struct STMFDTHIRDGENERATION {
     static constexpr bool TIMES_BOOKING = true;
     // The address block of register E02: two lines and a blank.
     static constexpr const char* E02_ADDRESS_FORMAT = "%-56.56s%-56.56s%8.8s";
+    // The coupon's item table: items 1 to 999 and an entry 1,000 that
+    // always stays empty.
+    static constexpr int ITEM_ENTRIES = 1001;
+    // The coupon's second start code and second end code (none), the first
+    // code of its text lines and the code of its item void with a 2-byte number.
+    static constexpr int OLDER_COUPON_START = 0;
+    static constexpr int OLDER_COUPON_END = 0;
+    static constexpr int FIRST_TEXT_LINE = 1993;
+    static constexpr int WIDE_ITEM_VOID = 1918;
 };
 
 // First- and second-generation printers.
@@ -33,6 +42,12 @@ struct STMFDEARLYGENERATION {
     static constexpr bool DISCOUNT_ALL_ITEMS = false;
     static constexpr bool TIMES_BOOKING = false;
     static constexpr const char* E02_ADDRESS_FORMAT = "%-40.40s%-40.40s%40.40s";
+    // Items 1 to 999, with no empty entry after them.
+    static constexpr int ITEM_ENTRIES = 1000;
+    static constexpr int OLDER_COUPON_START = 21;
+    static constexpr int OLDER_COUPON_END = 1169;
+    static constexpr int FIRST_TEXT_LINE = 1992;
+    static constexpr int WIDE_ITEM_VOID = 1924;
     // The Z reduction's header steps the day's CRZ, which wraps past this.
     static constexpr int CRZ_WRAP = 3001;
     // The counter words (12 to 31 of the counter block) that the day reset clears.

@@ -128,3 +128,75 @@ struct STMFDMANAGERREPORT {
     char szName[MFD_SETTINGS_NAME_SIZE];
     int iCount;
 };
+
+// One item of the current fiscal coupon, at the index of its item number.
+constexpr int MFD_ITEM_CODE_SIZE = 16;
+constexpr int MFD_ITEM_UNIT_SIZE = 4;
+constexpr int MFD_ITEM_VAT_SIZE = 4;
+constexpr int MFD_ITEM_DESCRIPTION_SIZE = 236;
+// Characters of a description that are kept.
+constexpr int MFD_ITEM_DESCRIPTION_KEPT = 233;
+struct STMFDITEM {
+    char szCode[MFD_ITEM_CODE_SIZE];
+    int iQuantity;  // in units of 10^-decimals, the record's low 32 bits
+    char szUnit[MFD_ITEM_UNIT_SIZE];
+    int iUnitPrice;  // in units of 10^-decimals, the record's low 32 bits
+    char szVat[MFD_ITEM_VAT_SIZE];
+    char szDescription[MFD_ITEM_DESCRIPTION_SIZE];
+    long long llTotal;
+    long long llDiscount;
+    long long llIncrease;
+    long long llVoidAdjust;  // what partial voids took off
+    bool bVoided;
+    // The entry holds a sold item (its code may be empty).
+    bool bInUse;
+};
+// Items are numbered 1 to 999.
+constexpr int MFD_LAST_ITEM = 999;
+
+// One entry of the current non-fiscal receipt's items.
+constexpr int MFD_NON_FISCAL_ITEM_ENTRIES = 500;
+struct STMFDNONFISCALITEM {
+    int iTotalizer;  // index in the non-fiscal totalizers, from 0 ("Sangria")
+    long long llAmount;
+    long long llDiscount;
+    long long llIncrease;
+    long long llSubtotalDiscountShare;
+    long long llSubtotalIncreaseShare;
+    // The entry holds an item; totalizer 0 is a totalizer like any other.
+    bool bInUse;
+};
+
+// The running totals of the open document.
+struct STMFDDOCTOTALS {
+    long long llTicketTotal;
+    long long llSubtotalDiscount;
+    long long llSubtotalIncrease;
+    long long llPriceScale;     // 10^ the unit-price decimals of the current item
+    long long llQuantityScale;  // 10^ the quantity decimals of the current item
+};
+
+// The payments of the last fiscal coupon or non-fiscal receipt, which the
+// cancellation and the credit/debit slip read.
+constexpr int MFD_DOC_PAYMENTS = 51;
+constexpr int MFD_CCD_PAYMENTS = 50;
+struct STMFDDOCPAYMENTS {
+    int iDocType;  // 1 fiscal coupon, 2 non-fiscal receipt
+    int aiPaymentMeans[MFD_DOC_PAYMENTS];  // means index, from 0
+    long long allPaymentAmounts[MFD_DOC_PAYMENTS];
+    long long llDocTotal;
+    long long llDocChange;
+    int iPayments;
+    int aiCcdPaymentMeans[MFD_CCD_PAYMENTS];  // payments in means that admit slips
+    long long allCcdPaymentAmounts[MFD_CCD_PAYMENTS];
+    int iCcdPayments;
+    int iDocCOO;
+    int iDocCcfGnf;
+    long long llDocIncreases;
+    long long llDocDiscounts;
+};
+
+// The free text lines of the open document, until a payment, an error
+// message or the closing prints them.
+constexpr int MFD_PROMO_LINES = 16;
+constexpr int MFD_PROMO_LINE_SIZE = 64;

@@ -141,6 +141,19 @@ int cMFDWindow::iPeek(char* out, int n) {
     return available;
 }
 
+int cMFDWindow::iPeekAhead(char* out, int n) {
+    if (bCutSeen || n <= 0) return 0;
+    vLoadFirst();
+    if (iCursor + n <= iValid) {
+        std::memcpy(out, aBuffer + iCursor, static_cast<size_t>(n));
+        return n;
+    }
+    // Past the bytes loaded: read them from the image itself; the window's
+    // refills seek on their own, so its file position does not matter.
+    if (pImage == nullptr || fseeko(pImage, static_cast<off_t>(llOffset()), SEEK_SET) != 0) return 0;
+    return static_cast<int>(fread(out, 1, static_cast<size_t>(n), pImage));
+}
+
 bool cMFDWindow::bHas(int n) {
     if (bCutSeen) return false;
     vMakeRoom(n);

@@ -48,6 +48,9 @@ public:
     void vStepBack(int n) { vGoTo(llOffset() - n); }
     // Copies up to n bytes at the cursor without moving it; the count copied.
     int iPeek(char* out, int n);
+    // The same whatever the window's length: fewer than n bytes are copied
+    // only where the image ends.
+    int iPeekAhead(char* out, int n);
     // Whether n bytes remain at the cursor.
     bool bHas(int n);
 

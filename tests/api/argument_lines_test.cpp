@@ -411,4 +411,28 @@ TEST_F(ArgumentLines, ReportXExports) {
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }
 
+// The Z report shows its date and time (read one past their longest form, or
+// up to their 43- and 36-byte fields) and its mode letter or code.
+TEST_F(ArgumentLines, ReportZExports) {
+    char crz[8] = "";
+    const Row rows[] = {
+        {"ZAVRO_RelatorioFiscal_ReducaoZ",
+         [&] { return ZAVRO_RelatorioFiscal_ReducaoZ(t("31/12/2024"), t("23:59:59"), 's', crz); },
+         "HLI {\"31/12/2024\", \"23:59:59\", \"s\"}"},
+        {"ZAVRO_RelatorioFiscal_ReducaoZ",
+         [&] { return ZAVRO_RelatorioFiscal_ReducaoZ(t(over(20)), t(over(20)), 'E', crz); },
+         "HLI {\"" + over(11) + "\", \"" + over(9) + "\", \"E\"}"},
+        {"ZAVRO_RelatorioFiscal_ReducaoZ", [&] { return ZAVRO_RelatorioFiscal_ReducaoZ(nullptr, nullptr, 'x', crz); },
+         "HLI {\"\", \"\", \"x\"}"},
+        {"ZAVRO_RelatorioFiscal_RZ", [&] { return ZAVRO_RelatorioFiscal_RZ(t(over(50)), t(over(50)), 1, crz); },
+         "HLI {\"" + over(43) + "\", \"" + over(35) + "\", \"1\"}"},
+        {"ZAVRO_RelatorioFiscal_RZ", [&] { return ZAVRO_RelatorioFiscal_RZ(nullptr, t("120000"), -2, crz); },
+         "HLI {\"\", \"120000\", \"-2\"}"},
+        {"ZAVRO_RelatorioFiscal_RZEx", [] { return ZAVRO_RelatorioFiscal_RZEx(7); }, "HLI {\"7\"}"},
+        {"ZAVRO_RelatorioFiscal_RZEX", [] { return ZAVRO_RelatorioFiscal_RZEX(0); }, "HLI {\"0\"}"},
+        {"ZAVRO_RelatorioFiscal_RZEx", [] { return CZAVRO_RelatorioFiscal_RZEX(1); }, "HLI {\"1\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
 }  // namespace

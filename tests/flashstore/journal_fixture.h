@@ -1,6 +1,6 @@
 // What the tests of the journal side share: a store started with its clock
-// pinned (in UTC), records written through the stream cursors and every item
-// of a stream read back.
+// pinned (in UTC), records written through the stream cursors, every item
+// of a stream read back, and lookups in the index trees.
 #pragma once
 
 #include <cstdlib>
@@ -74,6 +74,27 @@ inline std::vector<Item> recordsOf(const std::vector<Item>& items) {
     return out;
 }
 
+// A lookup in an index tree as the journal operations make it: search, next
+// while values under the key follow, and the insert at the place that leaves.
+inline uint8_t indexAdd(flashstore::CJournalIndex& index, uint8_t tree, uint16_t key, uint32_t value) {
+    uint32_t found = 0;
+    uint8_t status = index.ejindex_search(key, &found, tree);
+    while (status == flashstore::JOURNAL_DONE) status = index.ejindex_next(key, &found);
+    return status == flashstore::EJ_NO_KEY ? index.ejindex_insert(key, value) : status;
+}
+
+// Every value under a key, in the order the index gives them; *last is the
+// status that ended the walk (247 when the values simply ran out).
+inline std::vector<uint32_t> indexValues(flashstore::CJournalIndex& index, uint8_t tree, uint16_t key,
+                                         uint8_t* last = nullptr) {
+    std::vector<uint32_t> values;
+    uint32_t found = 0;
+    uint8_t status = index.ejindex_search(key, &found, tree);
+    for (; status == flashstore::JOURNAL_DONE; status = index.ejindex_next(key, &found)) values.push_back(found);
+    if (last != nullptr) *last = status;
+    return values;
+}
+
 class JournalTest : public FlashStoreTest {
 protected:
     void SetUp() override {
@@ -97,6 +118,22 @@ protected:
         auto store = std::make_unique<Store>();
         store->NAND_SetMFDFile(image.c_str(), flashstore::ImageMode::ReadOnly);
         EXPECT_EQ(start(*store), 0);
+        return store;
+    }
+    // Brings a whole store up (again) with the pinned clock.
+    template <class Store>
+    uint8_t startAll(Store& store) {
+        CLK_Set_Now(pinnedClock);
+        return store.ejmain_init();
+    }
+    // A store on an empty image opened read-only, brought up whole by
+    // ejmain_init (formatted, streams created, a fresh index).
+    template <class Store>
+    std::unique_ptr<Store> startedBlank() {
+        zavrotest::writeFile(image, "");
+        auto store = std::make_unique<Store>();
+        store->NAND_SetMFDFile(image.c_str(), flashstore::ImageMode::ReadOnly);
+        EXPECT_EQ(startAll(*store), 0);
         return store;
     }
     // A store on `built` opened read-only, not started.

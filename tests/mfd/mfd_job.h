@@ -19,10 +19,12 @@ class MfdJobTest : public gentest::GenerationTest {
 protected:
     // A job with every output on, over a third-generation image (model 3)
     // or an older one (model 2), its analyser's window of the given length;
-    // `after` runs on the analyser once the image is read.
+    // `after` runs on the analyser once the image is read, `before` before
+    // it is read (to give it what documents outside the image would have).
     template <class Analyser>
     gentest::JobFiles runImage(const std::string& image, int windowLength = cMFDWindow::WINDOW_SIZE,
-                               const std::function<void(Analyser&)>& after = nullptr) {
+                               const std::function<void(Analyser&)>& after = nullptr,
+                               const std::function<void(Analyser&)>& before = nullptr) {
         zavrotest::writeFile(IMAGE, image);
         gentest::JobSettings settings;
         settings.model = std::is_same<Analyser, MFDCORE_III>::value ? DOCGEN::THIRD_GENERATION : 2;
@@ -31,6 +33,7 @@ protected:
         return runJob(settings, [&](DOCGEN& generator) {
             auto analyser = std::make_unique<Analyser>(&generator);
             analyser->iWindowLength = windowLength;
+            if (before) before(*analyser);
             lastResult = analyser->vStartMFDAnalyzer(path.c_str(), true);
             if (after) after(*analyser);
         });

@@ -171,7 +171,7 @@ TEST_F(CallsTest, TheFooterCarriesThePrinterTheCodedGrandTotalAndTheAuthenticati
     std::strcpy(analyser.stTaxpayer.szOperator, "JOAO");
     analyser.stCounters.iCOO = 123;
     analyser.stEcf.llGrandTotal = 1234;
-    analyser.llTicketTotal = 1599;
+    analyser.stDocTotals.llTicketTotal = 1599;
     docgendouble::vStartRecording();
     // An X report: the plain authentication input and the coded GT.
     analyser.vPrintFooter(0, 8421, 3600, 8422, 7200, false);

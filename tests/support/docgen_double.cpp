@@ -23,6 +23,7 @@ struct Shown {
 };
 
 std::string sArg(int v) { return std::to_string(v); }
+std::string sArg(long long v) { return std::to_string(v) + "LL"; }
 std::string sArg(bool v) { return v ? "true" : "false"; }
 std::string sArg(char v) { return v == '\0' ? "'\\0'" : std::string("'") + v + "'"; }
 std::string sArg(const char* v) { return v == nullptr ? "null" : std::string("\"") + v + "\""; }
@@ -238,4 +239,280 @@ void DOCGEN::vESPPrintMemoryFull(int date, int counter, int docType, bool fiscal
 
 void DOCGEN::vXMLPrintMemoryFull(int date, int counter, int docType, bool fiscalMemory, bool detailMemory) {
     vRecord(printOnlyAfterOpenDay, "vXMLPrintMemoryFull", date, counter, docType, fiscalMemory, detailMemory);
+}
+
+// ---- Fiscal coupon ----
+
+void DOCGEN::vCTPAddRegisterE14(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                int ccf, int coo, const char* documentDate, long long subtotal, long long discount,
+                                char discountType, long long increase, char increaseType, long long netTotal,
+                                char cancelled, long long cancelledIncrease, char order, const char* name,
+                                const char* buyerDocument) {
+    vRecord(printOnlyAfterOpenDay, "vCTPAddRegisterE14", date, counter, serial, mfAdditional, model, ccf, coo, documentDate, subtotal, discount,
+           discountType, increase, increaseType, netTotal, cancelled, cancelledIncrease, order, name, buyerDocument);
+}
+
+void DOCGEN::vPAFAddRegisterR04(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                int ccf, int coo, const char* documentDate, long long subtotal, long long discount,
+                                char discountType, long long increase, char increaseType, long long netTotal,
+                                char cancelled, long long cancelledIncrease, char order, const char* name,
+                                const char* buyerDocument) {
+    vRecord(printOnlyAfterOpenDay, "vPAFAddRegisterR04", date, counter, serial, mfAdditional, model, ccf, coo, documentDate, subtotal, discount,
+           discountType, increase, increaseType, netTotal, cancelled, cancelledIncrease, order, name, buyerDocument);
+}
+
+void DOCGEN::vCTPSetRegisterE14Void() { vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE14Void"); }
+void DOCGEN::vPAFSetRegisterR04Void() { vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR04Void"); }
+
+void DOCGEN::vCTPAddRegisterE15(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                const char* coo, const char* ccf, const char* item, const char* code,
+                                const char* description, long long quantity, const char* unit, long long unitPrice,
+                                long long discount, long long increase, long long netTotal, const char* totalizer,
+                                char cancelled, const char* cancelledQuantity, const char* cancelledValue,
+                                const char* cancelledIncrease, bool rounding, char quantityDecimals,
+                                char priceDecimals) {
+    vRecord(printOnlyAfterOpenDay, "vCTPAddRegisterE15", date, counter, serial, mfAdditional, model, coo, ccf, item, code, description,
+           quantity, unit, unitPrice, discount, increase, netTotal, totalizer, cancelled, cancelledQuantity,
+           cancelledValue, cancelledIncrease, rounding, quantityDecimals, priceDecimals);
+}
+
+void DOCGEN::vPAFAddRegisterR05(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                const char* coo, const char* ccf, const char* item, const char* code,
+                                const char* description, long long quantity, const char* unit, long long unitPrice,
+                                long long discount, long long increase, long long netTotal, const char* totalizer,
+                                char cancelled, const char* cancelledQuantity, const char* cancelledValue,
+                                char rounding, const char* cancelledIncrease, char quantityDecimals,
+                                char priceDecimals) {
+    vRecord(printOnlyAfterOpenDay, "vPAFAddRegisterR05", date, counter, serial, mfAdditional, model, coo, ccf, item, code, description,
+           quantity, unit, unitPrice, discount, increase, netTotal, totalizer, cancelled, cancelledQuantity,
+           cancelledValue, rounding, cancelledIncrease, quantityDecimals, priceDecimals);
+}
+
+void DOCGEN::vCTPSetRegisterE15Increase(int date, int counter, long long amount, int item) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE15Increase", date, counter, amount, item);
+}
+void DOCGEN::vCTPSetRegisterE15Discount(int date, int counter, long long amount, int item) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE15Discount", date, counter, amount, item);
+}
+void DOCGEN::vCTPSetRegisterE15Void(char kind, int quantity, long long value, int item) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE15Void", kind, quantity, value, item);
+}
+void DOCGEN::vPAFSetRegisterR05Increase(int date, int counter, long long amount, int item) {
+    vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR05Increase", date, counter, amount, item);
+}
+void DOCGEN::vPAFSetRegisterR05Discount(int date, int counter, long long amount, int item) {
+    vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR05Discount", date, counter, amount, item);
+}
+void DOCGEN::vPAFSetRegisterR05Void(char kind, int quantity, long long value, int item) {
+    vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR05Void", kind, quantity, value, item);
+}
+
+void DOCGEN::vCTPAddRegisterE21(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                int coo, int ccf, int gnf, const char* method, long long paid, char reversal,
+                                long long reversed) {
+    vRecord(printOnlyAfterOpenDay, "vCTPAddRegisterE21", date, counter, serial, mfAdditional, model, coo, ccf, gnf, method, paid, reversal,
+           reversed);
+}
+void DOCGEN::vPAFAddRegisterR07(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                int coo, int ccf, int gnf, const char* method, long long paid, char reversal,
+                                long long reversed) {
+    vRecord(printOnlyAfterOpenDay, "vPAFAddRegisterR07", date, counter, serial, mfAdditional, model, coo, ccf, gnf, method, paid, reversal,
+           reversed);
+}
+void DOCGEN::vCTPSetRegisterE21AllVoid() { vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE21AllVoid"); }
+void DOCGEN::vPAFSetRegisterR07AllVoid() { vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR07AllVoid"); }
+
+int DOCGEN::iSINAddItem(int date, int coo, int counter, int item, const char* code, long long quantity,
+                        const char* description, const char* unit, long long value, long long base, const char* rate,
+                        long long tax) {
+    vRecord(printOnlyAfterOpenDay, "iSINAddItem", date, coo, counter, item, code, quantity, description, unit, value, base, rate, tax);
+    return 0;
+}
+
+void DOCGEN::vESPPrintFiscalItem(int date, int counter, int docType, int lineMode, int item, const char* code,
+                                 const char* description, long long quantity, int quantityDecimals, const char* unit,
+                                 long long unitPrice, int priceDecimals, const char* taxCode, long long total) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintFiscalItem", date, counter, docType, lineMode, item, code, description, quantity,
+           quantityDecimals, unit, unitPrice, priceDecimals, taxCode, total);
+}
+void DOCGEN::vESPPrintFiscalItem_III(int date, int counter, int docType, int lineMode, int item, const char* code,
+                                     const char* description, long long quantity, int quantityDecimals,
+                                     const char* unit, long long unitPrice, int priceDecimals, const char* taxCode,
+                                     bool rounding, long long total) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintFiscalItem_III", date, counter, docType, lineMode, item, code, description, quantity,
+           quantityDecimals, unit, unitPrice, priceDecimals, taxCode, rounding, total);
+}
+void DOCGEN::vXMLPrintFiscalItem(int date, int key, int counter, int docType, int lineMode, int item,
+                                 const char* code, const char* description, long long quantity,
+                                 int quantityDecimals, const char* unit, long long unitPrice, int priceDecimals,
+                                 const char* taxCode, long long total) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintFiscalItem", date, key, counter, docType, lineMode, item, code, description, quantity,
+           quantityDecimals, unit, unitPrice, priceDecimals, taxCode, total);
+}
+void DOCGEN::vXMLPrintFiscalItem_III(int date, int key, int counter, int docType, int lineMode, int item,
+                                     const char* code, const char* description, long long quantity,
+                                     int quantityDecimals, const char* unit, long long unitPrice, int priceDecimals,
+                                     const char* taxCode, bool rounding, long long total) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintFiscalItem_III", date, key, counter, docType, lineMode, item, code, description, quantity,
+           quantityDecimals, unit, unitPrice, priceDecimals, taxCode, rounding, total);
+}
+
+void DOCGEN::vESPPrintVoidFiscalItem(int date, int counter, int docType, int item, bool partial, const char* code,
+                                     long long quantity, int quantityDecimals, const char* unit, long long unitPrice,
+                                     int priceDecimals, const char* taxCode, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidFiscalItem", date, counter, docType, item, partial, code, quantity, quantityDecimals, unit,
+           unitPrice, priceDecimals, taxCode, amount);
+}
+void DOCGEN::vESPPrintVoidFiscalItem_III(int date, int counter, int docType, int item, bool partial,
+                                         const char* code, long long quantity, int quantityDecimals,
+                                         const char* unit, long long unitPrice, int priceDecimals,
+                                         const char* taxCode, bool rounding, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidFiscalItem_III", date, counter, docType, item, partial, code, quantity, quantityDecimals,
+           unit, unitPrice, priceDecimals, taxCode, rounding, amount);
+}
+void DOCGEN::vXMLPrintVoidFiscalItem(int key, int date, int counter, int docType, int item, bool partial,
+                                     const char* code, long long quantity, int quantityDecimals, const char* unit,
+                                     long long unitPrice, int priceDecimals, const char* taxCode, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidFiscalItem", key, date, counter, docType, item, partial, code, quantity, quantityDecimals,
+           unit, unitPrice, priceDecimals, taxCode, amount);
+}
+void DOCGEN::vXMLPrintVoidFiscalItem_III(int key, int date, int counter, int docType, int item, bool partial,
+                                         const char* code, long long quantity, int quantityDecimals,
+                                         const char* unit, long long unitPrice, int priceDecimals,
+                                         const char* taxCode, bool rounding, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidFiscalItem_III", key, date, counter, docType, item, partial, code, quantity,
+           quantityDecimals, unit, unitPrice, priceDecimals, taxCode, rounding, amount);
+}
+
+void DOCGEN::vESPPrintDiscountFiscalItem(int date, int counter, int docType, int item, int percentage,
+                                         long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintDiscountFiscalItem", date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vESPPrintIncreaseFiscalItem(int date, int counter, int docType, int item, int percentage,
+                                         long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintIncreaseFiscalItem", date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vESPPrintVoidDiscountFiscalItem(int date, int counter, int docType, int item, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidDiscountFiscalItem", date, counter, docType, item, amount);
+}
+void DOCGEN::vESPPrintVoidIncreaseFiscalItem(int date, int counter, int docType, int item, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidIncreaseFiscalItem", date, counter, docType, item, amount);
+}
+void DOCGEN::vXMLPrintDiscountFiscalItem(int key, int date, int counter, int docType, int item, int percentage,
+                                         long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintDiscountFiscalItem", key, date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vXMLPrintIncreaseFiscalItem(int key, int date, int counter, int docType, int item, int percentage,
+                                         long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintIncreaseFiscalItem", key, date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vXMLPrintVoidDiscountFiscalItem(int key, int date, int counter, int docType, int item,
+                                             long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidDiscountFiscalItem", key, date, counter, docType, item, amount);
+}
+void DOCGEN::vXMLPrintVoidIncreaseFiscalItem(int key, int date, int counter, int docType, int item,
+                                             long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidIncreaseFiscalItem", key, date, counter, docType, item, amount);
+}
+
+void DOCGEN::vESPPrintVoidTicket(int date, int counter, int docType) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidTicket", date, counter, docType);
+}
+void DOCGEN::vXMLPrintVoidTicket(int key, int date, int counter, int docType) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidTicket", key, date, counter, docType);
+}
+
+void DOCGEN::vESPPrintAdditional(int date, int counter, int docType, const void* header, const void* counters,
+                                 int documentDate, int time, bool summerTime, const void* footer) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintAdditional", date, counter, docType, showHeader(header, bThird()),
+           showCounters(counters, bThird()), documentDate, time, summerTime, showFooter(footer));
+}
+void DOCGEN::vXMLPrintAdditional(int date, int counter, int docType, const void* header, const void* counters,
+                                 int documentDate, int time, bool summerTime, const void* footer) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintAdditional", date, counter, docType, showHeader(header, bThird()),
+           showCounters(counters, bThird()), documentDate, time, summerTime, showFooter(footer));
+}
+
+void DOCGEN::vESPPrintTotal(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintTotal", date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vESPPrintSubTotal(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintSubTotal", date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vESPPrintChange(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintChange", date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vESPPrintSum(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintSum", date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vXMLPrintTotal(int key, int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintTotal", key, date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vXMLPrintSubTotal(int key, int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintSubTotal", key, date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vXMLPrintChange(int key, int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintChange", key, date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vXMLPrintSum(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintSum", date, counter, docType, fiscal, amount);
+}
+
+void DOCGEN::vESPPrintPayment(int date, int counter, int docType, bool fiscal, const char* name, const char* text1,
+                              const char* text2, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintPayment", date, counter, docType, fiscal, name, text1, text2, amount);
+}
+void DOCGEN::vXMLPrintPayment(int key, int date, int counter, int docType, bool fiscal, const char* name,
+                              const char* text1, const char* text2, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintPayment", key, date, counter, docType, fiscal, name, text1, text2, amount);
+}
+
+void DOCGEN::vESPPrintPromotionalLines(int date, int counter, int docType, const char* text1, const char* text2,
+                                       const char* text3, const char* text4, const char* text5, const char* text6,
+                                       const char* text7, const char* text8) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintPromotionalLines", date, counter, docType, text1, text2, text3, text4, text5, text6, text7,
+           text8);
+}
+void DOCGEN::vXMLPrintPromotionalLines(int key, int date, int counter, int docType, const char* text1,
+                                       const char* text2, const char* text3, const char* text4, const char* text5,
+                                       const char* text6, const char* text7, const char* text8) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintPromotionalLines", key, date, counter, docType, text1, text2, text3, text4, text5, text6, text7,
+           text8);
+}
+void DOCGEN::vESPPrintApplicationLines(int date, int counter, int docType, const char* text1, const char* text2) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintApplicationLines", date, counter, docType, text1, text2);
+}
+void DOCGEN::vXMLPrintApplicationLines(int date, int counter, int docType, const char* text1, const char* text2) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintApplicationLines", date, counter, docType, text1, text2);
+}
+
+void DOCGEN::vESPPrintDiscountSubtotal(int date, int counter, int docType, bool fiscal, bool icms, int percentage,
+                                       long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintDiscountSubtotal", date, counter, docType, fiscal, icms, percentage, amount);
+}
+void DOCGEN::vXMLPrintDiscountSubtotal(int key, int date, int counter, int docType, bool fiscal, bool icms,
+                                       int percentage, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintDiscountSubtotal", key, date, counter, docType, fiscal, icms, percentage, amount);
+}
+void DOCGEN::vESPPrintIncreaseSubtotal(int date, int counter, int docType, bool fiscal, int percentage,
+                                       long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintIncreaseSubtotal", date, counter, docType, fiscal, percentage, amount);
+}
+void DOCGEN::vXMLPrintIncreaseSubtotal(int key, int date, int counter, int docType, bool fiscal, int percentage,
+                                       long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintIncreaseSubtotal", key, date, counter, docType, fiscal, percentage, amount);
+}
+void DOCGEN::vESPPrintVoidDiscountSubtotal(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidDiscountSubtotal", date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vXMLPrintVoidDiscountSubtotal(int key, int date, int counter, int docType, bool fiscal,
+                                           long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidDiscountSubtotal", key, date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vESPPrintVoidIncreaseSubtotal(int date, int counter, int docType, bool fiscal, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidIncreaseSubtotal", date, counter, docType, fiscal, amount);
+}
+void DOCGEN::vXMLPrintVoidIncreaseSubtotal(int key, int date, int counter, int docType, bool fiscal,
+                                           long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidIncreaseSubtotal", key, date, counter, docType, fiscal, amount);
 }

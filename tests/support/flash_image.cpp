@@ -19,6 +19,11 @@ void putU16(std::string& s, size_t at, uint32_t v) {
     s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
+void putU24(std::string& s, size_t at, uint32_t v) {
+    putU16(s, at, v);
+    s[at + 2] = static_cast<char>((v >> 16) & 0xFF);
+}
+
 void putU32(std::string& s, size_t at, uint32_t v) {
     putU16(s, at, v);
     putU16(s, at + 2, v >> 16);
@@ -223,6 +228,73 @@ Image formattedImage(uint32_t blocks, uint32_t spares) {
 Image formattedImageIII() { return formattedImage(BLOCKS_III, BLOCKS_III / 100); }
 
 Image formattedImageII() { return formattedImage(BLOCKS_II, BLOCKS_II / 100); }
+
+uint32_t indexSector(uint32_t position) { return (FIRSTNDX + position / SECTORS_PER_BLOCK) * SECTORS_PER_BLOCK + position % SECTORS_PER_BLOCK; }
+
+NodeSection leafNode(uint16_t number, uint8_t flags, uint16_t parent, uint32_t stamp, const std::vector<NodeEntry>& entries,
+                     uint16_t link) {
+    NodeSection node;
+    node.number = number;
+    node.flags = flags;
+    node.count = static_cast<uint8_t>(entries.size());
+    node.parent = parent;
+    node.stamp = stamp;
+    node.slots = entries;
+    node.link = link;
+    return node;
+}
+
+NodeSection internalNode(uint16_t number, uint8_t flags, uint16_t parent, uint32_t stamp,
+                         const std::vector<uint16_t>& children, const std::vector<uint16_t>& keys) {
+    NodeSection node;
+    node.number = number;
+    node.flags = flags;
+    node.count = static_cast<uint8_t>(keys.size());
+    node.parent = parent;
+    node.stamp = stamp;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const uint32_t value = 0xFF0000u | children[i];
+        if (i == 100) node.link = children[i];
+        else node.slots.push_back(NodeEntry{value, i < keys.size() ? keys[i] : static_cast<uint16_t>(0xFFFF)});
+    }
+    return node;
+}
+
+// number, flags, count, parent, 24-bit stamp, 100 slots of {24-bit value,
+// u16 key} from byte 9, the link at 509, byte 511 0xFF.
+std::string indexNodeSlot(uint32_t position, const NodeSection& node) {
+    std::string data(DATA, '\xFF');
+    putU16(data, 0, node.number);
+    data[2] = static_cast<char>(node.flags);
+    data[3] = static_cast<char>(node.count);
+    putU16(data, 4, node.parent);
+    putU24(data, 6, node.stamp);
+    for (size_t i = 0; i < node.slots.size() && i < 100; ++i) {
+        const size_t at = 9 + 5 * i;
+        putU24(data, at, node.slots[i].value);
+        putU16(data, at + 3, node.slots[i].key);
+    }
+    putU16(data, 509, node.link);
+    const uint32_t sector = indexSector(position);
+    return slot(Sector{data, 0xFF, sector * DATA, 0xFF, INDEX_NODE_DESCRIPTOR});
+}
+
+// group base, 127 entries of 3 bytes from byte 2, roots at 383 and 385, the
+// 24-bit stamp at 387.
+std::string indexSummarySlot(uint32_t position, uint16_t base, const std::vector<SummaryEntry>& entries, uint16_t root0,
+                             uint16_t root1, uint32_t stamp) {
+    std::string data(DATA, '\xFF');
+    putU16(data, 0, base);
+    for (size_t e = 0; e < entries.size(); ++e) {
+        putU16(data, 2 + 3 * e, entries[e].node);
+        data[4 + 3 * e] = static_cast<char>(entries[e].low);
+    }
+    putU16(data, 383, root0);
+    putU16(data, 385, root1);
+    putU24(data, 387, stamp);
+    const uint32_t sector = indexSector(position);
+    return slot(Sector{data, 0xFF, sector * DATA, 0xFF, INDEX_SUMMARY_DESCRIPTOR});
+}
 
 std::string fileBytes(const std::string& path, uint64_t offset, uint64_t count) {
     std::ifstream in(path, std::ios::binary);

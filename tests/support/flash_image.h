@@ -115,6 +115,49 @@ constexpr uint16_t LASTNDX = 27;
 constexpr uint16_t TEMP_TOP_III = 4053;
 constexpr uint16_t TEMP_BOTTOM_III = 4046;
 
+// Index-log sections of the image that formattedImageIII lays out (index
+// blocks 3..27 without bad blocks): position p of the ring lies in sector
+// (3 + p / 256) * 256 + p % 256.
+uint32_t indexSector(uint32_t position);
+constexpr uint32_t INDEX_RING = (LASTNDX - FIRSTNDX + 1u) * SECTORS_PER_BLOCK;
+constexpr uint8_t SECTION_LEAF = 0x01, SECTION_ROOT0 = 0x02, SECTION_ROOT1 = 0x04, SECTION_OPEN = 0x08;
+constexpr uint32_t INDEX_NODE_DESCRIPTOR = 0xC8200;     // committed, not under repair, bit 15, 512 bytes used
+constexpr uint32_t INDEX_SUMMARY_DESCRIPTOR = 0xC8186;  // the same, 390 bytes used
+
+// A node section by its fields; slots are given raw, {24-bit value, key},
+// from slot 0, every later slot 0xFF. count is stored as given.
+struct NodeEntry {
+    uint32_t value;
+    uint16_t key;
+};
+struct NodeSection {
+    uint16_t number = 0;
+    uint8_t flags = SECTION_LEAF;
+    uint8_t count = 0;
+    uint16_t parent = 0;
+    uint32_t stamp = 0;
+    std::vector<NodeEntry> slots;
+    uint16_t link = 0xFFFF;
+};
+// A leaf of the entries (count = their number).
+NodeSection leafNode(uint16_t number, uint8_t flags, uint16_t parent, uint32_t stamp, const std::vector<NodeEntry>& entries,
+                     uint16_t link = 0xFFFF);
+// An internal node of keys.size() keys and one child more: child i in the
+// low two bytes of slot i's value (the third byte left 0xFF) beside key i;
+// the slot after the last key holds the last child with key 0xFFFF, or,
+// with 100 keys, the last child goes into the link field.
+NodeSection internalNode(uint16_t number, uint8_t flags, uint16_t parent, uint32_t stamp,
+                         const std::vector<uint16_t>& children, const std::vector<uint16_t>& keys);
+std::string indexNodeSlot(uint32_t position, const NodeSection& node);
+// A summary of the group starting at base: entries {node, low byte of its
+// position}, the roots and the stamp; every later byte 0xFF.
+struct SummaryEntry {
+    uint16_t node;
+    uint8_t low;
+};
+std::string indexSummarySlot(uint32_t position, uint16_t base, const std::vector<SummaryEntry>& entries, uint16_t root0,
+                             uint16_t root1, uint32_t stamp);
+
 // Bytes of a file at an offset (empty past its end).
 std::string fileBytes(const std::string& path, uint64_t offset, uint64_t count);
 uint64_t fileSize(const std::string& path);

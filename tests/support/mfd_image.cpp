@@ -96,6 +96,189 @@ ImageBuilder& ImageBuilder::hardwareBlock(int reason, uint32_t status, const std
 
 ImageBuilder& ImageBuilder::memoryRecover(uint8_t flag) { return code(MEMORY_RECOVER).byte(flag); }
 
+// ---- Fiscal coupon ----
+
+namespace {
+
+constexpr uint8_t VAT_LENGTH_BITS = 0x03;
+constexpr uint8_t CODE_IN_CHARACTERS = 0x10;
+constexpr uint8_t CODE_PACKED = 0x08;
+constexpr uint8_t WITH_UNIT = 0x80;
+constexpr uint8_t ONE_LINE = 0x80;
+constexpr uint8_t ADJUSTMENT_PERCENT = 0x20;
+constexpr uint8_t ADJUSTMENT_INCREASE = 0x40;
+constexpr uint8_t ADJUSTMENT_SUBTOTAL = 0x80;
+constexpr uint8_t VAT_SYMBOL = 'T';  // the designations' VAT symbol, read by no one
+
+const std::pair<const char*, char> SYMBOLS[] = {{"F1", '!'}, {"N1", '#'}, {"FS1", '$'}, {"IS1", '%'}, {"NS1", '&'},
+                                                {"I1", '@'}};
+
+std::string vatField(const ItemText& t) {
+    if (t.vatLength == 0) return "";
+    if (t.vatLength == 1) {
+        for (const auto& symbol : SYMBOLS)
+            if (t.vat == symbol.first) return std::string(1, symbol.second);
+        return "?";
+    }
+    // "T" and a lower-case letter, or "S" and the letter in upper case.
+    const char letter = t.vat.size() > 1 ? t.vat[1] : 'a';
+    const char c = t.vat[0] == 'T' ? letter : static_cast<char>(letter - 'a' + 'A');
+    return std::string(1, c) + std::string(static_cast<size_t>(t.vatLength - 1), '0');
+}
+
+// Two digits in a byte: the complement of their nibbles.
+char packedPair(char high, char low) { return static_cast<char>(~((high - '0') << 4 | (low - '0'))); }
+
+std::string packedDigits(const std::string& digits, bool oneDigitEscape) {
+    std::string bytes;
+    size_t i = 0;
+    for (; i + 1 < digits.size(); i += 2) bytes += packedPair(digits[i], digits[i + 1]);
+    // A last lone digit: the escape and a byte whose low nibble is its complement.
+    if (i < digits.size() && oneDigitEscape)
+        bytes += std::string(1, static_cast<char>(ONE_DIGIT)) + static_cast<char>(0xF0 | (0x0F - (digits[i] - '0')));
+    return bytes;
+}
+
+std::string codeField(const ItemText& t) {
+    const std::string esc(1, static_cast<char>(ESC));
+    switch (t.encoding) {
+    case CodeEncoding::CHARACTERS: return t.code + esc;
+    case CodeEncoding::PACKED: return packedDigits(t.code, true) + esc;
+    case CodeEncoding::BAR_CODE: break;
+    }
+    // "789" stands in front of the packed digits; a terminator and the ESC follow.
+    return packedDigits(t.code.substr(3), false) + esc + esc;
+}
+
+}  // namespace
+
+std::string itemTextBlock(const ItemText& t) {
+    uint8_t flags = static_cast<uint8_t>(t.vatLength) & VAT_LENGTH_BITS;
+    if (!t.unit.empty()) flags |= WITH_UNIT;
+    if (t.encoding == CodeEncoding::CHARACTERS) flags |= CODE_IN_CHARACTERS;
+    if (t.encoding == CodeEncoding::PACKED) flags |= CODE_PACKED;
+    std::string block(1, static_cast<char>(flags));
+    block += vatField(t);
+    if (!t.unit.empty()) block += (std::string(3, ' ') + t.unit).substr(t.unit.size());
+    block += codeField(t);
+    std::string description = t.description;
+    if (t.oneLine && !description.empty()) description[0] = static_cast<char>(description[0] | ONE_LINE);
+    return block + description + std::string(1, '\0');
+}
+
+uint16_t saleCode(const Sale& s) {
+    const int firstPrice = s.widePrice ? 2 : 1;
+    if (s.units > 0)
+        return static_cast<uint16_t>((s.widePrice ? SALE_WIDE : SALE) + (s.units - 1) * 4 + s.priceWidth - firstPrice);
+    return static_cast<uint16_t>((s.widePrice ? SALE_WIDE_QUANTITY : SALE_QUANTITY) + (s.quantityWidth - 1) * 4 +
+                                 s.priceWidth - firstPrice);
+}
+
+ImageBuilder& ImageBuilder::couponStart(int date, int time, uint8_t status) {
+    return code(COUPON).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::couponEnd(int date, int time, bool additional, uint8_t status) {
+    return code(COUPON_END).byte(status).number(date, 2).number(time, 4).byte(additional ? 1 : 0);
+}
+
+ImageBuilder& ImageBuilder::olderCouponStart(int time, uint8_t status, int date) {
+    code(date >= 0 ? OLDER_COUPON_WITH_DATE : COUPON).byte(status);
+    if (date >= 0) number(date, 2);
+    return number(time, 2);
+}
+
+ImageBuilder& ImageBuilder::olderCouponEnd(int time, uint8_t status, int date) {
+    code(date >= 0 ? OLDER_COUPON_END_WITH_DATE : COUPON_END).byte(status);
+    if (date >= 0) number(date, 2);
+    return number(time, 2);
+}
+
+ImageBuilder& ImageBuilder::sale(const Sale& s) {
+    code(saleCode(s)).number(s.textId, 2);
+    if (s.textId == INLINE_ITEM_TEXT) raw(itemTextBlock(s.text));
+    number(s.unitPrice, s.priceWidth);
+    return s.units > 0 ? *this : number(s.quantity, s.quantityWidth);
+}
+
+ImageBuilder& ImageBuilder::olderSale(const Sale& s) {
+    code(saleCode(s)).raw(itemTextBlock(s.text)).number(s.unitPrice, s.priceWidth);
+    return s.units > 0 ? *this : number(s.quantity, s.quantityWidth);
+}
+
+ImageBuilder& ImageBuilder::itemDecimals(bool quantity3, bool price3, bool rounded) {
+    return code(ITEM_DECIMALS).byte(static_cast<uint8_t>((quantity3 ? 1 : 0) | (price3 ? 2 : 0) | (rounded ? 4 : 0)));
+}
+
+ImageBuilder& ImageBuilder::repeat(uint16_t repeatCode) { return code(repeatCode).byte(0); }
+
+ImageBuilder& ImageBuilder::consumer(const std::string& id, const std::string& name, const std::string& address,
+                                     const std::string& line4, uint8_t printData) {
+    return olderConsumer(id, name, address, line4).byte(printData);
+}
+
+ImageBuilder& ImageBuilder::olderConsumer(const std::string& id, const std::string& name, const std::string& address,
+                                          const std::string& line4) {
+    return code(CONSUMER).text(id).text(name).text(address).text(line4);
+}
+
+ImageBuilder& ImageBuilder::operatorName(const std::string& name) { return code(OPERATOR).text(name); }
+
+ImageBuilder& ImageBuilder::textLine(const std::string& line, uint16_t lineCode) { return code(lineCode).text(line); }
+
+ImageBuilder& ImageBuilder::adjustment(bool increase, bool percent, bool subtotal, uint64_t amount, int width) {
+    uint8_t flags = 0;
+    if (percent) flags |= ADJUSTMENT_PERCENT;
+    if (increase) flags |= ADJUSTMENT_INCREASE;
+    if (subtotal) flags |= ADJUSTMENT_SUBTOTAL;
+    return code(static_cast<uint16_t>(ADJUSTMENT + width - 1)).byte(flags).number(amount, width);
+}
+
+ImageBuilder& ImageBuilder::itemDesignation(int item, bool wide, int width, uint64_t amount) {
+    code(static_cast<uint16_t>((wide ? ITEM_DESIGNATION_WIDE : ITEM_DESIGNATION) + width - 1));
+    return number(static_cast<uint64_t>(item), wide ? 2 : 1).byte(VAT_SYMBOL).number(amount, width);
+}
+
+ImageBuilder& ImageBuilder::payment(int means, uint64_t amount, int width, int group) {
+    code(static_cast<uint16_t>(PAYMENT + 6 * group + width - 1));
+    return byte(static_cast<uint8_t>(means)).number(amount, width);
+}
+
+ImageBuilder& ImageBuilder::itemOperation(uint8_t kind) { return code(ITEM_OPERATION).byte(kind); }
+
+ImageBuilder& ImageBuilder::operationItem(int item, bool wide, int width, uint64_t amount) {
+    code(static_cast<uint16_t>((wide ? OPERATION_ITEM_WIDE : OPERATION_ITEM) + width - 1));
+    return number(static_cast<uint64_t>(item), wide ? 2 : 1).byte(VAT_SYMBOL).number(amount, width);
+}
+
+ImageBuilder& ImageBuilder::adjustmentDesignation(uint8_t kind, int width, uint64_t amount) {
+    code(static_cast<uint16_t>(ADJUSTMENT_DESIGNATION + width - 1));
+    return byte(kind).byte(VAT_SYMBOL).number(amount, width);
+}
+
+ImageBuilder& ImageBuilder::itemVoid(uint16_t voidCode, int number) {
+    const bool wide = voidCode == ITEM_VOID_WIDE || voidCode == OLDER_ITEM_VOID_WIDE;
+    return code(voidCode).number(static_cast<uint64_t>(number), wide ? 2 : 1);
+}
+
+ImageBuilder& ImageBuilder::partialVoid(int item, uint64_t quantity, int quantityWidth, bool quantity3, bool price3,
+                                        bool rounded, uint64_t unitPrice, int priceWidth) {
+    uint8_t flags = static_cast<uint8_t>((item >> 8 & 1) | (item >> 9 & 1) << 1);
+    if (quantity3) flags |= 0x10;
+    if (price3) flags |= 0x20;
+    if (rounded) flags |= 0x40;
+    code(static_cast<uint16_t>(PARTIAL_VOID + quantityWidth - 1)).byte(flags).byte(static_cast<uint8_t>(item & 0xFF));
+    number(quantity, quantityWidth);
+    code(static_cast<uint16_t>(PARTIAL_VOID_PRICE + priceWidth - 1)).fill(3);
+    return number(unitPrice, priceWidth);
+}
+
+ImageBuilder& ImageBuilder::olderPartialVoid(uint16_t firstCode, int number, uint64_t quantity, int quantityWidth) {
+    code(static_cast<uint16_t>(firstCode + quantityWidth - 1));
+    this->number(static_cast<uint64_t>(number), firstCode == OLDER_PARTIAL_VOID_WIDE ? 2 : 1);
+    return this->number(quantity, quantityWidth);
+}
+
 ImageBuilder& ImageBuilder::tableEntries(const TextTable& entries) {
     size_t count = 0;
     for (const auto& entry : entries) count += entry.second.size() + 3;
@@ -130,6 +313,93 @@ bool ImageBuilder::save(const std::string& path) const {
     return std::fclose(file) == 0 && written;
 }
 
+std::string sampleCouponsThird() {
+    Sale rice;
+    rice.text.description = "ARROZ TIPO 1";
+    rice.unitPrice = 1999;
+    Sale beans;
+    beans.text = {"Sa", 2, "KG", "12345", CodeEncoding::PACKED, "FEIJAO", true};
+    beans.units = 0;
+    beans.quantity = 1500;
+    beans.quantityWidth = 2;
+    beans.unitPrice = 850;
+    Sale milk;
+    milk.text = {"F1", 1, "", "7891234567895", CodeEncoding::BAR_CODE, "LEITE", false};
+    milk.textId = 1;
+    ImageBuilder image;
+    image.readingHeader('3').serialization(Serialization()).fiscalization(Fiscalization());
+    // A coupon with items, adjustments, voids and payments.
+    image.couponStart(8421, 36000)
+        .consumer("123.456.789-09", "JOSE", "RUA A", "", 1)
+        .operatorName("MARIA")
+        .sale(rice)
+        .itemDecimals(false, false, true)
+        .repeat()
+        .sale(beans)
+        .adjustment(false, true, false, 1000)
+        .itemDesignation(1)
+        .adjustment(true, false, false, 50)
+        .itemOperation(0)
+        .operationItem(1)
+        .adjustmentDesignation(1)
+        .itemOperation(4)
+        .operationItem(3)
+        .adjustmentDesignation(2)
+        .itemVoid(ITEM_VOID, 2)
+        .sale(milk)
+        .partialVoid(4, 500, 2, true, false, false, 100, 1)
+        .adjustment(true, false, false, 30)
+        .itemOperation(1)
+        .operationItem(4, true, 3)
+        .adjustmentDesignation(2, 3)
+        .itemVoid(ITEM_VOID_WIDE, 1)
+        .adjustment(false, false, true, 100)
+        .adjustment(true, true, true, 500)
+        .itemOperation(2)
+        .itemOperation(3)
+        .textLine("VOLTE SEMPRE")
+        .payment(1, 2000)
+        .powerFail(8421, 36100)
+        .payment(2, 500, 3, 4)
+        .textLine("OBRIGADO")
+        .couponEnd(8421, 36200, true);
+    // A coupon voided by its item operation.
+    image.couponStart(8421, 37000).sale(rice).payment(1, 1999).itemOperation(8).couponEnd(8421, 37100);
+    // The table's texts end with their NUL as the block does.
+    std::string milkText = itemTextBlock(milk.text);
+    milkText.pop_back();
+    return image.endTables({{1, milkText}}, {}, true).str();
+}
+
+std::string sampleCouponsOlder() {
+    Sale rice;
+    rice.text.description = "ARROZ TIPO 1";
+    rice.unitPrice = 1999;
+    Sale beans;
+    beans.text = {"Sa", 2, "KG", "12345", CodeEncoding::PACKED, "FEIJAO", true};
+    beans.units = 0;
+    beans.quantity = 1500;
+    beans.quantityWidth = 2;
+    ImageBuilder image;
+    image.textHeader("MF", 'D').olderSerialization(Serialization()).olderFiscalization(Fiscalization(), true);
+    image.olderCouponStart(36000, 0, 8421)
+        .olderConsumer("123.456.789-09", "JOSE", "RUA A", "")
+        .operatorName("MARIA")
+        .olderSale(rice)
+        .olderSale(beans)
+        .adjustment(false, false, false, 100)
+        .itemOperation(0)
+        .olderPartialVoid(PARTIAL_VOID, 2, 500, 2)
+        .itemVoid(OLDER_ITEM_VOID_WIDE, 1)
+        .olderPartialVoid(OLDER_PARTIAL_VOID_WIDE, 2, 100, 1)
+        .adjustment(true, false, true, 100)
+        .textLine("VOLTE SEMPRE", OLDER_TEXT_LINE)
+        .payment(1, 5000)
+        .olderCouponEnd(36100, 0x81, 8421);
+    image.olderCouponStart(600, 0x80).olderSale(rice).itemOperation(8).olderCouponEnd(700);
+    return image.str();
+}
+
 std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
     const TextTable items = {{1, "ARROZ TIPO 1"}, {2, "FEIJAO CARIOCA"}};
     std::vector<std::pair<std::string, std::string>> images;
@@ -156,6 +426,7 @@ std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
                                          .memoryRecover(0)
                                          .segmentedTrailer(0, 0, true)
                                          .str());
+    images.emplace_back("coupons_third", sampleCouponsThird());
     return images;
 }
 
@@ -176,6 +447,7 @@ std::vector<std::pair<std::string, std::string>> sampleImagesOlder() {
                                                 .olderSerialization(Serialization())
                                                 .segmentedTrailer(0, 0, true)
                                                 .str());
+    images.emplace_back("coupons_older", sampleCouponsOlder());
     return images;
 }
 

@@ -25,6 +25,75 @@ constexpr uint16_t TABLES_SEPARATOR = 0xFFFF;
 constexpr uint16_t SHORT_END = 1168;
 constexpr uint16_t LONG_END = 1169;
 
+// The fiscal coupon's records.
+constexpr uint16_t COUPON = 1;
+constexpr uint16_t OLDER_COUPON_WITH_DATE = 21;
+constexpr uint16_t COUPON_END = 1149;
+constexpr uint16_t OLDER_COUPON_END_WITH_DATE = 1169;
+constexpr uint16_t SALE = 575;                  // units in the code, price of 1 to 4 bytes
+constexpr uint16_t SALE_QUANTITY = 655;         // quantity field, price of 1 to 4 bytes
+constexpr uint16_t SALE_WIDE = 671;             // units in the code, price of 2 to 5 bytes
+constexpr uint16_t SALE_WIDE_QUANTITY = 751;    // quantity field, price of 2 to 5 bytes
+constexpr uint16_t ADJUSTMENT = 1730;           // + amount width - 1
+constexpr uint16_t PAYMENT = 1736;              // + 6 x group + amount width - 1
+constexpr uint16_t CONSUMER = 1857;
+constexpr uint16_t ITEM_OPERATION = 1858;
+constexpr uint16_t ITEM_VOID = 1859;
+constexpr uint16_t ITEM_VOID_HIGH = 1860;       // the item number less 255
+constexpr uint16_t OPERATOR = 1883;
+constexpr uint16_t PARTIAL_VOID = 1884;         // + quantity width - 1
+constexpr uint16_t PARTIAL_VOID_PRICE = 1888;   // + unit price width - 1
+constexpr uint16_t ITEM_DESIGNATION = 1906;     // 1-byte item; + amount width - 1
+constexpr uint16_t ITEM_DESIGNATION_WIDE = 1912;
+constexpr uint16_t ITEM_VOID_WIDE = 1918;
+constexpr uint16_t OLDER_PARTIAL_VOID_WIDE = 1920;
+constexpr uint16_t OLDER_ITEM_VOID_WIDE = 1924;
+constexpr uint16_t OPERATION_ITEM = 1925;       // 1-byte item; + amount width - 1
+constexpr uint16_t OPERATION_ITEM_WIDE = 1931;
+constexpr uint16_t ADJUSTMENT_DESIGNATION = 1937;  // + amount width - 1
+constexpr uint16_t REPEAT = 1943;
+constexpr uint16_t ITEM_DECIMALS = 1947;
+constexpr uint16_t TEXT_LINE = 1993;
+constexpr uint16_t OLDER_TEXT_LINE = 1992;
+constexpr uint16_t INLINE_ITEM_TEXT = 0xFFFF;
+// The byte that ends an item code, and the packed-code escape of one digit.
+constexpr uint8_t ESC = 0x1B;
+constexpr uint8_t ONE_DIGIT = 0x1C;
+
+// The item code's encodings in an item text block.
+enum class CodeEncoding { CHARACTERS, PACKED, BAR_CODE };
+
+// The text block of a sale item: flags, VAT field, unit, code, description.
+struct ItemText {
+    // "Ta".."Tz" and "Sa".."Sz" (a letter byte and vatLength - 1 more),
+    // "F1", "I1", "N1", "FS1", "IS1", "NS1" (a symbol byte, vatLength 1).
+    std::string vat = "Ta";
+    int vatLength = 2;
+    std::string unit = "UN";  // empty: no unit field
+    std::string code = "0001";
+    CodeEncoding encoding = CodeEncoding::CHARACTERS;
+    std::string description = "ARROZ";
+    bool oneLine = false;
+};
+// The block's bytes.
+std::string itemTextBlock(const ItemText& text);
+
+// A sale item.
+struct Sale {
+    ItemText text;
+    // Third generation: the id of the text in the end table, or
+    // INLINE_ITEM_TEXT for a text block in the record.
+    uint16_t textId = INLINE_ITEM_TEXT;
+    uint64_t unitPrice = 100;
+    int priceWidth = 2;
+    bool widePrice = false;  // the codes of 2 to 5 price bytes
+    int units = 1;           // 1 to 20 whole units in the code; 0 for a quantity field
+    uint64_t quantity = 0;
+    int quantityWidth = 1;
+};
+// The sale item's code.
+uint16_t saleCode(const Sale& sale);
+
 constexpr size_t READING_HEADER_SIZE = 108;
 constexpr size_t SEGMENTED_TRAILER_SIZE = 134;
 
@@ -96,6 +165,49 @@ public:
     ImageBuilder& hardwareBlock(int reason, uint32_t status, const std::string& fourCharacters, uint32_t number);
     ImageBuilder& memoryRecover(uint8_t flag);
 
+    // ---- Fiscal coupon records, code included ----
+    // Third generation: status, date (2), time (4).
+    ImageBuilder& couponStart(int date, int time, uint8_t status = 0);
+    // Status, date (2), time (4), additional-coupon flag.
+    ImageBuilder& couponEnd(int date, int time, bool additional = false, uint8_t status = 0);
+    // Generations 1 and 2: code 21 with its date, or code 1 without one
+    // (the day then comes from the status); the time has 2 bytes.
+    ImageBuilder& olderCouponStart(int time, uint8_t status = 0, int date = -1);
+    ImageBuilder& olderCouponEnd(int time, uint8_t status = 0, int date = -1);
+    ImageBuilder& sale(const Sale& sale);
+    ImageBuilder& olderSale(const Sale& sale);
+    // Quantity decimals 3, price decimals 3, rounding.
+    ImageBuilder& itemDecimals(bool quantity3, bool price3, bool rounded);
+    ImageBuilder& repeat(uint16_t code = REPEAT);
+    ImageBuilder& consumer(const std::string& id, const std::string& name, const std::string& address,
+                           const std::string& line4, uint8_t printData = 1);
+    ImageBuilder& olderConsumer(const std::string& id, const std::string& name, const std::string& address,
+                                const std::string& line4);
+    ImageBuilder& operatorName(const std::string& name);
+    ImageBuilder& textLine(const std::string& line, uint16_t code = TEXT_LINE);
+    // A discount or increase: the flags (percentage, increase, on the
+    // subtotal) and the amount in `width` bytes (1 to 6).
+    ImageBuilder& adjustment(bool increase, bool percent, bool subtotal, uint64_t amount, int width = 2);
+    // The item an item adjustment applies to (a 2-byte number when wide),
+    // a VAT symbol and an amount of `width` bytes (1 to 6).
+    ImageBuilder& itemDesignation(int item, bool wide = false, int width = 2, uint64_t amount = 0);
+    // Means number (from 1), amount of `width` bytes (1 to 6); the group
+    // (0 to 19) is carried by the code and means nothing.
+    ImageBuilder& payment(int means, uint64_t amount, int width = 2, int group = 0);
+    ImageBuilder& itemOperation(uint8_t kind);
+    ImageBuilder& operationItem(int item, bool wide = false, int width = 2, uint64_t amount = 0);
+    // Adjustment kind 1 discount, 2 increase; an amount of `width` bytes.
+    ImageBuilder& adjustmentDesignation(uint8_t kind, int width = 2, uint64_t amount = 0);
+    // 1859 or 1860 with a 1-byte number, 1918 or 1924 with a 2-byte one.
+    ImageBuilder& itemVoid(uint16_t code, int number);
+    // Third generation: the record with the flags, the item's low byte and
+    // the voided quantity, then the record with 3 bytes and the unit price.
+    ImageBuilder& partialVoid(int item, uint64_t quantity, int quantityWidth, bool quantity3, bool price3,
+                              bool rounded, uint64_t unitPrice, int priceWidth);
+    // Generations 1 and 2: 1884.. (1-byte item), 1888.. (1-byte item less
+    // 255) or 1920.. (2-byte item), then the quantity of `quantityWidth` bytes.
+    ImageBuilder& olderPartialVoid(uint16_t firstCode, int number, uint64_t quantity, int quantityWidth);
+
     // ---- Image ends ----
     // The end text tables: the separator, the item entries and their byte
     // count; unless kind3, the separator, the data-block entries and their
@@ -115,6 +227,11 @@ private:
     ImageBuilder& tableEntries(const TextTable& entries);
     std::vector<uint8_t> bytes_;
 };
+
+// A third-generation coupon with a record of every kind, and an older one;
+// they read to their end without a derail.
+std::string sampleCouponsThird();
+std::string sampleCouponsOlder();
 
 // A few images of each generation that read to their end without a
 // derail: the seeds of the fuzz target and the property tests.
