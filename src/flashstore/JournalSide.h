@@ -159,6 +159,8 @@ public:
     static uint8_t uchInitOutcome(uint8_t reply, uint8_t* linkstate);
 
     uint8_t uchLinkState() const { return linkstate; }
+    // Sectors read through ejflash_readsection since the object was made.
+    uint32_t dwSectorReads() const { return dwSectorReadCount; }
     bool bLargePage() const { return largepage; }
     uint16_t wAnnouncedIndexBlock() const { return ndxblock; }
 
@@ -348,6 +350,7 @@ private:
     uint8_t linkstate = 0;
     bool eccon = false;
     uint16_t ndxblock = 0;
+    uint32_t dwSectorReadCount = 0;
 };
 
 }  // namespace flashstore

@@ -249,7 +249,9 @@ public:
     uint8_t data_block_search(const uint8_t* text, uint16_t length, uint16_t* hash, uint16_t* number);
     // 1 with the number (0: not stored), or a status of 128 and above.
     uint8_t query_data_block(const uint8_t* text, uint16_t length, uint16_t* number);
-    // 0 stored, or stored already (number out); 1 length 0 or above 15,862.
+    // 0 stored, or stored already (number out); 1 length 0 or above 15,862,
+    // or a text so long that its record cannot go out in one write (32
+    // sectors or more) from where the stream ends; 2 journal full.
     uint8_t compress_data_block(const uint8_t* text, uint16_t length, uint8_t unused, uint16_t* number);
     // 0, 1 cut at the buffer's length, 2 no such block, 4 no buffer.
     uint8_t decompress_data_block(uint16_t number, uint8_t* buffer, uint16_t size, uint16_t* length);

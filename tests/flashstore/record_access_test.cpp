@@ -352,3 +352,24 @@ TEST_F(RecordAccessTest, AStoreThatIsNotUpAnswersItsStatus) {
     EXPECT_EQ(s->search_for_record_at(u8(key), 3, &address, 0), JOURNAL_INTERNAL_ERROR);
     EXPECT_EQ(s->search_for_record_following(u8(key), 3, &address, 0), JOURNAL_INTERNAL_ERROR);
 }
+
+TEST_F(RecordAccessTest, AMarkerWhereFieldsWereDueIsDamageInGenerationThreeAndAMarkerInGenerationTwo) {
+    // A second retrieval without a peek reads on in the same template: after
+    // the document's last record stands its closing marker.
+    auto retrieveTwice = [&](auto s) {
+        build(*s, journalOf({10}));
+        EXPECT_EQ(s->reset_to_first_record(), 0);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(s->goto_next_record(), 0);
+        uint16_t number = 0;
+        uint8_t kind = 0;
+        EXPECT_EQ(s->get_next_record_type(&number, &kind), 0);
+        std::string serial(4, '\0');
+        EXPECT_EQ(s->retrieve_next_record(u8(serial), 4), 0);
+        return s->retrieve_next_record(u8(serial), 4);
+    };
+    auto iii = startedBlank<CZavroBiosHIII>();
+    EXPECT_EQ(retrieveTwice(iii.get()), JOURNAL_INTERNAL_ERROR);
+    EXPECT_EQ(iii->uchErrorDetail(), DETAIL_DEPENDENT_MARKER);
+    auto ii = startedBlank<CZavroBiosHII>();
+    EXPECT_EQ(retrieveTwice(ii.get()), EJ_MARKER);
+}

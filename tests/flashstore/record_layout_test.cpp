@@ -98,9 +98,13 @@ TEST_F(RecordLayoutTest, ABufferOneByteShortCutsTheLastFieldAndGivesTheFullSize)
     const std::string record = std::string("KEY") + "0123456789";
     ASSERT_EQ(put(2, 61, {text(6, 3), text(7, 10)}, record), 0);
     ASSERT_EQ(store->reset_to_first_record(), 0);
-    uint8_t status = 9;
-    std::string read = retrieve(12, &status, '\x55');
-    EXPECT_EQ(status, 3);
+    uint16_t number = 0;
+    uint8_t kind = 0;
+    ASSERT_EQ(store->get_next_record_type(&number, &kind), 0);
+    std::string read(12, '\x55');
+    uint32_t address = 0;
+    EXPECT_EQ(store->ejdep_cmpread(store->cache().ejcache_getcurrent(), store->recordCursor(), u8(read), 12, &address),
+              EJ_DATA_GREATER);
     EXPECT_EQ(read, record.substr(0, 12));
     EXPECT_EQ(store->wLastRecordBytes(), 13) << "the full size of the template's record";
 }
@@ -197,4 +201,32 @@ TEST_F(RecordLayoutTest, WrittenDataBlocksAndOneStoredUnderAnotherNumber) {
     EXPECT_EQ(store->decompress_data_block(7, u8(buffer), 8, &length), 2);
     EXPECT_EQ(store->decompress_data_block(1, u8(buffer), 8, &length), 1);
     EXPECT_EQ(buffer, text.substr(0, 8));
+}
+
+TEST_F(RecordLayoutTest, ATextWhoseZeroByteIsTheLastByteOfAStreamBlock) {
+    fresh();
+    // Records of 200 bytes, each closed, until the end of stream 192 lies
+    // within a text's reach of the end of the first stream block's data
+    // area (16,318 bytes); then a document whose text ends there, its 0
+    // byte the block's last data byte, and whose last field lies in the
+    // next block.
+    const std::string filler(200, 'f');
+    do {
+        ASSERT_EQ(put(2, 61, {text(7, 200)}, filler), 0);
+    } while ((j().dwStreamEnd(FILE_RECORDS) & 0x3FFF) < 16060);
+    const uint32_t end = j().dwStreamEnd(FILE_RECORDS) & 0x3FFF;
+    // Header (2 bytes, the record being longer than 14), reference, key, text.
+    const uint32_t textBytes = 16318 - (end + 2 + 1 + 3);
+    ASSERT_GE(textBytes, 1u);
+    ASSERT_LE(textBytes, 255u);
+    const std::string record = bytesOf({0, 0, 7}) + std::string(textBytes - 1, 't') + std::string(256 - textBytes, '\0') + "WXYZ";
+    ASSERT_EQ(put(0, 62, {text(6, 3), text(5, 255), text(6, 4)}, record), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint8_t key[3] = {0, 0, 7};
+        ASSERT_EQ(store->search_for_record(key), 0);
+        uint8_t status = 9;
+        EXPECT_EQ(retrieve(262, &status), record);
+        EXPECT_EQ(status, 0);
+        restart();
+    }
 }
