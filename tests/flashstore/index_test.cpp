@@ -284,7 +284,7 @@ TEST_F(IndexTest, KeysStayFoundWhenTheRingComesRoundAgain) {
         if (written % 500 == 0) store->vRaiseDataHighWater(FRESH_STAMP + written);
     }
     EXPECT_LT(index.wWritePos(), 2000) << "the head came round";
-    // The oldest block was erased before the head reached it.
+    // The block after the head's was erased before the head comes to it.
     const uint16_t head = index.wWritePos() / SECTORS_PER_BLOCK;
     const uint32_t ahead = (head + 1u) % (LASTNDX - FIRSTNDX + 1u) * SECTORS_PER_BLOCK;
     EXPECT_EQ(section(*store, ahead), std::string(SLOT, '\xFF'));
@@ -350,4 +350,22 @@ TEST_F(IndexTest, AStartThatReadsADamagedSectionFails) {
         EXPECT_EQ(store->uchErrorDetail(), 82);
         EXPECT_EQ(store->recordCursor(), nullptr);
     }
+}
+
+TEST_F(IndexTest, AnErasedLogHoldsTwoEmptyRootsAgain) {
+    auto store = startedBlank<CZavroBiosHIII>();
+    CJournalIndex& index = store->index();
+    for (uint16_t k = 0; k < 300; ++k) ASSERT_EQ(indexAdd(index, k % 2, k, k), 0);
+    store->vRaiseDataHighWater(FRESH_STAMP + 0x1000);
+    ASSERT_EQ(store->ejindex_erase(), 0);
+    EXPECT_EQ(index.wNodeCount(), 2);
+    EXPECT_EQ(index.wWritePos(), 2);
+    const uint32_t stamp = FRESH_STAMP + 0x1000;
+    EXPECT_EQ(section(*store, 0), indexNodeSlot(0, leafNode(0, SECTION_LEAF | SECTION_ROOT0, 0, stamp, {})));
+    EXPECT_EQ(section(*store, 1), indexNodeSlot(1, leafNode(1, SECTION_LEAF | SECTION_ROOT1, 1, stamp, {})));
+    for (uint32_t p : {2u, 127u, 300u}) EXPECT_EQ(section(*store, p), std::string(SLOT, '\xFF')) << p;
+    ASSERT_EQ(startAll(*store), 0);
+    EXPECT_EQ(index.wNodeCount(), 2);
+    EXPECT_TRUE(indexValues(index, 0, 10).empty());
+    EXPECT_TRUE(indexValues(index, 1, 11).empty());
 }

@@ -219,3 +219,22 @@ TEST_F(StartupTest, AStartRepeatedOnTheOpenImageWritesNothingAgain) {
         EXPECT_EQ(indexValues(store->index(), 1, 39), std::vector<uint32_t>{39}) << again;
     }
 }
+
+TEST_F(StartupTest, AModuleThatRefusesItsStartDoesNotComeUp) {
+    // A refused command leaves its status in the module's state byte, so the
+    // Init that follows is refused (not ready); the block layer then cannot
+    // read the format header either, and the start ends there. The queries
+    // answer from the header copy as the start left it: the geometry of the
+    // chip the link takes (1,024 blocks of 128 KB), nothing free, and the
+    // erased version and id bytes.
+    for (const Image& built : {formattedImageIII(), Image()}) {
+        auto store = on<CZavroBiosHIII>(built);
+        EXPECT_EQ(send(*store, CMD_SETRDSECT, sector24(0xFFFFFF)).reply, REPLY_REFUSED);
+        EXPECT_EQ(startAll(*store), JOURNAL_INTERNAL_ERROR);
+        EXPECT_EQ(store->uchErrorDetail(), 19);
+        expectAnswers(answersOf(*store),
+                      {JOURNAL_INTERNAL_ERROR, 0, "0\xFF\xFF\xFF\xFF", std::string(16, '\xFF'), 1024 * KB_PER_BLOCK, 0},
+                      "refused Init");
+        EXPECT_EQ(store->recordCursor(), nullptr);
+    }
+}

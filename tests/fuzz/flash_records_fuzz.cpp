@@ -33,8 +33,6 @@ constexpr uint16_t BLOCK_READS = 80;
 constexpr uint16_t RECORD_ROOM = 600;
 constexpr uint16_t BLOCK_ROOM = 16000;
 
-time_t tFixedClock() { return 1718447400; }
-
 template <class Store>
 struct Run {
     Store& store;
@@ -142,7 +140,7 @@ void vRun(const uint8_t* data, size_t size, uint32_t chipSlots) {
         if ((slotNumber & KEEP_CODES) == 0) store.journal().ejflash_eccwrite(slot);
         fuzzimage::vPlace(store, (slotNumber & ~KEEP_CODES) % chipSlots, slot, SLOT_SIZE);
     }
-    CLK_Set_Now(tFixedClock);
+    CLK_Set_Now(fuzzimage::tFixedClock);
     const uint8_t started = store.ejmain_init();
     if (started == JOURNAL_DONE || started == JOURNAL_FULL) {
         Run<Store> run{store, std::is_same<Store, CZavroBiosHII>::value};

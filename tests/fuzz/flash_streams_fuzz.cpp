@@ -30,17 +30,6 @@ constexpr uint32_t WALK_LIMIT = 20000;
 constexpr uint8_t KEEP_CODES = 0x80;
 const uint32_t kStreams[STREAM_CODES] = {FILE_TEMPLATES, FILE_DATABLOCKS, FILE_SHARED, FILE_RECORDS};
 
-time_t tFixedClock() { return 1718447400; }
-
-bool bStartStatus(uint8_t s) {
-    switch (s) {
-        case JOURNAL_DONE: case JOURNAL_FULL: case JOURNAL_FLASH_MISSING: case JOURNAL_NOT_READY:
-        case EJ_UNCORRECTABLE: case JOURNAL_UNFORMATTED: case JOURNAL_VERSION_MISMATCH: case JOURNAL_INTERNAL_ERROR:
-        case EJ_MODULE_FULL: return true;
-        default: return false;
-    }
-}
-
 // What a read of the streams may answer: done, a marker, the end, a failed
 // or uncorrectable sector, an internal error.
 bool bReadStatus(uint8_t s) {
@@ -123,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.NAND_SetMFDFile(fuzzimage::emptyImagePath(), ImageMode::ReadOnly);
     store.ejhash_init();
     CJournalSide& j = store.journal();
-    CLK_Set_Now(tFixedClock);
+    CLK_Set_Now(fuzzimage::tFixedClock);
     FUZZ_CHECK(j.ejfile_init() == JOURNAL_DONE);
     for (size_t at = 0; at + RECORD_BYTES <= size; at += RECORD_BYTES) {
         uint8_t slot[SLOT_SIZE];
@@ -132,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzimage::vPlace(store, dwPlace(store, data[at]), slot, SLOT_SIZE);
     }
     const uint8_t started = j.ejfile_init();
-    FUZZ_CHECK(bStartStatus(started));
+    FUZZ_CHECK(fuzzimage::bStartStatus(started));
     if (started == JOURNAL_DONE || started == JOURNAL_FULL) {
         for (uint32_t stream : {uint32_t{FILE_RECORDS}, uint32_t{FILE_SHARED}, uint32_t{FILE_DATABLOCKS},
                                 uint32_t{FILE_TEMPLATES}, 4u})
