@@ -3,7 +3,7 @@
 // journal builder into image files (each about 548 MB, as long as a full
 // dump up to stream 192) and opened read-only, as the reading road opens a
 // dump: the forward walk over every record (records a second, image bytes
-// read a record, record-cache hits), the search of a document by its key
+// read a record with the store's start, record-cache hits), the search of a document by its key
 // (sector reads a search) and, in memory, the writing of documents whose
 // items share their fixed fields (documents a second, shared structures
 // written). A document is a start, an item (one of 16 products, stored
@@ -90,8 +90,7 @@ void BM_ForwardWalk(benchmark::State& state) {
     uint64_t records = 0, bytes = 0, hits = 0, lookups = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = started(path);
-        const uint64_t before = store->module().image().counters().qwBytesRead;
+        auto store = started(path);  // the image's counters run from its open: the start's reads count too
         const uint32_t hitsBefore = store->cache().dwHits(), missesBefore = store->cache().dwMisses();
         state.ResumeTiming();
         store->reset_to_first_record();
@@ -106,7 +105,7 @@ void BM_ForwardWalk(benchmark::State& state) {
         state.PauseTiming();
         if (walked != 4ull * documents) state.SkipWithError("not every record was walked");
         records += walked;
-        bytes += store->module().image().counters().qwBytesRead - before;
+        bytes += store->module().image().counters().qwBytesRead;
         hits += store->cache().dwHits() - hitsBefore;
         lookups += store->cache().dwHits() - hitsBefore + store->cache().dwMisses() - missesBefore;
         store.reset();
