@@ -150,7 +150,8 @@ void BM_WriteDocuments(benchmark::State& state) {
         state.ResumeTiming();
         if (!journaltest::buildJournal(*store, recipe).empty()) state.SkipWithError("a write failed");
         state.PauseTiming();
-        shared = store->journal().dwStreamEnd(flashstore::FILE_SHARED) - store->journal().dwStreamStart(flashstore::FILE_SHARED);
+        shared = store->journal().dwStreamEnd(flashstore::FILE_SHARED) -
+                 store->journal().dwStreamStart(flashstore::FILE_SHARED);
         store.reset();
         state.ResumeTiming();
     }

@@ -117,7 +117,8 @@ TEST_F(RecordTest, AJournalImageFile) {
     ASSERT_EQ(journaltest::writeJournalImage(path, recipe), "");
     const uint64_t size = fileSize(path);
     EXPECT_EQ(size % SLOT, 0u) << "whole sector slots";
-    EXPECT_GT(size, static_cast<uint64_t>(BLOCKS_II / 2) * BLOCK_BYTES) << "up to the top of the flash, where stream 192 lies";
+    EXPECT_GT(size, static_cast<uint64_t>(BLOCKS_II / 2) * BLOCK_BYTES)
+        << "up to the top of the flash, where stream 192 lies";
     EXPECT_EQ(fileBytes(path, 0, 4), "2.13") << "the format header";
     EXPECT_EQ(journaltest::verifyJournalImage(path, recipe).summary(), "2 passed, 0 failed");
     recipe.documents[0].records[1].values[0] = "PAES";

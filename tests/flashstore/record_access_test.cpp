@@ -19,7 +19,8 @@ constexpr uint16_t DOC = 100, ITEM = 200, SERIAL = 300;
 const char* const kProducts[] = {"PAO", "LEITE", "CAFE", "ACUCAR"};
 
 std::string number32(uint32_t n) {
-    return std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)};
+    return std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                       static_cast<char>(n >> 24)};
 }
 
 // Templates: a document start (key, text), an item (product text and code
@@ -106,8 +107,8 @@ protected:
 }  // namespace
 
 TEST_F(RecordAccessTest, SearchesOverJournalsOfAFewAndOfThousandsOfDocuments) {
-    const std::vector<std::vector<uint32_t>> journals = {{10}, {10, 20}, keysWithARun(7), keysWithARun(300),
-                                                         keysWithARun(5000)};
+    const std::vector<std::vector<uint32_t>> journals = {
+        {10}, {10, 20}, keysWithARun(7), keysWithARun(300), keysWithARun(5000)};
     for (const std::vector<uint32_t>& keys : journals) {
         const std::string size = std::to_string(keys.size()) + " documents";
         auto iii = startedBlank<CZavroBiosHIII>();
@@ -118,7 +119,8 @@ TEST_F(RecordAccessTest, SearchesOverJournalsOfAFewAndOfThousandsOfDocuments) {
         expectSearches(*ii, keys, "generation 2, " + size);
         if (keys.size() == 5000) {
             const uint32_t mask = iii->journal().dwBlockMask();
-            EXPECT_NE(iii->journal().dwStreamEnd(FILE_RECORDS) & ~mask, iii->journal().dwStreamStart(FILE_RECORDS) & ~mask)
+            EXPECT_NE(iii->journal().dwStreamEnd(FILE_RECORDS) & ~mask,
+                      iii->journal().dwStreamStart(FILE_RECORDS) & ~mask)
                 << "stream 192 runs over more than one erase block";
         }
     }
@@ -253,10 +255,10 @@ TEST_F(RecordAccessTest, EqualSharedFieldsAreStoredOnceAndTextsEndAtTheirZeroByt
 TEST_F(RecordAccessTest, BuffersOfEverySize) {
     const struct {
         const char* what;
-        size_t record;      // 1: the item (kind 1), 2: the serial (kind 2)
+        size_t record;  // 1: the item (kind 1), 2: the serial (kind 2)
         uint16_t length;
         uint8_t expected;
-        size_t intact;      // bytes of the record that come back
+        size_t intact;  // bytes of the record that come back
     } cases[] = {
         {"kind 1, exactly its record", 1, 22, 0, 22}, {"kind 1, one byte longer", 1, 23, 0, 22},
         {"kind 1, one byte short", 1, 21, 3, 21},     {"kind 1, in the shared fields", 1, 10, 3, 10},
@@ -272,10 +274,12 @@ TEST_F(RecordAccessTest, BuffersOfEverySize) {
         ASSERT_EQ(store->get_next_record_type(&number, &kind), 0);
         std::string buffer(c.length, '\0');
         EXPECT_EQ(store->retrieve_next_record(u8(buffer), c.length), c.expected) << c.what;
-        const std::string full = c.record == 1 ? std::string("PAO\0", 4) + std::string(12, '\0') + bytesOf({0, 0}) + number32(0)
-                                               : number32(0);
+        const std::string full = c.record == 1
+                                     ? std::string("PAO\0", 4) + std::string(12, '\0') + bytesOf({0, 0}) + number32(0)
+                                     : number32(0);
         EXPECT_EQ(buffer.substr(0, c.intact), full.substr(0, c.intact)) << c.what;
-        EXPECT_EQ(store->get_next_record_type(&number, &kind), c.record == 1 ? 0 : 1) << c.what << ": the record was consumed";
+        EXPECT_EQ(store->get_next_record_type(&number, &kind), c.record == 1 ? 0 : 1)
+            << c.what << ": the record was consumed";
     }
 }
 

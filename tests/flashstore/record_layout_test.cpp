@@ -71,10 +71,16 @@ TEST_F(RecordLayoutTest, VariableFieldsOfOtherKindsAndRecordsWithoutThem) {
         std::string stored;  // after the reference byte (and the address of kind 1)
     } cases[] = {
         {"a text without a 0 byte is stored whole", 2, {text(5, 4), text(6, 3), text(7, 2)}, "ABCDxyz12", "ABCDxyz12"},
-        {"texts cut after their 0 byte", 3, {text(5, 6), text(7, 2), text(5, 5)},
-         std::string("AB\0CD\0", 6) + "12" + std::string("\0\0\0\0\0", 5), std::string("AB\0", 3) + "12" + std::string(1, '\0')},
+        {"texts cut after their 0 byte",
+         3,
+         {text(5, 6), text(7, 2), text(5, 5)},
+         std::string("AB\0CD\0", 6) + "12" + std::string("\0\0\0\0\0", 5),
+         std::string("AB\0", 3) + "12" + std::string(1, '\0')},
         {"kind 1 with fixed fields only", 1, {text(0, 6), text(4, 2)}, std::string("OP\0\0\0\0", 6) + "77", ""},
-        {"a document start", 0, {text(6, 3), text(5, 8)}, std::string("\x80\x00\x05", 3) + std::string("DOC\0\0\0\0\0", 8),
+        {"a document start",
+         0,
+         {text(6, 3), text(5, 8)},
+         std::string("\x80\x00\x05", 3) + std::string("DOC\0\0\0\0\0", 8),
          std::string("\x80\x00\x05", 3) + std::string("DOC\0", 4)},
     };
     for (const auto& c : cases) {
@@ -219,7 +225,8 @@ TEST_F(RecordLayoutTest, ATextWhoseZeroByteIsTheLastByteOfAStreamBlock) {
     const uint32_t textBytes = 16318 - (end + 2 + 1 + 3);
     ASSERT_GE(textBytes, 1u);
     ASSERT_LE(textBytes, 255u);
-    const std::string record = bytesOf({0, 0, 7}) + std::string(textBytes - 1, 't') + std::string(256 - textBytes, '\0') + "WXYZ";
+    const std::string record =
+        bytesOf({0, 0, 7}) + std::string(textBytes - 1, 't') + std::string(256 - textBytes, '\0') + "WXYZ";
     ASSERT_EQ(put(0, 62, {text(6, 3), text(5, 255), text(6, 4)}, record), 0);
     for (int pass = 0; pass < 2; ++pass) {
         const uint8_t key[3] = {0, 0, 7};

@@ -64,7 +64,8 @@ protected:
     std::vector<uint16_t> numbersWithPrimary(uint32_t subfile, size_t n, uint16_t from = 1000) {
         std::vector<uint16_t> numbers;
         for (uint32_t number = from; numbers.size() < n; ++number)
-            if (hashes.primary(0, static_cast<uint16_t>(number)) == subfile) numbers.push_back(static_cast<uint16_t>(number));
+            if (hashes.primary(0, static_cast<uint16_t>(number)) == subfile)
+                numbers.push_back(static_cast<uint16_t>(number));
         return numbers;
     }
 };
@@ -89,15 +90,15 @@ TEST_F(TemplateTest, SubFilesOfKindsAndTheirAlternates) {
     EXPECT_EQ(Hashes().hash16("A"), 0x44CA);
     const struct {
         uint8_t kind;
-        uint32_t alternateOf8, alternateOf9;  // kinds with a pair: the other one
-    } pairs[] = {{0, 9, 8}, {1, 11, 10}, {2, 6, 4}};
+        uint32_t first, second;  // the pair of sub-files of the kind
+    } pairs[] = {{0, 8, 9}, {1, 10, 11}, {2, 4, 6}};
     for (const auto& p : pairs) {
         for (uint16_t number : {1, 2, 3, 300, 0xFFFF}) {
             uint32_t alternate = 0;
             bool full = true;
             const uint32_t primary = store->template_to_file(p.kind, number, &alternate, &full);
             EXPECT_EQ(primary, hashes.primary(p.kind, number)) << int(p.kind) << "/" << number;
-            EXPECT_EQ(alternate, primary == (p.kind == 0 ? 8u : p.kind == 1 ? 10u : 4u) ? p.alternateOf8 : p.alternateOf9);
+            EXPECT_EQ(alternate, primary == p.first ? p.second : p.first) << "the other one of the pair";
             EXPECT_FALSE(full);
         }
     }
@@ -145,7 +146,8 @@ TEST_F(TemplateTest, RegisteringTwiceAndANumberTakenByOtherFields) {
 
 TEST_F(TemplateTest, TheTwoHundredFiftySixthTemplateOfAKindThreeSubFileIsRefused) {
     fresh();
-    for (uint16_t n = 0; n < 255; ++n) ASSERT_EQ(registerTemplate(3, static_cast<uint16_t>(500 + n), {text(7, 2)}), 1) << n;
+    for (uint16_t n = 0; n < 255; ++n)
+        ASSERT_EQ(registerTemplate(3, static_cast<uint16_t>(500 + n), {text(7, 2)}), 1) << n;
     EXPECT_EQ(registerTemplate(3, 999, {text(7, 2)}), 3);
     EXPECT_EQ(j().ejfile_gettotrec(12), 255);
     EXPECT_EQ(registerTemplate(3, 510, {text(7, 2)}), 0) << "a stored one is still found";

@@ -41,7 +41,8 @@ struct Run {
     // Failures any reading operation may pass up: an uncorrectable sector,
     // damage (138), and for generation 2 a marker or end met inside.
     bool bFailure(uint8_t s) const {
-        return s == EJ_UNCORRECTABLE || s == JOURNAL_INTERNAL_ERROR || (bRaw && (s == EJ_MARKER || s == EJ_END_OF_STREAM));
+        return s == EJ_UNCORRECTABLE || s == JOURNAL_INTERNAL_ERROR ||
+               (bRaw && (s == EJ_MARKER || s == EJ_END_OF_STREAM));
     }
     bool bOneOf(uint8_t s, std::initializer_list<uint8_t> allowed) const {
         for (uint8_t a : allowed)
@@ -99,7 +100,8 @@ struct Run {
     void vSearch(const uint8_t key[3]) {
         FUZZ_CHECK(bOneOf(store.search_for_record(key), {0, 1, 2}));
         uint32_t nodes = 0;
-        for (int i = 0; i < 4 && bStep(true, &nodes); ++i) {}
+        for (int i = 0; i < 4 && bStep(true, &nodes); ++i) {
+        }
         FUZZ_CHECK(bOneOf(store.search_for_record_config(key, 1), {0, 1, 2}));
     }
 
@@ -120,7 +122,8 @@ struct Run {
         const uint16_t count = store.journal().ejfile_gettotrec(FILE_DATABLOCKS);
         for (uint32_t n = 0; n <= count + 1u && n < BLOCK_READS; ++n) {
             uint16_t length = 0;
-            FUZZ_CHECK(bOneOf(store.decompress_data_block(static_cast<uint16_t>(n), buffer, BLOCK_ROOM, &length), {0, 1, 2}));
+            FUZZ_CHECK(
+                bOneOf(store.decompress_data_block(static_cast<uint16_t>(n), buffer, BLOCK_ROOM, &length), {0, 1, 2}));
         }
         uint16_t number = 0;
         FUZZ_CHECK(bOneOf(store.query_data_block(buffer, 8, &number), {1}));

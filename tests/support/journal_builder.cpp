@@ -137,7 +137,8 @@ std::string sStatement(const std::vector<std::string>& w, JournalRecipe* recipe)
         if (w.size() != 2 || !bNumber(w[1], 3, &a) || a < 2) return "generation is 2 or 3";
         recipe->generation = static_cast<uint8_t>(a);
     } else if (w[0] == "template") {
-        if (w.size() < 4 || !bNumber(w[1], 255, &a) || !bNumber(w[2], 0xFFFF, &b)) return "template <kind> <number> <fields>";
+        if (w.size() < 4 || !bNumber(w[1], 255, &a) || !bNumber(w[2], 0xFFFF, &b))
+            return "template <kind> <number> <fields>";
         RecipeTemplate t;
         t.kind = static_cast<uint8_t>(a);
         t.number = static_cast<uint16_t>(b);
@@ -153,7 +154,8 @@ std::string sStatement(const std::vector<std::string>& w, JournalRecipe* recipe)
         recipe->blocks.push_back(text);
     } else if (w[0] == "record") {
         RecipeRecord r;
-        if (w.size() < 3 || !bNumber(w[1], 255, &a) || !bNumber(w[2], 0xFFFF, &b)) return "record <kind> <number> <values>";
+        if (w.size() < 3 || !bNumber(w[1], 255, &a) || !bNumber(w[2], 0xFFFF, &b))
+            return "record <kind> <number> <values>";
         r.kind = static_cast<uint8_t>(a);
         r.number = static_cast<uint16_t>(b);
         for (size_t i = 3; i < w.size(); ++i) {
@@ -178,7 +180,9 @@ std::string sBuildTemplates(Store& store, const JournalRecipe& recipe) {
     for (const RecipeTemplate& t : recipe.templates) {
         const std::string bytes = t.bytes();
         const uint8_t r = store.register_template(reinterpret_cast<const uint8_t*>(bytes.data()), t.kind);
-        if (r > 1) return "template " + std::to_string(t.number) + " of kind " + std::to_string(t.kind) + ": " + std::to_string(r);
+        if (r > 1)
+            return "template " + std::to_string(t.number) + " of kind " + std::to_string(t.kind) + ": " +
+                   std::to_string(r);
     }
     return "";
 }
@@ -203,7 +207,8 @@ std::string sBuildBlocks(Store& store, const JournalRecipe& recipe) {
         const uint8_t r = store.compress_data_block(reinterpret_cast<const uint8_t*>(text.data()),
                                                     static_cast<uint16_t>(text.size()), 0, &number);
         if (r != 0 || number != expected[i])
-            return "data block " + std::to_string(i + 1) + ": " + std::to_string(r) + ", number " + std::to_string(number);
+            return "data block " + std::to_string(i + 1) + ": " + std::to_string(r) + ", number " +
+                   std::to_string(number);
     }
     return "";
 }
@@ -213,7 +218,8 @@ std::string sCheckRecord(const JournalRecipe& recipe, const RecipeRecord& r, con
     if (*t == nullptr) return "no template " + std::to_string(r.number) + " of kind " + std::to_string(r.kind);
     if (r.values.size() > (*t)->fields.size()) return "more values than fields";
     for (size_t i = 0; i < r.values.size(); ++i)
-        if (r.values[i].size() > (*t)->fields[i].length) return "value " + std::to_string(i + 1) + " longer than its field";
+        if (r.values[i].size() > (*t)->fields[i].length)
+            return "value " + std::to_string(i + 1) + " longer than its field";
     return "";
 }
 
@@ -329,8 +335,7 @@ void vCheckBlocks(Store& store, const JournalRecipe& recipe, Verification* v) {
 // Reads the next record of the walk against the recipe's; *start is where
 // its header lies.
 template <class Store>
-std::string sCheckNextRecord(Store& store, const JournalRecipe& recipe, const RecipeRecord& expected,
-                             uint32_t* start) {
+std::string sCheckNextRecord(Store& store, const JournalRecipe& recipe, const RecipeRecord& expected, uint32_t* start) {
     uint16_t number = 0;
     uint8_t kind = 0;
     uint8_t r = store.get_next_record_type(&number, &kind);
@@ -459,7 +464,8 @@ std::string buildJournal(Store& store, const JournalRecipe& recipe) {
 }
 
 std::string writeJournalImage(const std::string& path, const JournalRecipe& recipe) {
-    return recipe.generation == 2 ? sWriteImage<CZavroBiosHII>(path, recipe) : sWriteImage<CZavroBiosHIII>(path, recipe);
+    return recipe.generation == 2 ? sWriteImage<CZavroBiosHII>(path, recipe)
+                                  : sWriteImage<CZavroBiosHIII>(path, recipe);
 }
 
 std::string Verification::summary() const {
@@ -483,7 +489,8 @@ Verification verifyJournal(Store& store, const JournalRecipe& recipe) {
             uint32_t start = 0;
             fault = sCheckNextRecord(store, recipe, records[i], &start);
             if (i == 0) starts[d] = start;
-            if (!fault.empty()) fault = "document " + std::to_string(d + 1) + ", record " + std::to_string(i + 1) + ": " + fault;
+            if (!fault.empty())
+                fault = "document " + std::to_string(d + 1) + ", record " + std::to_string(i + 1) + ": " + fault;
         }
         walked[d] = fault.empty();
         if (!fault.empty()) vProblem(&v, fault);
@@ -515,7 +522,8 @@ Verification verifyJournalImage(const std::string& path, const JournalRecipe& re
         store->NAND_CloseMFDFile();
         return v;
     };
-    return recipe.generation == 2 ? verify(std::make_unique<CZavroBiosHII>()) : verify(std::make_unique<CZavroBiosHIII>());
+    return recipe.generation == 2 ? verify(std::make_unique<CZavroBiosHII>())
+                                  : verify(std::make_unique<CZavroBiosHIII>());
 }
 
 template std::string buildJournal(CZavroBiosHII&, const JournalRecipe&);
