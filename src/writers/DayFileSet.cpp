@@ -1,4 +1,5 @@
-// The day files of a split: temporary files, the open-file limit, the end.
+// The day files of a split: temporary files, the open-file limit, the lines
+// waiting in memory, the end.
 #include "writers/DayFileSet.h"
 
 #include <algorithm>
@@ -9,14 +10,33 @@
 DayFileSet::DayFileSet(int lastDay, size_t openLimit)
     : days(static_cast<size_t>(lastDay > 0 ? lastDay : 0) + 1), limit(openLimit > 0 ? openLimit : 1) {}
 
-bool DayFileSet::bHasFile(int day) const { return bValid(day) && days[static_cast<size_t>(day)].made; }
+bool DayFileSet::bHasFile(int day) const { return bValid(day) && days[static_cast<size_t>(day)].given; }
 
 bool DayFileSet::bCreate(int number, const std::string& finalPath) {
-    if (!bValid(number) || days[static_cast<size_t>(number)].made || finalNames.count(finalPath) != 0 ||
-        !bMakeRoom())
+    if (!bValid(number) || days[static_cast<size_t>(number)].given || finalNames.count(finalPath) != 0)
         return false;
     Day& day = days[static_cast<size_t>(number)];
-    const int descriptor = journal::iCreateTemporaryBeside(finalPath, day.temporary);
+    day.given = true;
+    day.final = finalPath;
+    day.lastUse = ++tick;
+    finalNames.insert(finalPath);
+    return openDays.size() >= limit || bMake(day, number);
+}
+
+bool DayFileSet::bAppend(int number, const char* bytes, size_t n) {
+    if (!bHasFile(number)) return false;
+    Day& day = days[static_cast<size_t>(number)];
+    day.lastUse = ++tick;
+    if (day.file != nullptr) return n == 0 || std::fwrite(bytes, 1, n, day.file) == n;
+    day.pending.append(bytes, n);
+    pendingBytes += n;
+    return pendingBytes <= PENDING_LIMIT || bFlushPending();
+}
+
+// Makes the day's temporary file and keeps it open.
+bool DayFileSet::bMake(Day& day, int number) {
+    if (!bMakeRoom()) return false;
+    const int descriptor = journal::iCreateTemporaryBeside(day.final, day.temporary);
     if (descriptor < 0) return false;
     day.file = fdopen(descriptor, "wb");
     if (day.file == nullptr) {
@@ -25,28 +45,31 @@ bool DayFileSet::bCreate(int number, const std::string& finalPath) {
         day.temporary.clear();
         return false;
     }
-    day.final = finalPath;
-    day.made = true;
-    day.lastUse = ++tick;
-    finalNames.insert(finalPath);
     openDays.push_back(number);
     return true;
 }
 
-bool DayFileSet::bAppend(int number, const char* bytes, size_t n) {
-    if (!bHasFile(number)) return false;
-    Day& day = days[static_cast<size_t>(number)];
-    if (day.file == nullptr && !bOpen(day, number)) return false;
-    day.lastUse = ++tick;
-    return n == 0 || std::fwrite(bytes, 1, n, day.file) == n;
-}
-
-bool DayFileSet::bOpen(Day& day, int number) {
+bool DayFileSet::bReopen(Day& day, int number) {
     if (!bMakeRoom()) return false;
     day.file = std::fopen(day.temporary.c_str(), "ab");
     if (day.file == nullptr) return false;
     openDays.push_back(number);
     return true;
+}
+
+// Every day's waiting lines into its file, made or reopened for appending.
+bool DayFileSet::bFlushPending() {
+    bool sound = true;
+    for (size_t n = 1; n < days.size() && sound; ++n) {
+        Day& day = days[n];
+        if (!day.given || (day.pending.empty() && !day.temporary.empty())) continue;
+        const int number = static_cast<int>(n);
+        sound = day.file != nullptr || (day.temporary.empty() ? bMake(day, number) : bReopen(day, number));
+        sound = sound && std::fwrite(day.pending.data(), 1, day.pending.size(), day.file) == day.pending.size();
+        pendingBytes -= day.pending.size();
+        std::string().swap(day.pending);
+    }
+    return sound;
 }
 
 // Closes the file written least recently when the limit is reached.
@@ -67,11 +90,11 @@ bool DayFileSet::bClose(Day& day, int number) {
 }
 
 bool DayFileSet::bPlaceAll() {
-    bool sound = true;
+    bool sound = bFlushPending();
     while (!openDays.empty()) sound &= bClose(days[static_cast<size_t>(openDays.back())], openDays.back());
     for (size_t n = 1; sound && n < days.size(); ++n) {
         Day& day = days[n];
-        if (!day.made) continue;
+        if (!day.given) continue;
         if (std::rename(day.temporary.c_str(), day.final.c_str()) != 0) {
             sound = false;
             break;
@@ -89,8 +112,9 @@ bool DayFileSet::bPlaceAll() {
 void DayFileSet::vDiscardAll() {
     while (!openDays.empty()) bClose(days[static_cast<size_t>(openDays.back())], openDays.back());
     for (Day& day : days) {
-        if (day.made && !day.placed) ::unlink(day.temporary.c_str());
+        if (!day.temporary.empty() && !day.placed) ::unlink(day.temporary.c_str());
         day = Day();
     }
     finalNames.clear();
+    pendingBytes = 0;
 }
