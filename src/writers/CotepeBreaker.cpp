@@ -18,9 +18,9 @@
 
 namespace {
 
-// Register numbers (the line's second and third characters).
-constexpr int E01 = 1, E02 = 2, E11 = 11, E12 = 12, E13 = 13, E14 = 14, E15 = 15, E16 = 16, E17 = 17, E18 = 18,
-              E19 = 19, E20 = 20, E21 = 21;
+// Register numbers (the line's second and third characters); E15 and E19
+// to E21 are routed by their COO like E14 and E16.
+constexpr int E01 = 1, E02 = 2, E11 = 11, E12 = 12, E13 = 13, E14 = 14, E16 = 16, E17 = 17, E18 = 18, E21 = 21;
 // The signature line has "AD" in place of a register number.
 constexpr char SIGNATURE_MARK[] = "AD";
 

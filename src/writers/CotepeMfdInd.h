@@ -188,12 +188,12 @@ public:
     // the output folder: the whole Ato COTEPE file (fullCotepe), or its
     // detail part alone (mfdOnly, named with ".TXT"), the PAF-ECF file
     // (paf), the Sintegra file (sintegra: records 60M, 60A, 60D and 60I);
-    // archives the journal when compact is set (also after a failure,
-    // except for a damaged journal, which is always archived, and an
-    // incomplete one). 0 when the files were generated; 1 otherwise, with
-    // the log entry that says why. A caller's journal file (one that is not
-    // the work folder's) is only read: its open ticket is replayed from
-    // memory and it is never archived.
+    // archives the journal when compact is set, also when a step failed (a
+    // damaged journal is archived whatever compact says). 0 when the files
+    // were generated; 1 otherwise, with the log entry that says why. A
+    // caller's journal file (one that is not the work folder's) is only
+    // read: its open ticket is replayed from memory and it is never
+    // archived.
     int iGenerateCotepe(const char* mfFile, int fullCotepe, int paf, bool sintegra, int mfdOnly, int compact);
     // The base name of the day's outputs in the work folder; 1 when it does
     // not fit in size bytes (out then holds as much as fits).

@@ -230,13 +230,11 @@ TEST_F(DayGenerationTest, FailedStepLeavesNoDayFileNamesItInTheLogAndStillArchiv
         // Archived all the same, so that the day can be made again from it.
         EXPECT_TRUE(archiveTestsSound(ARCHIVE));
         EXPECT_FALSE(zavrotest::fileExists(WORK_JOURNAL));
-        if (row.folderInTheWay != nullptr) {
-            const std::string inTheWay = row.folderInTheWay;
-            const std::string name = inTheWay.substr(inTheWay.rfind('/') + 1);
-            expectCleanWorkFolder(inTheWay.find("Temp/") != std::string::npos ? std::vector<std::string>{name}
-                                                                               : std::vector<std::string>{});
-            rmdir(row.folderInTheWay);
-        }
+        const std::string inTheWay = row.folderInTheWay != nullptr ? row.folderInTheWay : "";
+        const bool inWorkFolder = inTheWay.find("Temp/") != std::string::npos;
+        expectCleanWorkFolder(inWorkFolder ? std::vector<std::string>{inTheWay.substr(inTheWay.rfind('/') + 1)}
+                                           : std::vector<std::string>{});
+        if (!inTheWay.empty()) rmdir(inTheWay.c_str());
     }
 }
 
