@@ -1,17 +1,21 @@
 // The first-generation journal board: a CompactFlash card behind its own
 // journal controller, run over a journal image file. Both firmwares of the
 // board are operations of the one object CZavroBiosHI; this header gives the
-// card access with its sector CRC, the link between the two firmwares, and
-// the journal controller (start-up, read commands, write commands).
+// card access with its sector CRC, the link between the two firmwares, the
+// journal controller (start-up, read commands, write commands), the fiscal
+// side's driver (template cache, data blocks, string store, receipts), the
+// record templates, the record walk with its board-1 journal API (*_H1) and
+// the receipt search.
 //
 // Contract:
 // - The image is the caller's file of 528-byte sector slots. It is opened
 //   read-only, on the first sector access after NAND_SetMFDFile_H1, and never
 //   written: every sector the controller writes (the start-up rewrites
-//   sectors 2 to 7) goes into a private overlay that lives until the image is
-//   released or another path is set (an erased sector reads 0xFF there). A
-//   missing, unreadable or irregular file is the "no image" state: the
-//   start-up ends with controller error 6 and every sector access fails.
+//   sectors 2 to 7, and the record writes of the fiscal side) goes into a
+//   private overlay that lives until the image is released or another path
+//   is set (an erased sector reads 0xFF there). A missing, unreadable or
+//   irregular file is the "no image" state: the start-up ends with
+//   controller error 6 and every sector access fails.
 // - The link carries bytes both ways through two queues: the fiscal side puts
 //   a command byte and its argument, length and record bytes with
 //   put_fisc_to_ej and runs normal_proc; the controller answers with its data
@@ -37,6 +41,17 @@
 //   two (low, high), then the record's bytes; a transaction record (91, 92,
 //   94) ends in the fiscal side's running length of the receipt (low byte,
 //   then bits 8-13 plus 0x40).
+// - The fiscal side queues a command with Sending_EJ_Command and its
+//   argument and record bytes with Sending_EJ_Char; the controller runs the
+//   command when the fiscal side first waits for its answer (a reply byte or
+//   the positioned sector). A read command that gets no reply (the
+//   controller is in error) sets the first link error byte; from then on,
+//   until the next start-up, the fiscal side's operations answer 128 | the
+//   link error bytes.
+// - Results are byte codes as each operation states; buffers are the
+//   caller's and are written only within the size the caller gives (the
+//   template buffers are 256 bytes, the block-data readers take a 16,384-byte
+//   buffer unless a length is given).
 // - Sector numbers are 24-bit values; image offsets are 64-bit.
 // - Single-threaded: the fiscal side runs the controller by direct call.
 #pragma once
@@ -46,6 +61,8 @@
 
 #include "board1/card_image.h"
 #include "board1/cf_layout.h"
+#include "board1/ej_layout.h"
+#include "board1/ej_state.h"
 #include "board1/link_queue.h"
 
 class CZavroBiosHI {
@@ -226,6 +243,225 @@ public:
     uint8_t check_CF_full();           // 1 full (write block set), 0 not
     void update_link_entry_nom();
 
+    // ---- Fiscal side: access to the journal controller (ejaccess) ----
+
+    // The controller's start-up; 0.
+    uint8_t reset_EJ();
+    uint8_t Sending_EJ_Init();
+    // The board's start-up for the journal reader (also its close step):
+    // the controller's start-up, then the driver's. 0, or the link error byte.
+    uint8_t sub_journal_erase();
+    // Queue a command byte (the controller runs it when its answer is first
+    // awaited) and the bytes that follow it; 0, or the link error byte.
+    uint8_t Sending_EJ_Command(uint8_t code);
+    uint8_t Sending_EJ_Char(uint8_t byte);
+    // The next byte the controller sent (0 when none).
+    uint8_t Read_Byte_From_EJ();
+    uint8_t Result_Read_Byte_From_EJ();
+    void EJ_return_to_cmd_mode();
+    void send_EJ_stop();
+    // Sector reads into a 512-byte buffer: 0 read, 2 read and end reached, 1 failed.
+    uint8_t CF_Read_Random(uint32_t sector, uint8_t* buffer);
+    uint8_t Read_EJ_Sector(uint8_t* buffer);
+    uint8_t read_one_ej_sector(uint8_t* buffer);
+    // Positions by sector kind (board1::kind) and reads into the driver
+    // sector buffer: 0, 2, or 1 for a failure or a kind not in the table.
+    uint8_t get_sector(uint8_t kind, uint8_t argument);
+    // Appends to a string bucket with command 81; the head sector takes the
+    // chain front the controller reports. 0 done, 3 done and the card full, 2 otherwise.
+    uint8_t CF_Write_Boundary(const uint8_t* data, uint8_t argument, uint8_t count);
+    // A record write: 0 done (the journal-full byte 2 when the card is now
+    // full), the controller's error (7, 18), or 2 when no answer came.
+    uint8_t CF_Write(uint8_t command, uint16_t length, uint16_t argument, const uint8_t* data);
+    uint8_t CF_Write_with_error(uint8_t command, uint16_t length, uint16_t argument, const uint8_t* data);
+    uint8_t get_EJ_pattern();   // 0 when the test pattern came back
+    uint8_t sub_get_CF_ID(uint8_t* buffer);
+    uint8_t send_EJ_virtual_cmd();
+    uint8_t sending_EJ_rd_result();
+    uint8_t Read_Byte_From_EJ_For_Format();
+    uint8_t Read_Byte_From_EJ_for_pattern();
+    uint8_t wait_EJREQ_rising();
+    uint8_t read_error_from_EJ();
+    uint8_t EJ_error_check();
+    void ram_run();
+
+    // ---- Fiscal side: driver start-up, sending, templates (ejmain) ----
+
+    uint8_t EJ_handshaking_load_default();
+    // One try of a record send, by kind (0 transaction records, 1 string
+    // store, 2..7 template files, other data blocks) and mode.
+    uint8_t Send_Data_To_EJ(const uint8_t* data, uint16_t length, uint8_t kind, uint8_t mode, bool retry);
+    // Up to two tries, the results mapped by the retry table: 0 done, 2
+    // journal full, 0x80 | an error, 0x81 a failure.
+    uint8_t sending_data_to_EJ(const uint8_t* data, uint16_t length, uint8_t kind, uint8_t mode);
+    uint8_t send_boundry_str_to_EJ(const uint8_t* data, uint16_t length, uint8_t bucket);
+    // What the retry table does with the result of one try.
+    enum class RetryStep : uint8_t { DONE, FAILED_WITH_RESULT, JOURNAL_FULL, AGAIN, RESTART_AGAIN, FULL_CLEAR_LINK, FAILED };
+    static RetryStep retry_step(uint8_t result);
+    void Detail_Template_Load();
+    // Template record n (1-based) of the template file of a sector kind into
+    // the 256-byte buffer: its ordinal, or 0.
+    uint16_t get_template(uint8_t kind, uint16_t n, uint8_t* buffer);
+    // Walk a template file record by record: the ordinal (0 at the end) and
+    // the record's length.
+    uint16_t get_first_template(uint8_t kind, uint8_t* buffer, uint16_t& length);
+    uint16_t get_next_template(uint8_t* buffer, uint16_t& length);
+
+    // ---- Fiscal side: data blocks and the string store ----
+
+    // Walk file 256 block by block: the block's number (0 at the end) and its
+    // length; the first copies the whole block (16,384-byte buffer), the next
+    // at most the length passed in.
+    uint16_t get_first_block_data(uint8_t* buffer, uint16_t& length);
+    uint16_t get_next_block_data(uint8_t* buffer, uint16_t& length);
+    // The block whose length field lies at that place: 0 read (at most length bytes), 1 not.
+    uint8_t get_this_data_block(uint16_t sector, uint16_t position, uint8_t* buffer, uint16_t length);
+    // 1 when the search ran: number of an equal block (0 when none) and, when
+    // none, the count of blocks in the file; 0 when a read failed.
+    uint8_t search_block(const uint8_t* data, uint16_t length, uint16_t& number, uint16_t& count);
+    // The number of an equal block, or of the block added; 0 on failure.
+    uint16_t search_block_add_new(const uint8_t* data, uint16_t length);
+    uint16_t search_index_infor(const uint8_t* data, uint16_t length);
+    // Block number through its index entry: the entry's length, or 0.
+    uint16_t try_search_index(uint8_t* buffer, uint16_t number, uint16_t length);
+    // Block number, cut to the room given: 1 cut, 2 fit, 0 no such block;
+    // length in: the room, out: the block's length.
+    uint8_t get_block_data(uint8_t* buffer, uint16_t number, uint16_t& length);
+    void create_block_data_index();
+    void updating_block_data_index();
+    // Finds the text in its bucket or adds it: 0 with the string position
+    // and head sector naming its place, 1 on failure.
+    uint8_t search_str_add_new(const uint8_t* text, uint8_t length);
+    // 1 when the string stored at that place (its length byte) equals the text.
+    uint8_t compare_this_string(uint16_t sector, uint16_t position, const uint8_t* text, uint8_t length);
+
+    // ---- Fiscal side: receipts of the transaction area ----
+
+    // Kind 12: the newest receipt into the block buffer; kind 13: the oldest
+    // sectors, their transaction index and the oldest receipt. The receipt's
+    // length, or 0.
+    uint16_t read_top_bottom_receipt(uint8_t kind);
+    // Indexes the receipts of the sector copies 0..count; the entry count.
+    uint16_t make_trans_index(uint16_t count);
+    void copy_to_buffer(uint8_t* buffer);
+
+    // ---- Record templates (fields) ----
+
+    uint8_t compare_template_without_ID(const uint8_t* a, const uint8_t* b) const;
+    uint8_t sub_register_template(const uint8_t* tmpl, uint8_t type);
+    uint8_t sub_register_template_alt(const uint8_t* tmpl, uint8_t type, uint16_t& id);
+    uint8_t sub_select_template(uint16_t id, uint8_t type);
+    uint8_t sub_get_registered_template(uint8_t* buffer, uint8_t type, uint16_t id);
+    uint8_t sub_get_record_type(const uint8_t* tmpl, uint8_t type, uint16_t& id);
+    uint8_t sub_num_registered_templates(uint8_t type, uint16_t& count);
+    uint8_t sub_compress_data_structure(const uint8_t* values, uint8_t last);
+    static void get_template_num_type(uint16_t& ordinal, uint8_t& type, const uint8_t* prefix);
+    static uint16_t get_struct_len(const uint8_t* tmpl);
+    uint16_t get_curr_struct_len(const uint8_t* tmpl) const;
+    static uint8_t StrComp(const uint8_t* a, const uint8_t* b, uint16_t length);
+    uint8_t compare_previous(const uint8_t* value, uint16_t offset, uint8_t fieldType, uint16_t length);
+
+    // ---- Record walk (zip) ----
+
+    uint8_t check_EJ() const;
+    void sub_reset_to_first_record();
+    void sub_reset_to_last_record();
+    uint8_t sub_get_next_record_type(uint16_t& id, uint8_t& type);
+    uint8_t sub_get_next_record_template(uint8_t* buffer, uint16_t& id, uint8_t& type);
+    uint8_t sub_retrieve_next_record(uint8_t* buffer, uint16_t size);
+    uint8_t sub_goto_next_record();
+    uint8_t sub_scan_to_prev_transaction();
+    uint16_t get_older_receipt();
+    uint16_t receipt_data_adjust();
+    uint16_t get_newer_receipt();
+    uint16_t get_this_receipt(uint16_t entry);
+    uint8_t load_data_into_buf(uint16_t& last);
+    uint8_t fill_data_into_struct();
+    uint8_t find_no_dependency();
+    uint8_t fill_data_until_current();
+    uint8_t mini_retrieve_next_record();
+    uint8_t sub_query_data_block(const uint8_t* data, uint16_t length, uint16_t* number);
+    uint8_t sub_compress_data_block(const uint8_t* data, uint16_t length, uint8_t kind, uint16_t& number);
+    uint8_t sub_decompress_data_block(uint16_t number, uint8_t* buffer, uint16_t size, uint16_t& length);
+    void sub_journal_size(uint32_t& total, uint32_t& free);
+    void sub_journal_version(uint8_t* buffer);
+    uint8_t sub_is_EJ_present();
+    uint8_t sub_journal_status(uint8_t mode);
+    uint16_t get_sector_num();
+
+    // ---- Receipt search ----
+
+    // What a halving pass of the receipt search leaves to do.
+    enum class SearchPass : uint8_t { GO_ON, DETAIL, FOUND, NOT_FOUND };
+
+    uint8_t sub_search_for_record_config(const uint8_t* key, uint16_t mode);
+    uint8_t sub_search_for_record(const uint8_t* key);
+    uint8_t search_detail_record(const uint8_t* key, uint32_t low, uint32_t high, uint16_t mode);
+    static uint8_t compare_key(const uint8_t* key, const uint8_t* recordKey, uint8_t length, uint16_t mode);
+
+    // ---- Board-1 journal API ----
+    // Each operation forwards to its sub_* operation. Results:
+    //   search_for_record(_config)_H1   0 found, 1 placed on the nearest
+    //       document whose key is below the search key, 2 not found
+    //   get_next_record_type_H1 (and _template_H1)   0, 1 end of the journal,
+    //       2 not placed, 3 no template (the walk goes on with the next receipt)
+    //   retrieve_next_record_H1   0, 1 shared part missing, 2 damaged record or
+    //       unreadable sector, 3 buffer too small (the walk stays on the record)
+    //   goto_next_record_H1   0, 1, 2 as the retrieval
+    //   decompress_data_block_H1   0 whole, 1 cut to the buffer (the length
+    //       given back is the block's), 2 no such block
+    //   any of them: 128 | the link error bytes while the controller is silent.
+
+    uint8_t register_template_H1(const uint8_t* tmpl, uint8_t type);
+    uint8_t register_template_alt_H1(const uint8_t* tmpl, uint8_t type, uint16_t& id);
+    uint8_t select_template_H1(uint16_t id, uint8_t type);
+    uint8_t get_registered_template_H1(uint8_t* buffer, uint8_t type, uint16_t id);
+    uint8_t num_registered_templates_H1(uint8_t type, uint16_t& count);
+    uint8_t get_record_type_H1(const uint8_t* tmpl, uint8_t type, uint16_t& id);
+    uint8_t compress_data_structure_H1(const uint8_t* values, uint8_t last);
+    uint8_t search_for_record_H1(const uint8_t* key);
+    uint8_t search_for_record_config_H1(const uint8_t* key, uint16_t mode);
+    void reset_to_first_record_H1();
+    void reset_to_last_record_H1();
+    uint8_t get_next_record_type_H1(uint16_t& id, uint8_t& type);
+    uint8_t get_next_record_template_H1(uint8_t* buffer, uint16_t& id, uint8_t& type);
+    uint8_t retrieve_next_record_H1(uint8_t* buffer, uint16_t size);
+    uint8_t goto_next_record_H1();
+    uint8_t scan_to_prev_transaction();
+    uint8_t query_data_block_H1(const uint8_t* data, uint16_t length, uint16_t* number);
+    uint8_t compress_data_block_H1(const uint8_t* data, uint16_t length, uint8_t kind, uint16_t& number);
+    uint8_t decompress_data_block_H1(uint16_t number, uint8_t* buffer, uint16_t size, uint16_t& length);
+    void journal_size_H1(uint32_t& total, uint32_t& free);
+    uint8_t journal_erase_H1();
+    uint8_t journal_status_H1(uint8_t mode);
+    uint8_t get_CF_ID_H1(uint8_t* buffer);
+
+    // ---- Fiscal-side state, as tests and tools see it ----
+
+    uint8_t journal_full() const { return uchJournalFull; }
+    uint8_t link_error(uint8_t n) const { return aLinkError[n & 1]; }
+    uint8_t ready_byte() const { return uchReady; }
+    uint16_t head_sector() const { return uiHeadSector; }
+    uint32_t record_sector() const { return ulRecordSector; }
+    uint16_t string_position() const { return uiStringPosition; }
+    uint16_t receipt_running_length() const { return uiReceiptRunning; }
+    const uint8_t* driver_sector() const { return aDriverSector; }
+    const uint8_t* block_buffer() const { return aBlockBuffer; }
+    const uint8_t* block_index_entry(uint16_t entry) const { return aBlockIndex + board1::BLOCK_ENTRY_SIZE * entry; }
+    uint16_t blocks_added() const { return uiBlockCount; }
+    const board1::tChainWalk& chain_walk() const { return stChain; }
+    const board1::tTemplateCache& template_cache(uint8_t type) const { return aCache[type % board1::CACHED_TYPES]; }
+    uint16_t registered_count(uint8_t type) const { return aRegistered[type % board1::TEMPLATE_TYPES]; }
+    const board1::tCurrentTemplate& current_template() const { return stCurrent; }
+    const board1::tRecordWalk& record_walk() const { return stWalk; }
+    const board1::tTransactionArea& transaction_area() const { return stArea; }
+    const uint8_t* repeat_copy(uint8_t type) const { return aRepeat[type == board1::ttype::CLOSING ? 1 : 0]; }
+    // Sectors the fiscal side has read (read_sector), since the object was made.
+    uint32_t driver_sector_reads() const { return ulDriverReads; }
+    // Where the next older receipt's trailer lies, as the sector of the
+    // current receipt's first byte and the offset two below that byte.
+    uint16_t read_offset() const { return place_offset(stWalk.llPlace); }
+
     // ---- Controller state, as the fiscal side's tests and tools see it ----
 
     uint8_t controller_error() const { return uchControllerError; }
@@ -390,6 +626,113 @@ private:
     uint32_t temporary_sector(uint16_t index) const;
     void finish_receipt();
 
+    // ---- Fiscal side ----
+
+    static constexpr int64_t FIRST_PLACE = -2;    // the place before the oldest receipt
+    static constexpr int64_t NO_PLACE = -3;
+    static constexpr int64_t FAILED_PLACE = -4;
+    // A stored receipt takes at least three bytes with its trailer.
+    static constexpr uint16_t INDEX_ENTRIES = board1::COPY_SECTORS * board1::DATA_BYTES / 3;
+
+    enum class RecordForm : uint8_t { ONE_BYTE, TEMPLATE, DATA_BLOCK };
+    struct tFieldValue;
+
+    // Access (ejaccess).
+    uint8_t link_errors() const;
+    uint8_t first_link_error() const;
+    void run_queued_command();
+    bool take_from_EJ(uint8_t& byte);
+    void controller_silent();
+    uint8_t read_next_sector();
+    uint8_t write_reply(bool boundary);
+    static uint8_t write_command_of(uint8_t sectorKind);
+    static uint16_t file_head_of(uint8_t sectorKind, uint8_t argument);
+
+    // Start-up and sending (ejmain).
+    uint8_t send_with_retries(const uint8_t* data, uint16_t length, uint8_t sectorKind, uint8_t mode, bool boundary);
+    void clear_record_state();
+    void load_cached_templates(uint8_t type);
+    void count_templates(uint8_t type);
+
+    // File walks (ej_chain).
+    static RecordForm record_form(uint8_t sectorKind);
+    void chain_take_sector(uint16_t sector);
+    bool chain_open(uint8_t sectorKind, uint8_t argument);
+    bool chain_seek(uint8_t sectorKind, uint16_t sector, uint16_t position);
+    bool chain_step();
+    bool chain_read(uint8_t* out, uint16_t count);
+    bool chain_equals(const uint8_t* data, uint16_t count);
+    bool chain_length(RecordForm form, uint16_t& length);
+
+    // Data blocks and strings (ej_blocks, ej_strings).
+    static uint8_t block_check(const uint8_t* data, uint16_t length);
+    static uint16_t block_entry_of(uint16_t number);
+    bool read_block_here(uint8_t* buffer, uint16_t room, uint16_t& length);
+    bool block_equals_at(uint16_t sector, uint16_t position, const uint8_t* data, uint16_t length);
+    void index_block(uint16_t number, uint16_t length, uint8_t check);
+    void index_blocks_from_here();
+    uint8_t read_shared_part(const uint8_t* reference, uint8_t* out, uint16_t& length);
+
+    // The transaction area (ej_receipts).
+    int64_t area_place(uint32_t sector, int32_t byte) const;
+    uint32_t area_sector(int64_t place) const;
+    uint32_t place_sector(int64_t place) const;
+    uint16_t place_offset(int64_t place) const;
+    bool area_header_ok(uint32_t sector, const uint8_t* bytes) const;
+    int64_t header_place(uint32_t sector, const uint8_t* bytes) const;
+    bool learn_area_start();
+    bool locate_newest();
+    bool older_copy_sector(uint32_t sector);
+    bool read_stream(int64_t at, uint8_t* out, uint16_t count);
+    bool read_trailer(int64_t place, uint16_t& length);
+    void take_receipt_place(int64_t trailer, uint16_t length);
+    bool load_receipt(int64_t trailer, uint16_t length);
+    uint16_t read_newest_receipt();
+    uint16_t read_oldest_receipt();
+    uint8_t read_ahead(int64_t low, uint16_t& last);
+    bool copy_from_copies(int64_t at, uint8_t* out, uint16_t count) const;
+
+    // Templates (fields).
+    static uint8_t prefix_length(uint8_t lead);
+    static uint8_t put_prefix(uint8_t type, uint16_t ordinal, uint8_t* out);
+    static uint8_t type_of_kind(uint8_t sectorKind);
+    uint8_t registration_match(const uint8_t* tmpl, const uint8_t* stored, bool byLayout, uint16_t* id) const;
+    uint8_t register_template(const uint8_t* tmpl, uint8_t type, bool byLayout, uint16_t* id);
+    void make_current(uint8_t type, uint16_t ordinal, uint8_t* bytes);
+    uint8_t* keep_fetched_template(uint8_t type, uint16_t ordinal);
+    uint8_t select_template(uint16_t id, uint8_t type, uint8_t* copy);
+    uint8_t* fetch_record_template(uint8_t type, uint16_t ordinal);
+
+    // Records (zip).
+    bool pack_fields(const uint8_t* tmpl, const uint8_t* values, uint16_t& length, uint16_t& shared);
+    uint8_t store_shared_part(uint16_t shared, uint8_t* reference);
+    uint8_t choose_write_mode(uint8_t type, uint16_t length, bool last);
+    uint8_t decode_record(tFieldValue* fields, uint16_t& length, bool& damaged);
+    void keep_repeat_copy(const tFieldValue* fields);
+    bool write_fields(const tFieldValue* fields, uint8_t* out, uint16_t size) const;
+    uint8_t take_record(uint8_t* out, uint16_t size, bool moveOn);
+
+    // The walk (ej_walk).
+    bool receipt_opens_document() const;
+    uint8_t opening_repeat_map() const;
+    void move_to_newer_receipt();
+    void place_walk();
+    void place_on_document();
+    bool step_back_to_document();
+
+    // The search (ej_search).
+    uint8_t search_key_length() const;
+    const uint8_t* receipt_key(uint8_t length);
+    void place_found_receipt();
+    int64_t find_known_place(uint32_t from, uint32_t bound);
+    bool load_older_document();
+    uint8_t run_search(const uint8_t* key, uint16_t mode);
+    SearchPass halving_pass(const uint8_t* key, uint16_t mode, uint8_t length, uint32_t& low, uint32_t& high,
+                            uint8_t& result);
+
+    // Status (ej_api).
+    uint32_t read_space_value();
+
     // Image.
     char szImagePath[IMAGE_PATH_MAX + 1] = {};
     CCardImage clsImage;
@@ -452,4 +795,71 @@ private:
     tReceiptMark stTargetMark = {false, 0};   // of the sector the record goes into
     tReceiptMark stNewestMark = {false, 0};   // of the newest sector it wrote
     bool bNewestFull = false;
+    // Fiscal side: the link and the driver's sector.
+    uint8_t uchLinkState = board1::LINK_IDLE;
+    uint8_t aLinkError[2] = {};
+    uint8_t uchJournalFull = 0;
+    uint8_t uchCommandMode = 0;
+    uint8_t uchReady = 0;
+    uint8_t uchSectorKind = 0;          // the kind get_sector last positioned
+    bool bCommandQueued = false;
+    bool bReplySeen = false;
+    uint32_t ulDriverReads = 0;
+    uint8_t aDriverSector[board1::SECTOR_SIZE] = {};
+    uint16_t uiHeadSector = 0;
+    uint32_t ulRecordSector = 0;
+    uint16_t uiStringPosition = 0;
+    board1::tChainWalk stChain;
+    bool bChainFailed = false;
+
+    // Templates.
+    board1::tTemplateCache aCache[board1::CACHED_TYPES];
+    uint16_t aRegistered[board1::TEMPLATE_TYPES] = {};
+    board1::tCurrentTemplate stCurrent;
+    uint8_t aScratch[board1::TEMPLATE_SIZE] = {};
+    uint8_t aTypeTemplate[board1::TEMPLATE_SIZE] = {};   // the current template of types 4 and 5
+    uint8_t uchTypeTemplateType = board1::ttype::NONE;
+    uint16_t uiTypeTemplateOrdinal = 0;
+
+    // Data blocks.
+    uint8_t aBlockIndex[board1::BLOCK_INDEX_BYTES] = {};
+    board1::tBlockIndexState stIndex;
+    uint16_t uiBlockCount = 0;
+
+    // Receipts and the transaction index.
+    uint8_t aBlockBuffer[board1::BLOCK_BUFFER_SIZE] = {};
+    uint8_t aCopies[board1::COPY_SECTORS][board1::SECTOR_SIZE] = {};
+    uint32_t ulCopyFirst = 0;
+    uint16_t uiCopies = 0;
+    int64_t llIndexTop = 0;
+    int64_t llIndexLow = 0;
+    board1::tTransEntry aIndex[INDEX_ENTRIES + 1];
+    board1::tTransactionArea stArea;
+    uint8_t aOlderCopy[board1::SECTOR_SIZE] = {};
+    uint32_t ulOlderSector = 0;
+    bool bOlderValid = false;
+    bool bAreaReadFailed = false;
+    uint16_t uiReceiptRunning = 0;
+    uint16_t uiNewestLength = 0;
+
+    // The record walk and the record writer.
+    board1::tRecordWalk stWalk;
+    int64_t llRebuildTarget = 0;
+    uint8_t aRepeat[2][board1::REPEAT_COPY_SIZE] = {};   // opening and closing records
+    bool aRepeatFilled[2] = {};
+    uint8_t aRecordBuffer[board1::WRITER_RECORD_MAX] = {};
+    uint8_t aSharedBuffer[board1::TEMPLATE_SIZE] = {};
+    uint16_t uiDocumentRunning = 0;
+    uint8_t uchOpenings = 0;
 };
+
+namespace board1 {
+// 0 when the template is valid for its type (its fields, and the record and
+// shared part its widths can make fit the writer's buffers), else 1.
+uint8_t template_checking(const uint8_t* tmpl, uint8_t type);
+// 1 when the ordinal is below 574 (types 0..2) or 271 (types 3..5): the
+// last ordinal a full file holds (574 or 271) answers 0 though it is in use.
+uint8_t check_registered_num(uint8_t type, uint16_t ordinal);
+// 0 equal, 1 another id, 2 the same id with other fields.
+uint8_t compare_template(const uint8_t* a, const uint8_t* b);
+}  // namespace board1

@@ -34,6 +34,7 @@ public:
     // cannot be opened or anything that is not a regular file.
     bool bOpen(const char* path);
     void vClose();
+    bool bIsOpen() const { return descriptor >= 0; }
 
     uint64_t ullSize() const { return size; }
     const MFFileIdentity& identity() const { return fileIdentity; }

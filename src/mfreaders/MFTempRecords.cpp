@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "mfreaders/MFTempLayout.h"
 #include "mfreaders/MFWorkFiles.h"
 #include "mfreaders/UtilsMFMFD.h"
 #include "writers/JournalLayout.h"
@@ -12,26 +13,10 @@ const MFGeneration MF_GENERATION_III = {true, 13, 108, 16};
 const MFGeneration MF_GENERATION_I_II = {false, 11, 0, 12};
 
 using namespace mfrecord;
+using namespace mflayout;
 
 namespace {
 
-// Number NN of the work file "mfNN.tmp" of each record type.
-constexpr int SERIALIZATION_FILE = 1;
-constexpr int FIRMWARE_VERSION_FILE = 2;
-constexpr int MFD_READING_FILE = 3;
-constexpr int INTERVENTION_EXIT_FILE = 4;
-constexpr int FISCALIZATION_FILE = 5;
-constexpr int Z_REDUCTION_FILE = 6;
-constexpr int GT_FILE = 7;
-constexpr int CURRENCY_SYMBOL_FILE = 8;
-constexpr int MFD_SERIAL_FILE = 9;
-constexpr int NEW_FISCAL_MEMORY_FILE = 10;
-constexpr int CONFIGURATION_FILE = 12;
-constexpr int MUNICIPAL_FILE = 13;
-
-// Width of a text field: at most one less character, then zeros.
-constexpr size_t TEXT_FIELD = 21;
-constexpr size_t AMOUNT_SLOT = 6;
 constexpr size_t SPECIAL_TOTALIZERS = 16;
 // COOs are kept below this bound.
 constexpr uint32_t COO_MODULUS = 1000000;
@@ -42,26 +27,11 @@ constexpr size_t RAW_MFD_STATE = 21;
 // in a Z reduction; slot k of the record takes the k-th of them.
 constexpr std::array<int, SPECIAL_TOTALIZERS> SPECIAL_ORDER = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 9, 10, 11, 15};
 
-// Z-reduction record offsets.
-namespace z {
-constexpr size_t SUMMER_TIME = 6;
-constexpr size_t CRZ = 8;
-constexpr size_t COO = 12;
-constexpr size_t CRO = 16;
-constexpr size_t GROSS_SALE = 20;
-constexpr size_t RATE_COUNT = 26;
-constexpr size_t RATE_CODES = 27;
-constexpr size_t RATE_TOTALS = 67;
-constexpr size_t PRESENCE_MASK = 188;
-constexpr size_t SPECIAL_TOTALS = 190;
-constexpr size_t USER_INDEX = 288;
-}  // namespace z
-
 // Time at offset 0 and the low 16 bits of the day number at offset 4.
 void vPutTimeAndDate(uint8_t* record, uint32_t time, uint32_t date) {
-    journal::vPutU32(record, time);
-    record[4] = static_cast<uint8_t>(date);
-    record[5] = static_cast<uint8_t>(date >> 8);
+    journal::vPutU32(record + TIME, time);
+    record[DATE] = static_cast<uint8_t>(date);
+    record[DATE + 1] = static_cast<uint8_t>(date >> 8);
 }
 
 void vCopyBytes(const MFPayload& payload, size_t from, uint8_t* to, size_t n) {
@@ -188,51 +158,51 @@ void CMFTempRecords::vDispatch(uint32_t type, const MFPayload& payload, uint32_t
 void CMFTempRecords::vSaveSerialization(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[SERIALIZATION_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    vCopyBytes(payload, 0, record + 6, 88);
-    vCopyBytes(payload, 88, record + 95, 31);
-    size_t p = uCopyText(payload, 119, record + 127, TEXT_FIELD);
-    record[148] = payload.at(p++);
-    p = uCopyText(payload, p, record + 149, TEXT_FIELD);  // model
-    p = uCopyText(payload, p, record + 170, TEXT_FIELD);  // ECF type
-    uCopyText(payload, p, record + 191, TEXT_FIELD);      // brand
+    vCopyBytes(payload, 0, record + serialization::FIRST_BLOCK, 88);
+    vCopyBytes(payload, 88, record + serialization::SECOND_BLOCK, 31);
+    size_t p = uCopyText(payload, 119, record + serialization::SERIAL, TEXT_FIELD);
+    record[serialization::MF_ADDITIONAL] = payload.at(p++);
+    p = uCopyText(payload, p, record + serialization::MODEL, TEXT_FIELD);
+    p = uCopyText(payload, p, record + serialization::ECF_TYPE, TEXT_FIELD);
+    uCopyText(payload, p, record + serialization::BRAND, TEXT_FIELD);
     vAppend(SERIALIZATION_FILE, record, sizeof record);
 }
 
 void CMFTempRecords::vSaveFirmwareVersion(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[FIRMWARE_VERSION_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    vCopyBytes(payload, 0, record + 6, 4);  // summer-time flag, then the three version parts
+    vCopyBytes(payload, 0, record + firmware::SUMMER_TIME, 4);  // summer-time flag, then the three version parts
     vAppend(FIRMWARE_VERSION_FILE, record, sizeof record);
 }
 
 void CMFTempRecords::vSaveMFDReading(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[MFD_READING_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    vCopyBytes(payload, 0, record + 8, 4);    // CFD
-    record[12] = payload.at(4);               // summer-time flag
-    vCopyBytes(payload, 5, record + 16, 4);   // first COO
-    vCopyBytes(payload, 9, record + 20, 4);   // last COO
-    uCopyText(payload, 13, record + 24, 24);  // CNPJ
+    vCopyBytes(payload, 0, record + mfdreading::CFD, 4);
+    record[mfdreading::SUMMER_TIME] = payload.at(4);
+    vCopyBytes(payload, 5, record + mfdreading::FIRST_COO, 4);
+    vCopyBytes(payload, 9, record + mfdreading::LAST_COO, 4);
+    uCopyText(payload, 13, record + mfdreading::CNPJ, mfdreading::CNPJ_FIELD);
     vAppend(MFD_READING_FILE, record, sizeof record);
 }
 
 void CMFTempRecords::vSaveInterventionExit(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[16] = {};
     vPutTimeAndDate(record, time, date);
-    vCopyBytes(payload, 0, record + 6, 4);  // summer-time flag, restart mark, CRO in the low two bytes
+    vCopyBytes(payload, 0, record + restart::SUMMER_TIME, 4);  // summer-time flag, restart mark, CRO in the low two bytes
     vAppend(INTERVENTION_EXIT_FILE, record, generation.uInterventionRecord);
 }
 
 void CMFTempRecords::vSaveFiscalization(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[FISCALIZATION_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    size_t p = uCopyText(payload, 0, record + 6, TEXT_FIELD);  // CNPJ
-    p = uCopyText(payload, p, record + 27, TEXT_FIELD);        // IE
-    p = uCopyText(payload, p, record + 48, TEXT_FIELD);        // IM
-    vCopyBytes(payload, p, record + 69, 10);                   // GT coding
-    record[79] = payload.at(p + 10);                           // decimal places
-    record[80] = payload.at(p + 11) != 0 ? 1 : 0;              // summer-time flag
-    journal::vPutU32(record + 84, static_cast<uint32_t>(interventionExits + 1));
+    size_t p = uCopyText(payload, 0, record + fiscalization::CNPJ, TEXT_FIELD);
+    p = uCopyText(payload, p, record + fiscalization::IE, TEXT_FIELD);
+    p = uCopyText(payload, p, record + fiscalization::IM, TEXT_FIELD);
+    vCopyBytes(payload, p, record + fiscalization::GT_CODING, fiscalization::GT_CODING_LETTERS);
+    record[fiscalization::DECIMALS] = payload.at(p + 10);
+    record[fiscalization::SUMMER_TIME] = payload.at(p + 11) != 0 ? 1 : 0;
+    journal::vPutU32(record + fiscalization::CRO, static_cast<uint32_t>(interventionExits + 1));
     vAppend(FISCALIZATION_FILE, record, sizeof record);
 }
 
@@ -287,22 +257,22 @@ void CMFTempRecords::vSaveFiscalJournal(const MFPayload& payload, uint32_t date,
 void CMFTempRecords::vSaveGT(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[GT_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    vCopyBytes(payload, 0, record + 6, 8);
+    vCopyBytes(payload, 0, record + gt::GT, 8);
     vAppend(GT_FILE, record, sizeof record);
 }
 
 void CMFTempRecords::vSaveCurrencySymbol(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[CURRENCY_SYMBOL_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    uCopyText(payload, 1, record + 6, 6);
+    uCopyText(payload, 1, record + currency::SYMBOL, currency::SYMBOL_FIELD);
     vAppend(CURRENCY_SYMBOL_FILE, record, sizeof record);
 }
 
 void CMFTempRecords::vSaveMFDSerial(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[MFD_SERIAL_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    const size_t afterText = uCopyText(payload, 0, record + 6, TEXT_FIELD);
-    record[27] = payload.at(source == MFSource::RawImage ? RAW_MFD_STATE : afterText);
+    const size_t afterText = uCopyText(payload, 0, record + mfdserial::SERIAL, TEXT_FIELD);
+    record[mfdserial::STATE] = payload.at(source == MFSource::RawImage ? RAW_MFD_STATE : afterText);
     vAppend(MFD_SERIAL_FILE, record, sizeof record);
 }
 
@@ -322,7 +292,7 @@ void CMFTempRecords::vSaveNewFiscalMemory(const MFPayload& payload, uint32_t dat
 void CMFTempRecords::vSaveConfiguration(const MFPayload& payload, uint32_t date, uint32_t time) {
     uint8_t record[CONFIGURATION_SIZE] = {};
     vPutTimeAndDate(record, time, date);
-    journal::vPutI32(record + 8, static_cast<int8_t>(payload.at(0)));
+    journal::vPutI32(record + configuration::DECIMAL_FLAGS, static_cast<int8_t>(payload.at(0)));
     vAppend(CONFIGURATION_FILE, record, sizeof record);
 }
 

@@ -56,8 +56,6 @@ constexpr size_t CFD_COUNT_SIZE = 4;
 constexpr size_t CONFIGURATION_SIZE = 12;
 constexpr size_t MUNICIPAL_SIZE = 22;
 
-// Number NN of the work file "mfNN.tmp" of the CFD count.
-constexpr int CFD_COUNT_FILE = 11;
 // Rate totalizers a Z reduction holds at most.
 constexpr int MAX_RATE_TOTALIZERS = 20;
 // COO-overflow threshold in force at the start of every file.

@@ -5,17 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Room for a work file's path, with space to spare for the number's format.
-constexpr size_t PATH_SIZE = CMFWorkFiles::FOLDER_LIMIT + 24;
-
-// "<folder>mfNN.tmp"; the folder is a usable one, so the path fits.
-void vWorkFilePath(const char* folder, int number, char* path, size_t size) {
-    std::snprintf(path, size, "%smf%02d.tmp", folder, number);
+void CMFWorkFiles::vPath(const char* workFolder, int number, char (&path)[PATH_SIZE]) {
+    std::snprintf(path, sizeof path, "%smf%02d.tmp", workFolder, number);
 }
-
-}  // namespace
 
 bool CMFWorkFiles::bUsableFolder(const char* text) {
     if (text == nullptr) return false;
@@ -27,7 +19,7 @@ void CMFWorkFiles::vRemoveNames(const char* workFolder, int fileCount, const MFF
     if (!bUsableFolder(workFolder)) return;
     char path[PATH_SIZE];
     for (int number = 1; number <= fileCount && number <= MAX_FILES; ++number) {
-        vWorkFilePath(workFolder, number, path, sizeof path);
+        vPath(workFolder, number, path);
         if (!identityOfName(path).bSameAs(inputFile)) std::remove(path);
     }
 }
@@ -38,7 +30,7 @@ bool CMFWorkFiles::bCreate(const char* workFolder, int fileCount, const MFFileId
     if (!bUsableFolder(workFolder) || fileCount < 1 || fileCount > MAX_FILES) return false;
     char path[PATH_SIZE];
     for (int number = 1; number <= fileCount; ++number) {
-        vWorkFilePath(workFolder, number, path, sizeof path);
+        vPath(workFolder, number, path);
         if (identityOfName(path).bSameAs(inputFile)) return false;
     }
     std::strcpy(folder, workFolder);
@@ -46,7 +38,7 @@ bool CMFWorkFiles::bCreate(const char* workFolder, int fileCount, const MFFileId
     count = fileCount;
     failed = false;
     for (int number = 1; number <= count; ++number) {
-        vWorkFilePath(folder, number, path, sizeof path);
+        vPath(folder, number, path);
         if (!files[static_cast<size_t>(number - 1)].bCreate(path)) {
             vAbandon();
             failed = true;

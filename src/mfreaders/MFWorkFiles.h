@@ -20,10 +20,14 @@ public:
     static constexpr int MAX_FILES = 13;
     // Longest folder text: the longest path taken less "mfNN.tmp".
     static constexpr size_t FOLDER_LIMIT = 1015;
+    // Room for a work file's path, with space to spare for the number's format.
+    static constexpr size_t PATH_SIZE = FOLDER_LIMIT + 24;
 
     // A folder text the names are made from: not null, at most FOLDER_LIMIT
     // characters and ending in '/' (file names are appended to it as they are).
     static bool bUsableFolder(const char* folder);
+    // "<folder>mfNN.tmp" of a usable folder, into PATH_SIZE bytes.
+    static void vPath(const char* folder, int number, char (&path)[PATH_SIZE]);
 
     CMFWorkFiles() = default;
     CMFWorkFiles(const CMFWorkFiles&) = delete;

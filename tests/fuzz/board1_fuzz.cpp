@@ -5,10 +5,6 @@
 // start-up and every walk end; a read command answers one reply byte after
 // at most three data bytes, or none with a controller error; the caller's
 // image is never changed.
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,33 +14,10 @@
 
 #include "board1/bios_H1.h"
 #include "board1_image.h"
+#include "board1_fuzz_image.h"
 #include "fuzz_check.h"
 
 namespace {
-
-int iRemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// A folder of this process's own, removed at exit.
-const std::string& sWorkFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/board1_fuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        FUZZ_CHECK(made != nullptr);
-        std::atexit([] { nftw(sWorkFolder().c_str(), iRemoveEntry, 16, FTW_DEPTH | FTW_PHYS); });
-        return std::string(made) + "/";
-    }();
-    return folder;
-}
-
-std::vector<uint8_t> vReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t chunk[65536];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 std::vector<uint8_t> vRun(CZavroBiosHI& board, const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes) FUZZ_CHECK(board.put_fisc_to_ej(b));
@@ -89,12 +62,8 @@ void vReadCommand(CZavroBiosHI& board, const std::vector<uint8_t>& command) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = sWorkFolder() + "card.img";
     const std::vector<uint8_t> image = cfimage::imageFromFuzzInput(data, size);
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        FUZZ_CHECK(image.empty() || std::fwrite(image.data(), 1, image.size(), file) == image.size());
-        std::fclose(file);
-    }
+    const std::string path = board1fuzz::sWriteImage(image, "card.img");
     const uint8_t argument = size > 1 ? data[size - 1] : 0;
 
     auto board = std::make_unique<CZavroBiosHI>();
@@ -120,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     board->cop8_main();
     vReadCommand(*board, {11});
 
-    FUZZ_CHECK(vReadAll(path) == image);
+    FUZZ_CHECK(board1fuzz::vReadAll(path) == image);
     return 0;
 }

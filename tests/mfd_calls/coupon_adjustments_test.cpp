@@ -106,6 +106,13 @@ TEST_F(CouponTest, TheEightAdjustmentCases) {
     }
 }
 
+TEST_F(CouponTest, ASubtotalAdjustmentHasNoItemDesignation) {
+    ImageBuilder records = twoItems();
+    records.adjustment(false, false, true, 100).itemDesignation(1).payment(1, 5000);
+    EXPECT_EQ(runThirdWithSettings(thirdCoupon(records)), 2);
+    EXPECT_NE(derailLog().find("Template:0x0773"), std::string::npos) << derailLog();
+}
+
 TEST_F(CouponTest, AnIcmsOnlyDiscountSparesIssAndVoidedItems) {
     // The older generations discount the subtotal on the ICMS rates only:
     // 10.00 % of 19.99 (item 1; item 2 is ISS, item 3 voided) is 1.99.

@@ -5,6 +5,8 @@
 // messages, the Sintegra lines written at the next coupon's opening).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "coupon_fixture.h"
 
 using mfdimage::CodeEncoding;
@@ -356,6 +358,28 @@ TEST_F(CouponTest, RatesInTheOutputsOfAnItem) {
     EXPECT_EQ(third()->stEcf.llGrandTotal, 1500);
     EXPECT_EQ(third()->astVat[0].llDayTotal, 600);
     EXPECT_EQ(third()->astVat[2].llDayTotal, 200);
+}
+
+TEST_F(CouponTest, TheRatesUsedListHoldsEighteen) {
+    // Twenty programmable rates, an item on each: the list keeps the first
+    // eighteen; every item still gets its totalizer.
+    DOCGEN docgen(DOCGEN::THIRD_GENERATION);
+    MFDCORE_III a(&docgen);
+    ImageBuilder records;
+    for (int e = 0; e < 20; ++e) {
+        const std::string code = std::string("T") + static_cast<char>('a' + e);
+        std::snprintf(a.astVat[e].szCode, sizeof a.astVat[e].szCode, "%s", code.c_str());
+        a.astVat[e].iRate = 100 * (e + 1);
+        records.sale(sale(100, code));
+    }
+    records.payment(1, 2000);
+    EXPECT_EQ(run(thirdCoupon(records), a), 0);
+    const std::string list = docgendouble::callsNamed("vESPPrintVatList").at(0);
+    EXPECT_NE(list.find("Ta=01,00% Tb=02,00%"), std::string::npos) << list;
+    EXPECT_NE(list.find("Tr=18,00%}"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Ts="), std::string::npos) << list;
+    EXPECT_EQ(a.iVatsListed, 18);
+    EXPECT_EQ(argsOf("vCTPAddRegisterE15").at(19)[16], q("20T2000"));
 }
 
 TEST_F(CouponTest, TheSintegraLinesOfACouponAreWrittenAtTheNextOpening) {

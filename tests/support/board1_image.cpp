@@ -100,7 +100,7 @@ void ImageBuilder::linkToContent() { setLinkEntries(fileLast_, chainFront_, tran
 
 // ---- File chains ----
 
-void ImageBuilder::appendFileRecord(uint32_t file, const std::vector<uint8_t>& record) {
+ImageBuilder::Place ImageBuilder::appendFileRecord(uint32_t file, const std::vector<uint8_t>& record) {
     std::vector<uint8_t> stored;
     stored.push_back(static_cast<uint8_t>(record.size()));
     if (!oneByteLengths(file)) stored.push_back(static_cast<uint8_t>(record.size() >> 8));
@@ -108,6 +108,7 @@ void ImageBuilder::appendFileRecord(uint32_t file, const std::vector<uint8_t>& r
 
     uint32_t last = fileLast_.at(file);
     uint16_t fill = fileFill_.at(file);
+    Place place{0, 0};
     for (uint8_t byte : stored) {
         if (fill == FULL) {
             // The full sector names its successor, taken at the chain front.
@@ -117,6 +118,7 @@ void ImageBuilder::appendFileRecord(uint32_t file, const std::vector<uint8_t>& r
             last = next;
             fill = 0;
         }
+        if (place.sector == 0) place = Place{last, static_cast<uint16_t>(DATA_BEGIN + fill)};
         sector(last)[DATA_BEGIN + fill++] = byte;
     }
     // The last sector: filled to the end, or partial with its fill offset.
@@ -128,6 +130,7 @@ void ImageBuilder::appendFileRecord(uint32_t file, const std::vector<uint8_t>& r
     }
     fileLast_[file] = last;
     fileFill_[file] = fill;
+    return place;
 }
 
 // ---- Transaction area ----
@@ -184,6 +187,82 @@ void ImageBuilder::setStatusSector(uint32_t s) {
     const uint16_t crc = crc16Modbus(bytes, 128);
     bytes[510] = static_cast<uint8_t>(crc);
     bytes[511] = static_cast<uint8_t>(crc >> 8);
+}
+
+// ---- Journal content ----
+
+std::vector<uint8_t> templateBytes(uint16_t id, const std::vector<Field>& fields) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(fields.size())};
+    for (const Field& field : fields) {
+        bytes.push_back(field.type);
+        bytes.push_back(field.flags);
+        bytes.push_back(field.width);
+    }
+    return bytes;
+}
+
+uint32_t templateFile(uint8_t templateType) {
+    static const uint32_t files[6] = {258, 260, 262, 259, 257, 261};
+    return files[templateType];
+}
+
+// Types 0, 1, 2: lead bytes 64, 0, 128 for ordinals 1..62, then a second
+// byte of ordinal - 63 (lead + 62) or ordinal - 319 (lead + 63). Types 3, 4,
+// 5: lead bytes 192, 208, 224 for ordinals 1..15, then lead + 15 and a
+// second byte of ordinal - 16.
+std::vector<uint8_t> recordPrefix(uint8_t templateType, uint16_t ordinal) {
+    static const uint8_t firstLead[6] = {64, 0, 128, 192, 208, 224};
+    const uint8_t lead = firstLead[templateType];
+    if (templateType <= 2) {
+        if (ordinal <= 62) return {static_cast<uint8_t>(lead + ordinal - 1)};
+        if (ordinal <= 318) return {static_cast<uint8_t>(lead + 62), static_cast<uint8_t>(ordinal - 63)};
+        return {static_cast<uint8_t>(lead + 63), static_cast<uint8_t>(ordinal - 319)};
+    }
+    if (ordinal <= 15) return {static_cast<uint8_t>(lead + ordinal - 1)};
+    return {static_cast<uint8_t>(lead + 15), static_cast<uint8_t>(ordinal - 16)};
+}
+
+uint8_t bucketOf(const std::vector<uint8_t>& text) {
+    unsigned sum = 0;
+    for (uint8_t byte : text) sum += byte;
+    return static_cast<uint8_t>(sum & 0xFF);
+}
+
+uint16_t JournalBuilder::addTemplate(uint8_t templateType, uint16_t id, const std::vector<Field>& fields) {
+    image_.appendFileRecord(templateFile(templateType), templateBytes(id, fields));
+    return ++ordinals_[templateType];
+}
+
+std::vector<uint8_t> JournalBuilder::reference(uint32_t sector, uint16_t offset) {
+    return {static_cast<uint8_t>(offset), static_cast<uint8_t>(sector),
+            static_cast<uint8_t>(((sector >> 8) & 0x7F) | ((offset >> 8) << 7))};
+}
+
+std::vector<uint8_t> JournalBuilder::storeShared(const std::vector<uint8_t>& shared) {
+    const auto known = shared_.find(shared);
+    if (known != shared_.end()) return known->second;
+    const ImageBuilder::Place place = image_.appendFileRecord(bucketOf(shared), shared);
+    return shared_[shared] = reference(place.sector, place.offset);
+}
+
+uint16_t JournalBuilder::addDataBlock(const std::vector<uint8_t>& data) {
+    image_.appendFileRecord(256, data);
+    return ++blocks_;
+}
+
+std::vector<uint8_t> JournalBuilder::record(uint8_t templateType, uint16_t ordinal,
+                                            const std::vector<uint8_t>& mapOrReference,
+                                            const std::vector<uint8_t>& recordPart) {
+    std::vector<uint8_t> bytes = recordPrefix(templateType, ordinal);
+    bytes.insert(bytes.end(), mapOrReference.begin(), mapOrReference.end());
+    bytes.insert(bytes.end(), recordPart.begin(), recordPart.end());
+    return bytes;
+}
+
+void JournalBuilder::addReceipt(const std::vector<std::vector<uint8_t>>& records, bool open) {
+    std::vector<uint8_t> receipt;
+    for (const std::vector<uint8_t>& one : records) receipt.insert(receipt.end(), one.begin(), one.end());
+    image_.appendReceipt(receipt, open);
 }
 
 // ---- Fuzz inputs ----

@@ -3,12 +3,15 @@
 // the sector; the configuration sector "C_" (card size, transaction area
 // start, CRC), the format sector "Hj", the link-entry sectors with the
 // fronts, file chains of length-prefixed records, and the transaction area
-// of receipts closed by their two-byte trailers. It shares no code with the
-// board it tests.
+// of receipts closed by their two-byte trailers; and the journal's content
+// on them: record templates in their template files, records named by their
+// prefixes, shared parts in the string store and data blocks. It shares no
+// code with the board it tests.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,8 +55,13 @@ public:
 
     // ---- File chains ----
     // Appends a record to a file: its length field and bytes run on from the
-    // file's last sector into sectors taken at the chain front.
-    void appendFileRecord(uint32_t file, const std::vector<uint8_t>& record);
+    // file's last sector into sectors taken at the chain front. Returns where
+    // its length field begins.
+    struct Place {
+        uint32_t sector;
+        uint16_t offset;   // byte of the sector (2..511)
+    };
+    Place appendFileRecord(uint32_t file, const std::vector<uint8_t>& record);
     uint32_t lastSectorOf(uint32_t file) const { return fileLast_.at(file); }
     uint32_t chainFront() const { return chainFront_; }
 
@@ -92,6 +100,60 @@ private:
     uint32_t areaStart_ = 0;
     uint32_t tranSector_ = 0;
     std::vector<TranSector> tran_;   // index 0 is the area start, then downward
+};
+
+// ---- Journal content ----
+
+// A field of a record template: its field type, flags and width.
+struct Field {
+    uint8_t type;
+    uint8_t flags;
+    uint8_t width;
+};
+
+// A template as stored: its id (little-endian), the field count and the
+// field descriptors.
+std::vector<uint8_t> templateBytes(uint16_t id, const std::vector<Field>& fields);
+// The file that holds the templates of a template type (0..5): 258, 260,
+// 262, 259, 257, 261.
+uint32_t templateFile(uint8_t templateType);
+// The one or two bytes that open a record of that template type and ordinal.
+std::vector<uint8_t> recordPrefix(uint8_t templateType, uint16_t ordinal);
+// The string bucket of a text: the 8-bit sum of its bytes.
+uint8_t bucketOf(const std::vector<uint8_t>& text);
+
+// The journal's content over an image: templates appended to their files
+// (each type counting its ordinals), shared parts stored in their buckets,
+// data blocks, and records and receipts.
+class JournalBuilder {
+public:
+    explicit JournalBuilder(ImageBuilder& image) : image_(image) {}
+
+    // Appends the template to its type's file; its ordinal.
+    uint16_t addTemplate(uint8_t templateType, uint16_t id, const std::vector<Field>& fields);
+    // Stores the shared part in its bucket, once (an equal one stored before
+    // serves again); the 3-byte reference to it (the low byte of its offset,
+    // the low byte of its sector, the sector's high byte with bit 8 of the
+    // offset in bit 7).
+    std::vector<uint8_t> storeShared(const std::vector<uint8_t>& shared);
+    static std::vector<uint8_t> reference(uint32_t sector, uint16_t offset);
+    // Appends a data block to file 256; its number.
+    uint16_t addDataBlock(const std::vector<uint8_t>& data);
+
+    // A record: its prefix, the repeat map (or the shared-part reference of a
+    // type-1 record), then the record-part bytes.
+    static std::vector<uint8_t> record(uint8_t templateType, uint16_t ordinal, const std::vector<uint8_t>& mapOrReference,
+                                       const std::vector<uint8_t>& recordPart);
+    // Appends a receipt of records one after the other.
+    void addReceipt(const std::vector<std::vector<uint8_t>>& records, bool open = false);
+
+    ImageBuilder& image() { return image_; }
+
+private:
+    ImageBuilder& image_;
+    std::map<std::vector<uint8_t>, std::vector<uint8_t>> shared_;
+    uint16_t ordinals_[6] = {};
+    uint16_t blocks_ = 0;
 };
 
 // The fuzz input that stands for an image: one flag byte (bit 0: seal the
