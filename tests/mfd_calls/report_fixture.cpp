@@ -17,7 +17,7 @@ int ReportTest::readThird(const ImageBuilder& records, bool kind3) {
     generator = std::make_unique<DOCGEN>(DOCGEN::THIRD_GENERATION);
     thirdAnalyser = std::make_unique<MFDCORE_III>(generator.get());
     ImageBuilder image;
-    image.readingHeader(kind3 ? '3' : '1').serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    image.readingHeader(kind3 ? '3' : '1', segmented ? "SF" : "HI").serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
     return run(image.append(records).str(), *thirdAnalyser);
 }
 

@@ -30,6 +30,9 @@ protected:
     // the XML twins left out.
     std::vector<std::string> callNames() const;
 
+    // The third generation's images open as segmented journal files ("SF").
+    bool segmented = false;
+
 private:
     std::unique_ptr<DOCGEN> generator;
     std::unique_ptr<MFDCORE_III> thirdAnalyser;
