@@ -816,7 +816,7 @@ std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
     images.emplace_back("days_third", sampleDaysThird(true));
     const ReportFrame frame;
     images.emplace_back("events_third", ImageBuilder()
-                                            .readingHeader('1', "SF")
+                                            .readingHeader('1')
                                             .settingsBlock(sampleBodyThird({500, 3, 2, 0, 0, 0, 0, 0, 0, 0}))
                                             .interventionStart(frame, ImageBuilder().operatorName("TECNICO"))
                                             .interventionEnd(frame, sampleBodyThird({501, 3, 3, 0, 0, 0, 0, 0, 0, 0}))
