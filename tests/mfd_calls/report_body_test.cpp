@@ -240,6 +240,33 @@ TEST_F(CallsTest, EachSubTemplateOfTheThirdGenerationLoadsItsState) {
     expectBodies(cases, DOCGEN::THIRD_GENERATION);
 }
 
+TEST_F(CallsTest, TheFixedTotalizersTakeTheDailyTotalsReadBeforeTheVatTable) {
+    // F1 .. NS1 are daily totals 11 to 16; the previous report left 1 to 6.
+    std::vector<uint64_t> daily(18, 0);
+    for (int i = 0; i < 6; ++i) daily[11 + i] = static_cast<uint64_t>(100 + i);
+    struct Case {
+        const char* name;
+        bool dailyFirst;
+        long long f1;
+    };
+    const Case cases[] = {{"1919 then 1863: the new amounts", true, 100}, {"1863 then 1919: the previous", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DOCGEN generator(DOCGEN::THIRD_GENERATION);
+        auto a = std::make_unique<MFDCORE_III>(&generator);
+        long long* staged[] = {&a->stDaily.llTotalF1,  &a->stDaily.llTotalI1,  &a->stDaily.llTotalN1,
+                               &a->stDaily.llTotalFS1, &a->stDaily.llTotalIS1, &a->stDaily.llTotalNS1};
+        for (int i = 0; i < 6; ++i) *staged[i] = 1 + i;
+        ImageBuilder body;
+        if (c.dailyFirst) body.dailyTotals(daily);
+        body.vatTable("a", {1800}, {});
+        if (!c.dailyFirst) body.dailyTotals(daily);
+        long long cursor = 0;
+        EXPECT_EQ(readBody(*a, body, &cursor), 0);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(a->astVat[20 + i].llDayTotal, c.f1 + i) << i;
+    }
+}
+
 TEST_F(CallsTest, AReadingOfKind3KeepsTheDaysAmountsButTheDailyTotals) {
     DOCGEN generator(DOCGEN::THIRD_GENERATION);
     auto a = std::make_unique<MFDCORE_III>(&generator);

@@ -296,6 +296,19 @@ TEST_F(ReportTest, OlderReportFramesTakeTheirDatesFromTheLongFormsOrTheStatus) {
     }
 }
 
+TEST_F(ReportTest, TwentyOlderRatesFillTheRecordsEighteenSlots) {
+    std::vector<std::pair<char, int>> rates;
+    for (int i = 0; i < 20; ++i) rates.emplace_back('c', 100 + i);
+    ASSERT_EQ(readOlder(ImageBuilder().olderXReport(reportFrame(), ImageBuilder().olderVatTable(rates), true)), 0);
+    const std::string record = recordOf(argsOf("vESPPrintLX").at(0));
+    const size_t from = record.find(" ICMS ", record.find(" flags "));
+    const size_t to = record.find(" ISS ", from);
+    ASSERT_NE(to, std::string::npos);
+    std::string slots;
+    for (int i = 0; i < 18; ++i) slots += " " + std::to_string(100 + i) + ":0LL:0LL";
+    EXPECT_EQ(record.substr(from + 5, to - from - 5), slots);
+}
+
 TEST_F(ReportTest, AnOlderZReductionHasNoBodyAndStepsTheCRZ) {
     ImageBuilder records;
     records.olderCouponStart(36000, 0, 8421).olderSale(sale(1000)).payment(1, 1500).olderCouponEnd(36060, 0, 8421);
