@@ -54,6 +54,9 @@ public:
     // access (the store keeps its own changes in memory, never in the file).
     // 0, or 1 when the store refused the path.
     int NAND_SetMFDFile(const char* path);
+    // Brings the journal storage up over that image; the store's status
+    // unchanged (0 or 2 when the journal is usable).
+    int CEJInit_III();
     int NAND_CloseMFDFile();
     // A new dump is bound: the serialization data, the fiscalization data
     // (user number included) and the journal period of both memories go back

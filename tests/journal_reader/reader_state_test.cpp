@@ -5,12 +5,14 @@
 // the searches over a scripted journal (replay start, last COO, serial number).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "crypto/clock.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "journal_text_helpers.h"
+#include "library_test.h"
 #include "scripted_journal.h"
 
 using namespace ejfw;
@@ -391,6 +393,27 @@ TEST_F(JournalReader, LastCooAndSerialNumberOfTheJournal) {
     tString serial = ejtest::Text_("ZV0101000000000001");
     STR_Duplicate(&reader->CurrentMemory().serialization.strSerialNumber, &serial);
     EXPECT_TRUE(reader->serialize_check_serialnumber(journal, true));
+}
+
+// ----- the journal storage over dump images in a working folder
+
+class JournalReaderImage : public zavrotest::LibraryTest {
+protected:
+    std::unique_ptr<CZavroEJInterface_III> reader = std::make_unique<CZavroEJInterface_III>();
+};
+
+TEST_F(JournalReaderImage, TheDumpImageIsNeverChangedNorCreated) {
+    // A missing image does not come up and is not created.
+    ASSERT_EQ(reader->NAND_SetMFDFile("temp_dmp.dat"), 0);
+    EXPECT_NE(reader->CEJInit_III(), 0);
+    EXPECT_FALSE(zavrotest::fileExists("temp_dmp.dat"));
+    reader->NAND_CloseMFDFile();
+    // An empty image is formatted in the store's memory only.
+    { std::ofstream empty("blank.dat"); }
+    ASSERT_EQ(reader->NAND_SetMFDFile("blank.dat"), 0);
+    EXPECT_EQ(reader->CEJInit_III(), 0);
+    EXPECT_EQ(reader->NAND_CloseMFDFile(), 0);
+    EXPECT_EQ(zavrotest::readFile("blank.dat"), "");
 }
 
 }  // namespace
