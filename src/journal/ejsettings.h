@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "journal/binary.h"
+#include "journal/ejlimits.h"
 #include "journal/ejmemory.h"
 #include "journal/fstring.h"
 
@@ -333,15 +334,11 @@ public:
 
     bool fEJ_WriteSwitchHeaderBitmap(bool dryRun) { return bByteRecord(SETTINGS_HEADER_BITMAP, 0, dryRun); }
 
-    // The item configuration byte of the active fiscalization data: bit 0
-    // three quantity decimals, bit 1 three price decimals, bit 2 rounding,
-    // bit 3 owner.
+    // The item configuration byte of the active fiscalization data.
     bool fEJ_WriteItemConfigurationData(bool dryRun) {
         uint8_t config = 0;
-        if (r.fiscalize_get_quantity_decimal_digits() == 3) config |= 1;
-        if (r.fiscalize_get_unitprice_decimal_digits() == 3) config |= 2;
-        if (r.fiscalize_is_round_status()) config |= 4;
-        if (r.fiscalize_is_owner_status()) config |= 8;
+        items_set_config_data(r.fiscalize_get_quantity_decimal_digits(), r.fiscalize_get_unitprice_decimal_digits(),
+                              r.fiscalize_is_round_status() != 0, r.fiscalize_is_owner_status() != 0, &config);
         return bByteRecord(SETTINGS_ITEM_CONFIGURATION, config, dryRun);
     }
 
