@@ -49,7 +49,7 @@ void expandDump(benchmark::State& state, Generation g) {
 void BM_ExpandGenerationIIIDump(benchmark::State& state) { expandDump(state, Generation::III); }
 void BM_ExpandGenerationIIDump(benchmark::State& state) { expandDump(state, Generation::II); }
 
-BENCHMARK(BM_ExpandGenerationIIIDump)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExpandGenerationIIDump)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandGenerationIIIDump)->Arg(2048)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandGenerationIIDump)->Arg(8192)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
