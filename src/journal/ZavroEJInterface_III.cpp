@@ -158,6 +158,17 @@ void CZavroEJInterface_III::vBeginReading() {
     vResetDumpData(stMirror);
 }
 
+// ----- the reading's chunk
+
+bool CZavroEJInterface_III::_ej_write_on_buffer(const uint8_t* data, uint16_t length, uint8_t flags) {
+    if (!abStatusFlags[FLAG_OUTPUT] || !(flags & 0x01) || length == 0) return false;
+    return bWriteUnit(stReading, abStatusFlags[FLAG_CHUNK_CUT], data, length);
+}
+
+bool CZavroEJInterface_III::ej_serial_buffer_is_full() const {
+    return abStatusFlags[FLAG_OUTPUT] && stReading.uchChunkFull != 0;
+}
+
 // ----- memory switch and initialisation
 
 void CZavroEJInterface_III::recovery_set_mode(bool on) {
@@ -268,6 +279,11 @@ void CZavroEJInterface_III::counters_initialization() {
     for (tCounter id = 0; id < COUNTER_IDS; ++id)
         if (iCounterSlot(id) >= 0) CurrentMemory().adwCounters[iCounterSlot(id)] = 0;
     for (tCounterList& list : astCounterLists) list = tCounterList{};
+}
+
+void CZavroEJInterface_III::_counters_init_lifetime() {
+    for (tCounter id = 18; id <= 52; ++id)
+        if ((id <= 40 || id >= 43) && iCounterSlot(id) >= 0) CurrentMemory().adwCounters[iCounterSlot(id)] = 0;
 }
 
 void CZavroEJInterface_III::counters_set_value(tCounter id, uint32_t value) {
@@ -440,7 +456,7 @@ tString* CZavroEJInterface_III::message_get(tMessage m, tString* out) {
     return out;
 }
 
-void CZavroEJInterface_III::_cotepe_get_dword_string(uint32_t value, uint8_t width, tString* out) {
+void CZavroEJInterface_III::_cotepe_get_dword_string(uint32_t value, uint8_t width, tStr* out) {
     STR_FromDword(out, value);
     while (out->length < width && out->length < out->capacity) STR_InsertChar(out, '0', 1);
 }

@@ -10,6 +10,10 @@
 // operations set. The two memories are separate buffers. The decimal, text
 // and calendar operations are the functions of namespace ejfw.
 //
+// The journal's records are read through journal(): the record access and
+// the record decoders over the store this object holds (ejrtvrcd.h), which
+// write into the reading's chunk through _ej_write_on_buffer.
+//
 // The replay-start search, get_COO and serialize_check_serialnumber read the
 // journal through a record source (the reader's record access, or a scripted
 // journal in tests) that offers the record-access and header-decoding
@@ -24,13 +28,13 @@
 #include "journal/binary.h"
 #include "journal/calendar.h"
 #include "journal/ejhelpers.h"
+#include "journal/ejhndlr.h"
+#include "journal/ejlimits.h"
 #include "journal/ejmemory.h"
+#include "journal/ejreading.h"
+#include "journal/ejrtvrcd.h"
 #include "journal/ejtables.h"
 #include "journal/fstring.h"
-
-// The template type of a journal record: 0 opens a document, 1 item record,
-// 2 closes a document, 3 and 5 inside a document, 4 continues the one before.
-using tEJTemplateType = uint8_t;
 
 class CZavroEJInterface_III {
 public:
@@ -60,6 +64,43 @@ public:
     // carries over. Called once per reading, before its first chunk.
     void vBeginReading();
     CZavroBiosHIII& bios() { return clsBios; }
+    // The record access and decoders over the store.
+    ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>& journal() { return clsJournal; }
+
+    // ----- the reading's chunk (ejreading.h)
+    ejfw::tEJReadingState& ReadingState() { return stReading; }
+    ejfw::tEJNodeTables& NodeTables() { return stNodes; }
+    // One unit into the chunk while the output flag is on (bit 0 of the
+    // flags set, a length not 0); the chunk-full flag.
+    bool _ej_write_on_buffer(const uint8_t* data, uint16_t length, uint8_t flags);
+    bool ej_serial_buffer_is_full() const;
+    void node_set_compact_mode(bool on) { stNodes.uchCompactMode = on; }
+    bool node_get_compact_mode() const { return stNodes.uchCompactMode != 0; }
+    void node_set_enable_table(bool on) { stNodes.uchTableEnabled = on; }
+    bool node_get_enable_table() const { return stNodes.uchTableEnabled != 0; }
+
+    // ----- the item decoder's work area
+    ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
+
+    // ----- free-text fields on a line, with the compact column (ejlimits.h)
+    void free_text_reset_compact_column() { ejfw::free_text_reset_compact_column(&stCompact); }
+    void free_text_add_compact_column(uint8_t width, bool on) {
+        ejfw::free_text_add_compact_column(&stCompact, width, on);
+    }
+    void free_text_add_string_field(uint8_t* line, uint16_t lineSize, const uint8_t* text, uint16_t textSize,
+                                    uint8_t column, bool* hasCR, uint8_t* count) {
+        ejfw::free_text_add_string_field(line, lineSize, text, textSize, column, hasCR, count, &stCompact);
+    }
+    void free_text_add_numeric_field(uint8_t* line, uint16_t lineSize, const uint8_t* packed, uint16_t packedSize,
+                                     uint8_t column, bool* hasCR, uint8_t* count) {
+        ejfw::free_text_add_numeric_field(line, lineSize, packed, packedSize, column, hasCR, count, &stCompact);
+    }
+    void free_text_add_numeric_sep_field(uint8_t* line, uint16_t lineSize, const uint8_t* packed,
+                                         uint16_t packedSize, uint8_t separator, uint8_t column, bool* hasCR,
+                                         uint8_t* count) {
+        ejfw::free_text_add_numeric_sep_field(line, lineSize, packed, packedSize, separator, column, hasCR, count,
+                                              &stCompact);
+    }
 
     // ----- memory switch and initialisation
     void recovery_set_mode(bool on);
@@ -97,6 +138,8 @@ public:
 
     // ----- counters
     void counters_initialization();
+    // Lifetime counters (18 to 40, 43 to 52) := 0.
+    void _counters_init_lifetime();
     void counters_set_value(tCounter id, uint32_t value);
     void counters_inc(tCounter id);
     uint32_t counters_get_value(tCounter id, uint32_t* out = nullptr);
@@ -141,7 +184,7 @@ public:
     int bios_rtc_read(ejfw::tRTCDateTime* rtc) { return ejfw::bios_rtc_read(rtc); }
     int bios_rtc_write(const ejfw::tRTCDateTime* rtc) { return ejfw::bios_rtc_write(rtc); }
     tString* message_get(tMessage m, tString* out);
-    void _cotepe_get_dword_string(uint32_t value, uint8_t width, tString* out);
+    static void _cotepe_get_dword_string(uint32_t value, uint8_t width, ejfw::tStr* out);
 
     // ----- replay start and the journal's own numbers (ejrecovery.h)
     template <class Records>
@@ -217,8 +260,13 @@ private:
     uint8_t abVatDailyKey[sizeof(ejfw::tVatEntry)]{};
     uint8_t abPaymentTransactionKey[sizeof(ejfw::tPaymentEntry)]{};
     uint8_t abPaymentDailyKey[sizeof(ejfw::tPaymentEntry)]{};
-    // the journal storage
+    // the journal storage, its records and the reading's chunk
     CZavroBiosHIII clsBios;
+    ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII> clsJournal{*this, clsBios};
+    ejfw::tEJReadingState stReading{};
+    ejfw::tEJNodeTables stNodes{};
+    ejfw::tTicketWorkArea stTicketWork{};
+    ejfw::tCompactColumn stCompact{};
 
     static int iCounterSlot(tCounter id);
     static int iAccumulatorSlot(tAccumulator id);

@@ -290,6 +290,13 @@ struct tVatInfo {
     uint8_t uchTributed;
 };
 
+// The item decoder's work area: the current item configuration and the
+// item's four work amounts.
+struct tTicketWorkArea {
+    tBinary aItemAmounts[4];
+    uint8_t uchItemConfiguration;
+};
+
 // ----- one copy of the firmware state (the live or the mirror memory)
 struct tFirmwareMemory {
     tSerializationData serialization;

@@ -28,7 +28,6 @@ constexpr uint16_t DOCUMENT_INTERVENTION_IN = 10;
 constexpr uint16_t DOCUMENT_INTERVENTION_OUT = 11;
 constexpr uint16_t DOCUMENT_FISCALIZATION = 13;
 constexpr uint16_t SERIAL_FIELD = 21;
-constexpr uint16_t LAST_RECORD_BYTES = 15;
 
 // The document type at a COO, or false when the journal has no document there.
 template <class Records>
@@ -160,16 +159,7 @@ bool CZavroEJInterface_III::_recovery_get_ej_last_open_journal(Records& records,
 template <class Records>
 void CZavroEJInterface_III::get_COO(Records& records, uint32_t* counter, uint32_t* last) {
     *counter = counters_get_value(ejfw::COUNTER_COO);
-    *last = 0;
-    if (records.fEJ_GetUserNumber() == 0) return;
-    records.fEJ_ResetToLastRecord();
-    uint16_t templateNumber = 0;
-    tEJTemplateType type = 0;
-    bool end = false;
-    if (!records.fEJ_GetNextRecordType(&templateNumber, &type, &end) || end) return;
-    uint8_t bytes[ejreplay::LAST_RECORD_BYTES] = {};
-    if (!records.fEJ_RetrieveNextRecord(bytes, sizeof bytes, &end) || end) return;
-    *last = static_cast<uint32_t>(bytes[0] & 0x7F) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+    *last = ejfw::dwLastDocumentCoo(records, 0x7F);
 }
 
 template <class Records>
