@@ -14,8 +14,17 @@ using namespace zavrocmd;
 using fiscalsteps::psz;
 
 constexpr char REPORT_X_RECORD[] = "LX";
-// The counters the opening takes: the COO and the CRZ.
-enum : int { COUNTER_COO = 1, COUNTER_CRZ = 2 };
+// The counters the opening takes.
+enum : int {
+    COUNTER_COO = 1,
+    COUNTER_CRZ = 2,
+    COUNTER_CRO = 3,
+    COUNTER_GNF = 4,
+    COUNTER_GRG = 7,
+    COUNTER_CCF = 8,
+    COUNTER_10 = 10
+};
+constexpr size_t COUNTER_CHARS = 6;
 // The fiscalization table of the current user.
 constexpr int CURRENT_USER = 1;
 // Without the fiscalization table: no registration date, user 1.
@@ -105,6 +114,14 @@ void vSetInitialData(C_COTEPE_MFD_IND& journal, const STDAYOWNER& owner) {
                             owner.szRegistrationDate, NO_TIME, NO_COUNTER, owner.szUserNumber);
 }
 
+// Counter n (from 1) of the counters text.
+struct CounterText {
+    char sz[COUNTER_CHARS + 1];
+    CounterText(const unsigned char* counters, int n) {
+        fiscalsteps::vCopyPiece(sz, counters, static_cast<size_t>(n - 1) * COUNTER_CHARS, COUNTER_CHARS);
+    }
+};
+
 }  // namespace
 
 int CZavroInterface::dwOpenDay() {
@@ -112,17 +129,58 @@ int CZavroInterface::dwOpenDay() {
     clsSpreadDownload.vBeforeDocument();
     STCOMMAND_REPLY reply;
     if (dwQuery(FISCAL_DAY_OPEN, reply) != 0) return 1;
-    fiscalsteps::vMirror(*this, [this](C_COTEPE_MFD_IND& journal) { vStartDayJournal(journal); });
+    int started = 0;
+    fiscalsteps::vMirror(*this, [this, &started](C_COTEPE_MFD_IND& journal) { started = dwStartDayJournal(journal); });
+    if (started != 0) return started;
     clsSpreadDownload.vAfterDocument();
     return dwSetLMFFirmwareBug();
 }
 
+// The files of a day the journal still holds, with the counters as the
+// previous Z left them; readings that fail leave their fields empty. The
+// result is that of the fiscal-memory increment.
+int CZavroInterface::dwMakeDueDayFiles() {
+    unsigned char counters[COUNTERS_SIZE] = "";
+    unsigned char clockDate[DATE_OUTPUT_SIZE] = "";
+    unsigned char clockTime[TIME_OUTPUT_SIZE] = "";
+    unsigned char gross[LAST_GROSS_SIZE] = "";
+    unsigned char grandTotal[GRAND_TOTAL_SIZE] = "";
+    dwGetCounters(counters);
+    dwGetRealDateTime(clockDate, clockTime);
+    dwGetLastBrutAmount(gross);
+    dwGetGrandTotal(grandTotal);
+    char increment[ZAVRO_PATH_SIZE];
+    const int updated = dwUpdateMFIncrement(increment);
+    if (updated != 0) return updated;
+    const CounterText crz(counters, COUNTER_CRZ);
+    const CounterText cro(counters, COUNTER_CRO);
+    clsDayJournal.iSetFinalData(psz(grandTotal), cro.sz, psz(gross), crz.sz);
+    clsDayJournal.iSetCounterToRegisterE11(crz.sz, cro.sz, CounterText(counters, COUNTER_COO).sz,
+                                           CounterText(counters, COUNTER_GNF).sz,
+                                           CounterText(counters, COUNTER_CCF).sz, NO_COUNTER, NO_COUNTER,
+                                           CounterText(counters, COUNTER_GRG).sz, NO_COUNTER,
+                                           CounterText(counters, COUNTER_10).sz, psz(grandTotal), psz(clockDate),
+                                           psz(clockTime));
+    vGiveFactsToDayJournal();
+    vGenerateDayFiles(increment);
+    bPathsPending = true;
+    return 0;
+}
+
+// A journal that still holds another day makes that day's files first; when
+// their fiscal-memory increment cannot be made the new day is not started.
 // A reading that fails leaves its fields empty; without the counters the
 // journal gets no CRZ to expect and no "LX" record.
-void CZavroInterface::vStartDayJournal(C_COTEPE_MFD_IND& journal) {
+int CZavroInterface::dwStartDayJournal(C_COTEPE_MFD_IND& journal) {
     unsigned char date[DATE_OUTPUT_SIZE] = "";
     unsigned char time[TIME_OUTPUT_SIZE] = "";
     dwGetDateTimeFromLastDoc(date, time);
+    bool due = false;
+    journal.iVerifyCotepe(psz(date), false, &due);
+    if (due) {
+        const int made = dwMakeDueDayFiles();
+        if (made != 0) return made;
+    }
     journal.iSetJournalDate(psz(date));
 
     STDAYOWNER owner;
@@ -130,8 +188,9 @@ void CZavroInterface::vStartDayJournal(C_COTEPE_MFD_IND& journal) {
     vSetInitialData(journal, owner);
 
     unsigned char counters[COUNTERS_SIZE];
-    if (dwGetCounters(counters) != 0) return;
+    if (dwGetCounters(counters) != 0) return 0;
     journal.iSetCRZHeader(fiscalsteps::iCounterAt(psz(counters), COUNTER_CRZ) + 1);
     journal.iSaveOtherDoc(fiscalsteps::iCounterAt(psz(counters), COUNTER_COO), 0, 0, 0, 0, REPORT_X_RECORD,
                           psz(date), psz(time));
+    return 0;
 }

@@ -728,6 +728,11 @@ public:
     int dwGetMFBinFile(unsigned char* name);
     int dwGenerateMFbinFile(const char* path);
     int dwGenerateMFbinFileDS(const char* path);
+    // Appends to a record-stream file the records it does not hold yet (from
+    // its count of whole records + 1), signed when the firmware offers it; a
+    // record cut short at its end is dropped first, and a failed reading
+    // leaves the file cut back to its last whole record.
+    int dwGenerateMFbinFileInc(const char* path);
 
     // ---- X reports ----
 
@@ -930,5 +935,11 @@ private:
     int dwRecordComingReportZ(const lastreduction::ST_LAST_REDUCTION& record);
     void vGiveFactsToDayJournal();
     int dwRebuildLastReportZ(const char* currentCRZ, unsigned char* out);
-    void vStartDayJournal(C_COTEPE_MFD_IND& journal);
+    int dwStartDayJournal(C_COTEPE_MFD_IND& journal);
+    // The day's files: the fiscal-memory increment brought up to date in the
+    // printer's "Temp/" folder (its path into path), then the files made
+    // from the day journal with it.
+    int dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE]);
+    void vGenerateDayFiles(const char* mfIncrement);
+    int dwMakeDueDayFiles();
 };

@@ -7,12 +7,16 @@
 // The file is written under a temporary name beside its final one and put in
 // place only when every record was read and written: a download that fails
 // leaves no file of its own and the file that was there before as it was.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "interface/FirmwareBuilds.h"
 #include "interface/ZavroInterface.h"
+#include "mfreaders/MFInputFile.h"
+#include "mfreaders/MFRecordStream.h"
 #include "writers/FileReplacement.h"
 
 namespace {
@@ -64,6 +68,15 @@ void vPutLittleEndian(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// A record as the file lays it out.
+void vAppendRecord(std::string& out, const STMFRECORD& record) {
+    vPutLittleEndian(out, static_cast<uint32_t>(record.iType), 4);
+    vPutLittleEndian(out, static_cast<uint32_t>(record.iDate), 4);
+    vPutLittleEndian(out, static_cast<uint32_t>(record.iTime), 4);
+    vPutLittleEndian(out, static_cast<uint16_t>(record.sLength), 2);
+    out.append(reinterpret_cast<const char*>(record.auchData), static_cast<uint16_t>(record.sLength));
+}
+
 // The record-stream file being written, and the progress of the download.
 class CMFRecordFile {
 public:
@@ -76,11 +89,7 @@ public:
         sPending.append(reinterpret_cast<const char*>(bytes), count);
     }
     void vAddRecord(const STMFRECORD& record) {
-        vPutLittleEndian(sPending, static_cast<uint32_t>(record.iType), 4);
-        vPutLittleEndian(sPending, static_cast<uint32_t>(record.iDate), 4);
-        vPutLittleEndian(sPending, static_cast<uint32_t>(record.iTime), 4);
-        vPutLittleEndian(sPending, static_cast<uint16_t>(record.sLength), 2);
-        vAddBytes(record.auchData, static_cast<uint16_t>(record.sLength));
+        vAppendRecord(sPending, record);
         if (++iRecords % PROGRESS_STEP == 0) vLogProgress("MF: %d registros lidos");
     }
     // Writes what is gathered once it fills a piece; false when a write failed.
@@ -259,4 +268,72 @@ int CZavroInterface::dwGetMFBinFile(unsigned char* name) {
         if (dwGetFWBuild(build, &signatureKey) != 0) return 1;
     }
     return signatureKey ? dwGenerateMFbinFileDS(path) : dwGenerateMFbinFile(path);
+}
+
+// ---------------------------------------------------------------------------
+// The increment of a record-stream file
+
+namespace {
+
+// The whole records a file already holds; none when there is no such file.
+MFStreamExtent stRecordsHeld(const char* path) {
+    CMFInputFile file;
+    return file.bOpen(path) ? stWholeStreamRecords(file) : MFStreamExtent();
+}
+
+// The file opened for the records that follow its whole ones: created anew
+// when it holds none, else cut back to them and opened for appending.
+FILE* pOpenForIncrement(const char* path, const MFStreamExtent& held) {
+    if (held.iRecords == 0) return std::fopen(path, "wb");
+    if (truncate(path, static_cast<off_t>(held.ullEnd)) != 0) return nullptr;
+    return std::fopen(path, "ab");
+}
+
+// Closes the file. After a failed reading it is cut back to the records
+// written whole (end); when what was written could not reach the file, to
+// the records it held before (start). False in either case.
+bool bCloseIncrement(FILE* file, uint64_t start, uint64_t end, bool failed) {
+    const bool flushed = std::fflush(file) == 0;
+    if (failed || !flushed) {
+        if (ftruncate(fileno(file), static_cast<off_t>(flushed ? end : start)) != 0) failed = true;
+    }
+    return std::fclose(file) == 0 && flushed && !failed;
+}
+
+}  // namespace
+
+int CZavroInterface::dwGenerateMFbinFileInc(const char* path) {
+    if (dwCheckBuild() != 0) return 1;
+    bool signedReading = false;
+    if (firmware::bMaySignBinaryReading(iFirmwareBuild)) {
+        unsigned char build[BUILD_TEXT_SIZE];
+        if (dwGetFWBuild(build, &signedReading) != 0) return 1;
+    }
+    MFStreamExtent held = path != nullptr ? stRecordsHeld(path) : MFStreamExtent();
+    STMFRECORD record;
+    if (signedReading && dwPrintBinaryFiscalMemoryReportDS("1", &record.iType, &record.iDate, &record.iTime,
+                                                          &record.sLength, record.auchData, sizeof record.auchData,
+                                                          SIGNED_START_PART) != 0)
+        return 1;
+    FILE* file = path != nullptr ? pOpenForIncrement(path, held) : nullptr;
+    if (file == nullptr) {
+        vSetInternalState(0, 0, 0, 0, 0);
+        return 1;
+    }
+    const uint64_t start = held.ullEnd;
+    int result = 0;
+    std::string bytes;
+    for (int index = held.iRecords + 1; index <= LAST_RECORD && result == 0; ++index) {
+        char text[12];
+        std::snprintf(text, sizeof text, "%d", index);
+        if (dwReadRecord(*this, text, signedReading, record) != 0) result = 1;
+        else if (record.iType == END_OF_MEMORY) break;
+        else if (record.iType != SKIPPED_TYPE) {
+            bytes.clear();
+            vAppendRecord(bytes, record);
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) result = 1;
+            else held.ullEnd += bytes.size();
+        }
+    }
+    return bCloseIncrement(file, start, held.ullEnd, result != 0) ? 0 : 1;
 }

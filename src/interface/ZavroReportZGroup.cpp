@@ -51,6 +51,8 @@ constexpr size_t CLOCK_DIGITS = 14;  // DDMMYYYYHHMMSS
 constexpr char REPORT_Z_RECORD[] = "RZ";
 constexpr char CHANGE_TOTALIZER[] = "TROCO          ";
 constexpr char NO_COUNTER[] = "000000";
+// The fiscal memory's records the day's files are made with.
+constexpr char MF_INCREMENT_FILE[] = "temp_mf_inc.bin";
 
 // Table entries: the payment means (index 2, name 15, amounts of 13) and
 // their number.
@@ -284,8 +286,36 @@ int CZavroInterface::dwGenerateMFDINDCotepeFile(const ST_LAST_REDUCTION& r) {
     fiscalsteps::vDateYearFirst(zDate, r.szZDate);
     clsDayJournal.iSaveOtherDoc(iNumberOf(r.szCOO), 0, 0, 0, iNumberOf(r.szCRZ), REPORT_Z_RECORD, zDate, r.szZTime);
     clsDayJournal.iSetFinalData(r.szGrandTotal, r.szCRO, psz(gross), r.szCRZ);
+    char increment[ZAVRO_PATH_SIZE];
+    const int updated = dwUpdateMFIncrement(increment);
+    if (updated != 0) return updated;
     vGiveFactsToDayJournal();
+    vGenerateDayFiles(increment);
     return 0;
+}
+
+int CZavroInterface::dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE]) {
+    STZAVROPATHS paths;
+    const int located = dwGetZavroPathsStructureFromPrinter(&paths);
+    if (located != 0) return located;
+    const int length = std::snprintf(path, sizeof path, "%s%s", paths.szPrinterTemp, MF_INCREMENT_FILE);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) return 1;
+    return dwGenerateMFbinFileInc(path);
+}
+
+// With RJSSER16 and PAF-ECF or Sintegra on, the journal-only COTEPE file is
+// made first, without archiving the journal, and signed when the journal
+// was found intact; then the other files, which archive it. Otherwise one
+// run makes every file. A failed generation is in the day journal's log.
+void CZavroInterface::vGenerateDayFiles(const char* mfIncrement) {
+    if (bRJSSER16Auto && (bPAFECFAuto || bSintegraAuto)) {
+        if (clsDayJournal.iGenerateCotepe(mfIncrement, 0, 0, false, 1, 0) == 0 && clsDayJournal.bJournalIntact() &&
+            clsDayJournal.szLastCotepeFile()[0] != '\0')
+            dwInsertDS(EAD_SIGN, clsDayJournal.szLastCotepeFile());
+        clsDayJournal.iGenerateCotepe(mfIncrement, 0, bPAFECFAuto, bSintegraAuto, 0, 1);
+        return;
+    }
+    clsDayJournal.iGenerateCotepe(mfIncrement, bCAT52Auto, bPAFECFAuto, bSintegraAuto, bRJSSER16Auto, 1);
 }
 
 // The national ECF code, the firmware's date and time and the current user's

@@ -263,6 +263,7 @@ CZavroInterface::FirstCall CZavroInterface::eFirstCallWork() {
     }
     dwGetECFBoardType(&iBoardType);
     iCRZCeiling = iBoardType == BOARD_TYPE_OF_3000_REDUCTIONS ? CRZ_CEILING_BOARD_2 : CRZ_CEILING_OTHER_BOARDS;
+    clsDayJournal.vSetZCeiling(iCRZCeiling);
     bFirstCall = false;
     return FirstCall::Done;
 }

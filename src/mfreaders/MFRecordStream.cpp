@@ -69,3 +69,13 @@ int iCountStreamRecords(CMFInputFile& file, const MFGeneration& generation) {
     }
     return count;
 }
+
+MFStreamExtent stWholeStreamRecords(CMFInputFile& file) {
+    MFStreamExtent extent;
+    RecordHead head;
+    while (eReadHead(file, head) == Frame::Record && file.bSkip(static_cast<uint64_t>(head.length))) {
+        ++extent.iRecords;
+        extent.ullEnd += TYPE_BYTES + FRAME_REST + static_cast<uint64_t>(head.length);
+    }
+    return extent;
+}

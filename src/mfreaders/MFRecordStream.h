@@ -22,3 +22,13 @@ bool bReadRecordStream(CMFInputFile& file, const MFGeneration& generation, CMFTe
 // of the file included; a payload longer than 1024 bytes is passed over by
 // its length, and counting stops after a record whose length is negative.
 int iCountStreamRecords(CMFInputFile& file, const MFGeneration& generation);
+
+// Where the whole records of a stream without reading header end: the count
+// of records that are there in full and the offset after the last of them.
+// The walk stops at the end of the file, at a record cut short and at a
+// payload length out of bounds.
+struct MFStreamExtent {
+    int iRecords = 0;
+    uint64_t ullEnd = 0;
+};
+MFStreamExtent stWholeStreamRecords(CMFInputFile& file);

@@ -112,4 +112,31 @@ TEST_F(FiscalDay, WithoutFileModesTheOpeningPrintsAndKeepsTheSegmentedFile) {
     EXPECT_EQ(zavrotest::readFile(SEGMENTED), "SFD001COO000120000123DAYNEXT");
 }
 
+// An opening that finds the journal of an earlier day makes that day's files
+// first (with the fiscal-memory increment), then starts the new day.
+TEST_F(FiscalDay, OpeningWithADayDueMakesItsFilesFirst) {
+    ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+    ASSERT_EQ(headerText(journalBytes(), 326, 8), "20240315");
+    lastDocument("05", "16032024", "080000");
+    printer.clearLog();
+    EXPECT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+    EXPECT_EQ(framesOf(zavrocmd::MF_READING_BINARY.pszCode, "0000"), 1u) << "the increment read up to its end";
+    EXPECT_TRUE(zavrotest::fileExists(apitest::PRINTER_FOLDER + "Temp/temp_mf_inc.bin"));
+    const std::vector<journaltest::LogEntry> log = journalLog();
+    ASSERT_EQ(journaltest::tagsOf(log), "T") << "the new day's journal holds its own opening only";
+    EXPECT_EQ(log[0].record.substr(20, 16), "LX20240316080000");
+    EXPECT_EQ(headerText(journalBytes(), 326, 8), "20240316");
+}
+
+// When the increment cannot be read the new day is not started.
+TEST_F(FiscalDay, OpeningWithoutTheIncrementLeavesTheDueDay) {
+    ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+    lastDocument("05", "16032024", "080000");
+    ReplySpec naks;
+    naks.fault = zavrotest::Fault::Nak;
+    printer.script(zavrocmd::MF_READING_BINARY.pszCode, "*", naks);
+    EXPECT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 1);
+    EXPECT_EQ(headerText(journalBytes(), 326, 8), "20240315");
+}
+
 }  // namespace

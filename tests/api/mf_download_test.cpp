@@ -235,6 +235,69 @@ TEST_F(MFDownload, NamesAreCheckedAndARelativeOneIsTakenBelowTheWorkingFolder) {
     EXPECT_EQ(readFile(workDir() + "sub/mf.bin"), streamOf(RECORDS));
 }
 
+// ---- The increment of a record-stream file ----
+
+// The indexes the binary readings asked for.
+std::vector<std::string> askedIndexes(const zavrotest::PrinterEmulator& printer) {
+    std::vector<std::string> indexes;
+    for (const zavrotest::ReceivedFrame& frame : printer.frames())
+        if (frame.commandCode() == MF_READING_BINARY.pszCode && frame.extension() == "0000")
+            indexes.push_back(frame.fields.back());
+    return indexes;
+}
+
+const std::vector<Record> HELD = {{7, 100, 200, "ab"}, {8, 101, 300, ""}};
+
+// The records the file holds whole are counted and the reading goes on from
+// the next index; a record cut short at its end is dropped; a missing file
+// is created and read from index 1; plain and signed readings alike.
+TEST_F(MFDownload, TheIncrementAppendsFromTheCountOfWholeRecordsPlusOne) {
+    const std::string cutShort = streamOf({{9, 102, 400, "xyz"}}).substr(0, 16);
+    const struct {
+        const char* name;
+        bool exists;
+        std::string before;
+        std::vector<std::string> indexes;
+        std::string kept;
+    } rows[] = {
+        {"missing file", false, "", {"1", "2", "3", "4", "5", "6"}, ""},
+        {"empty file", true, "", {"1", "2", "3", "4", "5", "6"}, ""},
+        {"two records", true, streamOf(HELD), {"3", "4", "5", "6", "7", "8"}, streamOf(HELD)},
+        {"two records and one cut short", true, streamOf(HELD) + cutShort, {"3", "4", "5", "6", "7", "8"},
+         streamOf(HELD)},
+    };
+    for (bool signedReading : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (signedReading ? ", signed" : ", plain"));
+            printer.clearLog();
+            clsZavroInterface.szBuildText[0] = CACHE_UNREAD;
+            clsZavroInterface.iFirmwareBuild = -1;
+            useBuild(signedReading ? "300" : "250", signedReading);
+            printer.script(MF_READING_BINARY.pszCode, "0001", reply({}));
+            std::remove("inc.bin");
+            if (row.exists) writeFile("inc.bin", row.before);
+            scriptRecords(repliesOf(RECORDS));
+            EXPECT_EQ(clsZavroInterface.dwGenerateMFbinFileInc("inc.bin"), 0);
+            EXPECT_EQ(readFile("inc.bin"), row.kept + streamOf(RECORDS));
+            EXPECT_EQ(askedIndexes(printer), row.indexes);
+            EXPECT_EQ(framesOf(MF_READING_BINARY.pszCode, "0001"), signedReading ? 1u : 0u);
+            EXPECT_EQ(framesOf(MF_READING_BINARY.pszCode, "0002"), 0u) << "no signature block";
+        }
+    }
+}
+
+// A reading that fails keeps the records read whole before it and nothing of
+// the failed one.
+TEST_F(MFDownload, AFailedIncrementKeepsTheWholeRecordsOnly) {
+    useBuild("250", false);
+    ReplySpec naks;
+    naks.fault = zavrotest::Fault::Nak;
+    writeFile("inc.bin", streamOf(HELD));
+    scriptRecords({recordReply(RECORDS[0]), recordReply(RECORDS[1]), naks}, false);
+    EXPECT_EQ(clsZavroInterface.dwGenerateMFbinFileInc("inc.bin"), 1);
+    EXPECT_EQ(readFile("inc.bin"), streamOf(HELD) + streamOf({RECORDS[0], RECORDS[1]}));
+}
+
 TEST_F(MFDownload, TheArgumentLineShowsThePathExceptForTheShortExport) {
     useBuild("250", false);
     logAt(1);

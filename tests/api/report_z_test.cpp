@@ -4,6 +4,7 @@
 // counter, the record kept in "LReductionData.dat" and read back, the day
 // journal's records of the report, and the host-side work that the report
 // completes when the counters cannot be read after it.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -269,8 +270,12 @@ TEST_F(ReportZ, LastReductionFileKeepsTheReport) {
     const std::string file = expectedFile();
     ASSERT_EQ(file.size(), 1187u);
     EXPECT_EQ(zavrotest::readFile(LAST_REDUCTION), file);
-    EXPECT_EQ(zavrotest::listDir(apitest::PRINTER_FOLDER), (std::vector<std::string>{"LReductionData.dat", "Temp"}))
-        << "no temporary file is left";
+    // Beside the day journal's log and archive, made by the day's files.
+    std::vector<std::string> names = zavrotest::listDir(apitest::PRINTER_FOLDER);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& n) { return n == "temp_ctp.log" || n.rfind("ZADAT_", 0) == 0; }),
+                names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LReductionData.dat", "Temp"})) << "no temporary file is left";
 
     char data[1168 + 8];
     std::memset(data, '#', sizeof data);
@@ -344,6 +349,11 @@ TEST_F(ReportZ, RebuiltWithoutTheSecondTotals) {
 // ---- The day journal ----
 
 TEST_F(ReportZ, DayJournalGetsTheReportsRecords) {
+    // The fiscal memory cannot be read: the day's files are not made and the
+    // journal stays as the report left it.
+    ReplySpec naks;
+    naks.fault = zavrotest::Fault::Nak;
+    printer.script(zavrocmd::MF_READING_BINARY.pszCode, "*", naks);
     ASSERT_EQ(reportZ(), 0);
     const std::string b = journalBytes();
     ASSERT_GT(b.size(), journal::LOG_BASE);
@@ -394,6 +404,27 @@ TEST_F(ReportZ, DayJournalGetsTheReportsRecords) {
     for (const auto& field : fields) EXPECT_EQ(b.substr(field.at, field.text.size()), field.text) << field.at;
 }
 
+// After the report of a day opened by the library the fiscal-memory
+// increment is read into the printer's "Temp/" folder and the day's files are
+// generated from the journal, which goes into its archive.
+TEST_F(ReportZ, TheReportReadsTheIncrementAndGeneratesTheDayFiles) {
+    const std::string record = std::string("\x17\0\0\0", 4) + std::string("\x10\0\0\0", 4) +
+                               std::string("\x20\0\0\0", 4) + std::string("\x02\0", 2) + "ab";
+    printer.scriptSequence(zavrocmd::MF_READING_BINARY.pszCode, "0000",
+                           {reply({"23", "16", "32", "2", "ab"}), reply({"0", "0", "0", "0", ""})});
+    ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+    countersAround(122, 122);
+    ASSERT_EQ(reportZ(), 0);
+    EXPECT_EQ(zavrotest::readFile(apitest::PRINTER_FOLDER + "Temp/temp_mf_inc.bin"), record);
+    const std::string log = zavrotest::readFile(apitest::PRINTER_FOLDER + "temp_ctp.log");
+    EXPECT_EQ(log.rfind("ARQUIVO COTEPE GERADO COM SUCESSO", 0), 0u) << log;
+    const std::string cotepe = clsZavroInterface.clsDayJournal.szLastCotepeFile();
+    ASSERT_FALSE(cotepe.empty());
+    EXPECT_TRUE(zavrotest::fileExists(cotepe));
+    EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the journal was archived";
+    EXPECT_EQ(zavrotest::readFile(LAST_REDUCTION), expectedFile());
+}
+
 TEST_F(ReportZ, WithoutFileModesOnlyTheLastReductionFileIsWritten) {
     const std::string journalBefore = journalWithFileModesOff();
     ASSERT_FALSE(journalBefore.empty());
@@ -422,8 +453,7 @@ TEST_F(ReportZ, CountersFailureAfterTheReportStillCompletesTheHostWork) {
     closed += "000123000123000002000030000004000005000006000070000008000009000010000011000012000013";
     closed += "DATETIME" "15032024183100";
     EXPECT_EQ(zavrotest::readFile(SEGMENTED_CLOSED), closed);
-    ASSERT_FALSE(journalLog().empty());
-    EXPECT_EQ(journalLog().back().record.substr(20, 16), "RZ20240315183000") << "the report's own record";
+    EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the day's files were generated from the journal";
 }
 
 }  // namespace
