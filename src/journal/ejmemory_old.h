@@ -34,7 +34,6 @@ constexpr tCounter_OLD COUNTER_OLD_RETRIES = 51;
 constexpr int EJ_COUNTER_SLOTS_OLD = 47;
 constexpr uint16_t EJ_MESSAGES_OLD = 454;
 constexpr uint16_t EJ_FREE_TEXT_LINE = 512;
-constexpr uint16_t EJ_KEYS_BITMAP = 264;
 
 // One copy of the older firmware state.
 struct tFirmwareMemory_OLD {

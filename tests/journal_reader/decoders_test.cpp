@@ -9,6 +9,7 @@
 #include <string>
 
 #include "journal_fixture.h"
+#include "journal_records.h"
 
 using namespace ejfw;
 using ejtest::Dword;
@@ -375,15 +376,9 @@ TEST_F(Decoders, CustomerData) {
     EXPECT_TRUE(flag);
 }
 
-// An item record: a text code "ABC", VAT '!', unit " UN", the marked
-// description "Widget" and, from byte 254, the value bytes (by default a
-// price of 2 bytes, 299, and a quantity of 3, 5,000).
+// An item record with its values from byte 254.
 Octets ItemRecord(const Octets& values = {0x2B, 0x01, 0x88, 0x13, 0x00}) {
-    Octets record(512, 0);
-    const Octets names = {0x11, '!', ' ', 'U', 'N', 'A', 'B', 'C', 0x1B, 'W' | 0x80, 'i', 'd', 'g', 'e', 't', 0};
-    std::copy(names.begin(), names.end(), record.begin());
-    std::copy(values.begin(), values.end(), record.begin() + 254);
-    return record;
+    return ejfixtures::ItemRecord(254, values);
 }
 
 class ItemDecoder : public Decoders {
@@ -398,7 +393,7 @@ protected:
     int Run() { return journal.fEJ_RetrieveItems(&item, 664, &configFollows); }
 };
 
-const Octets ITEM_TEXT = {0x11, '!', ' ', 'U', 'N', 'A', 'B', 'C', 0x1B, 'W' | 0x80, 'i', 'd', 'g', 'e', 't', 0};
+const Octets ITEM_TEXT = ejfixtures::ItemNames();
 
 TEST_F(ItemDecoder, OutsideCompactModeTheTextGoesBeforeTheValues) {
     CheckUnits({"item", {{664, 1, ItemRecord()}}, [&] { return Run(); },

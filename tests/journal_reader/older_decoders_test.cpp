@@ -8,6 +8,7 @@
 #include <string>
 
 #include "journal_fixture.h"
+#include "journal_records.h"
 
 using namespace ejfw;
 using ejtest::Dword;
@@ -295,17 +296,9 @@ protected:
         reader->CurrentMemory().fiscalization.uchQuantityDecimals = 2;
         reader->UnitPriceDecimalsByte() = 2;
     }
-    static Octets Record(size_t valuesAt) {
-        Octets record(512, 0);
-        const Octets names = {0x11, '!', ' ', 'U', 'N', 'A', 'B', 'C', 0x1B, 'W' | 0x80, 'i', 'd', 'g', 'e', 't', 0};
-        std::copy(names.begin(), names.end(), record.begin());
-        const Octets values = {0x2B, 0x01, 0x88, 0x13, 0x00};
-        std::copy(values.begin(), values.end(), record.begin() + valuesAt);
-        return record;
-    }
 };
 
-const Octets OLDER_ITEM_TEXT = {0x11, '!', ' ', 'U', 'N', 'A', 'B', 'C', 0x1B, 'W' | 0x80, 'i', 'd', 'g', 'e', 't', 0};
+const Octets OLDER_ITEM_TEXT = ejfixtures::ItemNames();
 
 TEST_F(OlderItems, ValuesAtTheBoardsPosition) {
     struct Case {
@@ -314,7 +307,7 @@ TEST_F(OlderItems, ValuesAtTheBoardsPosition) {
     } cases[] = {{2, 254}, {1, 255}};
     for (const Case& c : cases) {
         reader->vSetBoardType(c.board);
-        CheckUnits({"older item", {{664, 1, Record(c.valuesAt)}},
+        CheckUnits({"older item", {{664, 1, ejfixtures::ItemRecord(c.valuesAt)}},
                     [&] { return journal.fEJ_RetrieveItems(&item, 664); },
                     {OLDER_ITEM_TEXT, {0x2B, 0x01}, {0x88, 0x13, 0x00}}, 0});
         EXPECT_STREQ(code, "ABC");

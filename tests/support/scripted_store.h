@@ -96,7 +96,7 @@ public:
         if (at_ >= records.size()) return 1;
         if (!current_) return 2;
         const ScriptedRecord& r = records[at_];
-        std::memcpy(buffer, r.bytes.data(), std::min<size_t>(size, r.bytes.size()));
+        std::copy_n(r.bytes.begin(), std::min<size_t>(size, r.bytes.size()), buffer);
         if (r.type == 1) lastNode_ = r.itemNode;
         placeAt(at_ + 1);
         return r.bytes.size() > size ? 3 : 0;
@@ -121,7 +121,7 @@ public:
         if (number == 0 || number > blocks.size()) return 2;
         const std::vector<uint8_t>& block = blocks[number - 1];
         *length = static_cast<uint16_t>(block.size());
-        std::memcpy(buffer, block.data(), std::min<size_t>(size, block.size()));
+        std::copy_n(block.begin(), std::min<size_t>(size, block.size()), buffer);
         return block.size() > size ? 1 : 0;
     }
     uint8_t num_registered_templates(uint8_t type, uint16_t* count) {
@@ -135,7 +135,7 @@ public:
         const auto found = structures.find(address);
         if (found == structures.end()) return 138;
         const size_t n = std::min<size_t>(found->second.size(), 254);
-        std::memcpy(buffer, found->second.data(), n);
+        std::copy_n(found->second.begin(), n, buffer);
         const auto nul = std::find(found->second.begin(), found->second.begin() + n, 0);
         *length = static_cast<uint16_t>(nul == found->second.begin() + n ? n : nul - found->second.begin() + 1);
         return 0;
