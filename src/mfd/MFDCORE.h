@@ -564,6 +564,8 @@ private:
     };
     const char* pszSlipMeansName(const STSLIP& s) const;
     long long llSlipPayment(const STSLIP& s) const;
+    bool bSlipOrderKnown(const STSLIP& s) const;
+    int iSlipMeans(const STSLIP& s) const;
     void vPrintSlip(const STSLIP& s, bool reversal, bool reprint, int coo);
     void vPrintKeptSlipLines();
     void vClearSlipLines();
