@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "mfd/MFDCORE.h"
+#include "mfd_bench_images.h"
 #include "mfd_image.h"
 #include "writers/DOCGEN.h"
 
@@ -101,6 +102,22 @@ BENCHMARK(BM_MfdWalk)->Unit(benchmark::kMillisecond);
 
 void BM_MfdCoupons(benchmark::State& state) { walk(state, imagePath(64, couponPiece, "coupons.bin")); }
 BENCHMARK(BM_MfdCoupons)->Unit(benchmark::kMillisecond);
+
+// The images of the end-to-end benchmark (mfd_files_bench.cpp) over the
+// null fan-out.
+void BM_MfdTableCoupons(benchmark::State& state) {
+    const std::string path = imagePath(0, nullptr, "table_coupons.bin");
+    mfdbench::writeImage(path, static_cast<int>(state.range(0)), false, mfdbench::coupon);
+    walk(state, path);
+}
+BENCHMARK(BM_MfdTableCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MfdReceipts(benchmark::State& state) {
+    const std::string path = imagePath(0, nullptr, "receipts.bin");
+    mfdbench::writeImage(path, static_cast<int>(state.range(0)), true, mfdbench::receipt);
+    walk(state, path);
+}
+BENCHMARK(BM_MfdReceipts)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
