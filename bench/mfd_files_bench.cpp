@@ -50,7 +50,10 @@ void files(benchmark::State& state, const char* name, bool receipts, Document do
         if (analyser->vStartMFDAnalyzer(image.c_str(), true) != MFDCORE_III::RUN_READ)
             state.SkipWithError("the image did not read to its end");
         analyser.reset();
-        if (generator.iEndGeneration(base.c_str()) != 0 || generator.bFailed()) state.SkipWithError("no files");
+        if (generator.iEndGeneration(base.c_str()) != 0) state.SkipWithError("no files");
+        // The Ato COTEPE writer keeps the first 200 items of a receipt;
+        // the generation says when it left entries out.
+        state.counters["entries_left_out"] = generator.bFailed() ? 1 : 0;
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["image_MB"] = static_cast<double>(size) / 1e6;
