@@ -179,13 +179,21 @@ TEST_F(DocumentTest, ChangeCountsOutsideTheCashWithdrawalAndTheCashFloat) {
         EXPECT_EQ(third().stDaily.llChange, c.change);
         EXPECT_EQ(third().stDocPayments.llDocChange, c.change);
     }
-    // A receipt on the cash withdrawal without payment: its Total, no change.
-    ImageBuilder withdrawal;
-    withdrawal.nonFiscalItem(1, 5000);
-    EXPECT_EQ(runThirdWith(thirdReceipt(withdrawal)), 0);
-    EXPECT_EQ(argsOf("vESPPrintTotal").size(), 1u);
-    EXPECT_TRUE(argsOf("vESPPrintChange").empty());
-    EXPECT_EQ(third().stDaily.llChange, 0);
+    // Receipts without payment, or paid short: their Total, no change (the
+    // day's change never takes a negative one).
+    for (const int totalizer : {1, RECEIVING}) {
+        SCOPED_TRACE(totalizer);
+        for (const bool paid : {false, true}) {
+            ImageBuilder unpaid;
+            unpaid.nonFiscalItem(totalizer, 5000);
+            if (paid) unpaid.payment(1, 3000);
+            EXPECT_EQ(runThirdWith(thirdReceipt(unpaid)), 0);
+            EXPECT_EQ(argsOf("vESPPrintTotal").size(), 1u);
+            EXPECT_TRUE(argsOf("vESPPrintChange").empty());
+            EXPECT_EQ(third().stDaily.llChange, 0);
+            EXPECT_EQ(third().stDocPayments.llDocChange, 0);
+        }
+    }
 }
 
 TEST_F(DocumentTest, VoidsInAReceipt) {
