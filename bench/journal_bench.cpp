@@ -9,116 +9,20 @@
 // iteration records one more item of that ticket.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ftw.h>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
-#include "link/utils.h"
+#include "journal_day.h"
 #include "writers/CotepeMfdInd.h"
-#include "writers/JournalGuard.h"
 #include "writers/JournalLayout.h"
 
 namespace {
 
-constexpr int ITEMS_PER_TICKET = 20;
-constexpr int PAYMENTS_PER_TICKET = 2;
-constexpr char WORK[] = "PRN/Temp/";
-constexpr char JOURNAL[] = "PRN/Temp/temp_ctp.dat";
-constexpr char GUARD[] = "PRN/Temp/temp_jornal_info.dat";
-
-template <class Record>
-void append(std::vector<uint8_t>& out, char tag, const Record& record, size_t size) {
-    uint8_t bytes[journal::TICKET_SIZE];
-    journal::vEncode(record, bytes);
-    out.push_back(static_cast<uint8_t>(tag));
-    out.insert(out.end(), bytes, bytes + size);
-}
-
-// The log of a day of `items` items.
-std::vector<uint8_t> busyDayLog(int items) {
-    std::vector<uint8_t> log;
-    for (int coo = 1, sold = 0; sold < items; ++coo) {
-        journal::TicketRecord ticket;
-        std::memset(&ticket, 0, sizeof ticket);
-        ticket.coo = coo;
-        ticket.ccf = coo;
-        std::memcpy(ticket.date, "20240131", 8);
-        ticket.voided = 'N';
-        append(log, journal::TAG_COUPON, ticket, journal::TICKET_SIZE);
-        for (int n = 1; n <= ITEMS_PER_TICKET && sold < items; ++n, ++sold) {
-            journal::ItemRecord item;
-            std::memset(&item, 0, sizeof item);
-            item.number = n;
-            journal::vCopyField(item.description, sizeof item.description, "PRODUTO DE TESTE");
-            item.quantity = 1000;
-            item.unitPrice = 199;
-            item.total = 199;
-            item.status = 'N';
-            append(log, journal::TAG_COUPON_ITEM, item, journal::ITEM_SIZE);
-        }
-        for (int p = 0; p < PAYMENTS_PER_TICKET; ++p) {
-            journal::PaymentRecord payment;
-            std::memset(&payment, 0, sizeof payment);
-            journal::vCopyField(payment.name, sizeof payment.name, "Dinheiro");
-            payment.amount = 1000;
-            payment.status = 'N';
-            append(log, journal::TAG_PAYMENT, payment, journal::PAYMENT_SIZE);
-        }
-    }
-    return log;
-}
+using namespace benchday;
 
 bool writeBusyJournal(int items) {
-    const std::vector<uint8_t> log = busyDayLog(items);
     journal::JournalHeader header;
     header.vInitialise("03.01.00");
     header.vSetText(journal::header::JOURNAL_DATE, "20240131");
-    header.vSetU32(journal::header::LOG_END, static_cast<uint32_t>(journal::LOG_BASE + log.size()));
-    std::vector<uint8_t> image(journal::LOG_BASE, 0);
-    std::memcpy(image.data(), header.bytes(), journal::HEADER_SIZE);
-    image.insert(image.end(), log.begin(), log.end());
-    FILE* f = std::fopen(JOURNAL, "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    if (std::fclose(f) != 0 || !written) return false;
-
-    // The guard the journal itself would have left: the masked digest of
-    // the whole file between random bytes.
-    uint8_t digest[journal::DIGEST_SIZE];
-    uint8_t block[journal::GUARD_SIZE];
-    journal::JournalFile file;
-    if (!file.bOpen(JOURNAL, false) || !file.bDigest(digest)) return false;
-    journal::vMakeGuardBlock(digest, block);
-    return journal::bWriteGuardBlock(GUARD, block);
+    return bWriteJournal(header, busyDayLog(items, "20240131"));
 }
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// A temporary working directory for one benchmark run.
-class WorkDirectory {
-public:
-    WorkDirectory() {
-        char pattern[] = "/tmp/journal_bench.XXXXXX";
-        if (mkdtemp(pattern) == nullptr || getcwd(previous, sizeof previous) == nullptr || chdir(pattern) != 0)
-            return;
-        path = pattern;
-        ready = iCreatePath(WORK) == 0;
-    }
-    ~WorkDirectory() {
-        if (path.empty()) return;
-        if (chdir(previous) == 0) nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    bool bReady() const { return ready; }
-
-private:
-    char previous[4096] = "";
-    std::string path;
-    bool ready = false;
-};
 
 void BM_RecordOneItem(benchmark::State& state) {
     const int dayItems = static_cast<int>(state.range(0));
@@ -128,7 +32,7 @@ void BM_RecordOneItem(benchmark::State& state) {
         return;
     }
     C_COTEPE_MFD_IND journal;
-    journal.iSetPathsAndFile("./", "PRN/", WORK, JOURNAL);
+    journal.iSetPathsAndFile("./", PRINTER, WORK, JOURNAL);
     if (!journal.bGuardMatched()) {
         state.SkipWithError("the busy day is not vouched for by its guard");
         return;
@@ -149,7 +53,7 @@ void BM_RecordOneItem(benchmark::State& state) {
     }
     if (!journal.bGuardMatched() || journal.header().bInconsistent()) state.SkipWithError("journal damaged");
     state.counters["journal_MB"] =
-        static_cast<double>(journal::LOG_BASE + busyDayLog(dayItems).size()) / (1024.0 * 1024.0);
+        static_cast<double>(journal::LOG_BASE + busyDayLog(dayItems, "20240131").size()) / (1024.0 * 1024.0);
 }
 
 BENCHMARK(BM_RecordOneItem)->Arg(0)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
 // Speed of the MFD analyser's walk over large third-generation images,
 // through the DOCGEN double with recording off (no writer work): one holds
 // a reading header, then serializations, fiscalizations and error events
-// over many windows; the other a day of fiscal coupons with items,
-// adjustments, voids and payments. Reports bytes per second and the
-// process's peak resident set. The baseline of the end-to-end analyser
-// benchmark.
+// over many windows; another a day of fiscal coupons with items,
+// adjustments, voids and payments; the last days of openings, coupons, X
+// reports and Z reductions with their report bodies. Reports bytes per
+// second and the process's peak resident set. The baseline of the
+// end-to-end analyser benchmark.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -13,6 +14,7 @@
 #include <ftw.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "mfd/MFDCORE.h"
@@ -46,6 +48,24 @@ void couponPiece(mfdimage::ImageBuilder& piece, int i) {
     piece.adjustment(false, true, false, 1000).itemDesignation(3).itemVoid(mfdimage::ITEM_VOID, 5);
     piece.partialVoid(10, 500, 2, true, false, false, 1000, 2).adjustment(false, false, true, 37);
     piece.textLine("VOLTE SEMPRE").payment(1, 3000).payment(2, 3000).couponEnd(8421, i % 86400);
+}
+
+// A day: its opening, twenty coupons of one item, an X report and a Z
+// reduction, each report with a whole body.
+void dayPiece(mfdimage::ImageBuilder& piece, int i) {
+    if (i == 0) piece.serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    const uint32_t coo = static_cast<uint32_t>(i * 23 % 999000 + 1);
+    const uint32_t crz = static_cast<uint32_t>(i % 3000);
+    const std::vector<uint64_t> totals = {20000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    mfdimage::ReportFrame frame;
+    piece.openDay(frame, mfdimage::sampleBodyThird({coo, crz, 1, 0, 0, 0, 0, 0, 0, 0}));
+    for (int n = 0; n < 20; ++n) {
+        mfdimage::Sale sale;
+        sale.unitPrice = 1000;
+        piece.couponStart(8421, 36000 + n).sale(sale).payment(1, 1000).couponEnd(8421, 36000 + n);
+    }
+    piece.xReport(frame, mfdimage::sampleBodyThird({coo + 21, crz, 1, 0, 0, 0, 0, 0, 0, 0}, totals));
+    piece.zReduction(frame, mfdimage::sampleBodyThird({coo + 22, crz + 1, 1, 0, 0, 0, 0, 0, 0, 0}, totals));
 }
 
 // The image of about `megabytes` MB made of the piece, written once into a
@@ -118,6 +138,9 @@ void BM_MfdReceipts(benchmark::State& state) {
     walk(state, path);
 }
 BENCHMARK(BM_MfdReceipts)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_MfdDays(benchmark::State& state) { walk(state, imagePath(64, dayPiece, "days.bin")); }
+BENCHMARK(BM_MfdDays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,29 @@
  *       "temp_ctp.ERR.1", ".2", ...).
  *   ./<serial>/Temp/temp_jornal_info.dat
  *       the journal's guard, rewritten whenever the journal changes.
+ *   ./ZA0<s>.<d>, ./ZA0<s>.<d>.TXT, ./<n><t>DDMMYYYY.txt, ./Sintegra_DDMMYYYY.txt
+ *       the day's Ato COTEPE file (whole, or its detail part alone), PAF-ECF
+ *       file and Sintegra file made from the day journal (<s> the last five
+ *       characters of the serial number, <d> one character each for the
+ *       day, month and two-digit year, <n><t> the national ECF code and the
+ *       last 14 characters of the serial number, or the whole serial number
+ *       without a national code): made under temporary names in
+ *       ./<serial>/Temp/ and renamed here over earlier files only when every
+ *       one of them was made. Names whose parts are not letters and digits
+ *       are refused, with nothing written.
+ *   ./<serial>/temp_ctp.log
+ *       appended to at each generation of the day's files: the success
+ *       entry, or the entry that says why the files were not made.
+ *   ./<serial>/ZADAT<s><d>.zip, ./<serial>/ZADAT_ERRO_YYYYMMDD.ZIP
+ *       the archives of finished day journals (by the zip program; the
+ *       archive is tested with "unzip -tqq" before the journal is removed).
+ *       A journal whose archive cannot be made or tested is kept beside it
+ *       as "ZADAT<s><d>_N.dat", N the first free number.
+ *   day files of an Ato COTEPE split: "<base>_NNNN.txt" (NNNN the CRZ) or
+ *       per-day names "ZA0<s>.<d>" ("_01", "_02" for further Z reductions
+ *       of the same name), beside an input given with an absolute path and
+ *       in "./" otherwise; written under temporary names and renamed over
+ *       earlier files only when the whole split succeeded.
  *   ./za_linux.dat, ./<serial>/vat_table.dat, ./<serial>/decimal_places.dat
  *       agent mode only: the printer folder shared by short-lived processes
  *       (taken for 180 seconds, then refreshed from the printer) and the
@@ -107,8 +130,10 @@
  * was); the built-in key is not used then. Nothing of the key is logged.
  * The library starts the Info-ZIP "zip" program with posix_spawnp: no
  * shell, found on PATH, with the caller's environment (from which zip takes
- * its ZIPOPT and ZIP options) and none of the caller's descriptors above
- * standard error (with glibc 2.34 or later); the call waits for it to end.
+ * its ZIPOPT and ZIP options; the day journal's archiving leaves ZIPOPT,
+ * ZIP, UNZIPOPT and UNZIP out, for zip and for the "unzip" that tests the
+ * archive) and none of the caller's descriptors above standard error (with
+ * glibc 2.34 or later); the call waits for it to end.
  */
 #ifndef ZAVROFISCAL_H
 #define ZAVROFISCAL_H

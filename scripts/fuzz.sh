@@ -4,7 +4,7 @@
 # seed corpus (the corpus in the tree is not changed; new inputs stay in a
 # temporary folder). A target that fails leaves its input in build/fuzz/crashes/.
 # The MFD analyser's target, whose inputs are whole images, runs four times
-# as long as the others.
+# as long as the others. Targets run side by side, one per job.
 #   scripts/fuzz.sh [seconds per target, default 20] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,18 +19,36 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
 
-mkdir -p build/fuzz/crashes
-status=0
-for target in "${targets[@]}"; do
+mkdir -p build/fuzz/crashes build/fuzz/logs
+
+# One target's run; its report goes to its own log, printed when it ends.
+fuzz_one() {  # target
+  local target=$1 corpus target_seconds=$seconds
   corpus=$(mktemp -d)
   cp -r "tests/fuzz/corpus/$target/." "$corpus/"
-  target_seconds=$seconds
   if [ "$target" = mfd_fuzz ]; then target_seconds=$((seconds * 4)); fi
-  echo "== fuzzing $target for ${target_seconds}s"
-  if ! (cd build/fuzz && "./tests/fuzz/$target" -max_total_time="$target_seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="crashes/$target-" "$corpus" 2>&1 | tail -n 12); then
-    status=1
-  fi
+  local result=0
+  (cd build/fuzz && "./tests/fuzz/$target" -max_total_time="$target_seconds" -timeout=10 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="crashes/$target-" "$corpus") >"build/fuzz/logs/$target.log" 2>&1 || result=1
   rm -rf "$corpus"
+  echo "== fuzzed $target for ${target_seconds}s"
+  tail -n 12 "build/fuzz/logs/$target.log"
+  return $result
+}
+
+# The targets run side by side, as many at a time as there are jobs.
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status

@@ -209,6 +209,23 @@ constexpr uint8_t DETAIL_END_LOST = 57;       // a stream whose start holds data
 constexpr uint8_t DETAIL_INDEX_TREE = 80;     // a tree number other than 0 and 1
 constexpr uint8_t DETAIL_EQUAL_KEYS = 81;     // a leaf of 101 equal keys cannot be split
 constexpr uint8_t DETAIL_INDEX_DAMAGED = 82;  // a section of the index log that no sound log holds
+// Dependent records:
+constexpr uint8_t DETAIL_DEPENDENT_MARKER = 64;   // a checkpoint marker where a field or the shared-structure address was due
+// Templates, record access and data blocks:
+constexpr uint8_t DETAIL_TEMPLATE_SCAN = 96;      // a sub-file not opened, a skip off its end, a template record cut short
+constexpr uint8_t DETAIL_ENTRY_FOUND = 97;        // no cache entry for a template a scan found
+constexpr uint8_t DETAIL_ENTRY_WRITTEN = 98;      // no cache entry for a template just written
+constexpr uint8_t DETAIL_ENTRY_READ = 99;         // no cache entry for a template a scan read
+constexpr uint8_t DETAIL_SEARCH_START = 100;      // a search stepped back to the start of the stream
+constexpr uint8_t DETAIL_SEARCH_MARKER = 101;     // skipping a boundary marker met the end of the stream
+constexpr uint8_t DETAIL_SEARCH_RECORD = 102;     // a document-start record cut short by the end or a marker
+constexpr uint8_t DETAIL_KEY_TEMPLATE = 103;      // the first document template could not be read
+constexpr uint8_t DETAIL_KEY_LENGTH = 104;        // its key length could not be read, or is not a key the search can take
+constexpr uint8_t DETAIL_LAST_DOCUMENT = 105;     // the last document does not open with a document-start record
+constexpr uint8_t DETAIL_END_IN_RECORD = 106;     // the end of the stream inside a record, or a step back that did not go back
+constexpr uint8_t DETAIL_STREAM_NOT_OPENED = 108; // a stream asked for before the journal was brought up
+constexpr uint8_t DETAIL_MARKER_IN_RECORD = 111;  // a marker inside a record, or a data block stored under another number
+constexpr uint8_t DETAIL_CURRENT_TEMPLATE = 112;  // the current template could not be read
 // The whole-journal queries:
 constexpr uint8_t DETAIL_ERASE_REFUSED = 109; // the store never erases a journal
 

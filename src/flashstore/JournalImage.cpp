@@ -97,6 +97,13 @@ uint64_t CJournalImage::qwLogicalSize() const {
     return std::max<uint64_t>(qwFileSize, (static_cast<uint64_t>(mapOverlay.rbegin()->first) + 1) * SLOT_SIZE);
 }
 
+std::vector<uint32_t> CJournalImage::overlaySlots() const {
+    std::vector<uint32_t> slots;
+    slots.reserve(mapOverlay.size());
+    for (const auto& entry : mapOverlay) slots.push_back(entry.first);
+    return slots;
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 

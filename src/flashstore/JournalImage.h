@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "flashstore/FlashStatus.h"
 
@@ -80,6 +81,8 @@ public:
     uint32_t dwWindowEnd(uint8_t i) const { return aWindows[i].dwEnd; }
     // Bytes the image reads as written: the file and what the overlay adds past it.
     uint64_t qwLogicalSize() const;
+    // The slots the overlay of a read-only image holds, in order.
+    std::vector<uint32_t> overlaySlots() const;
 
 private:
     struct Window {

@@ -159,6 +159,8 @@ public:
     static uint8_t uchInitOutcome(uint8_t reply, uint8_t* linkstate);
 
     uint8_t uchLinkState() const { return linkstate; }
+    // Sectors read through ejflash_readsection since the object was made.
+    uint32_t dwSectorReads() const { return dwSectorReadCount; }
     bool bLargePage() const { return largepage; }
     uint16_t wAnnouncedIndexBlock() const { return ndxblock; }
 
@@ -228,6 +230,9 @@ public:
     uint8_t ejfile_wrbuf_flush(uint32_t* endaddr);
     uint8_t ejfile_wrbuf_length(uint32_t stream, uint16_t type, uint16_t length, uint8_t header[2]);
     uint8_t ejfile_wrbuf_updcheck(record* cur);
+    // Whether a write of `total` bytes (headers and markers included) at a
+    // stream's end spans fewer than 32 sectors, as one write must.
+    bool bWriteFits(uint32_t stream, uint32_t total) const;
 
     // The checkpoint table of a stream as its block trailer lays it out.
     const uint8_t* checkpointTable(uint32_t stream) const;
@@ -287,6 +292,7 @@ private:
     uint8_t uchEndRecord(record* cur, uint8_t close);
     uint8_t uchRecordFailure(record* cur, uint8_t status);
     uint8_t uchWriteStaging(uint32_t descriptorBytes);
+    static uint32_t dwSectorsToCome(uint32_t address, uint32_t total, uint16_t limit);
     uint8_t uchStartPrevious(record* cur, uint32_t at, uint32_t* start);
     uint8_t uchCreateStream(uint32_t stream);
     uint8_t uchRecoverStream(uint32_t stream);
@@ -344,6 +350,7 @@ private:
     uint8_t linkstate = 0;
     bool eccon = false;
     uint16_t ndxblock = 0;
+    uint32_t dwSectorReadCount = 0;
 };
 
 }  // namespace flashstore

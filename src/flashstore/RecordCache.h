@@ -84,6 +84,10 @@ public:
     // Templates the fast table knows of a sub-file (0 for other numbers).
     uint16_t wTemplatesOf(uint32_t file) const;
     const TemplatePlace* place(uint32_t file, uint16_t ref) const;
+    // Lookups by number and by ordinal since the start: answered by an
+    // entry (hits), or through the fast table or not at all (misses).
+    uint32_t dwHits() const { return dwHitCount; }
+    uint32_t dwMisses() const { return dwMissCount; }
 
 private:
     void vUnlink(cacheentry* entry);
@@ -103,6 +107,8 @@ private:
     TemplatePlace aPlaces[SUBFILE_GROUPS][SUBFILE_TEMPLATES];
     uint16_t awTemplates[SUBFILE_GROUPS] = {};
     cacheentry* pCurrent = nullptr;
+    uint32_t dwHitCount = 0;
+    uint32_t dwMissCount = 0;
 };
 
 }  // namespace flashstore

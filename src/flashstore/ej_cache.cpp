@@ -126,6 +126,7 @@ uint8_t CRecordCache::ejcache_init() {
         vEmpty(&e);
     }
     pCurrent = nullptr;
+    dwHitCount = dwMissCount = 0;
     std::memset(aPlaces, 0, sizeof aPlaces);
     std::memset(awTemplates, 0, sizeof awTemplates);
     record* cur = j.ejfile_open(FILE_TEMPLATES);
@@ -189,8 +190,10 @@ cacheentry* CRecordCache::ejcache_findtype(uint32_t file, uint16_t number) {
         if (e.file != file || wTemplateNumber(e) != number) continue;
         if ((e.flags & CACHE_NOT_READ) && uchLoad(&e) != JOURNAL_DONE) return nullptr;
         vToHeadOfOwnList(&e);
+        ++dwHitCount;
         return &e;
     }
+    ++dwMissCount;
     const TemplatePlace* group = aPlaces[wGroup(file)];
     const uint16_t count = awTemplates[wGroup(file)];
     uint16_t ref = 0;
@@ -208,8 +211,10 @@ cacheentry* CRecordCache::ejcache_findref(uint32_t file, uint16_t ref) {
     for (cacheentry& e : aEntries) {
         if (e.file != file || e.ref != ref) continue;
         vToHeadOfOwnList(&e);
+        ++dwHitCount;
         return &e;
     }
+    ++dwMissCount;
     const TemplatePlace* at = place(file, ref);
     if (at == nullptr) return nullptr;
     cacheentry* entry = ejcache_new(file, ref, at->dwAddress, CACHE_NOT_READ, 0, nullptr);

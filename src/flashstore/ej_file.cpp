@@ -193,8 +193,16 @@ uint8_t CJournalSide::uchWalk(record* cur, uint16_t n, uint16_t* consumed, Visit
     *consumed = 0;
     uint8_t status = get_data(cur);
     if (status != JOURNAL_DONE) return status;
-    const uint32_t offset = cur->curaddr & STREAM_OFFSET_MASK;
-    if (offset >= cur->limit) return uchFail(cur, DETAIL_OUTSIDE_AREA);
+    uint32_t offset = cur->curaddr & STREAM_OFFSET_MASK;
+    if (offset == cur->limit) {
+        // A read that stopped on the last byte of the block's data area (a
+        // text's 0 byte, a difference): the next byte is in the next block.
+        status = uchFollowLink(cur, cur->bufaddr, wReadU16(cur->rdbuf + LINK_IN_SECTOR), &cur->curaddr);
+        if (status == JOURNAL_DONE) status = get_data(cur);
+        if (status != JOURNAL_DONE) return status;
+        offset = cur->curaddr & STREAM_OFFSET_MASK;
+    }
+    if (offset > cur->limit) return uchFail(cur, DETAIL_OUTSIDE_AREA);
     uint32_t sectorRoom = SECTOR_DATA - (cur->curaddr & STREAM_SECTOR_MASK);
     uint32_t blockRoom = cur->limit - offset;
     for (;;) {

@@ -102,6 +102,20 @@ uint8_t CJournalSide::ejfile_wrbuf_chkpnt(uint8_t* destination, uint32_t stream,
 // ---------------------------------------------------------------------------
 // The write buffer
 
+// The sectors after the first that a write of `total` bytes from `address`
+// fills; one that reaches the data limit also carries the block's trailer
+// and the next block's back link.
+uint32_t CJournalSide::dwSectorsToCome(uint32_t address, uint32_t total, uint16_t limit) {
+    uint32_t span = total;
+    if ((address & STREAM_OFFSET_MASK) + total >= limit) span += STREAM_BLOCK + STREAM_BACK_LINK - limit;
+    return ((address & STREAM_SECTOR_MASK) + span) >> 9;
+}
+
+bool CJournalSide::bWriteFits(uint32_t stream, uint32_t total) const {
+    const record* cur = const_cast<CJournalSide*>(this)->pCursor(stream);
+    return total <= 0xFFFF && dwSectorsToCome(cur->endaddr, total, cur->limit) < MAX_SECTORS;
+}
+
 uint8_t CJournalSide::ejfile_wrbuf_start(record* cur, uint16_t total, uint8_t* stage) {
     const uint32_t stream = cur->file & 0xC0;
     ejblock_watermark(stream);
@@ -113,9 +127,7 @@ uint8_t CJournalSide::ejfile_wrbuf_start(record* cur, uint16_t total, uint8_t* s
     wb.wb_limit = cur->limit;
     wb.wb_left = total;
     wb.wb_start = static_cast<uint16_t>(wb.wb_addr & STREAM_SECTOR_MASK);
-    uint32_t span = total;
-    if ((wb.wb_addr & STREAM_OFFSET_MASK) + total >= cur->limit) span += STREAM_BLOCK + STREAM_BACK_LINK - cur->limit;
-    const uint32_t sectors = ((wb.wb_addr & STREAM_SECTOR_MASK) + span) >> 9;
+    const uint32_t sectors = dwSectorsToCome(wb.wb_addr, total, cur->limit);
     if (sectors >= MAX_SECTORS) {
         uchDetail = DETAIL_WRITE_SPAN;
         return JOURNAL_INTERNAL_ERROR;

@@ -261,6 +261,7 @@ uint8_t CJournalSide::uchCheckedRead(uint8_t status, uint8_t verdict, uint32_t a
 }
 
 uint8_t CJournalSide::ejflash_readsection(uint32_t address, uint8_t* buffer) {
+    ++dwSectorReadCount;
     uint8_t reply = 0;
     uint8_t status = uchSendSector(CMD_SETRDSECT, ejblock_remapped(address) >> 9, &reply);
     if (status == JOURNAL_DONE && reply != 0) {

@@ -1,9 +1,12 @@
 // Store start-up and the whole-journal queries: ejmain_init brings the
 // journal-side layers up over the image one after the other, and the
 // queries answer the journal's size, status, format version and module id;
-// the erase is always refused.
+// the erase is always refused. The journal's templates, records and data
+// blocks are compiled within this file (the .inc files included at its end).
 #include <cstring>
+#include <utility>
 
+#include "flashstore/SectorSpare.h"
 #include "flashstore/ZavroBios.h"
 
 using namespace flashstore;
@@ -28,7 +31,9 @@ uint8_t CZavroBios<Generation>::ejmain_init() {
     pRecordCursor = nullptr;
     uchRecordPendingFlag = 0;
     wDocumentKeyLength = KEY_LENGTH_UNKNOWN;
+    rectypefound = false;
     ejhash_init();
+    ejdep_init();
     uchJournalStatus = clsJournal.ejfile_init();
     if (uchJournalStatus != JOURNAL_DONE && uchJournalStatus != JOURNAL_FULL) return uchJournalStatus;
     const uint8_t cache = clsCache.ejcache_init();
@@ -97,6 +102,62 @@ void CZavroBios<Generation>::get_CF_ID(uint8_t* text) const {
     std::memcpy(text, clsJournal.formatHeader() + FORMAT_MODULE_ID, FORMAT_MODULE_ID_SIZE);
     text[FORMAT_MODULE_ID_SIZE] = 0;
 }
+
+// ---------------------------------------------------------------------------
+// Journal state as the journal's parts below use it
+
+template <class Generation>
+uint8_t CZavroBios<Generation>::uchFail(uint8_t detail) {
+    uchDetail = detail;
+    return JOURNAL_INTERNAL_ERROR;
+}
+
+// A marker or the end of a stream met inside an operation: damage with the
+// detail of the place (generation 3), or the status as it is (generation 2).
+template <class Generation>
+uint8_t CZavroBios<Generation>::uchDamage(uint8_t status, uint8_t detail) {
+    if constexpr (Generation::DAMAGE_DETAILED)
+        return uchFail(detail);
+    else
+        return status;
+}
+
+// The journal has no room: the index is marked full and the journal status
+// becomes 2 (unless a failure is recorded already).
+template <class Generation>
+uint8_t CZavroBios<Generation>::uchJournalFull() {
+    clsIndex.ejindex_markfull();
+    fatal_error(JOURNAL_FULL);
+    return JOURNAL_FULL;
+}
+
+// A failed index insertion: 2 (and, where the generation says so, 243)
+// marks the journal full; the insertion's own code is answered.
+template <class Generation>
+uint8_t CZavroBios<Generation>::uchIndexFailure(uint8_t status, bool full243) {
+    if (status == JOURNAL_FULL || (full243 && status == EJ_MODULE_FULL)) uchJournalFull();
+    return status;
+}
+
+// A stream's cursor, reset; none (error detail 108) before the journal is up.
+template <class Generation>
+record* CZavroBios<Generation>::pOpenStream(uint32_t stream) {
+    record* cur = bReadable() ? clsJournal.ejfile_open(stream) : nullptr;
+    if (cur == nullptr) uchDetail = DETAIL_STREAM_NOT_OPENED;
+    return cur;
+}
+
+template <class Generation>
+void CZavroBios<Generation>::vRaiseHighWaterTo(uint32_t address) {
+    if constexpr (Generation::HAS_DATA_HIGH_WATER) vRaiseDataHighWater(address);
+}
+
+// The journal proper, compiled here so that each generation is instantiated
+// once for all its parts.
+#include "flashstore/ej_template.inc"
+#include "flashstore/ej_dep.inc"
+#include "flashstore/ej_record.inc"
+#include "flashstore/ej_data.inc"
 
 template class CZavroBios<GenerationII>;
 template class CZavroBios<GenerationIII>;

@@ -9,6 +9,7 @@ Logger clsLog;
 char szLogMessage[LOG_MESSAGE_SIZE];
 char chLoggerAction = 0;
 CZavroInterface clsZavroInterface;
+CotepeBreaker clsCotepeBreaker;
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "link/LogUtils.h"
 #include "link/PrinterCommands.h"
 #include "link/selector.h"
+#include "writers/CotepeBreaker.h"
 #include "writers/CotepeMfdInd.h"
 #include "zavrofiscal.h"
 
@@ -41,6 +42,9 @@ extern char chLoggerAction;
 
 class CZavroInterface;
 extern CZavroInterface clsZavroInterface;
+// The Ato COTEPE splitter of the split exports, built right after the
+// interface object.
+extern CotepeBreaker clsCotepeBreaker;
 
 // ---------------------------------------------------------------------------
 // Shared types

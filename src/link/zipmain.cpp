@@ -1,7 +1,9 @@
+// Running the ZIP archiver's programs without a shell.
 #include "link/zipmain.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -9,8 +11,37 @@
 
 extern char** environ;
 
-int zipmain(int argc, const char* const* argv) {
-    if (argc < 1 || argv == nullptr) return -1;
+namespace {
+
+// True when the environment entry ("NAME=value") sets one of the names.
+bool bNamesDropped(const char* entry, const char* const* dropped) {
+    for (; dropped != nullptr && *dropped != nullptr; ++dropped) {
+        const size_t n = std::strlen(*dropped);
+        if (std::strncmp(entry, *dropped, n) == 0 && entry[n] == '=') return true;
+    }
+    return false;
+}
+
+// The caller's environment without the dropped names, as a null-ended list
+// (allocated; the strings stay the environment's).
+char** ppEnvironmentWithout(const char* const* dropped) {
+    size_t count = 0;
+    while (environ != nullptr && environ[count] != nullptr) ++count;
+    char** list = static_cast<char**>(std::malloc((count + 1) * sizeof(char*)));
+    if (list == nullptr) return nullptr;
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (!bNamesDropped(environ[i], dropped)) list[kept++] = environ[i];
+    list[kept] = nullptr;
+    return list;
+}
+
+}  // namespace
+
+int zipmain(int argc, const char* const* argv) { return iRunArchiverTool("zip", argc, argv, nullptr); }
+
+int iRunArchiverTool(const char* program, int argc, const char* const* argv, const char* const* dropped) {
+    if (program == nullptr || argc < 1 || argv == nullptr) return -1;
     for (int i = 0; i < argc; ++i)
         if (argv[i] == nullptr) return -1;
 
@@ -34,11 +65,16 @@ int zipmain(int argc, const char* const* argv) {
     }
 #endif
 
-    // The program is looked up on PATH and gets the caller's environment,
-    // from which zip takes its ZIPOPT and ZIP options.
+    // The program is looked up on PATH and gets the caller's environment
+    // (less the dropped names), from which zip takes its ZIPOPT and ZIP
+    // options and unzip its UNZIP and UNZIPOPT options.
+    char** environment = ppEnvironmentWithout(dropped);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "zip", actionsUsed, nullptr, list, environ);
+    const int spawned = environment == nullptr
+                            ? -1
+                            : posix_spawnp(&pid, program, actionsUsed, nullptr, list, environment);
     if (actionsUsed != nullptr) posix_spawn_file_actions_destroy(actionsUsed);
+    std::free(environment);
     std::free(list);
     if (spawned != 0) return -1;
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "crypto/clock.h"
+#include "mfd/MFDReportCodes.h"
 #include "writers/DOCGEN.h"
 
 namespace {
@@ -274,19 +275,27 @@ bool MFDAnalyser<G>::bCheckSpreadFileConsistence(const char* text, int length) c
 template <class G>
 const typename MFDAnalyser<G>::STREADER* MFDAnalyser<G>::pFindReader(int code) const {
     // The documents whose readers are in place; any other code derails.
+    using namespace mfdreport;
     static const STREADER READERS[] = {
         {CODE_FISCAL_COUPON, CODE_OLDER_FISCAL_COUPON, &MFDAnalyser::GetFiscalTicketData, true},
         {CODE_NON_FISCAL_RECEIPT, CODE_OLDER_NON_FISCAL_RECEIPT, &MFDAnalyser::GetNonFiscalTicketData, true},
         {CODE_CREDIT_DEBIT_SLIP, CODE_OLDER_CREDIT_DEBIT_SLIP, &MFDAnalyser::GetCCDReportData, true},
         {CODE_MANAGER_REPORT, CODE_OLDER_MANAGER_REPORT, &MFDAnalyser::GetManagerReportData, true},
         {CODE_VOID, CODE_OLDER_VOID, &MFDAnalyser::GetVoidTicketData, false},
+        {Z_REDUCTION, OLDER_Z_REDUCTION, &MFDAnalyser::GetReportZData, false},
+        {MEMORY_READING, OLDER_MEMORY_READING, &MFDAnalyser::GetMFReportData, false},
+        {X_REPORT, OLDER_X_REPORT, &MFDAnalyser::GetReportXData, true},
+        {OPEN_DAY, 0, &MFDAnalyser::GetOpenDayData, true},
+        {INTERVENTION_START, OLDER_INTERVENTION_START, &MFDAnalyser::GetTechinicalInData, false},
+        {INTERVENTION_END, 0, &MFDAnalyser::GetTechinicalOutData, true},
         {CODE_SERIALIZATION, 0, &MFDAnalyser::GetSerializationData, false},
         {CODE_FISCALIZATION, 0, &MFDAnalyser::GetFiscalizationData, false},
     };
+    static const STREADER SETTINGS_READER = {SETTINGS, 0, &MFDAnalyser::GetSettingsData, false};
     for (const STREADER& reader : READERS)
         if (reader.iCode == code || (!G::THIRD && reader.iOlderCode != 0 && reader.iOlderCode == code))
             return &reader;
-    return nullptr;
+    return G::THIRD && code == SETTINGS ? &SETTINGS_READER : nullptr;
 }
 
 template <class G>
@@ -313,6 +322,9 @@ typename MFDAnalyser<G>::Step MFDAnalyser<G>::eDispatch(cMFDWindow& window, int 
     const STREADER* reader = pFindReader(code);
     if (reader == nullptr) return Step::DERAIL;
     const int result = (this->*reader->pReader)(window, code);
+    // The printer writes the settings block before it replays documents,
+    // whose texts the end tables hold: they are loaded again.
+    if (G::THIRD && code == mfdreport::SETTINGS) vLoadItemDataBlockTables();
     return reader->bResultUsed && result == 1 ? Step::DERAIL : Step::NEXT;
 }
 
@@ -434,10 +446,13 @@ int MFDAnalyser<G>::iGetECFSerialNumber(const char* path, char* serial) {
 
 // The members defined in the analyser's other parts; the two generations are
 // instantiated once, here, for all of them.
+#include "mfd/MFDDayEvents.inc"
 #include "mfd/MFDEvents.inc"
 #include "mfd/MFDFiscalTicket.inc"
 #include "mfd/MFDFrame.inc"
 #include "mfd/MFDItems.inc"
+#include "mfd/MFDReportBody.inc"
+#include "mfd/MFDReports.inc"
 #include "mfd/MFDTextTables.inc"
 #include "mfd/MFDTicketAdjustments.inc"
 #include "mfd/MFDTicketVoids.inc"

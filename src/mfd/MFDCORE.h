@@ -199,6 +199,30 @@ public:
     // The byte width of a non-fiscal item's amount from its code; 1.
     static int GetNonFiscalItemTemplateLimits(int code, int* width);
 
+    // ---- Reports (mfd/MFDReportBody.inc, mfd/MFDReports.inc) ----
+
+    using Report = ReportXZ<Counters>;
+    // Reads the report body up to an end template and returns 0 with the
+    // cursor back on it; 1, with the cursor just after the code, at a code
+    // it does not know or at a sub-template whose count or index does not
+    // fit the analyser's tables.
+    int GetGeneralReportXData(cMFDWindow& window);
+    int GetReportXData(cMFDWindow& window, int code);
+    int GetReportZData(cMFDWindow& window, int code);
+    int GetMFReportData(cMFDWindow& window, int code);
+    // Fills the report record from the analyser's state and the closing
+    // figures; the movement date and the ISS flag are the caller's.
+    void vPrepareRzRxData(Report* record, int ccdNotIssued, int operationalTime, int fiscalDocTime,
+                          int remainingZ);
+
+    // ---- Day and service events with a report (mfd/MFDDayEvents.inc) ----
+
+    int GetTechinicalInData(cMFDWindow& window, int code);
+    int GetTechinicalOutData(cMFDWindow& window, int code);
+    int GetOpenDayData(cMFDWindow& window, int code);
+    // Third generation only.
+    int GetSettingsData(cMFDWindow& window, int code);
+
     // ---- Counters with no name in the output record ----
 
     int32_t& riDayFirstCOO() { return stCounters.aiFurther[DAY_FIRST_COO]; }
@@ -325,6 +349,86 @@ private:
     // The first and last COO of the requested range, for the header records.
     void vSetHeaderRange(Header& header) const;
 
+    // ---- Report body ----
+
+    // A sub-template's reader: false when its count or index does not fit.
+    using BodyReader = bool (MFDAnalyser::*)(cMFDWindow&);
+    struct STBODYRECORD {
+        int iCode;
+        BodyReader pReader;
+        bool bOlder;  // the older generations know it too
+    };
+    bool bIsBodyEnd(int code) const;
+    const STBODYRECORD* pFindBodyRecord(int code) const;
+    // An amount or a count that a reading of kind 3 skips.
+    void vReadAmount(cMFDWindow& window, int n, long long& into);
+    void vReadCount(cMFDWindow& window, int n, int& into);
+    int iReadListCount(cMFDWindow& window);
+    int iBigEndianField(cMFDWindow& window, int n, bool widthBits);
+    void vNameFixedTotalizers();
+    bool bReadPaymentMeans(cMFDWindow& window);
+    bool bReadSummerTime(cMFDWindow& window);
+    bool bReadNonFiscalTotalizers(cMFDWindow& window);
+    bool bReadManagerReports(cMFDWindow& window);
+    bool bReadGrandTotal(cMFDWindow& window);
+    bool bReadCounters(cMFDWindow& window);
+    bool bReadVatTable(cMFDWindow& window);
+    bool bReadFirmware(cMFDWindow& window);
+    bool bSkipFixedText(cMFDWindow& window);
+    bool bReadMfdSerial(cMFDWindow& window);
+    bool bReadEstablishment(cMFDWindow& window);
+    bool bReadBodyOperator(cMFDWindow& window);
+    bool bReadMfLetter(cMFDWindow& window);
+    bool bSkipUnusedByte(cMFDWindow& window);
+    bool bReadMemoryFlags(cMFDWindow& window);
+    bool bReadHeaderLayout(cMFDWindow& window);
+    bool bReadDailyTotals(cMFDWindow& window);
+    bool bReadMeansAmounts(cMFDWindow& window);
+    bool bReadTotalizerAmounts(cMFDWindow& window);
+    bool bReadReportCounts(cMFDWindow& window);
+    bool bReadDecimals(cMFDWindow& window);
+    bool bReadMunicipalRegistration(cMFDWindow& window);
+    bool bReadJournalDate(cMFDWindow& window);
+    bool bReadKeysId(cMFDWindow& window);
+
+    // ---- Report documents ----
+
+    // The dates and times of a report's opening and closing fields and its
+    // closing figures.
+    struct STREPORTFRAME {
+        int iStartDate = 0;
+        int iStartTime = 0;
+        int iEndDate = 0;
+        int iEndTime = 0;
+        int iOperationalTime = 0;
+        int iFiscalDocTime = 0;
+        int iCcdNotIssued = 0;
+        int iRemainingZ = 0;
+    };
+    // withDate: an older document's long form, whose opening carries its date.
+    void vReadOpeningFields(cMFDWindow& window, bool withDate, STREPORTFRAME& f);
+    void vReadDatedOpening(cMFDWindow& window, STREPORTFRAME& f);
+    // An older end template equal to longEndCode is followed by its date.
+    void vReadClosingFields(cMFDWindow& window, int endCode, int longEndCode, STREPORTFRAME& f);
+    void vReadShortClosingFields(cMFDWindow& window, int endCode, int longEndCode, STREPORTFRAME& f);
+    int iOlderDate(cMFDWindow& window, bool withDate, int status);
+    int iOlderTime(cMFDWindow& window, int status);
+    int iReadOperatorAndFlags(cMFDWindow& window);
+    void vEndTexts(const STREPORTFRAME& f, char (&date)[COTEPE_DATE_SIZE], char (&time)[COTEPE_TIME_SIZE]);
+    void vSaveE16(const char* type, const char* date, const char* time, int key, int crz);
+    void vSaveR06(const char* type, const char* date, const char* time, int key);
+    // E16 and R06 of a report of the current day.
+    void vSaveReportRegisters(const char* type, const STREPORTFRAME& f);
+    int iRatesInUse() const;
+    void vFillReportRates(Report& r) const;
+    void vFillReportLists(Report& r) const;
+    void vPrintReportRecord(int type, Report& r);
+    void vPrintXLikeReport(const STREPORTFRAME& f, const char* title, bool countersBeforeHeader);
+    void vSaveDayTotalizers();
+    void vCloseDay(const STREPORTFRAME& f);
+    void vSave60A(int crz);
+    int iReadIntervention(cMFDWindow& window, const char* title);
+
     // ---- The split's bookings ----
 
     // The day's discount, increase and cancellation of an amount on a rate
@@ -393,13 +497,12 @@ private:
 
     // Opening, loop and closing (mfd/MFDFiscalTicket.inc).
     void vOpenFiscalTicket(cMFDWindow& window, int code, STTICKET& t);
-    void vWriteItemsToSintegra();
+    // The items of the last coupon as Sintegra lines, with the CRZ key given.
+    void vWriteItemsToSintegra(int key);
     void vReadOlderDateTime(cMFDWindow& window, bool withDate, int* date, int* time, int* status);
     // The same after a status byte already read: the date from the status
     // or its field, the time of 2 bytes with the afternoon bit.
     void vReadOlderDateTimeOf(cMFDWindow& window, int status, bool withDate, int* date, int* time);
-    static int iOlderTime(int time, int status);
-    int iOlderDate(int status) const;
     Round eTicketRound(cMFDWindow& window, STTICKET& t);
     const STTICKETRECORD* pTicketRecords(int* count) const;
     void vPrintTicketHeader(STTICKET& t);

@@ -30,6 +30,8 @@ struct STMFDTHIRDGENERATION {
     static constexpr int OLDER_COUPON_END = 0;
     static constexpr int FIRST_TEXT_LINE = 1993;
     static constexpr int WIDE_ITEM_VOID = 1918;
+    // The amounts of the Z reduction's E17 and E18 registers.
+    static constexpr const char* Z_AMOUNT_FORMAT = "%013lld";
 };
 
 // First- and second-generation printers.
@@ -48,9 +50,12 @@ struct STMFDEARLYGENERATION {
     static constexpr int OLDER_COUPON_END = 1169;
     static constexpr int FIRST_TEXT_LINE = 1992;
     static constexpr int WIDE_ITEM_VOID = 1924;
+    // At least 13 digits, with the sign in front of them.
+    static constexpr const char* Z_AMOUNT_FORMAT = "%.13lld";
     // The Z reduction's header steps the day's CRZ, which wraps past this.
     static constexpr int CRZ_WRAP = 3001;
-    // The counter words (12 to 31 of the counter block) that the day reset clears.
+    // The counter words (12 to 31 of the counter block) that the day reset
+    // clears: the manager reports' counts.
     static constexpr int DAY_RESET_FIRST = 0;  // of aiFurther
     static constexpr int DAY_RESET_COUNT = 20;
 };

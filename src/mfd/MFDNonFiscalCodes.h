@@ -3,6 +3,8 @@
 // they share with the fiscal coupon (mfd/MFDTicketCodes.h).
 #pragma once
 
+#include "mfd/MFDReportCodes.h"
+
 namespace mfdnonfiscal {
 
 // The receipt: its ends, its items (the amount's width in the code) and
@@ -21,10 +23,11 @@ constexpr int OLDER_REPORT_END = 1175;
 constexpr int OLDER_REPORT_WITH_DATE = 27;
 constexpr int MEANS_INCLUSION = 1723;
 constexpr int VAT_INCLUSION = 1724;
-constexpr int SUMMER_TIME = 1725;
 constexpr int TOTALIZER_INCLUSION = 1727;
 constexpr int TITLE_INCLUSION = 1729;
-constexpr int USER_LOGO = 1901;
+// The summer-time record is the report body's (mfdreport::SUMMER_TIME); the
+// user logo shares its code with the body's header layout.
+constexpr int USER_LOGO = mfdreport::HEADER_LAYOUT;
 
 // The credit/debit slip and its copies.
 constexpr int SLIP_END = 1154;

@@ -79,6 +79,8 @@ struct STMFDTRANSACTIONVAT {
 };
 
 constexpr int MFD_VAT_ENTRIES = 26;
+// Rates are hundredths of a percent: the tax of an amount is amount x rate / 10,000.
+constexpr int MFD_RATE_SCALE = 10000;
 constexpr int MFD_PROGRAMMABLE_RATES = 18;
 // The rates that go into the list of rates used (0 to 19).
 constexpr int MFD_LISTED_RATES = 20;
@@ -106,6 +108,29 @@ struct STMFDDAILY {
     long long llChange;
     long long llNetSale;
 };
+
+// The fields of the day's totals in the order that the report body carries
+// them: all but the net sale, which is computed.
+constexpr int MFD_DAILY_READ = 18;
+constexpr long long STMFDDAILY::*MFD_DAILY_FIELDS[MFD_DAILY_READ] = {
+    &STMFDDAILY::llGrossSale,         &STMFDDAILY::llCancelIcms,     &STMFDDAILY::llDiscountIcms,
+    &STMFDDAILY::llIncreaseIcms,      &STMFDDAILY::llTotalIss,       &STMFDDAILY::llCancelIss,
+    &STMFDDAILY::llDiscountIss,       &STMFDDAILY::llIncreaseIss,    &STMFDDAILY::llCancelNonFiscal,
+    &STMFDDAILY::llDiscountNonFiscal, &STMFDDAILY::llIncreaseNonFiscal, &STMFDDAILY::llTotalF1,
+    &STMFDDAILY::llTotalI1,           &STMFDDAILY::llTotalN1,        &STMFDDAILY::llTotalFS1,
+    &STMFDDAILY::llTotalIS1,          &STMFDDAILY::llTotalNS1,       &STMFDDAILY::llChange,
+};
+// The fixed totalizers F1, I1, N1, FS1, IS1, NS1 stand in the VAT table
+// from this entry on; the day's totals stage their amounts.
+constexpr int MFD_FIRST_FIXED_TOTALIZER = 20;
+constexpr int MFD_FIXED_TOTALIZERS = 6;
+constexpr long long STMFDDAILY::*MFD_FIXED_STAGING[MFD_FIXED_TOTALIZERS] = {
+    &STMFDDAILY::llTotalF1,  &STMFDDAILY::llTotalI1,  &STMFDDAILY::llTotalN1,
+    &STMFDDAILY::llTotalFS1, &STMFDDAILY::llTotalIS1, &STMFDDAILY::llTotalNS1,
+};
+
+// The six-digit counters (COO, CCF, GNF and the like) step from this to 1.
+constexpr int MFD_LAST_SIX_DIGIT = 999999;
 
 // The name lists of the printer's settings, 20 entries each.
 constexpr int MFD_SETTINGS_ENTRIES = 20;

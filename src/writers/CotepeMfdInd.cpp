@@ -3,6 +3,7 @@
 // and the walks of the replay.
 #include "writers/CotepeMfdInd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "link/Versions.h"
 #include "link/utils.h"
+#include "writers/DOCGEN.h"
 #include "writers/FileReplacement.h"
 
 using namespace journal;
@@ -83,6 +85,8 @@ C_COTEPE_MFD_IND::C_COTEPE_MFD_IND()
       readOnly(false),
       guardMatched(false),
       journalIntact(false),
+      zCeiling(DOCGEN::BASE_SLOTS),
+      walkTailRead(0),
       inconsistencyPending(false) {
     outputFolder[0] = printerFolder[0] = workFolder[0] = journalPath[0] = '\0';
     lastCotepeFile[0] = lastPAFFile[0] = '\0';
@@ -503,6 +507,10 @@ int C_COTEPE_MFD_IND::iWriteFileHeader() {
 
 int C_COTEPE_MFD_IND::iGetFirstDataRegister() {
     logReadPos = LOG_BASE;
+    // A caller's journal is never written: its open ticket, which a journal
+    // of the work folder moves into the log first, follows its log in memory.
+    walkTail = readOnly ? openTicketEntry() : std::vector<uint8_t>();
+    walkTailRead = 0;
     return iGetNextDataRegister();
 }
 
@@ -511,6 +519,20 @@ int C_COTEPE_MFD_IND::iGetNextDataRegister() {
     uint8_t record[TICKET_SIZE];
     char read = 0;
     logReadPos = uReadLogEntry(logReadPos, &read, record);
+    if (read == 0 && walkTailRead < walkTail.size()) {
+        // The log has ended; the walk goes on in the open ticket's entry.
+        logReadPos = logWritePos;
+        read = static_cast<char>(walkTail[walkTailRead]);
+        const uint32_t size = uRecordSize(read);
+        std::copy_n(walkTail.begin() + static_cast<std::ptrdiff_t>(walkTailRead) + 1, size, record);
+        walkTailRead += 1 + size;
+    }
+    vDecodeLogRecord(read, record);
+    tag = read;
+    return static_cast<unsigned char>(read);
+}
+
+void C_COTEPE_MFD_IND::vDecodeLogRecord(char read, const uint8_t* record) {
     switch (read) {
         case TAG_COUPON_ITEM:
         case TAG_NONFISCAL_ITEM:
@@ -535,8 +557,6 @@ int C_COTEPE_MFD_IND::iGetNextDataRegister() {
         default:
             break;
     }
-    tag = read;
-    return static_cast<unsigned char>(read);
 }
 
 uint32_t C_COTEPE_MFD_IND::uReadLogEntry(uint32_t pos, char* entryTag, uint8_t* record) {

@@ -13,6 +13,21 @@
 // made from a journal with holes. A journal file named by a caller rather
 // than the work folder's own is only ever read.
 //
+// At the end of the day the journal is replayed into the day's Ato COTEPE,
+// PAF-ECF and Sintegra files (iGenerateCotepe), named for the day in the
+// output folder, and archived. Every generation appends one entry to the
+// printer folder's "temp_ctp.log" (Latin-1, never rewritten): the success
+// entry, or a refusal with no line end: "Arquivo COTEPE não gerado. Arquivo
+// de dados corrompido" (an inconsistent journal, or a Z reduction of another
+// CRZ than expected), "Arquivo COTEPE não gerado devido a falta de
+// Informações da Jornada Completa" (no journal date, or no fiscal-memory
+// file), "Arquivo COTEPE não gerado. Falha na leitura da memória fiscal",
+// "Arquivo COTEPE não gerado. Falha na gravação dos arquivos" and "Arquivo
+// COTEPE não gerado. Falha ao renomear os arquivos". A refused generation
+// leaves no file under a day name. A day whose names would take a serial
+// number, national code or date that is not letters and digits is refused
+// with nothing written at all.
+//
 // After every operation that changed a journal which passed its guard check,
 // the guard holds the digest of the whole journal as it then stands on disk;
 // the guard is replaced in one rename. A process killed at any write leaves
@@ -24,9 +39,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
 #include "writers/JournalFile.h"
 #include "writers/JournalGuard.h"
 #include "writers/JournalLayout.h"
+
+class DOCGEN;
 
 class C_COTEPE_MFD_IND {
 public:
@@ -154,6 +173,42 @@ public:
     // Day number since 01/01/2000 of a DDMMYYYY text.
     int iStrToJulianDate(const char* date) const;
 
+    // ---- The day's files ----
+
+    // The printer's Z-reduction ceiling: the day's fan-out gets the
+    // Z-reduction slots of a third-generation printer (3500) when it is
+    // above 3000. 3000 until set.
+    void vSetZCeiling(int ceiling);
+    // Clears *due, then: a journal without a date that holds a ticket is
+    // logged as incomplete and archived; a journal of another date than the
+    // given one (YYYYMMDD) makes *due true unless force is. Returns 0.
+    int iVerifyCotepe(const char* date, bool force, bool* due);
+    // Replays the journal with the fiscal-memory registers of mfFile (a
+    // record stream; not read in detail-only mode) into the day's files in
+    // the output folder: the whole Ato COTEPE file (fullCotepe), or its
+    // detail part alone (mfdOnly, named with ".TXT"), the PAF-ECF file
+    // (paf), the Sintegra file (sintegra: records 60M, 60A, 60D and 60I);
+    // archives the journal when compact is set, also when a step failed (a
+    // damaged journal is archived whatever compact says). 0 when the files
+    // were generated; 1 otherwise, with the log entry that says why. A
+    // caller's journal file (one that is not the work folder's) is only
+    // read: its open ticket is replayed from memory and it is never
+    // archived.
+    int iGenerateCotepe(const char* mfFile, int fullCotepe, int paf, bool sintegra, int mfdOnly, int compact);
+    // The base name of the day's outputs in the work folder; 1 when it does
+    // not fit in size bytes (out then holds as much as fits).
+    int iGenerateCotepeTempFileName(char* out, int size) const;
+    // Each renames the day's file made under the base name to its day name in
+    // the output folder (over a file of that name) and keeps its path as the
+    // last file of its kind; 1, with nothing renamed, when the name cannot be
+    // made or the rename fails.
+    int iGenerateCotepeFileNameAndRenameFile(const char* base, bool mfdOnly);
+    int iGenerateDOCPAFFileNameAndRenameFile(const char* base);
+    int iGenerateSintegraFileNameAndRenameFile(const char* base);
+    // Archives the journal and removes it (or sets it aside, see
+    // JournalArchive.h); a caller's journal file is left alone. Returns 0.
+    int iCompactDataFile();
+
     // ---- What the owner and the replay read ----
 
     const journal::JournalHeader& header() const { return fileHeader; }
@@ -219,6 +274,26 @@ private:
     void vMarkInconsistent();
     bool bOwnPath(char* out, const char* name) const;
 
+    // The day's files.
+    int iDocgenModel() const;
+    // The field of the first other-document record of the type in the log
+    // (0 when there is none); the journal must be open.
+    int iFirstOtherDocField(const char* type, int32_t journal::OtherDocRecord::*field);
+    std::string sHeaderText(journal::HeaderField field) const;
+    // The path of a day file (COTEPE, PAF-ECF, Sintegra, archive); false when
+    // a part of it is not letters and digits or it does not fit.
+    bool bDayFileName(int kind, bool mfdOnly, std::string& path) const;
+    bool bDayNamesFit(int fullCotepe, int paf, bool sintegra, int mfdOnly, int compact) const;
+    void vAppendToLog(const char* entry) const;
+    // Logs the entry, archives the journal when asked; 1.
+    int iRefuse(const char* entry, bool archive);
+    // The generation proper; null, or the log entry of the step that failed.
+    const char* pszRunGeneration(DOCGEN& docgen, const char* mfFile, int fullCotepe, int paf, bool sintegra,
+                                 int mfdOnly, long long* computedGross);
+    bool bPlaceDayFiles(const std::string& base, int fullCotepe, int paf, bool sintegra, int mfdOnly);
+    void vRemoveDayOutputs(const std::string& base) const;
+    int iRenameDayFile(const char* base, int kind, bool mfdOnly, char* lastFile);
+
     // Records of the open journal.
     bool bWriteHeader();
     bool bReadTicket();
@@ -234,6 +309,10 @@ private:
     bool bWriteItem(uint32_t slotPos);
     bool bFindOtherDoc(const char* type, uint32_t* recordPos);
     uint32_t uReadLogEntry(uint32_t pos, char* tag, uint8_t* record);
+    void vDecodeLogRecord(char tag, const uint8_t* record);
+    // The log entry the open ticket of the open journal would make (empty
+    // when there is none).
+    std::vector<uint8_t> openTicketEntry();
     int iSaveTotalizer(char tag, uint32_t base, int crz, const char* name, long long value,
                        journal::TotalizerRecord& copy);
     int iNextTotalizer(char tag, uint32_t base, uint32_t& position, journal::TotalizerRecord& copy);
@@ -277,6 +356,13 @@ private:
     bool journalIntact;
     char lastCotepeFile[PATH_SIZE];
     char lastPAFFile[PATH_SIZE];
+    int zCeiling;
+    // A caller's journal: its walk goes on, past the log's end, into the log
+    // entry of its open ticket, which stays in memory.
+    std::vector<uint8_t> walkTail;
+    size_t walkTailRead;
+    // Day files renamed into place by the generation under way.
+    std::vector<std::string> placedDayFiles;
 
     // The journal and guard files as this object left them, so that an
     // opening that finds both unchanged need not hash the journal again.

@@ -285,6 +285,13 @@ void C_COTEPE_MFD_IND::vFinishInterruptedRecording() {
     bWriteHeader();
 }
 
+std::vector<uint8_t> C_COTEPE_MFD_IND::openTicketEntry() {
+    TicketRecord ticket;
+    FrameSlots slots;
+    if (!bReadRecord(file, TICKET_POS, ticket) || ticket.coo == 0 || !bReadSlots(file, slots)) return {};
+    return entryOfTicket(ticket, slots);
+}
+
 int C_COTEPE_MFD_IND::iSaveTicket() {
     Operation op(*this, Operation::RECORDING);
     if (op.bReady()) bSaveTicketOnOpenFile();

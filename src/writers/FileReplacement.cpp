@@ -37,11 +37,8 @@ bool bWriteAll(int fd, const char* bytes, size_t n) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const char* path) : finalPath(path != nullptr ? path : "") {}
-
-FileReplacement::~FileReplacement() { vDiscard(); }
-
-bool FileReplacement::bOpenTemporary() {
+int iCreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
+    int descriptor = -1;
     for (int attempt = 0; attempt < NAME_ATTEMPTS && descriptor < 0; ++attempt) {
         temporaryPath = sTemporaryName(finalPath);
         // The mode of any file the library makes: 0666 less the umask.
@@ -49,6 +46,15 @@ bool FileReplacement::bOpenTemporary() {
         if (descriptor < 0 && errno != EEXIST) break;
     }
     if (descriptor < 0) temporaryPath.clear();
+    return descriptor;
+}
+
+FileReplacement::FileReplacement(const char* path) : finalPath(path != nullptr ? path : "") {}
+
+FileReplacement::~FileReplacement() { vDiscard(); }
+
+bool FileReplacement::bOpenTemporary() {
+    descriptor = iCreateTemporaryBeside(finalPath, temporaryPath);
     return descriptor >= 0;
 }
 

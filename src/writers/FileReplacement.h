@@ -8,6 +8,11 @@
 
 namespace journal {
 
+// Creates, exclusively, a new file under a temporary name beside finalPath
+// ("<final>.<pid>-<n>.tmp") for writing; its descriptor (closed on exec), or
+// -1 with temporaryPath empty when none could be made.
+int iCreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath);
+
 class FileReplacement {
 public:
     // The file will go to finalPath; nothing is created yet.

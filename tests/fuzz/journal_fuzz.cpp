@@ -6,7 +6,6 @@
 // are walked. Properties: every walk ends within the file's size; no record
 // lands past the log end that the header then gives; a guard the journal
 // writes is a whole block.
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "fuzz_folder.h"
 #include "link/utils.h"
 #include "writers/CotepeMfdInd.h"
 #include "writers/JournalGuard.h"
@@ -23,25 +23,9 @@
 
 namespace {
 
-int iRemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+using fuzzfolder::vRemoveTree;
 
-// Removes the folder and everything below it.
-void vRemoveTree(const std::string& folder) { nftw(folder.c_str(), iRemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
-
-// A folder of this process's own, emptied before each input and removed at
-// exit. Its name lives in a plain array, which the exit handler can still
-// read after the program's objects are gone.
-char gszFolder[64];
-
-const char* pszWorkFolder() {
-    if (gszFolder[0] == '\0') {
-        char pattern[] = "/tmp/journal_fuzz.XXXXXX";
-        FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-        std::snprintf(gszFolder, sizeof gszFolder, "%s/", pattern);
-        std::atexit([] { vRemoveTree(gszFolder); });
-    }
-    return gszFolder;
-}
+const char* pszWorkFolder() { return fuzzfolder::pszFolder("journal_fuzz"); }
 
 void vWrite(const std::string& path, const uint8_t* bytes, size_t n, long at = 0) {
     FILE* file = std::fopen(path.c_str(), at == 0 ? "wb" : "r+b");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 #include "mfd_image.h"
@@ -297,6 +298,40 @@ TEST_F(MfdJobTest, EveryDocumentOfTheOlderGenerations) {
         EXPECT_FALSE(zavrotest::fileExists("dump_mfd.txt"));
         expectGoldenCouponFiles(g.prefix, files);
     }
+}
+
+// ---- Days ----
+
+// The lines of a register file that begin with the record's name.
+size_t linesOf(const std::string& file, const std::string& record) {
+    size_t count = 0;
+    for (size_t at = 0; at < file.size();) {
+        if (file.compare(at, record.size(), record) == 0) ++count;
+        const size_t end = file.find('\n', at);
+        at = end == std::string::npos ? file.size() : end + 1;
+    }
+    return count;
+}
+
+// An opening, two coupons, an X report and a Z reduction a day: one day
+// registers its three reports as E16 and its reduction as one 60M.
+void expectDays(const std::string& prefix, const std::function<gentest::JobFiles(bool)>& runDays) {
+    for (bool twoDays : {false, true}) {
+        SCOPED_TRACE(twoDays ? "two days" : "one day");
+        const gentest::JobFiles files = runDays(twoDays);
+        EXPECT_FALSE(files.failed);
+        EXPECT_EQ(linesOf(files.cotepe(), "E16"), twoDays ? 6u : 3u);
+        EXPECT_EQ(linesOf(files.sintegra(), "60M"), twoDays ? 2u : 1u);
+        expectGoldenCouponFiles(prefix + (twoDays ? "_two_days" : "_one_day"), files);
+    }
+}
+
+TEST_F(MfdJobTest, DaysOfTheThirdGeneration) {
+    expectDays("third", [this](bool twoDays) { return runDays<MFDCORE_III>(mfdimage::sampleDaysThird(twoDays)); });
+}
+
+TEST_F(MfdJobTest, DaysOfTheOlderGenerations) {
+    expectDays("older", [this](bool twoDays) { return runDays<MFDCORE>(mfdimage::sampleDaysOlder(twoDays)); });
 }
 
 }  // namespace

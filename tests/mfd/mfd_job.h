@@ -39,6 +39,14 @@ protected:
         });
     }
 
+    // A whole image read to its end.
+    template <class Analyser>
+    gentest::JobFiles runDays(const std::string& image) {
+        gentest::JobFiles files = runImage<Analyser>(image);
+        EXPECT_EQ(lastResult, 0);
+        return files;
+    }
+
     int lastResult = -1;
 };
 

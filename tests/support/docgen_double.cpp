@@ -92,6 +92,57 @@ Shown showVats(const void* record) {
     return {text + "}"};
 }
 
+// The report record: counters, movement day, amounts, the rates in use,
+// the named entries of the lists, the closing figures and the serial.
+template <class Report>
+std::string sReportFields(const Report* r) {
+    std::string text = sCounterFields(&r->stCounters) + " day " + sArg(static_cast<int>(r->uiMovementDay)) +
+                       " GT " + sArg(static_cast<long long>(r->llGrandTotal)) + " gross " +
+                       sArg(static_cast<long long>(r->llGrossSale)) + " net " +
+                       sArg(static_cast<long long>(r->llNetSale)) + " ICMS canc/desc/acre " +
+                       sArg(static_cast<long long>(r->llICMSCancellations)) + "/" +
+                       sArg(static_cast<long long>(r->llICMSDiscounts)) + "/" +
+                       sArg(static_cast<long long>(r->llICMSIncreases)) + " ISS total/canc/desc/acre " +
+                       sArg(static_cast<long long>(r->llISSQNTotal)) + "/" +
+                       sArg(static_cast<long long>(r->llISSQNCancellations)) + "/" +
+                       sArg(static_cast<long long>(r->llISSQNDiscounts)) + "/" +
+                       sArg(static_cast<long long>(r->llISSQNIncreases)) + " flags " +
+                       sArg(static_cast<int>(r->uchISSQNDiscountFlag)) + sArg(static_cast<int>(r->uchISSQNFlag));
+    text += " ICMS";
+    for (int i = 0; i < REPORT_TOTALIZERS && r->aiICMSRates[i] != 0; ++i)
+        text += " " + sArg(r->aiICMSRates[i]) + ":" + sArg(static_cast<long long>(r->allICMSBase[i])) + ":" +
+                sArg(static_cast<long long>(r->allICMSTax[i]));
+    text += " ISS";
+    for (int i = 0; i < REPORT_TOTALIZERS && r->aiISSQNRates[i] != 0; ++i)
+        text += " " + sArg(r->aiISSQNRates[i]) + ":" + sArg(static_cast<long long>(r->allISSQNBase[i])) + ":" +
+                sArg(static_cast<long long>(r->allISSQNTax[i]));
+    text += " fixed";
+    for (long long v : {r->llF1, r->llI1, r->llN1, r->llFS1, r->llIS1, r->llNS1})
+        text += " " + sArg(static_cast<long long>(v));
+    text += " NF";
+    for (int i = 0; i < REPORT_LIST_SIZE && r->aiNonFiscalNumbers[i] != 0; ++i)
+        text += " " + sArg(r->aiNonFiscalNumbers[i]) + ":" + sArg(r->aszNonFiscalNames[i]) + ":" +
+                sArg(r->aiNonFiscalCON[i]) + ":" + sArg(static_cast<long long>(r->allNonFiscalAmounts[i]));
+    text += " NF acre/desc/canc " + sArg(static_cast<long long>(r->llNonFiscalIncreases)) + "/" +
+            sArg(static_cast<long long>(r->llNonFiscalDiscounts)) + "/" +
+            sArg(static_cast<long long>(r->llNonFiscalCancellations));
+    text += " RG";
+    for (int i = 0; i < REPORT_LIST_SIZE && r->aiReportNumbers[i] != 0; ++i)
+        text += " " + sArg(r->aiReportNumbers[i]) + ":" + sArg(r->aszReportNames[i]) + ":" + sArg(r->aiReportCER[i]);
+    text += " means";
+    for (int i = 0; i < REPORT_LIST_SIZE && r->aiPaymentNumbers[i] != 0; ++i)
+        text += " " + sArg(r->aiPaymentNumbers[i]) + ":" + sArg(r->aszPaymentNames[i]) + ":" +
+                sArg(r->aiPaymentLinkedSlip[i]) + ":" + sArg(static_cast<long long>(r->allPaymentAmounts[i]));
+    return text + " change " + sArg(static_cast<long long>(r->llChange)) + " times " + sArg(r->iNotIssued) + "/" +
+           sArg(r->iIssuingSeconds) + "/" + sArg(r->iOperationalSeconds) + "/" + sArg(r->iRemainingZ) + " MFD " +
+           sArg(r->aszMFDSerials[0]) + "}";
+}
+
+Shown showReport(const void* record, bool third) {
+    if (third) return {sReportFields(static_cast<const STREPORTXZ_III*>(record))};
+    return {sReportFields(static_cast<const STREPORTXZ*>(record))};
+}
+
 }  // namespace
 
 namespace docgendouble {
@@ -517,7 +568,20 @@ void DOCGEN::vXMLPrintVoidIncreaseSubtotal(int key, int date, int counter, int d
     vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidIncreaseSubtotal", key, date, counter, docType, fiscal, amount);
 }
 
-// ---- Non-fiscal receipts, manager reports, slips and voids ----
+// ---- Reports and day events ----
+
+void DOCGEN::vESPPrintLX(int date, int counter, int docType, const void* report) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintLX", date, counter, docType, showReport(report, bThird()));
+}
+void DOCGEN::vESPPrintRZ(int date, int counter, int docType, const void* report) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintRZ", date, counter, docType, showReport(report, bThird()));
+}
+void DOCGEN::vXMLPrintLX(int date, int counter, int docType, const void* report) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintLX", date, counter, docType, showReport(report, bThird()));
+}
+void DOCGEN::vXMLPrintRZ(int date, int counter, int docType, const void* report) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintRZ", date, counter, docType, showReport(report, bThird()));
+}
 
 void DOCGEN::vCTPSaveRegisterE16(int date, int counter, const char* serial, char mfAdditional, const char* model,
                                  int coo, int gnf, int grg, int cdc, int crz, const char* denomination,
@@ -525,12 +589,29 @@ void DOCGEN::vCTPSaveRegisterE16(int date, int counter, const char* serial, char
     vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE16", date, counter, serial, mfAdditional, model, coo, gnf, grg,
             cdc, crz, denomination, documentDate, time);
 }
+void DOCGEN::vCTPSaveRegisterE17(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                 const char* crz, const char* name, const char* value) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE17", date, counter, serial, mfAdditional, model, crz, name, value);
+}
+void DOCGEN::vCTPSaveRegisterE18(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                 const char* crz, const char* name, const char* value) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE18", date, counter, serial, mfAdditional, model, crz, name, value);
+}
+void DOCGEN::vCTPSetRegisterE12_WorkDate(int date, int counter, const char* crz, const char* workDate) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE12_WorkDate", date, counter, crz, workDate);
+}
+void DOCGEN::vPAFSetRegisterR02_WorkDate(int date, int counter, const char* crz, const char* workDate) {
+    vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR02_WorkDate", date, counter, crz, workDate);
+}
 void DOCGEN::vPAFSaveRegisterR06(int date, int counter, const char* serial, char mfAdditional, const char* model,
                                  int coo, int gnf, int grg, int cdc, const char* denomination,
                                  const char* documentDate, const char* time) {
     vRecord(printOnlyAfterOpenDay, "vPAFSaveRegisterR06", date, counter, serial, mfAdditional, model, coo, gnf, grg,
             cdc, denomination, documentDate, time);
 }
+
+// ---- Non-fiscal receipts, manager reports, slips and voids ----
+
 void DOCGEN::vCTPAddRegisterE19(int date, int counter, const char* serial, char mfAdditional, const char* model,
                                 int gnf, int coo, const char* documentDate, long long subtotal, long long discount,
                                 char discountType, long long increase, char increaseType, long long netTotal,
@@ -657,3 +738,23 @@ void DOCGEN::vESPPrintText(int date, int counter, int docType, const char* text,
 void DOCGEN::vXMLPrintText(int date, int counter, int docType, const char* text, bool centred) {
     vRecord(printOnlyAfterOpenDay, "vXMLPrintText", date, counter, docType, text, centred);
 }
+void DOCGEN::vCTPSetRegisterE01Range(int date, const char* dateText, int crz) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE01Range", date, dateText, crz);
+}
+
+int DOCGEN::iSINSetECFid(const char* serial, const char* number, const char* cnpj, const char* ie) {
+    vRecord(printOnlyAfterOpenDay, "iSINSetECFid", serial, number, cnpj, ie);
+    return 0;
+}
+void DOCGEN::vSINSave10() { vRecord(printOnlyAfterOpenDay, "vSINSave10"); }
+void DOCGEN::vSINSave11() { vRecord(printOnlyAfterOpenDay, "vSINSave11"); }
+void DOCGEN::vSINSave60M(int date, int cooFirst, int cooLast, int counter, int cro, long long grossSales,
+                         long long grandTotal) {
+    vRecord(printOnlyAfterOpenDay, "vSINSave60M", date, cooFirst, cooLast, counter, cro, grossSales, grandTotal);
+}
+void DOCGEN::vSINSave60A(int date, int counter, const char* rate, long long value) {
+    vRecord(printOnlyAfterOpenDay, "vSINSave60A", date, counter, rate, value);
+}
+void DOCGEN::vSINSave60D() { vRecord(printOnlyAfterOpenDay, "vSINSave60D"); }
+void DOCGEN::vSINSave60I() { vRecord(printOnlyAfterOpenDay, "vSINSave60I"); }
+void DOCGEN::vSINClear60DI() { vRecord(printOnlyAfterOpenDay, "vSINClear60DI"); }

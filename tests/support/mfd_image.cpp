@@ -164,8 +164,6 @@ ImageBuilder& ImageBuilder::vatInclusion(uint8_t kind, int rate) {
     return code(VAT_INCLUSION).byte(kind).number(static_cast<uint64_t>(rate), 2);
 }
 
-ImageBuilder& ImageBuilder::summerTime(uint8_t entry) { return code(SUMMER_TIME).byte(entry); }
-
 ImageBuilder& ImageBuilder::totalizerInclusion(uint8_t kind, int totalizerNumber, const std::string& name) {
     return code(TOTALIZER_INCLUSION).byte(kind).byte(static_cast<uint8_t>(totalizerNumber)).text(name);
 }
@@ -173,8 +171,6 @@ ImageBuilder& ImageBuilder::totalizerInclusion(uint8_t kind, int totalizerNumber
 ImageBuilder& ImageBuilder::titleInclusion(int titleNumber, const std::string& name) {
     return code(TITLE_INCLUSION).byte(static_cast<uint8_t>(titleNumber)).text(name);
 }
-
-ImageBuilder& ImageBuilder::userLogo(uint8_t print) { return code(USER_LOGO).byte(print); }
 
 ImageBuilder& ImageBuilder::slipStart(int date, int time, uint8_t kind, int order, uint8_t installments,
                                       int reversedCoo) {
@@ -412,6 +408,286 @@ ImageBuilder& ImageBuilder::olderPartialVoid(uint16_t firstCode, int number, uin
     code(static_cast<uint16_t>(firstCode + quantityWidth - 1));
     this->number(static_cast<uint64_t>(number), firstCode == OLDER_PARTIAL_VOID_WIDE ? 2 : 1);
     return this->number(quantity, quantityWidth);
+}
+
+// ---- Report body ----
+
+namespace {
+
+constexpr int SETTINGS_NAMES = 20;
+constexpr int BODY_AMOUNT_BYTES = 6;
+constexpr int DAILY_TOTALS_COUNT = 18;
+constexpr int HALF_DAY = 43200;
+constexpr uint8_t AFTERNOON = 0x80;
+
+std::string nameAt(const std::vector<std::string>& names, size_t i) { return i < names.size() ? names[i] : ""; }
+
+template <class T>
+T valueAt(const std::vector<T>& values, size_t i) {
+    return i < values.size() ? values[i] : T();
+}
+
+}  // namespace
+
+ImageBuilder& ImageBuilder::append(const ImageBuilder& other) {
+    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::paymentMeans(const uint8_t (&slipFlags)[3], const std::vector<std::string>& names) {
+    code(PAYMENT_MEANS).byte(slipFlags[0]).byte(slipFlags[1]).byte(slipFlags[2]);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) text(nameAt(names, i));
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::summerTime(uint8_t flag) { return code(SUMMER_TIME).byte(flag); }
+
+ImageBuilder& ImageBuilder::nonFiscalTotalizers(const uint8_t (&kinds)[5], const std::vector<std::string>& names) {
+    code(NON_FISCAL_TOTALIZERS);
+    for (uint8_t kind : kinds) byte(kind);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) text(nameAt(names, i));
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::managerReports(const std::vector<std::string>& names) {
+    code(MANAGER_REPORTS);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) text(nameAt(names, i));
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::grandTotal(uint16_t high, uint64_t low) {
+    return code(GRAND_TOTAL).number(high, 2).number(low, 8);
+}
+
+ImageBuilder& ImageBuilder::counters(const ReportCounters& c) {
+    code(COUNTERS).number(c.coo, 3).number(c.crz, 3).number(c.cro, 2).number(c.gnf, 3).number(c.ccf, 3);
+    return number(c.grg, 3).number(c.cfd, 3).number(c.cdc, 2).number(c.nfc, 2).number(c.cfc, 2);
+}
+
+ImageBuilder& ImageBuilder::vatTable(const std::string& labels, const std::vector<int>& rates,
+                                     const std::vector<uint64_t>& dayTotals) {
+    code(VAT_TABLE);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) byte(static_cast<uint8_t>(i < labels.size() ? labels[i] : 0));
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) number(static_cast<uint64_t>(valueAt(rates, i)), 2);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) number(valueAt(dayTotals, i), BODY_AMOUNT_BYTES);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::firmware(const uint8_t (&version)[3], int date, int time) {
+    return code(FIRMWARE).byte(version[0]).byte(version[1]).byte(version[2]).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::fixedText(const std::string& fourCharacters) {
+    return code(FIXED_TEXT).raw((fourCharacters + std::string(4, '\0')).substr(0, 4));
+}
+
+ImageBuilder& ImageBuilder::mfdSerial(const std::string& serial) { return code(MFD_SERIAL).text(serial); }
+
+ImageBuilder& ImageBuilder::establishment(const Establishment& e) {
+    return olderEstablishment(e).text(e.last);
+}
+
+ImageBuilder& ImageBuilder::olderEstablishment(const Establishment& e) {
+    code(ESTABLISHMENT).text(e.companyName).text(e.tradeName).text(e.address1).text(e.address2);
+    return byte(e.discountAllItems).text(e.ecfNumber).text(e.store);
+}
+
+ImageBuilder& ImageBuilder::mfLetter(uint8_t letter) { return code(MF_LETTER).byte(letter); }
+ImageBuilder& ImageBuilder::unusedByte(uint8_t value) { return code(UNUSED_BYTE).byte(value); }
+ImageBuilder& ImageBuilder::memoryFlags(uint8_t flags) { return code(MEMORY_FLAGS).byte(flags); }
+ImageBuilder& ImageBuilder::headerLayout(uint8_t layout) { return code(HEADER_LAYOUT).byte(layout); }
+
+ImageBuilder& ImageBuilder::dailyTotals(const std::vector<uint64_t>& amounts) {
+    code(DAILY_TOTALS);
+    for (size_t i = 0; i < DAILY_TOTALS_COUNT; ++i) number(valueAt(amounts, i), BODY_AMOUNT_BYTES);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::meansAmounts(const std::vector<uint64_t>& amounts) {
+    code(MEANS_AMOUNTS);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) number(valueAt(amounts, i), BODY_AMOUNT_BYTES);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::totalizerAmounts(const std::vector<int>& counts, const std::vector<uint64_t>& amounts) {
+    code(TOTALIZER_AMOUNTS);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) number(static_cast<uint64_t>(valueAt(counts, i)), 2);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) number(valueAt(amounts, i), BODY_AMOUNT_BYTES);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::reportCounts(const std::vector<int>& counts) {
+    code(REPORT_COUNTS);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) number(static_cast<uint64_t>(valueAt(counts, i)), 2);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::municipalRegistration(const std::string& im) {
+    return code(MUNICIPAL_REGISTRATION).text(im);
+}
+
+ImageBuilder& ImageBuilder::journalDate(int date, int time) { return code(JOURNAL_DATE).number(date, 2).number(time, 4); }
+
+ImageBuilder& ImageBuilder::keysId(int8_t id) { return code(KEYS_ID).byte(static_cast<uint8_t>(id)); }
+
+ImageBuilder& ImageBuilder::olderPaymentMeans(const std::string& slipDigits, const std::vector<std::string>& names,
+                                              int count) {
+    code(PAYMENT_MEANS).byte(static_cast<uint8_t>(count < 0 ? names.size() : static_cast<size_t>(count)));
+    raw((slipDigits + std::string(SETTINGS_NAMES, '0')).substr(0, SETTINGS_NAMES));
+    for (const std::string& name : names) text(name);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderNonFiscalTotalizers(const uint8_t (&kinds)[5], const std::vector<std::string>& names,
+                                                     int count) {
+    code(NON_FISCAL_TOTALIZERS).byte(static_cast<uint8_t>(count < 0 ? names.size() : static_cast<size_t>(count)));
+    for (uint8_t kind : kinds) byte(kind);
+    for (const std::string& name : names) text(name);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderManagerReports(const std::vector<std::string>& names, const std::vector<int>& counts,
+                                                int count) {
+    code(MANAGER_REPORTS).byte(static_cast<uint8_t>(count < 0 ? names.size() : static_cast<size_t>(count)));
+    for (const std::string& name : names) text(name);
+    if (counts.empty()) return *this;
+    code(OLDER_REPORT_COUNTS);
+    for (size_t i = 0; i < SETTINGS_NAMES; ++i) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04d", valueAt(counts, i) % 10000);
+        raw(digits);
+    }
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderCounters(int versionDigit, const std::vector<uint32_t>& values,
+                                          const std::vector<int>& widths) {
+    code(COUNTERS);
+    if (versionDigit >= 0) byte(static_cast<uint8_t>('0' + versionDigit));
+    for (size_t i = 0; i < 7; ++i) {
+        const uint32_t value = valueAt(values, i);
+        if (i == 0 && versionDigit == 0) {
+            // Three plain bytes, the most significant first.
+            byte(static_cast<uint8_t>(value >> 16)).byte(static_cast<uint8_t>(value >> 8)).byte(static_cast<uint8_t>(value));
+            continue;
+        }
+        int width = value < 0x40 ? 1 : value < 0x4000 ? 2 : 3;
+        if (i < widths.size()) width = widths[i];
+        if (width == 0) continue;
+        for (int b = width - 1; b >= 0; --b) {
+            uint8_t part = static_cast<uint8_t>(value >> (8 * b));
+            if (b == width - 1) part = static_cast<uint8_t>((part & 0x3F) | width << 6);
+            byte(part);
+        }
+    }
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderVatTable(const std::vector<std::pair<char, int>>& rates) {
+    code(VAT_TABLE);
+    for (const auto& rate : rates) byte(static_cast<uint8_t>(rate.first)).number(static_cast<uint64_t>(rate.second), 2);
+    return byte(0);
+}
+
+// ---- Report documents ----
+
+ImageBuilder& ImageBuilder::reportOpening(uint16_t documentCode, const ReportFrame& f) {
+    return code(documentCode).byte(f.status).number(f.startDate, 2).number(f.startTime, 4);
+}
+
+ImageBuilder& ImageBuilder::reportClosing(const ReportFrame& f, uint16_t endCode) {
+    code(endCode).byte(f.endStatus).number(f.endDate, 2).number(f.endTime, 4);
+    number(f.operationalTime, 4).number(f.fiscalDocTime, 4);
+    return number(static_cast<uint64_t>(f.slipsNotIssued), 2).number(static_cast<uint64_t>(f.reductionsLeft), 2);
+}
+
+ImageBuilder& ImageBuilder::xReport(const ReportFrame& f, const ImageBuilder& body) {
+    return reportOpening(X_REPORT, f).append(body).reportClosing(f);
+}
+
+ImageBuilder& ImageBuilder::zReduction(const ReportFrame& f, const ImageBuilder& body) {
+    return reportOpening(Z_REDUCTION, f).append(body).reportClosing(f);
+}
+
+ImageBuilder& ImageBuilder::openDay(const ReportFrame& f, const ImageBuilder& body) {
+    return reportOpening(OPEN_DAY, f).append(body).reportClosing(f);
+}
+
+ImageBuilder& ImageBuilder::interventionStart(const ReportFrame& f, const ImageBuilder& body) {
+    return reportOpening(INTERVENTION_START, f).append(body).reportClosing(f);
+}
+
+ImageBuilder& ImageBuilder::interventionEnd(const ReportFrame& f, const ImageBuilder& body) {
+    return reportOpening(INTERVENTION_END, f).append(body).reportClosing(f);
+}
+
+ImageBuilder& ImageBuilder::kind3ZReduction(const ReportFrame& f) { return reportOpening(Z_REDUCTION, f); }
+
+ImageBuilder& ImageBuilder::memoryReading(const ReportFrame& f, const std::string& operatorText) {
+    reportOpening(MEMORY_READING, f);
+    if (!operatorText.empty()) operatorName(operatorText);
+    return code(REPORT_END).byte(f.endStatus).number(f.endDate, 2).number(f.endTime, 4);
+}
+
+ImageBuilder& ImageBuilder::settingsBlock(const ImageBuilder& body) {
+    return code(SETTINGS).append(body).code(SETTINGS_END);
+}
+
+ImageBuilder& ImageBuilder::olderReportOpening(uint16_t documentCode, const ReportFrame& f, bool withDate) {
+    code(documentCode).byte(static_cast<uint8_t>(f.status | (f.startTime >= HALF_DAY ? AFTERNOON : 0)));
+    if (withDate) number(f.startDate, 2);
+    return number(f.startTime % HALF_DAY, 2);
+}
+
+ImageBuilder& ImageBuilder::olderReportClosing(const ReportFrame& f, uint16_t endCode, bool withDate) {
+    code(endCode).byte(static_cast<uint8_t>(f.endStatus | (f.endTime >= HALF_DAY ? AFTERNOON : 0)));
+    if (withDate) number(f.endDate, 2);
+    number(f.operationalTime, 4).number(f.fiscalDocTime, 4);
+    number(static_cast<uint64_t>(f.slipsNotIssued), 2).number(static_cast<uint64_t>(f.reductionsLeft), 2);
+    return number(f.endTime % HALF_DAY, 2);
+}
+
+ImageBuilder& ImageBuilder::olderXReport(const ReportFrame& f, const ImageBuilder& body, bool longForm) {
+    olderReportOpening(longForm ? OLDER_X_REPORT : X_REPORT, f, longForm).append(body);
+    return olderReportClosing(f, longForm ? OLDER_X_END : REPORT_END, longForm);
+}
+
+ImageBuilder& ImageBuilder::olderWithoutBody(uint16_t documentCode, uint16_t endCode, bool longForm,
+                                             const ReportFrame& f, const std::string& operatorText, int flags) {
+    olderReportOpening(documentCode, f, longForm);
+    if (!operatorText.empty()) operatorName(operatorText);
+    if (flags >= 0) memoryFlags(static_cast<uint8_t>(flags));
+    return olderReportClosing(f, endCode, longForm);
+}
+
+ImageBuilder& ImageBuilder::olderZReduction(const ReportFrame& f, const std::string& operatorText, int flags,
+                                            bool longForm) {
+    return olderWithoutBody(longForm ? OLDER_Z_REDUCTION : Z_REDUCTION, longForm ? OLDER_Z_END : REPORT_END, longForm,
+                            f, operatorText, flags);
+}
+
+ImageBuilder& ImageBuilder::olderMemoryReading(const ReportFrame& f, bool longForm) {
+    olderReportOpening(longForm ? OLDER_MEMORY_READING : MEMORY_READING, f, longForm);
+    code(longForm ? OLDER_MEMORY_READING_END : REPORT_END);
+    byte(static_cast<uint8_t>(f.endStatus | (f.endTime >= HALF_DAY ? AFTERNOON : 0)));
+    if (longForm) number(f.endDate, 2);
+    return number(f.endTime % HALF_DAY, 2);
+}
+
+ImageBuilder& ImageBuilder::olderOpenDay(const ReportFrame& f, const ImageBuilder& body, bool longEnd) {
+    code(OPEN_DAY).number(f.startDate, 2).number(f.startTime, 4).append(body);
+    return olderReportClosing(f, longEnd ? OLDER_OPEN_DAY_END : REPORT_END, longEnd);
+}
+
+ImageBuilder& ImageBuilder::olderInterventionStart(const ReportFrame& f, const std::string& operatorText, int flags,
+                                                   bool longForm) {
+    return olderWithoutBody(longForm ? OLDER_INTERVENTION_START : INTERVENTION_START,
+                            longForm ? OLDER_INTERVENTION_START_END : REPORT_END, longForm, f, operatorText, flags);
+}
+
+ImageBuilder& ImageBuilder::olderInterventionEnd(const ReportFrame& f, const ImageBuilder& body, bool longEnd) {
+    code(INTERVENTION_END).number(f.startDate, 2).number(f.startTime, 4).append(body);
+    return olderReportClosing(f, longEnd ? OLDER_INTERVENTION_END_END : REPORT_END, longEnd);
 }
 
 ImageBuilder& ImageBuilder::tableEntries(const TextTable& entries) {
@@ -657,6 +933,112 @@ std::string sampleDocumentsOlder(const std::string& version) {
     return image.str();
 }
 
+ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t>& dailyTotals) {
+    const uint64_t gross = valueAt(dailyTotals, 0);
+    const uint64_t iss = valueAt(dailyTotals, 4);
+    const uint8_t thirdMeansSlips[3] = {0x40, 0, 0};
+    const uint8_t kinds[5] = {0x1B, 0, 0, 0, 0};
+    ImageBuilder body;
+    body.paymentMeans(thirdMeansSlips, {"Dinheiro", "Cheque", "Cartao"})
+        .nonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco", "RECARGA CELULAR"})
+        .managerReports({"Configura\x87\xC6o", "FECHAMENTO DE CAIXA"})
+        .grandTotal(0, 1000000 + gross)
+        .counters(c)
+        .dailyTotals(dailyTotals)
+        .vatTable("abA", {1800, 1200, 500}, {gross - iss, 0, iss})
+        .firmware({1, 7, 3}, 8050, 45296)
+        .mfdSerial("MFD0001234B")
+        .establishment(Establishment())
+        .municipalRegistration("1234567")
+        .itemDecimals(false, false, true)
+        .mfLetter(0)
+        .memoryFlags(0)
+        .headerLayout(0)
+        .meansAmounts({valueAt(dailyTotals, 0) - iss, 0, iss})
+        .totalizerAmounts({}, {})
+        .reportCounts({});
+    return body;
+}
+
+ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters) {
+    const uint8_t kinds[5] = {0, 0, 0, 0, 0};
+    ImageBuilder body;
+    body.olderPaymentMeans("001", {"Dinheiro", "Cheque", "Cartao"})
+        .olderNonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco"})
+        .olderManagerReports({"FECHAMENTO DE CAIXA"})
+        .grandTotal(0, 1000000)
+        .olderCounters(2, counters)
+        .olderVatTable({{'a', 1800}, {'b', 1200}, {'A', 500}})
+        .firmware({1, 7, 3}, 8050, 45296)
+        .mfdSerial("MFD0001234B")
+        .olderEstablishment(Establishment())
+        .mfLetter(0)
+        .memoryFlags(0);
+    return body;
+}
+
+namespace {
+
+// The frame of a report on a day at the hour given.
+ReportFrame frameAt(int date, int hour) {
+    ReportFrame f;
+    f.startDate = f.endDate = date;
+    f.startTime = hour * 3600;
+    f.endTime = f.startTime + 60;
+    return f;
+}
+
+// A day's two coupons: 2 x 10.00 on Ta paid 25.00 in cash, 5.00 on Sa
+// paid by card; the gross sale is 25.00, 5.00 of it ISS.
+Sale daySale(const std::string& vat, uint64_t price, int units) {
+    Sale s;
+    s.text.vat = vat;
+    s.text.description = vat == "Ta" ? "ARROZ TIPO 1" : "SERVICO DE ENTREGA";
+    s.text.code = vat == "Ta" ? "0001" : "0002";
+    s.unitPrice = price;
+    s.units = units;
+    return s;
+}
+
+void thirdDay(ImageBuilder& image, int date, uint32_t firstCOO, uint32_t crz) {
+    const uint32_t ccf = 2 * crz;
+    image.openDay(frameAt(date, 8), sampleBodyThird({firstCOO, crz, 1, 0, ccf, 0, 0, 0, 0, 0}));
+    image.couponStart(date, 9 * 3600).sale(daySale("Ta", 1000, 2)).payment(1, 2500).couponEnd(date, 9 * 3600 + 60);
+    image.couponStart(date, 10 * 3600).sale(daySale("Sa", 500, 1)).payment(3, 500).couponEnd(date, 10 * 3600 + 60);
+    const std::vector<uint64_t> totals = {2500, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500};
+    image.xReport(frameAt(date, 12), sampleBodyThird({firstCOO + 3, crz, 1, 0, ccf + 2, 0, 0, 0, 0, 0}, totals));
+    image.zReduction(frameAt(date, 18), sampleBodyThird({firstCOO + 4, crz + 1, 1, 0, ccf + 2, 0, 0, 0, 0, 0}, totals));
+}
+
+void olderDay(ImageBuilder& image, int date, uint32_t firstCOO, uint32_t crz) {
+    const uint32_t ccf = 2 * crz;
+    image.olderOpenDay(frameAt(date, 8), sampleBodyOlder({firstCOO, crz, 1, 0, ccf, 0, 0}), true);
+    image.olderCouponStart(9 * 3600, 0, date).olderSale(daySale("Ta", 1000, 2)).payment(1, 2500);
+    image.olderCouponEnd(9 * 3600 + 60, 0, date);
+    image.olderCouponStart(10 * 3600, 0, date).olderSale(daySale("Sa", 500, 1)).payment(3, 500);
+    image.olderCouponEnd(10 * 3600 + 60, 0, date);
+    image.olderXReport(frameAt(date, 12), sampleBodyOlder({firstCOO + 3, crz, 1, 0, ccf + 2, 0, 0}), true);
+    image.olderZReduction(frameAt(date, 18), "MARIA", 0, true);
+}
+
+}  // namespace
+
+std::string sampleDaysThird(bool twoDays) {
+    ImageBuilder image;
+    image.readingHeader('1').serialization(Serialization()).fiscalization(Fiscalization());
+    thirdDay(image, 8421, 1, 0);
+    if (twoDays) thirdDay(image, 8422, 6, 1);
+    return image.str();
+}
+
+std::string sampleDaysOlder(bool twoDays) {
+    ImageBuilder image;
+    image.textHeader("MF", 'D').olderSerialization(Serialization()).olderFiscalization(Fiscalization(), true);
+    olderDay(image, 8421, 1, 0);
+    if (twoDays) olderDay(image, 8422, 6, 1);
+    return image.str();
+}
+
 std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
     const TextTable items = {{1, "ARROZ TIPO 1"}, {2, "FEIJAO CARIOCA"}};
     std::vector<std::pair<std::string, std::string>> images;
@@ -685,6 +1067,25 @@ std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
                                          .str());
     images.emplace_back("coupons_third", sampleCouponsThird());
     images.emplace_back("documents_third", sampleDocumentsThird());
+    images.emplace_back("days_third", sampleDaysThird(true));
+    const ReportFrame frame;
+    images.emplace_back("events_third", ImageBuilder()
+                                            .readingHeader('1')
+                                            .settingsBlock(sampleBodyThird({500, 3, 2, 0, 0, 0, 0, 0, 0, 0}))
+                                            .interventionStart(frame, ImageBuilder().operatorName("TECNICO"))
+                                            .interventionEnd(frame, sampleBodyThird({501, 3, 3, 0, 0, 0, 0, 0, 0, 0}))
+                                            .openDay(frame, ImageBuilder().journalDate(8421, 0))
+                                            .memoryReading(frame, "MARIA")
+                                            .xReport(frame, ImageBuilder())
+                                            .str());
+    images.emplace_back("kind3_reports", ImageBuilder()
+                                             .readingHeader('3')
+                                             .serialization(Serialization())
+                                             .settingsBlock(sampleBodyThird({10, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {100}).keysId(0))
+                                             .interventionStart(frame, ImageBuilder())
+                                             .kind3ZReduction(frame)
+                                             .endTables(items, {}, true)
+                                             .str());
     return images;
 }
 
@@ -708,6 +1109,16 @@ std::vector<std::pair<std::string, std::string>> sampleImagesOlder() {
     images.emplace_back("coupons_older", sampleCouponsOlder());
     images.emplace_back("documents_older", sampleDocumentsOlder());
     images.emplace_back("documents_version1", sampleDocumentsOlder("001"));
+    images.emplace_back("days_older", sampleDaysOlder(true));
+    const ReportFrame frame;
+    images.emplace_back("events_older", ImageBuilder()
+                                            .textHeader("MF", 'R')
+                                            .olderInterventionStart(frame, "TECNICO", 2, true)
+                                            .olderInterventionEnd(frame, sampleBodyOlder({7, 2, 2}), false)
+                                            .olderMemoryReading(frame, true)
+                                            .olderZReduction(frame, "", -1, false)
+                                            .olderXReport(frame, ImageBuilder().olderManagerReports({"A"}, {12}), false)
+                                            .str());
     return images;
 }
 

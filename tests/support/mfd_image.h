@@ -44,10 +44,10 @@ constexpr uint16_t MANAGER_REPORT_END = 1155;
 constexpr uint16_t OLDER_MANAGER_REPORT_END_WITH_DATE = 1175;
 constexpr uint16_t MEANS_INCLUSION = 1723;
 constexpr uint16_t VAT_INCLUSION = 1724;
-constexpr uint16_t SUMMER_TIME = 1725;
 constexpr uint16_t TOTALIZER_INCLUSION = 1727;
 constexpr uint16_t TITLE_INCLUSION = 1729;
-constexpr uint16_t USER_LOGO = 1901;
+// The summer-time (1725) and user-logo (1901) records are the report body's
+// SUMMER_TIME and HEADER_LAYOUT.
 constexpr uint16_t VOID_TICKET = 9;
 constexpr uint16_t OLDER_VOID_TICKET_WITH_DATE = 29;
 // The void template's end and reversal templates: their codes carry no
@@ -95,6 +95,97 @@ constexpr uint16_t INLINE_ITEM_TEXT = 0xFFFF;
 // The byte that ends an item code, and the packed-code escape of one digit.
 constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t ONE_DIGIT = 0x1C;
+
+// The report documents and their end templates.
+constexpr uint16_t Z_REDUCTION = 3;
+constexpr uint16_t MEMORY_READING = 4;
+constexpr uint16_t X_REPORT = 5;
+constexpr uint16_t OPEN_DAY = 8;
+constexpr uint16_t INTERVENTION_START = 10;
+constexpr uint16_t INTERVENTION_END = 11;
+constexpr uint16_t SETTINGS = 1923;
+constexpr uint16_t SETTINGS_END = 1924;
+constexpr uint16_t REPORT_END = 1149;  // any of 1149 to 1162 (older: to 1181)
+constexpr uint16_t OLDER_Z_REDUCTION = 23;
+constexpr uint16_t OLDER_MEMORY_READING = 24;
+constexpr uint16_t OLDER_X_REPORT = 25;
+constexpr uint16_t OLDER_INTERVENTION_START = 30;
+// The older end templates after which the closing fields carry their date.
+constexpr uint16_t OLDER_Z_END = 1171;
+constexpr uint16_t OLDER_MEMORY_READING_END = 1172;
+constexpr uint16_t OLDER_X_END = 1173;
+constexpr uint16_t OLDER_OPEN_DAY_END = 1176;
+constexpr uint16_t OLDER_INTERVENTION_START_END = 1178;
+constexpr uint16_t OLDER_INTERVENTION_END_END = 1179;
+// The report body's sub-templates.
+constexpr uint16_t PAYMENT_MEANS = 1722;
+constexpr uint16_t SUMMER_TIME = 1725;
+constexpr uint16_t NON_FISCAL_TOTALIZERS = 1726;
+constexpr uint16_t MANAGER_REPORTS = 1728;
+constexpr uint16_t GRAND_TOTAL = 1861;
+constexpr uint16_t COUNTERS = 1862;
+constexpr uint16_t VAT_TABLE = 1863;
+constexpr uint16_t FIRMWARE = 1877;
+constexpr uint16_t FIXED_TEXT = 1878;
+constexpr uint16_t MFD_SERIAL = 1880;
+constexpr uint16_t ESTABLISHMENT = 1882;
+constexpr uint16_t MF_LETTER = 1894;
+constexpr uint16_t UNUSED_BYTE = 1897;
+constexpr uint16_t MEMORY_FLAGS = 1900;
+constexpr uint16_t HEADER_LAYOUT = 1901;
+constexpr uint16_t DAILY_TOTALS = 1919;
+constexpr uint16_t MEANS_AMOUNTS = 1920;
+constexpr uint16_t TOTALIZER_AMOUNTS = 1921;
+constexpr uint16_t REPORT_COUNTS = 1922;
+constexpr uint16_t MUNICIPAL_REGISTRATION = 1948;
+constexpr uint16_t JOURNAL_DATE = 1949;
+constexpr uint16_t KEYS_ID = 2147;
+constexpr uint16_t OLDER_REPORT_COUNTS = 1994;
+
+// The printer's counters in the body's counters record (third generation:
+// COO 3, CRZ 3, CRO 2, GNF 3, CCF 3, GRG 3, CFD 3, CDC 2, NFC 2, CFC 2 bytes).
+struct ReportCounters {
+    uint32_t coo = 0;
+    uint32_t crz = 0;
+    uint32_t cro = 0;
+    uint32_t gnf = 0;
+    uint32_t ccf = 0;
+    uint32_t grg = 0;
+    uint32_t cfd = 0;
+    uint32_t cdc = 0;
+    uint32_t nfc = 0;
+    uint32_t cfc = 0;
+};
+
+// The establishment texts of the body: four lines, the discount flag, the
+// ECF number, the store and (third generation) a last text.
+struct Establishment {
+    std::string companyName = "ZAVRO COMERCIO LTDA";
+    std::string tradeName = "MERCADO ZAVRO";
+    std::string address1 = "RUA DAS PALMEIRAS 100";
+    std::string address2 = "CENTRO - SAO PAULO - SP";
+    uint8_t discountAllItems = 1;
+    std::string ecfNumber = "007";
+    std::string store = "0001";
+    std::string last = "LOJA";
+};
+
+// The dates, times and figures of a report document's frame. The older
+// generations' times have 2 bytes (the afternoon in bit 7 of the status)
+// and their dates stand in the frame only in the long forms (else bits 5
+// and 6 of the status give the days after the journal date).
+struct ReportFrame {
+    uint8_t status = 0;
+    int startDate = 8421;
+    int startTime = 28800;  // 08:00:00
+    uint8_t endStatus = 0;
+    int endDate = 8421;
+    int endTime = 28860;
+    uint32_t operationalTime = 3600;
+    uint32_t fiscalDocTime = 600;
+    int slipsNotIssued = 0;
+    int reductionsLeft = 3400;
+};
 
 // The item code's encodings in an item text block.
 enum class CodeEncoding { CHARACTERS, PACKED, BAR_CODE };
@@ -220,10 +311,10 @@ public:
     ImageBuilder& countedLine(const std::string& line, uint8_t count = 1, uint16_t code = TEXT_LINE);
     ImageBuilder& meansInclusion(uint8_t slip, int number, const std::string& name);
     ImageBuilder& vatInclusion(uint8_t kind, int rate);
-    ImageBuilder& summerTime(uint8_t entry);
     ImageBuilder& totalizerInclusion(uint8_t kind, int number, const std::string& name);
     ImageBuilder& titleInclusion(int number, const std::string& name);
-    ImageBuilder& userLogo(uint8_t print);
+    // The user logo: the header layout record.
+    ImageBuilder& userLogo(uint8_t print) { return headerLayout(print); }
     // Third generation: status, date, time, kind, payment order (2),
     // installments, the COO a reversal cancels (4).
     ImageBuilder& slipStart(int date, int time, uint8_t kind, int order, uint8_t installments, int reversedCoo = 0);
@@ -288,6 +379,96 @@ public:
     // 255) or 1920.. (2-byte item), then the quantity of `quantityWidth` bytes.
     ImageBuilder& olderPartialVoid(uint16_t firstCode, int number, uint64_t quantity, int quantityWidth);
 
+    // ---- Report body sub-templates, code included ----
+    // The slip flags of means 2 to 20 (bit 0x80 of the first byte is means
+    // 2) and 20 names (missing ones empty).
+    ImageBuilder& paymentMeans(const uint8_t (&slipFlags)[3], const std::vector<std::string>& names);
+    ImageBuilder& summerTime(uint8_t flag);
+    // The kinds, two bits each from the top of each byte, and 20 names.
+    ImageBuilder& nonFiscalTotalizers(const uint8_t (&kinds)[5], const std::vector<std::string>& names);
+    ImageBuilder& managerReports(const std::vector<std::string>& names);
+    ImageBuilder& grandTotal(uint16_t high, uint64_t low);
+    ImageBuilder& counters(const ReportCounters& c);
+    // 20 label bytes, 20 rates of 2 bytes and 20 day totals of 6 bytes
+    // (missing ones 0).
+    ImageBuilder& vatTable(const std::string& labels, const std::vector<int>& rates,
+                           const std::vector<uint64_t>& dayTotals);
+    ImageBuilder& firmware(const uint8_t (&version)[3], int date, int time);
+    ImageBuilder& fixedText(const std::string& fourCharacters);
+    ImageBuilder& mfdSerial(const std::string& serial);
+    ImageBuilder& establishment(const Establishment& e);
+    ImageBuilder& mfLetter(uint8_t letter);
+    ImageBuilder& unusedByte(uint8_t value);
+    ImageBuilder& memoryFlags(uint8_t flags);
+    ImageBuilder& headerLayout(uint8_t layout);
+    // 18 amounts of 6 bytes (missing ones 0).
+    ImageBuilder& dailyTotals(const std::vector<uint64_t>& amounts);
+    ImageBuilder& meansAmounts(const std::vector<uint64_t>& amounts);
+    ImageBuilder& totalizerAmounts(const std::vector<int>& counts, const std::vector<uint64_t>& amounts);
+    ImageBuilder& reportCounts(const std::vector<int>& counts);
+    ImageBuilder& municipalRegistration(const std::string& im);
+    ImageBuilder& journalDate(int date, int time);
+    ImageBuilder& keysId(int8_t id);
+    // Generations 1 and 2: the count-prefixed lists (count = names.size()
+    // unless given), the counters with their width bits, the VAT table
+    // until a 0 label, the establishment with two texts after the flag.
+    ImageBuilder& olderPaymentMeans(const std::string& slipDigits, const std::vector<std::string>& names,
+                                    int count = -1);
+    ImageBuilder& olderNonFiscalTotalizers(const uint8_t (&kinds)[5], const std::vector<std::string>& names,
+                                           int count = -1);
+    // The names, and when counts are given the 1994 record with 20 counts
+    // of four ASCII digits.
+    ImageBuilder& olderManagerReports(const std::vector<std::string>& names, const std::vector<int>& counts = {},
+                                      int count = -1);
+    // The version digit byte (none when versionDigit < 0), then COO, CRZ,
+    // CRO, GNF, CCF, GRG, CFD, each big-endian in the smallest width of 1
+    // to 3 bytes with that width in the top two bits of its first byte (a
+    // COO of version digit 0 in 3 plain bytes); widths may be forced (0
+    // for none).
+    ImageBuilder& olderCounters(int versionDigit, const std::vector<uint32_t>& values,
+                                const std::vector<int>& widths = {});
+    ImageBuilder& olderVatTable(const std::vector<std::pair<char, int>>& rates);
+    ImageBuilder& olderEstablishment(const Establishment& e);
+
+    // ---- Report documents, code included ----
+    // Third generation: the opening fields (status, start date 2, start
+    // time 4) after the code; the end template and the closing fields
+    // (status, end date 2, end time 4, operational time 4, fiscal-document
+    // time 4, slips not issued 2, reductions left 2).
+    ImageBuilder& reportOpening(uint16_t documentCode, const ReportFrame& f);
+    ImageBuilder& reportClosing(const ReportFrame& f, uint16_t endCode = REPORT_END);
+    // The documents whole, a body (which may be empty) between their frame's fields.
+    ImageBuilder& xReport(const ReportFrame& f, const ImageBuilder& body);
+    ImageBuilder& zReduction(const ReportFrame& f, const ImageBuilder& body);
+    ImageBuilder& openDay(const ReportFrame& f, const ImageBuilder& body);
+    ImageBuilder& interventionStart(const ReportFrame& f, const ImageBuilder& body);
+    ImageBuilder& interventionEnd(const ReportFrame& f, const ImageBuilder& body);
+    // The Z reduction of a kind-3 reading: its opening fields alone.
+    ImageBuilder& kind3ZReduction(const ReportFrame& f);
+    // The reading's frame: the opening, an operator when not empty, the end
+    // template and the short closing fields (status, end date 2, end time 4).
+    ImageBuilder& memoryReading(const ReportFrame& f, const std::string& operatorText = "");
+    ImageBuilder& settingsBlock(const ImageBuilder& body);
+    // Generations 1 and 2: the opening (status, the date in the long
+    // forms, time 2) and the closing (status, the date after the long end
+    // templates, operational 4, fiscal 4, slips 2, reductions left 2, time
+    // 2); the day opening and the intervention end open with date 2 and
+    // time 4 and no status.
+    ImageBuilder& olderReportOpening(uint16_t documentCode, const ReportFrame& f, bool withDate);
+    ImageBuilder& olderReportClosing(const ReportFrame& f, uint16_t endCode, bool withDate);
+    ImageBuilder& olderXReport(const ReportFrame& f, const ImageBuilder& body, bool longForm);
+    // No body: the operator (when not empty) and the flag byte (when not
+    // negative) before the end template.
+    ImageBuilder& olderZReduction(const ReportFrame& f, const std::string& operatorText, int flags, bool longForm);
+    ImageBuilder& olderMemoryReading(const ReportFrame& f, bool longForm);
+    ImageBuilder& olderOpenDay(const ReportFrame& f, const ImageBuilder& body, bool longEnd);
+    ImageBuilder& olderInterventionStart(const ReportFrame& f, const std::string& operatorText, int flags,
+                                         bool longForm);
+    ImageBuilder& olderInterventionEnd(const ReportFrame& f, const ImageBuilder& body, bool longEnd);
+
+    // Another builder's bytes.
+    ImageBuilder& append(const ImageBuilder& other);
+
     // ---- Image ends ----
     // The end text tables: the separator, the item entries and their byte
     // count; unless kind3, the separator, the data-block entries and their
@@ -305,6 +486,9 @@ public:
 
 private:
     ImageBuilder& tableEntries(const TextTable& entries);
+    // An older report without a body: opening, operator, flags, closing.
+    ImageBuilder& olderWithoutBody(uint16_t documentCode, uint16_t endCode, bool longForm, const ReportFrame& f,
+                                   const std::string& operatorText, int flags);
     std::vector<uint8_t> bytes_;
 };
 
@@ -317,6 +501,15 @@ std::string sampleCouponsOlder();
 // writes; they read to their end without a derail.
 std::string sampleDocumentsThird();
 std::string sampleDocumentsOlder(const std::string& version = "002");
+// Report bodies with the rates Ta 18.00 %, Tb 12.00 %, Sa 5.00 %, the
+// payment means "Dinheiro", "Cheque", "Cartao", the establishment and the
+// counters given; the third generation's with the day's amounts given.
+ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t>& dailyTotals = {});
+ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters);
+// Images of days of both generations: an opening, coupons, an X report, a
+// Z reduction, and a second such day when asked.
+std::string sampleDaysThird(bool twoDays);
+std::string sampleDaysOlder(bool twoDays);
 
 // A few images of each generation that read to their end without a
 // derail: the seeds of the fuzz target and the property tests.

@@ -70,14 +70,15 @@ bool validMonth(const std::string& month) {
 
 class Checker {
 public:
-    explicit Checker(const std::string& bytes) { split(bytes); }
+    Checker(const std::string& bytes, Frame fileFrame) : frame(fileFrame) { split(bytes); }
 
     std::vector<std::string> run() {
         for (size_t i = 0; i < records.size(); ++i) checkRecord(i);
         if (problems.empty()) {
             checkOrder();
             checkSerials();
-            checkTotals();
+            if (frame == Frame::Whole) checkTotals();
+            if (frame == Frame::Without) checkNoFrame();
         }
         return problems;
     }
@@ -145,7 +146,15 @@ private:
                 lastCode = part(records[i], 19, 32);
             }
         }
-        if (!records.empty() && kindOf(records.back()) != "90") fail("the last record is not a 90");
+        if (frame == Frame::Whole && !records.empty() && kindOf(records.back()) != "90")
+            fail("the last record is not a 90");
+    }
+
+    void checkNoFrame() {
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::string kind = kindOf(records[i]);
+            if (kind == "10" || kind == "11" || kind == "90") fail(i, "a frame record " + kind);
+        }
     }
 
     // Each day's 60A, 60D and 60I carry its 60M's serial byte for byte.
@@ -210,12 +219,13 @@ private:
         if (lastLine && type != "99") fail(i, "the last 90 line does not end with the 99 pair");
     }
 
+    const Frame frame;
     std::vector<std::string> records;
     std::vector<std::string> problems;
 };
 
 }  // namespace
 
-std::vector<std::string> problemsOf(const std::string& bytes) { return Checker(bytes).run(); }
+std::vector<std::string> problemsOf(const std::string& bytes, Frame frame) { return Checker(bytes, frame).run(); }
 
 }  // namespace sintegracheck

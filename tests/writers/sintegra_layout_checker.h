@@ -11,7 +11,11 @@
 
 namespace sintegracheck {
 
+// Whether a file has its frame: records 10 and 11 first and the 90 totals
+// last, or none of them (the day's file of the 60 records alone).
+enum class Frame { Whole, Without };
+
 // The problems found in the file's bytes, one text each; empty when sound.
-std::vector<std::string> problemsOf(const std::string& bytes);
+std::vector<std::string> problemsOf(const std::string& bytes, Frame frame = Frame::Whole);
 
 }  // namespace sintegracheck

@@ -108,3 +108,20 @@ TEST(SintegraLayoutCheckerTest, FaultsAreFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SintegraLayoutCheckerTest, DayFileOfTheSixtyRecordsAloneHasNoFrame) {
+    const std::vector<std::string> day = {R60M, R60A, R60D, R60I};
+    EXPECT_TRUE(problemsOf(file(day), sintegracheck::Frame::Without).empty());
+    EXPECT_FALSE(problemsOf(file(day)).empty()) << "a whole file needs its 90 totals";
+    const std::vector<std::vector<std::string>> framed = {
+        {R10, R60M, R60A, R60D, R60I},
+        {R11, R60M, R60A, R60D, R60I},
+        {R60M, R60A, R60D, R60I, R90},
+    };
+    for (const auto& lines : framed)
+        EXPECT_FALSE(problemsOf(file(lines), sintegracheck::Frame::Without).empty()) << lines.front().substr(0, 3);
+}
+
+}  // namespace

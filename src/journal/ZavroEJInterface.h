@@ -1,0 +1,193 @@
+// The older journal reader, for first- and second-generation boards: an
+// earlier, smaller port of the same journal firmware as the generation-III
+// reader. It holds both journal storages (the first-generation board and
+// the second-generation flash store) and reads the one of the board type
+// set for the reading; its firmware memory (fiscalization data and user
+// number, counters, journal period, ticket state) is kept twice, live and
+// mirror, the older mirror flag (status flag 0) choosing the copy.
+//
+// Each reading: the image path to the board's storage (NAND_SetMFDFile_H1 or
+// NAND_SetMFDFile, the caller's file never written), vSetBoardType (which
+// starts that storage), the reading, NAND_CloseMFDFile (which closes the
+// image, so that the next reading in the process starts on its own).
+//
+// The journal's records are read through journal(): the record access and
+// the older decoders over the board storage (ejrtvrcd_old.h), which write
+// into the reading's 2,048-byte chunk through _ej_check_and_write_on_buffer.
+//
+// Threads: none; one reading at a time, from the caller's thread.
+#pragma once
+
+#include <cstdint>
+
+#include "board1/bios_H1.h"
+#include "flashstore/ZavroBios.h"
+#include "journal/binary.h"
+#include "journal/calendar.h"
+#include "journal/ejhndlr.h"
+#include "journal/ejlimits.h"
+#include "journal/ejmemory.h"
+#include "journal/ejmemory_old.h"
+#include "journal/ejreading.h"
+#include "journal/ejrtvrcd_old.h"
+#include "journal/ejstorage.h"
+#include "journal/fstring.h"
+
+
+class CZavroEJInterface {
+public:
+    using tString_OLD = ejfw::tString_OLD;
+    using tBinary_OLD = ejfw::tBinary_OLD;
+    using tCounter_OLD = ejfw::tCounter_OLD;
+    using tMessage_OLD = uint16_t;
+    using tError = ejfw::tError;
+    using Storage = ejfw::CEJBoardStorage<CZavroBiosHI, CZavroBiosHII>;
+
+    CZavroEJInterface();
+    CZavroEJInterface(const CZavroEJInterface&) = delete;
+    CZavroEJInterface& operator=(const CZavroEJInterface&) = delete;
+
+    // ----- journal storage
+    // Stores the board type and starts its storage (the first-generation
+    // board's start-up, or the second-generation store); that start's result.
+    int vSetBoardType(int board);
+    int iBoardType() const { return iBoard; }
+    int NAND_SetMFDFile_H1(const char* path);
+    // 0, or 1 when the store refused the path.
+    int NAND_SetMFDFile(const char* path);
+    // Closes the image of the board type: 0 for the first-generation board,
+    // else the store's answer.
+    int NAND_CloseMFDFile();
+    // A new dump is bound: the fiscalization data, user number and journal
+    // period of both memories go back to zero.
+    void vBeginReading();
+    CZavroBiosHI& board1() { return clsBoard1; }
+    CZavroBiosHII& store2() { return clsStore2; }
+    ejfw::CEJJournal<CZavroEJInterface, Storage>& journal() { return clsJournal; }
+
+    // ----- status flags and memories
+    bool& StatusFlag(int flag) { return abStatusFlags[flag]; }
+    ejfw::tFirmwareMemory_OLD& CurrentMemory() { return abStatusFlags[ejfw::OLD_FLAG_MIRROR] ? stMirror : stLive; }
+    ejfw::tFirmwareMemory_OLD& LiveMemory() { return stLive; }
+    ejfw::tFirmwareMemory_OLD& MirrorMemory() { return stMirror; }
+    uint8_t RecordFormat() const { return uchRecordFormat; }
+    // The unit-price decimals taken from the replayed fiscalization record.
+    uint8_t& UnitPriceDecimalsByte() { return uchUnitPriceDecimals; }
+    // Set when the journal ended inside an item record.
+    bool& EndMark() { return bEndMark; }
+    uint8_t* FreeTextLine() { return abFreeTextLine; }
+
+    // ----- journal period and the document footer
+    void journal_period_set_date_time(uint16_t day, uint32_t time);
+    uint16_t journal_period_get_opening_date();
+    uint32_t journal_period_get_opening_time();
+    void recovery_set_document_footer_date_time(uint16_t day, uint32_t time);
+
+    // ----- counters
+    void counters_set_value(tCounter_OLD id, uint32_t value);
+    void counters_inc(tCounter_OLD id);
+    uint32_t counters_get_value(tCounter_OLD id, uint32_t* out = nullptr);
+    static bool _counters_is_transaction(tCounter_OLD id) { return id >= 1 && id <= 4; }
+    static bool _counters_is_daily(tCounter_OLD id) { return id >= 7 && id <= 13; }
+    static bool _counters_is_lifetime(tCounter_OLD id) { return id >= 18 && id <= 39; }
+    // The counter's slot, or -1 for an id without one.
+    static int _counters_get_address(tCounter_OLD id);
+
+    // ----- fiscalization, ticket, clock, messages
+    uint8_t fiscalize_get_user_number() { return CurrentMemory().uchUserNumber; }
+    uint8_t fiscalize_get_quantity_decimal_digits() { return CurrentMemory().fiscalization.uchQuantityDecimals; }
+    uint8_t fiscalize_get_unitprice_decimal_digits() { return CurrentMemory().fiscalization.uchUnitPriceDecimals; }
+    uint16_t ticket_get_current_item_number() { return CurrentMemory().ticket.wCurrentItem; }
+    bool clock_get_summer_clock() const { return false; }
+    void clock_get_today_calendar(uint16_t* day, uint32_t* time) { ejfw::CAL_GetTodayCalendar(day, time); }
+    int bios_rtc_read(ejfw::tRTCDateTime_OLD* rtc) { return ejfw::bios_rtc_read(rtc); }
+    int bios_rtc_write(const ejfw::tRTCDateTime_OLD* rtc) { return ejfw::bios_rtc_write(rtc); }
+    void status_fisdoc_time_set(uint32_t) {}
+    void status_operational_time_set(uint32_t) {}
+    // Message m (1 to 453) of the older table: the firmware text with every
+    // byte above 0x7F written as the two-byte UTF-8 form of that byte read as
+    // ISO 8859-1; message 0 and numbers above 453 are the empty text.
+    tString_OLD* message_get(tMessage_OLD m, tString_OLD* out);
+    static void _cotepe_get_dword_string(uint32_t value, uint8_t width, tString_OLD* out);
+
+    // ----- template limits (the older forms)
+    // The unit-price decimals are the replayed fiscalization record's while
+    // the output flag is on, else the fiscalization data's.
+    void select_item_template_limits(uint16_t templateNumber, uint8_t* priceBytes, uint8_t* priceDigits,
+                                     tBinary_OLD* quantity, uint8_t* quantityBytes, uint8_t* quantityDigits);
+    static void select_partial_void_limits(uint16_t templateNumber, uint16_t* bytes, uint16_t* digits) {
+        ejfw::select_partial_void_limits_OLD(templateNumber, bytes, digits);
+    }
+    static void select_increase_discount_template_limit(const uint16_t* templateNumber, uint16_t* bytes) {
+        ejfw::select_increase_discount_template_limit1(templateNumber, bytes);
+    }
+    static void shrink_dword(uint32_t value, uint8_t* out, uint16_t* length) {
+        ejfw::shrink_dword(value, out, length, false, ejfw::EJGeneration::Old);
+    }
+    static tError ticket_discount_calculate_amount(const tBinary_OLD* percentage, const tBinary_OLD* base,
+                                                   tBinary_OLD* result) {
+        return ejfw::ticket_discount_calculate_amount(percentage, base, result, ejfw::EJGeneration::Old);
+    }
+
+    // ----- free-text fields (no compact column)
+    static void free_text_add_string_field(uint8_t* line, uint16_t lineSize, const uint8_t* text, uint16_t textSize,
+                                           uint8_t column, bool* hasCR, uint8_t* count) {
+        ejfw::free_text_add_string_field(line, lineSize, text, textSize, column, hasCR, count, nullptr,
+                                         ejfw::EJGeneration::Old);
+    }
+    static void free_text_add_numeric_field(uint8_t* line, uint16_t lineSize, const uint8_t* packed,
+                                            uint16_t packedSize, uint8_t column, bool* hasCR, uint8_t* count) {
+        ejfw::free_text_add_numeric_field(line, lineSize, packed, packedSize, column, hasCR, count, nullptr,
+                                          ejfw::EJGeneration::Old);
+    }
+    static void free_text_add_numeric_sep_field(uint8_t* line, uint16_t lineSize, const uint8_t* packed,
+                                                uint16_t packedSize, uint8_t separator, uint8_t column, bool* hasCR,
+                                                uint8_t* count) {
+        ejfw::free_text_add_numeric_sep_field(line, lineSize, packed, packedSize, separator, column, hasCR, count,
+                                              nullptr, ejfw::EJGeneration::Old);
+    }
+    static bool free_text_lookup_new_lines(const uint8_t* text, uint16_t textSize, uint8_t* count) {
+        return ejfw::free_text_lookup_new_lines(text, textSize, count, ejfw::EJGeneration::Old);
+    }
+
+    // ----- the reading's chunk
+    ejfw::tEJReadingState_OLD& ReadingState() { return stReading; }
+    // One unit into the chunk while the output flag is on; the chunk-full flag.
+    bool _ej_check_and_write_on_buffer(const uint8_t* data, uint16_t length);
+    bool ej_serial_buffer_is_full() const;
+
+    // ----- the journal's last COO: the COO counter and the COO of the last
+    // document-opening record (the key's first byte masked by the record format)
+    template <class Records>
+    void get_COO(Records& records, uint32_t* counter, uint32_t* last);
+
+private:
+    int iBoard = 0;
+    ejfw::tFirmwareMemory_OLD stLive{};
+    ejfw::tFirmwareMemory_OLD stMirror{};
+    ejfw::tEJReadingState_OLD stReading{};
+    uint16_t wOutputWord = 0;
+    uint8_t uchUnitPriceDecimals = 0;
+    uint8_t uchRecordFormat = 1;
+    bool bEndMark = false;
+    uint8_t uchKeys = 0;
+    bool abStatusFlags[ejfw::EJ_STATUS_FLAGS_OLD]{};
+    uint16_t wFooterDay = 0;
+    uint32_t dwFooterTime = 0;
+    uint8_t abFreeTextLine[ejfw::EJ_FREE_TEXT_LINE]{};
+    uint8_t abKeysBitmap[ejfw::EJ_KEYS_BITMAP]{};
+    uint16_t wKeysBitmapFill = 0;
+    uint16_t wStoredJournalDay = 0;
+    uint32_t dwStoredJournalTime = 0;
+    uint32_t dwReplayCursor = 0;
+    CZavroBiosHI clsBoard1;
+    CZavroBiosHII clsStore2;
+    Storage clsStorage{iBoard, clsBoard1, clsStore2};
+    ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
+};
+
+template <class Records>
+void CZavroEJInterface::get_COO(Records& records, uint32_t* counter, uint32_t* last) {
+    *counter = counters_get_value(ejfw::COUNTER_OLD_COO);
+    *last = ejfw::dwLastDocumentCoo(records, uchRecordFormat == 1 ? 0x7F : 0x0F);
+}

@@ -1,0 +1,276 @@
+// The generation-III journal reader: the printer's journal firmware carried
+// over as one object whose members are the firmware's global memory (live
+// and mirror copies of the state, status flags, counters, accumulators,
+// serialization and fiscalization data, the journal period, the payment,
+// VAT and non-fiscal registers) over the journal flash store it holds.
+//
+// While the mirror flag (status flag 1) is on, every accessor works on the
+// mirror memory, otherwise on the live memory; the register modules and the
+// second status record are reached through pointers that the switch
+// operations set. The two memories are separate buffers. The decimal, text
+// and calendar operations are the functions of namespace ejfw.
+//
+// The journal's records are read through journal(): the record access and
+// the record decoders over the store this object holds (ejrtvrcd.h), which
+// write into the reading's chunk through _ej_write_on_buffer.
+//
+// The replay-start search, get_COO and serialize_check_serialnumber read the
+// journal through a record source (the reader's record access, or a scripted
+// journal in tests) that offers the record-access and header-decoding
+// operations under their firmware names; see ejrecovery.h.
+//
+// Threads: none; one reading at a time, from the caller's thread.
+#pragma once
+
+#include <cstdint>
+
+#include "flashstore/ZavroBios.h"
+#include "journal/binary.h"
+#include "journal/calendar.h"
+#include "journal/ejhelpers.h"
+#include "journal/ejhndlr.h"
+#include "journal/ejlimits.h"
+#include "journal/ejmemory.h"
+#include "journal/ejreading.h"
+#include "journal/ejrtvrcd.h"
+#include "journal/ejtables.h"
+#include "journal/fstring.h"
+
+class CZavroEJInterface_III {
+public:
+    using tString = ejfw::tString;
+    using tBinary = ejfw::tBinary;
+    using tError = ejfw::tError;
+    using tCounter = ejfw::tCounter;
+    using tAccumulator = ejfw::tAccumulator;
+    using tMessage = ejfw::tMessage;
+
+    CZavroEJInterface_III() = default;
+    CZavroEJInterface_III(const CZavroEJInterface_III&) = delete;
+    CZavroEJInterface_III& operator=(const CZavroEJInterface_III&) = delete;
+
+    // ----- journal storage
+    // Hands the dump image to the store, which opens it read-only on first
+    // access (the store keeps its own changes in memory, never in the file).
+    // 0, or 1 when the store refused the path.
+    int NAND_SetMFDFile(const char* path);
+    // Brings the journal storage up over that image; the store's status
+    // unchanged (0 or 2 when the journal is usable).
+    int CEJInit_III();
+    int NAND_CloseMFDFile();
+    // A new dump is bound: the serialization data, the fiscalization data
+    // (user number included) and the journal period of both memories go back
+    // to their defaults, so that nothing of the previous printer's journal
+    // carries over. Called once per reading, before its first chunk.
+    void vBeginReading();
+    CZavroBiosHIII& bios() { return clsBios; }
+    // The record access and decoders over the store.
+    ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>& journal() { return clsJournal; }
+
+    // ----- the reading's chunk (ejreading.h)
+    ejfw::tEJReadingState& ReadingState() { return stReading; }
+    ejfw::tEJNodeTables& NodeTables() { return stNodes; }
+    // One unit into the chunk while the output flag is on (bit 0 of the
+    // flags set, a length not 0); the chunk-full flag.
+    bool _ej_write_on_buffer(const uint8_t* data, uint16_t length, uint8_t flags);
+    bool ej_serial_buffer_is_full() const;
+    void node_set_compact_mode(bool on) { stNodes.uchCompactMode = on; }
+    bool node_get_compact_mode() const { return stNodes.uchCompactMode != 0; }
+    void node_set_enable_table(bool on) { stNodes.uchTableEnabled = on; }
+    bool node_get_enable_table() const { return stNodes.uchTableEnabled != 0; }
+
+    // ----- the item decoder's work area
+    ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
+
+    // ----- free-text fields on a line, with the compact column (ejlimits.h)
+    void free_text_reset_compact_column() { ejfw::free_text_reset_compact_column(&stCompact); }
+    void free_text_add_compact_column(uint8_t width, bool on) {
+        ejfw::free_text_add_compact_column(&stCompact, width, on);
+    }
+    void free_text_add_string_field(uint8_t* line, uint16_t lineSize, const uint8_t* text, uint16_t textSize,
+                                    uint8_t column, bool* hasCR, uint8_t* count) {
+        ejfw::free_text_add_string_field(line, lineSize, text, textSize, column, hasCR, count, &stCompact);
+    }
+    void free_text_add_numeric_field(uint8_t* line, uint16_t lineSize, const uint8_t* packed, uint16_t packedSize,
+                                     uint8_t column, bool* hasCR, uint8_t* count) {
+        ejfw::free_text_add_numeric_field(line, lineSize, packed, packedSize, column, hasCR, count, &stCompact);
+    }
+    void free_text_add_numeric_sep_field(uint8_t* line, uint16_t lineSize, const uint8_t* packed,
+                                         uint16_t packedSize, uint8_t separator, uint8_t column, bool* hasCR,
+                                         uint8_t* count) {
+        ejfw::free_text_add_numeric_sep_field(line, lineSize, packed, packedSize, separator, column, hasCR, count,
+                                              &stCompact);
+    }
+
+    // ----- memory switch and initialisation
+    void recovery_set_mode(bool on);
+    void recovery_switch_memory(bool on);
+    void status_switch_memory(bool on);
+    void global_memory_mirror(bool full);
+    void global_memory_mirror_after_bitmap(bool full);
+    void journal_initialization();
+
+    // ----- status flags and records
+    bool& StatusFlag(ejfw::tEJStatusFlag flag) { return abStatusFlags[flag]; }
+    bool status_is_flag_active(bool flag) const { return flag; }
+    void status_set_flag(bool* flag, bool value) { *flag = value; }
+    void status_fisdoc_time_set(uint32_t time);
+    void status_operational_time_set(uint32_t time);
+    void status_fisdoc_time_clear();
+    void status_operational_time_clear();
+    uint8_t status_get_dip_switch_state() const;
+    uint8_t status_get_last_document() const { return 0; }
+    uint8_t status_get_document_in_progress() const { return 0; }
+
+    // ----- the memory in use (mirror or live) and its parts
+    ejfw::tFirmwareMemory& CurrentMemory() { return abStatusFlags[ejfw::FLAG_MIRROR] ? stMirror : stLive; }
+    ejfw::tFirmwareMemory& LiveMemory() { return stLive; }
+    ejfw::tFirmwareMemory& MirrorMemory() { return stMirror; }
+
+    // ----- journal period, document opening, ticket
+    void journal_period_set_date_time(uint16_t day, uint32_t time);
+    uint16_t journal_period_get_opening_date();
+    uint32_t journal_period_get_opening_time();
+    void document_force_doc_open_datetime(uint16_t day, uint32_t time);
+    void ticket_clear_item_number();
+    uint16_t ticket_get_current_item_number();
+    void _ticket_set_phase(ejfw::tTicketPhase phase);
+
+    // ----- counters
+    void counters_initialization();
+    // Lifetime counters (18 to 40, 43 to 52) := 0.
+    void _counters_init_lifetime();
+    void counters_set_value(tCounter id, uint32_t value);
+    void counters_inc(tCounter id);
+    uint32_t counters_get_value(tCounter id, uint32_t* out = nullptr);
+    static bool _counters_is_transaction(tCounter id);
+    static bool _counters_is_daily(tCounter id);
+    static bool _counters_is_lifetime(tCounter id);
+
+    // ----- accumulators
+    void accumulators_initialization();
+    tError accumulators_set_value(tAccumulator id, const tBinary* value);
+    void accumulators_get_value(tAccumulator id, tBinary* out);
+    tError _accumulators_internal_set(tAccumulator id, const tBinary* value);
+
+    // ----- user lines
+    void user_lines_initialization();
+    void user_trailer_get_operator(tString* out);
+    void user_save_last_consumer_data(ejfw::tConsumerState state);
+
+    // ----- fiscalization and serialization data
+    void fiscalize_initialization();
+    void fiscalize_data_initialization();
+    uint8_t fiscalize_get_user_number();
+    uint8_t fiscalize_get_quantity_decimal_digits();
+    uint8_t fiscalize_get_unitprice_decimal_digits();
+    uint8_t fiscalize_is_round_status();
+    uint8_t fiscalize_is_owner_status();
+    void fiscalize_get_gt_codification(uint8_t* out);
+    void fiscalize_get_money_symbol(uint8_t* out);
+    void fiscalize_get_printing_lines(ejfw::tFiscalizationPrintingLines* lines);
+    void serialize_initialization();
+    void serialize_recover_microcode_version(uint8_t major, uint8_t minor, uint8_t release);
+    void serialize_get_data(ejfw::tSerializationData* out);
+    static void version_get_number(uint8_t* major, uint8_t* minor, uint8_t* release);
+    static uint16_t version_get_build_number();
+    uint16_t _trailer_get_microcode_version(tString* out);
+
+    // ----- clock and messages
+    void clock_set_summer_clock(bool on);
+    bool clock_get_summer_clock() const { return false; }
+    void clock_get_today_calendar(uint16_t* day, uint32_t* time);
+    void clock_calendar_to_string(uint16_t day, uint32_t time, tString* out, bool summer);
+    int bios_rtc_read(ejfw::tRTCDateTime* rtc) { return ejfw::bios_rtc_read(rtc); }
+    int bios_rtc_write(const ejfw::tRTCDateTime* rtc) { return ejfw::bios_rtc_write(rtc); }
+    tString* message_get(tMessage m, tString* out);
+    static void _cotepe_get_dword_string(uint32_t value, uint8_t width, ejfw::tStr* out);
+
+    // ----- replay start and the journal's own numbers (ejrecovery.h)
+    template <class Records>
+    void recovery_ej_last_xz_coo(Records& records, uint8_t user, uint32_t* start, const uint32_t* limit, uint32_t low,
+                                 uint32_t high);
+    template <class Records>
+    bool _recovery_set_last_open_journal(Records& records, uint8_t user, uint32_t coo);
+    template <class Records>
+    bool _recovery_get_ej_last_open_journal(Records& records, uint8_t user, uint32_t coo, uint32_t* found);
+    template <class Records>
+    void get_COO(Records& records, uint32_t* counter, uint32_t* last);
+    template <class Records>
+    bool serialize_check_serialnumber(Records& records, bool compare);
+
+    // ----- payments, VAT rates and non-fiscal registers (ejregisters.cpp)
+    void nfr_switch_memory();
+    void payments_switch_memory();
+    void vats_switch_memoy();
+    tError nfr_init_not_fiscal_doc();
+    void nfr_initialization();
+    void nfr_daily_reset();
+    tError nfr_init_gerencial_doc();
+    void _nfr_transaction_init();
+    void payments_amounts_initialization();
+    void _payments_init_transaction();
+    void _payments_init_daily();
+    void payments_types_initialization();
+    void vats_initialization();
+    void vats_table_initialize();
+
+    tError nfr_get_not_fiscal_doc(ejfw::NfrDocumentInfo* info, bool daily);
+    tError nfr_get_gerencial_doc(uint8_t reg, tString* name, tString* count);
+    void nfr_non_fiscal_counter_state(bool state);
+    static tError _nfr_compress_decompress_amount(tBinary* first, tBinary* second, tBinary* third,
+                                                  ejfw::tNotFiscalEntry* entry, bool decompress);
+    uint8_t payments_types_get_number();
+    static bool payments_types_is_valid_number(uint8_t type);
+    bool _payments_types_internal_get_data(uint8_t type, tString* description, bool* ccd);
+    bool payments_types_get_desc(uint8_t type, tString* description);
+    bool payments_types_is_ccd(uint8_t type);
+    tError payments_get_daily_values(uint8_t type, tBinary* out);
+    tError _payments_internal_get_values(uint8_t type, tBinary* out, bool daily);
+    uint8_t vats_rate_total_number();
+    bool vats_get_rate(uint16_t n, ejfw::tVatInfo* info, ejfw::tVatInfoType type);
+    static void vats_decompress_st_symbol(uint8_t code, tString* out);
+    void _vats_prepare_response(ejfw::tVatInfo* info, const tBinary* rate, const tBinary* tax, const tBinary* base,
+                                uint16_t n, ejfw::tVatInfoType type);
+    static uint32_t vats_table_get_situation(const tString* symbol);
+    static bool vats_table_is_tributed_tax(const tString* symbol);
+
+    // The register modules in use.
+    ejfw::tNonFiscalModule& NonFiscal() { return *pNonFiscal; }
+    ejfw::tPaymentsModule& Payments() { return *pPayments; }
+    ejfw::tVatModule& Vats() { return *pVats; }
+
+private:
+    // live memory and the state kept only there
+    ejfw::tFirmwareMemory stLive{};
+    ejfw::tCounterList astCounterLists[ejfw::EJ_COUNTER_LISTS]{};
+    uint16_t wDocumentOpeningDay = 0;
+    uint32_t dwDocumentOpeningTime = 0;
+    // mirror memory
+    ejfw::tFirmwareMemory stMirror{};
+    bool abStatusFlags[ejfw::EJ_STATUS_FLAGS]{};
+    // current-module pointers and the tables' search keys
+    ejfw::tSecondStatusRecord* pSecondStatus = &stLive.secondStatus;
+    ejfw::tNonFiscalModule* pNonFiscal = &stLive.nonFiscal;
+    ejfw::tPaymentsModule* pPayments = &stLive.payments;
+    ejfw::tVatModule* pVats = &stLive.vats;
+    uint8_t abNfrTransactionKey[sizeof(ejfw::tNotFiscalEntry)]{};
+    uint8_t abNfrDailyKey[sizeof(ejfw::tNotFiscalEntry)]{};
+    uint8_t abVatTransactionKey[sizeof(ejfw::tVatEntry)]{};
+    uint8_t abVatDailyKey[sizeof(ejfw::tVatEntry)]{};
+    uint8_t abPaymentTransactionKey[sizeof(ejfw::tPaymentEntry)]{};
+    uint8_t abPaymentDailyKey[sizeof(ejfw::tPaymentEntry)]{};
+    // the journal storage, its records and the reading's chunk
+    CZavroBiosHIII clsBios;
+    ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII> clsJournal{*this, clsBios};
+    ejfw::tEJReadingState stReading{};
+    ejfw::tEJNodeTables stNodes{};
+    ejfw::tTicketWorkArea stTicketWork{};
+    ejfw::tCompactColumn stCompact{};
+
+    static int iCounterSlot(tCounter id);
+    static int iAccumulatorSlot(tAccumulator id);
+    void vResetDumpData(ejfw::tFirmwareMemory& memory);
+};
+
+#include "journal/ejrecovery.h"

@@ -1,0 +1,59 @@
+// The Ato COTEPE splitter: cuts one Ato COTEPE file (registers E01 to E21)
+// into one file per Z reduction, that is per fiscal day. Each day file is an
+// Ato COTEPE file of its own: the input's E01 line with the CRZ and date
+// ranges narrowed to the day, the lines that describe the printer and its
+// users (E02 to E11), then the day's own lines in the order of the input.
+//
+// Input: a whole file ("TDM" and any code but "MF " and "MFD"), split by its
+// E12 lines, or the detail-memory part alone ("MFD"), split by its E16 lines
+// of kind "RZ", each day dated by its first coupon (E14) or X report (E16
+// "LX"); the fiscal-memory part alone ("MF ") is not split. Lines end in
+// CR LF or LF; the signature line (EAD) is left out; no line may be longer
+// than 1023 characters.
+//
+// Output: day files in the input's folder for an absolute path and in "./"
+// otherwise: "<base>_NNNN.txt" (base: the input's path without its
+// extension, NNNN the last four digits of the CRZ) with option 0, or the
+// per-day name of the fabrication number and movement date (a second Z
+// reduction of the same name right after it gets "_01", a third "_02") with
+// any other option, which splits whole files only. Records end in CR LF.
+// Day files are written under temporary names and put under their final
+// names, over any file of those names, only when the whole split succeeded;
+// a failed split leaves none of its files. At most 64 day files are open at
+// once; the others are reopened for appending.
+//
+// The last per-day name made and the count of its repeats belong to the
+// process and carry over from one split to the next (a failed split leaves
+// them as they were), so that the first day of a split that repeats the last
+// day of the split before gets "_01". Splits must not run at the same time.
+#pragma once
+
+class CotepeBreaker {
+public:
+    // Longest path taken, and longest line.
+    static constexpr int PATH_LIMIT = 1023;
+    static constexpr int LINE_LIMIT = 1023;
+    // Day files open at once.
+    static constexpr int OPEN_DAY_FILES = 64;
+
+    // File-name option 0; touches no file.
+    CotepeBreaker() = default;
+
+    // Stores the option (0: names by CRZ; any other value: per-day names)
+    // and returns it.
+    int vSetFileNameOption(int option);
+    // Splits the file at path: 0 when split, 1 on failure, with no day file
+    // left. A failure is an input that cannot be read, a path too long, an
+    // "MF " file (or an "MFD" one with per-day names), a second E01 line, a
+    // register that is not E01 to E21 or EAD, a line over 1023 characters,
+    // a register naming a CRZ outside 1 to 4999, an E12 of a CRZ already
+    // split, E02 to E11 after the first E12 or E14 (after the E02 of an
+    // "MFD" file), a per-day name without a date of eight digits or without
+    // five letters and digits at the end of the fabrication number, two days
+    // of the same name, a day file that cannot be made or written, and a day
+    // file that would take the input's own name.
+    int BreakCotepe(const char* path);
+
+private:
+    int fileNameOption = 0;
+};

@@ -1,0 +1,332 @@
+// The Ato COTEPE splitter: golden day files of a whole input (split by its
+// E12 lines) and of a detail-memory input (split by its E16 "RZ" lines and
+// dated by its coupons and X reports), where the day files go and how they
+// are named, CR LF and LF inputs with a signature line, 1,600 Z reductions
+// under an open-file limit of 100, and the failures, each leaving no day
+// file and no work file. The golden files were composed from the register
+// layouts and the splitting rules, not by the splitter.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "file_size_limit.h"
+#include "library_test.h"
+#include "register_file_fixture.h"
+#include "writers/CotepeBreaker.h"
+
+namespace {
+
+constexpr char SERIAL[] = "ZA010000000000012345";
+constexpr char MODEL[] = "ZAVRO FS-700";
+
+// ---- Lines at their official positions ----
+
+std::string text(const std::string& t, size_t width) { return (t + std::string(width, ' ')).substr(0, width); }
+
+std::string digits(long long value, size_t width) {
+    std::string d = std::to_string(value);
+    return std::string(width > d.size() ? width - d.size() : 0, '0') + d;
+}
+
+// Register code, fabrication number, MF-additional letter, model, user number.
+std::string prefix(const std::string& code, const std::string& serial = SERIAL) {
+    return code + text(serial, 20) + " " + text(MODEL, 20) + "01";
+}
+
+std::string e01(const std::string& code) {
+    return "E01" + std::string(SERIAL) + " " + text("ECF-IF", 7) + text("ZAVRO", 20) + text(MODEL, 20) +
+           text("01.02.03", 10) + "20230115101500001" + "12345678000195" + text(code, 3) + "000001000002" +
+           "2009100520091006" + "03.01.00AC1704 01.00.00";
+}
+
+std::string e12(int crz, int coo, const std::string& date, const std::string& serial = SERIAL) {
+    return prefix("E12", serial) + digits(crz, 6) + digits(coo, 6) + "000001" + text(date, 8) + text(date, 8) +
+           "220000" + digits(12345, 14) + "N";
+}
+
+// E13, E17 and E18: the CRZ at 47 to 52.
+std::string byCRZ(const std::string& code, int crz) { return prefix(code) + digits(crz, 6) + text("F1", 15) + digits(5, 13); }
+
+std::string e14(int coo) { return prefix("E14") + digits(71, 6) + digits(coo, 6) + "20091005" + digits(1000, 14); }
+
+// E15, E19, E20, E21: the COO at 47 to 52.
+std::string byCOO(const std::string& code, int coo) { return prefix(code) + digits(coo, 6) + digits(71, 6) + "001"; }
+
+std::string e16(int coo, int crz, const std::string& kind) {
+    return prefix("E16") + digits(coo, 6) + std::string(16, '0') + digits(crz, 6) + kind + "20091005220000";
+}
+
+std::string padded(std::string line, size_t length) {
+    line.resize(length, ' ');
+    return line;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& l : lines) bytes += l + "\r\n";
+    return bytes;
+}
+
+// The day file the layout asks for: the E01 line narrowed to the day, the
+// shared lines, the day's lines; CR LF after each.
+std::string dayFile(const std::string& e01Line, int crz, const std::string& date,
+                    const std::vector<std::string>& lines) {
+    const std::string d = text(date, 8);
+    return crlf({e01Line.substr(0, 115) + digits(crz, 6) + digits(crz, 6) + d + d + e01Line.substr(143)}) +
+           crlf(lines);
+}
+
+class CotepeBreakerTest : public zavrotest::LibraryTest {
+protected:
+    static int split(const std::string& path, int option) {
+        CotepeBreaker breaker;
+        EXPECT_EQ(breaker.vSetFileNameOption(option), option);
+        return breaker.BreakCotepe(path.c_str());
+    }
+    static void put(const std::string& path, const std::string& bytes) {
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) mkdir(path.substr(0, slash).c_str(), 0777);
+        zavrotest::writeFile(path, bytes);
+    }
+    static std::vector<std::string> names(const std::string& folder) { return zavrotest::listDir(folder); }
+};
+
+// ---- Whole files ----
+
+TEST_F(CotepeBreakerTest, WholeInputGivesItsDaysBesideItOrInTheWorkingFolder) {
+    const std::string input = regtest::golden("split_whole_CTP.txt");
+    const std::string day27 = regtest::golden("split_whole_0027.txt");
+    const std::string day28 = regtest::golden("split_whole_0028.txt");
+    ASSERT_FALSE(input.empty() || day27.empty() || day28.empty());
+    const struct {
+        std::string path;
+        std::string folder;  // where the day files go
+        std::string base;    // their names' beginning
+    } rows[] = {
+        {"ECFCTP", "./", "ECFCTP"},  // no extension: the whole name
+        {"out/ECF_CTP.txt", "out/", "ECF_CTP"},
+        {workDir() + "abs/ECF_CTP.txt", workDir() + "abs/", "ECF_CTP"},
+        {"dir.v2/ECF_CTP.txt", "dir.v2/", "ECF_CTP"},  // a dot in the folder is no extension
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        put(row.path, input);
+        ASSERT_EQ(split(row.path, 0), 0);
+        std::vector<std::string> expected = {row.path.substr(row.path.rfind('/') + 1), row.base + "_0027.txt",
+                                             row.base + "_0028.txt"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names(row.folder), expected);
+        EXPECT_EQ(zavrotest::readFile(row.folder + row.base + "_0027.txt"), day27);
+        EXPECT_EQ(zavrotest::readFile(row.folder + row.base + "_0028.txt"), day28);
+        EXPECT_EQ(zavrotest::readFile(row.path), input) << "the input is only read";
+        for (const auto& name : expected) std::remove((row.folder + name).c_str());
+    }
+}
+
+TEST_F(CotepeBreakerTest, LineOfTheLongestLengthIsKept) {
+    std::string longest = byCOO("E21", 5);
+    longest.resize(1023, ' ');
+    put("in.txt", crlf({e01("TDM"), e12(1, 10, "20091005"), longest}));
+    ASSERT_EQ(split("in.txt", 0), 0);
+    EXPECT_EQ(zavrotest::readFile("in_0001.txt"), dayFile(e01("TDM"), 1, "20091005", {e12(1, 10, "20091005"), longest}));
+}
+
+TEST_F(CotepeBreakerTest, LineEndsOfTheInputAndItsSignatureLine) {
+    const std::string crlfInput = regtest::golden("split_whole_CTP.txt");
+    std::string lfInput;
+    for (char c : crlfInput)
+        if (c != '\r') lfInput += c;
+    const std::string noSignature = crlfInput.substr(0, crlfInput.rfind("EAD"));
+    for (const std::string& input : {crlfInput, lfInput, noSignature}) {
+        put("ECF_CTP.txt", input);
+        ASSERT_EQ(split("ECF_CTP.txt", 0), 0);
+        EXPECT_EQ(zavrotest::readFile("ECF_CTP_0027.txt"), regtest::golden("split_whole_0027.txt"));
+        EXPECT_EQ(zavrotest::readFile("ECF_CTP_0028.txt"), regtest::golden("split_whole_0028.txt"));
+    }
+}
+
+TEST_F(CotepeBreakerTest, DetailOnlyInputIsSplitByItsZReductionsAndDatedByItsCouponsOrXReports) {
+    put("MFD_CTP.txt", regtest::golden("split_detail_CTP.txt"));
+    ASSERT_EQ(split("MFD_CTP.txt", 0), 0);
+    EXPECT_EQ(names("./"), (std::vector<std::string>{"MFD_CTP.txt", "MFD_CTP_0005.txt", "MFD_CTP_0006.txt",
+                                                     "MFD_CTP_0007.txt", "MFD_CTP_0008.txt"}));
+    // 5: its first coupon's date; 6: its X report's; 7: a coupon of its
+    // Z's own COO dates it (both ends count), though the line itself has no
+    // day; 8: neither, eight blanks.
+    for (const char* day : {"0005", "0006", "0007", "0008"})
+        EXPECT_EQ(zavrotest::readFile(std::string("MFD_CTP_") + day + ".txt"),
+                  regtest::golden(std::string("split_detail_") + day + ".txt"))
+            << day;
+}
+
+// ---- Per-day names ----
+
+TEST_F(CotepeBreakerTest, PerDayNamesInTheWorkingFolderAndTheirSameDaySuffixes) {
+    const std::string e01Line = e01("TDM");
+    const auto input = [&](std::vector<std::pair<int, std::string>> days) {
+        std::vector<std::string> lines = {e01Line};
+        for (const auto& d : days) lines.push_back(e12(d.first, d.first * 10, d.second));
+        return crlf(lines);
+    };
+    // Two Z reductions of 5 October 2009, then a split whose first day is
+    // the same date again, then another date.
+    put("in/A_CTP.txt", input({{27, "20091005"}, {28, "20091005"}}));
+    put("in/B_CTP.txt", input({{29, "20091005"}}));
+    put("in/C_CTP.txt", input({{30, "20091006"}}));
+    for (const char* path : {"in/A_CTP.txt", "in/B_CTP.txt", "in/C_CTP.txt"}) ASSERT_EQ(split(path, 1), 0) << path;
+    EXPECT_EQ(names("./"), (std::vector<std::string>{"ZA012345.5A9", "ZA012345.5A9_01", "ZA012345.5A9_02",
+                                                     "ZA012345.6A9", "in"}));
+    EXPECT_EQ(zavrotest::readFile("ZA012345.5A9_01"),
+              dayFile(e01Line, 28, "20091005", {e12(28, 280, "20091005")}));
+    EXPECT_EQ(names("in/").size(), 3u) << "nothing beside the inputs";
+}
+
+TEST_F(CotepeBreakerTest, DateCharactersOfPerDayNames) {
+    const struct {
+        const char* date;
+        const char* name;
+    } rows[] = {
+        {"20091005", "ZA012345.5A9"},  // day 5, month 10 as A, year 09 as 9
+        {"20351231", "ZA012345.VCZ"},  // 31 as V, 12 as C, 35 as Z
+        {"20360101", "ZA012345.11["},  // a year above 35 follows Z in code order
+    };
+    for (const auto& row : rows) {
+        put("in.txt", crlf({e01("TDM"), e12(1, 10, row.date)}));
+        ASSERT_EQ(split("in.txt", 1), 0) << row.date;
+        EXPECT_TRUE(zavrotest::fileExists(row.name)) << row.date;
+    }
+}
+
+// ---- Many days ----
+
+TEST_F(CotepeBreakerTest, SixteenHundredReductionsUnderAnOpenFileLimitOfOneHundred) {
+    constexpr int DAYS = 1600;
+    const std::string e01Line = e01("TDM");
+    std::vector<std::string> lines = {e01Line, prefix("E02")};
+    // Registers grouped as the writers write them: every E12, then every E13, ...
+    for (int crz = 1; crz <= DAYS; ++crz) lines.push_back(e12(crz, crz * 10, "20091005"));
+    for (int crz = 1; crz <= DAYS; ++crz) lines.push_back(byCRZ("E13", crz));
+    for (int crz = 1; crz <= DAYS; ++crz) lines.push_back(e14(crz * 10 - 5));
+    for (int crz = 1; crz <= DAYS; ++crz) lines.push_back(byCOO("E15", crz * 10 - 5));
+    for (int crz = 1; crz <= DAYS; ++crz) lines.push_back(e16(crz * 10, crz, "RZ"));
+    for (int crz = 1; crz <= DAYS; ++crz) lines.push_back(byCOO("E21", crz * 10 - 5));
+    put("big_CTP.txt", crlf(lines));
+
+    rlimit previous;
+    getrlimit(RLIMIT_NOFILE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limited), 0);
+    const int result = split("big_CTP.txt", 0);
+    setrlimit(RLIMIT_NOFILE, &previous);
+    ASSERT_EQ(result, 0);
+
+    EXPECT_EQ(names("./").size(), static_cast<size_t>(DAYS) + 1);
+    for (int crz : {1, 64, 65, 1500, 1501, 1600}) {
+        const int coo = crz * 10 - 5;
+        char name[32];
+        std::snprintf(name, sizeof name, "big_CTP_%04d.txt", crz);
+        EXPECT_EQ(zavrotest::readFile(name),
+                  dayFile(e01Line, crz, "20091005",
+                          {prefix("E02"), e12(crz, crz * 10, "20091005"), byCRZ("E13", crz), e14(coo),
+                           byCOO("E15", coo), e16(crz * 10, crz, "RZ"), byCOO("E21", coo)}))
+            << name;
+    }
+}
+
+// ---- Failures ----
+
+struct FailureRow {
+    const char* what;
+    std::vector<std::string> lines;
+    int option;
+};
+
+TEST_F(CotepeBreakerTest, FailuresLeaveNoDayFileAndEarlierFilesAsTheyWere) {
+    const std::string whole = e01("TDM");
+    const std::string mfd = e01("MFD");
+    const std::string day1 = e12(1, 10, "20091005");
+    const std::string day2 = e12(2, 20, "20091006");
+    const std::vector<FailureRow> rows = {
+        {"fiscal-memory part", {e01("MF "), prefix("E02"), day1}, 0},
+        {"fiscal-memory part, per-day names", {e01("MF "), prefix("E02"), day1}, 1},
+        {"detail-memory part, per-day names", {mfd, prefix("E02"), e16(10, 1, "RZ")}, 1},
+        {"a register after E21", {whole, day1, day2, prefix("E22")}, 0},
+        {"register 0", {whole, day1, day2, prefix("E00")}, 0},
+        {"a second E01", {whole, day1, whole, day2}, 0},
+        {"E12 of CRZ 5000", {whole, day1, e12(5000, 30, "20091007")}, 0},
+        {"E12 of CRZ 0", {whole, day1, e12(0, 30, "20091007")}, 0},
+        {"E13 of CRZ 5000", {whole, day1, day2, byCRZ("E13", 5000)}, 0},
+        {"E17 of CRZ 0", {whole, day1, day2, byCRZ("E17", 0)}, 0},
+        {"E18 of CRZ 5000", {whole, day1, day2, byCRZ("E18", 5000)}, 0},
+        {"E16 RZ of CRZ 0 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 0, "RZ")}, 0},
+        {"E02 after the first E12", {whole, day1, day2, prefix("E02")}, 0},
+        {"E11 after the first E14", {whole, prefix("E02"), e14(5), prefix("E11"), day1}, 0},
+        {"E03 after the E02 of a detail-memory file", {mfd, prefix("E02"), prefix("E03"), e16(10, 1, "RZ")}, 0},
+        {"a line of 1024 characters", {whole, day1, day2, padded(byCOO("E21", 5), 1024)}, 0},
+        {"the same CRZ twice", {whole, day1, day2, e12(1, 30, "20091007")}, 0},
+        {"per-day name without a date", {whole, day1, e12(2, 20, "")}, 1},
+        {"per-day name of a date with a blank", {whole, day1, e12(2, 20, "2009 006")}, 1},
+        {"per-day name of a fabrication number ending in '/'", {whole, day1, e12(2, 20, "20091006", "ZA01000000000001/../")}, 1},
+        {"per-day name of a short fabrication number", {whole, day1, e12(2, 20, "20091006", "ZA0123")}, 1},
+        {"two days of one per-day name", {whole, day1, day2, e12(3, 30, "20091005")}, 1},
+    };
+    // An earlier day file of the first final name stays as it was.
+    const std::vector<std::string> earlier = {"in_0001.txt", "ZA012345.5A9"};
+    for (const FailureRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& name : names("./")) std::remove(name.c_str());
+        for (const auto& name : earlier) zavrotest::writeFile(name, "an earlier day file");
+        put("in.txt", crlf(row.lines));
+        EXPECT_EQ(split("in.txt", row.option), 1);
+        std::vector<std::string> expected = earlier;
+        expected.push_back("in.txt");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names("./"), expected);
+        for (const auto& name : earlier) EXPECT_EQ(zavrotest::readFile(name), "an earlier day file") << name;
+    }
+}
+
+TEST_F(CotepeBreakerTest, InputsThatCannotBeSplit) {
+    mkdir("folder.txt", 0777);
+    const std::string tooLong = std::string(1020, 'a') + ".txt";
+    for (const std::string& path : {std::string("missing.txt"), std::string("folder.txt"), tooLong}) {
+        EXPECT_EQ(split(path, 0), 1) << path.substr(0, 20);
+    }
+    EXPECT_EQ(names("./"), std::vector<std::string>{"folder.txt"});
+}
+
+TEST_F(CotepeBreakerTest, DayFilesThatCannotBeMadeOrWritten) {
+    put("in.txt", crlf({e01("TDM"), prefix("E02"), e12(1, 10, "20091005"), e12(2, 20, "20091006")}));
+    {
+        // One descriptor is left: the input takes it, no day file can be made.
+        rlimit previous;
+        getrlimit(RLIMIT_NOFILE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = 256;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limited), 0);
+        std::vector<int> taken;
+        for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) taken.push_back(fd);
+        ASSERT_FALSE(taken.empty());
+        close(taken.back());
+        taken.pop_back();
+        const int result = split("in.txt", 0);
+        for (int fd : taken) close(fd);
+        setrlimit(RLIMIT_NOFILE, &previous);
+        EXPECT_EQ(result, 1) << "day file cannot be created";
+        EXPECT_EQ(names("./"), std::vector<std::string>{"in.txt"});
+    }
+    {
+        const FileSizeLimit full(200);
+        EXPECT_EQ(split("in.txt", 0), 1) << "day file cannot be written";
+    }
+    EXPECT_EQ(names("./"), std::vector<std::string>{"in.txt"});
+}
+
+}  // namespace
