@@ -60,6 +60,13 @@ constexpr int VOID_TICKET = 8;
 constexpr int ADJUSTMENT_VOID_DISCOUNT = 1;
 constexpr int ADJUSTMENT_VOID_INCREASE = 2;
 
+// The adjustment record's flags, in coupons and receipts: a percentage
+// (in hundredths, PERCENT_BASE being 100.00 %), an increase, on the subtotal.
+constexpr int ADJUSTMENT_PERCENT = 0x20;
+constexpr int ADJUSTMENT_INCREASE = 0x40;
+constexpr int ADJUSTMENT_SUBTOTAL = 0x80;
+constexpr long long PERCENT_BASE = 10000;
+
 constexpr bool bIn(int code, int first, int last) { return code >= first && code <= last; }
 
 }  // namespace mfdticket
