@@ -1,8 +1,9 @@
 // The MFD images of the analyser's benchmarks, written a piece at a time
 // into a file: a day of coupons of ten items whose texts stand in the end
-// item table (4,500 entries) and whose text lines carry data-block
-// references, and a day of non-fiscal receipts of 250 items with subtotal
-// adjustments and a payment in a slip means.
+// item table (4,500 entries) and whose text lines carry references to the
+// end data-block table, both loaded by the reading's settings block, and a
+// day of non-fiscal receipts of 250 items with subtotal adjustments and a
+// payment in a slip means.
 #pragma once
 
 #include <cstdio>
@@ -52,6 +53,9 @@ inline void receipt(mfdimage::ImageBuilder& piece, int i) {
     piece.textLine("RECEBIMENTO").payment(2, 40000, 3).receiptEnd(8421, i % 86400);
 }
 
+// The data blocks that the coupons' text line names.
+inline mfdimage::TextTable dataBlockTable() { return {{0x0101, "PRECO BAIXO"}, {0x0102, "TODO DIA"}}; }
+
 // Writes an image of the documents; its size in bytes.
 template <class Document>
 long long writeImage(const std::string& path, int documents, bool receipts, Document document) {
@@ -63,8 +67,9 @@ long long writeImage(const std::string& path, int documents, bool receipts, Docu
         written += static_cast<long long>(piece.size());
     };
     mfdimage::ImageBuilder head;
-    head.readingHeader(receipts ? '1' : '3').serialization(mfdimage::Serialization()).fiscalization(
-        mfdimage::Fiscalization());
+    head.readingHeader('1').serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    // The coupons' settings block loads the end tables.
+    if (!receipts) head.settingsBlock(mfdimage::sampleBodyThird({1, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
     // The receipts' card admits slips.
     if (receipts) head.managerReportStart(8421, 0, 1).meansInclusion(1, 2, "Cartao").managerReportEnd(8421, 1);
     put(head);
@@ -74,7 +79,7 @@ long long writeImage(const std::string& path, int documents, bool receipts, Docu
         put(piece);
     }
     mfdimage::ImageBuilder tail;
-    if (!receipts) tail.endTables(itemTable(), {}, true);
+    if (!receipts) tail.endTables(itemTable(), dataBlockTable(), false);
     put(tail);
     std::fclose(file);
     return written;

@@ -2,10 +2,10 @@
 // through the DOCGEN double with recording off (no writer work): one holds
 // a reading header, then serializations, fiscalizations and error events
 // over many windows; another a day of fiscal coupons with items,
-// adjustments, voids and payments; the last days of openings, coupons, X
-// reports and Z reductions with their report bodies. Reports bytes per
-// second and the process's peak resident set. The baseline of the
-// end-to-end analyser benchmark.
+// adjustments, voids and payments; another days of openings, coupons, X
+// reports and Z reductions with their report bodies; and the images of the
+// end-to-end benchmark. Reports bytes per second and the process's peak
+// resident set. The baseline of the end-to-end analyser benchmark.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -264,10 +264,11 @@ TEST_F(MfdJobTest, OlderCoupons) {
 
 // The image of every document code of a generation (1 and 2 by the text
 // header's version) through the real writers of that generation; no
-// document derails, so no derail log is left.
+// document derails, so no derail log is left. The images hold their own Z
+// reductions.
 TEST_F(MfdJobTest, EveryDocumentOfTheThirdGeneration) {
     const gentest::JobFiles files = runImage<MFDCORE_III>(mfdimage::sampleDocumentsThird(), cMFDWindow::WINDOW_SIZE,
-                                                          closeDay<MFDCORE_III>, setSettings<MFDCORE_III>);
+                                                          nullptr, setSettings<MFDCORE_III>);
     EXPECT_EQ(lastResult, 0);
     EXPECT_FALSE(files.failed);
     EXPECT_FALSE(zavrotest::fileExists("dump_mfd.txt"));
@@ -291,7 +292,6 @@ TEST_F(MfdJobTest, EveryDocumentOfTheOlderGenerations) {
             auto analyser = std::make_unique<MFDCORE>(&generator);
             setSettings(*analyser);
             lastResult = analyser->vStartMFDAnalyzer(path.c_str(), true);
-            closeDay(*analyser);
         });
         EXPECT_EQ(lastResult, 0);
         EXPECT_FALSE(files.failed);

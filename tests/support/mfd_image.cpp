@@ -811,6 +811,112 @@ std::string sampleCouponsOlder() {
     return image.str();
 }
 
+ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t>& dailyTotals) {
+    const uint64_t gross = valueAt(dailyTotals, 0);
+    const uint64_t iss = valueAt(dailyTotals, 4);
+    const uint8_t thirdMeansSlips[3] = {0x40, 0, 0};
+    const uint8_t kinds[5] = {0x1B, 0, 0, 0, 0};
+    ImageBuilder body;
+    body.paymentMeans(thirdMeansSlips, {"Dinheiro", "Cheque", "Cartao"})
+        .nonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco", "RECARGA CELULAR"})
+        .managerReports({"Configura\x87\xC6o", "FECHAMENTO DE CAIXA"})
+        .grandTotal(0, 1000000 + gross)
+        .counters(c)
+        .dailyTotals(dailyTotals)
+        .vatTable("abA", {1800, 1200, 500}, {gross - iss, 0, iss})
+        .firmware({1, 7, 3}, 8050, 45296)
+        .mfdSerial("MFD0001234B")
+        .establishment(Establishment())
+        .municipalRegistration("1234567")
+        .itemDecimals(false, false, true)
+        .mfLetter(0)
+        .memoryFlags(0)
+        .headerLayout(0)
+        .meansAmounts({valueAt(dailyTotals, 0) - iss, 0, iss})
+        .totalizerAmounts({}, {})
+        .reportCounts({});
+    return body;
+}
+
+ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters, int versionDigit) {
+    const uint8_t kinds[5] = {0, 0, 0, 0, 0};
+    ImageBuilder body;
+    body.olderPaymentMeans("001", {"Dinheiro", "Cheque", "Cartao"})
+        .olderNonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco"})
+        .olderManagerReports({"FECHAMENTO DE CAIXA"})
+        .grandTotal(0, 1000000)
+        .olderCounters(versionDigit, counters)
+        .olderVatTable({{'a', 1800}, {'b', 1200}, {'A', 500}})
+        .firmware({1, 7, 3}, 8050, 45296)
+        .mfdSerial("MFD0001234B")
+        .olderEstablishment(Establishment())
+        .mfLetter(0)
+        .memoryFlags(0);
+    return body;
+}
+
+namespace {
+
+// The frame of a report on a day at the hour given.
+ReportFrame frameAt(int date, int hour) {
+    ReportFrame f;
+    f.startDate = f.endDate = date;
+    f.startTime = hour * 3600;
+    f.endTime = f.startTime + 60;
+    return f;
+}
+
+// A day's two coupons: 2 x 10.00 on Ta paid 25.00 in cash, 5.00 on Sa
+// paid by card; the gross sale is 25.00, 5.00 of it ISS.
+Sale daySale(const std::string& vat, uint64_t price, int units) {
+    Sale s;
+    s.text.vat = vat;
+    s.text.description = vat == "Ta" ? "ARROZ TIPO 1" : "SERVICO DE ENTREGA";
+    s.text.code = vat == "Ta" ? "0001" : "0002";
+    s.unitPrice = price;
+    s.units = units;
+    return s;
+}
+
+void thirdDay(ImageBuilder& image, int date, uint32_t firstCOO, uint32_t crz) {
+    const uint32_t ccf = 2 * crz;
+    image.openDay(frameAt(date, 8), sampleBodyThird({firstCOO, crz, 1, 0, ccf, 0, 0, 0, 0, 0}));
+    image.couponStart(date, 9 * 3600).sale(daySale("Ta", 1000, 2)).payment(1, 2500).couponEnd(date, 9 * 3600 + 60);
+    image.couponStart(date, 10 * 3600).sale(daySale("Sa", 500, 1)).payment(3, 500).couponEnd(date, 10 * 3600 + 60);
+    const std::vector<uint64_t> totals = {2500, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500};
+    image.xReport(frameAt(date, 12), sampleBodyThird({firstCOO + 3, crz, 1, 0, ccf + 2, 0, 0, 0, 0, 0}, totals));
+    image.zReduction(frameAt(date, 18), sampleBodyThird({firstCOO + 4, crz + 1, 1, 0, ccf + 2, 0, 0, 0, 0, 0}, totals));
+}
+
+void olderDay(ImageBuilder& image, int date, uint32_t firstCOO, uint32_t crz) {
+    const uint32_t ccf = 2 * crz;
+    image.olderOpenDay(frameAt(date, 8), sampleBodyOlder({firstCOO, crz, 1, 0, ccf, 0, 0}), true);
+    image.olderCouponStart(9 * 3600, 0, date).olderSale(daySale("Ta", 1000, 2)).payment(1, 2500);
+    image.olderCouponEnd(9 * 3600 + 60, 0, date);
+    image.olderCouponStart(10 * 3600, 0, date).olderSale(daySale("Sa", 500, 1)).payment(3, 500);
+    image.olderCouponEnd(10 * 3600 + 60, 0, date);
+    image.olderXReport(frameAt(date, 12), sampleBodyOlder({firstCOO + 3, crz, 1, 0, ccf + 2, 0, 0}), true);
+    image.olderZReduction(frameAt(date, 18), "MARIA", 0, true);
+}
+
+}  // namespace
+
+std::string sampleDaysThird(bool twoDays) {
+    ImageBuilder image;
+    image.readingHeader('1').serialization(Serialization()).fiscalization(Fiscalization());
+    thirdDay(image, 8421, 1, 0);
+    if (twoDays) thirdDay(image, 8422, 6, 1);
+    return image.str();
+}
+
+std::string sampleDaysOlder(bool twoDays) {
+    ImageBuilder image;
+    image.textHeader("MF", 'D').olderSerialization(Serialization()).olderFiscalization(Fiscalization(), true);
+    olderDay(image, 8421, 1, 0);
+    if (twoDays) olderDay(image, 8422, 6, 1);
+    return image.str();
+}
+
 std::string sampleDocumentsThird() {
     Sale rice;
     rice.text.description = "ARROZ TIPO 1";
@@ -881,6 +987,15 @@ std::string sampleDocumentsThird() {
     image.managerReportStart(8421, 40000, 2);
     for (int line = 1; line <= 12; ++line) image.countedLine("LINHA " + std::to_string(line), 1);
     image.countedLine("FIM", 3).managerReportEnd(8421, 40060);
+    // An X report, a fiscal-memory reading and a technical intervention;
+    // the next day's opening, then its Z reduction, whose Sintegra records
+    // follow the identity that the image's first opening writes.
+    image.xReport(frameAt(8421, 12), sampleBodyThird({13, 0, 0, 10, 1, 2, 0, 2, 2, 1}));
+    image.memoryReading(frameAt(8421, 13), "MARIA");
+    image.interventionStart(frameAt(8421, 14), ImageBuilder().operatorName("TECNICO"));
+    image.interventionEnd(frameAt(8421, 15), sampleBodyThird({16, 0, 1, 10, 1, 2, 0, 2, 2, 1}));
+    image.openDay(frameAt(8422, 8), sampleBodyThird({17, 0, 1, 10, 1, 2, 0, 0, 0, 0}));
+    image.zReduction(frameAt(8422, 18), sampleBodyThird({18, 1, 1, 10, 1, 2, 0, 0, 0, 0}));
     return image.endTables({}, {}, false).str();
 }
 
@@ -930,112 +1045,24 @@ std::string sampleDocumentsOlder(const std::string& version) {
     image.olderReceiptStart(38000, 0x80).nonFiscalItem(3, 4000).payment(2, 4000).olderReceiptEnd(38060, 0x80);
     image.olderVoidStart(38100, REVERSE_PAYMENT, 8421).paymentReversal(2, 1).olderVoidEnd(38160, 0, 8421);
     image.olderVoidStart(38200, CANCEL_NOTHING).olderVoidEnd(38260);
-    return image.str();
-}
-
-ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t>& dailyTotals) {
-    const uint64_t gross = valueAt(dailyTotals, 0);
-    const uint64_t iss = valueAt(dailyTotals, 4);
-    const uint8_t thirdMeansSlips[3] = {0x40, 0, 0};
-    const uint8_t kinds[5] = {0x1B, 0, 0, 0, 0};
-    ImageBuilder body;
-    body.paymentMeans(thirdMeansSlips, {"Dinheiro", "Cheque", "Cartao"})
-        .nonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco", "RECARGA CELULAR"})
-        .managerReports({"Configura\x87\xC6o", "FECHAMENTO DE CAIXA"})
-        .grandTotal(0, 1000000 + gross)
-        .counters(c)
-        .dailyTotals(dailyTotals)
-        .vatTable("abA", {1800, 1200, 500}, {gross - iss, 0, iss})
-        .firmware({1, 7, 3}, 8050, 45296)
-        .mfdSerial("MFD0001234B")
-        .establishment(Establishment())
-        .municipalRegistration("1234567")
-        .itemDecimals(false, false, true)
-        .mfLetter(0)
-        .memoryFlags(0)
-        .headerLayout(0)
-        .meansAmounts({valueAt(dailyTotals, 0) - iss, 0, iss})
-        .totalizerAmounts({}, {})
-        .reportCounts({});
-    return body;
-}
-
-ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters) {
-    const uint8_t kinds[5] = {0, 0, 0, 0, 0};
-    ImageBuilder body;
-    body.olderPaymentMeans("001", {"Dinheiro", "Cheque", "Cartao"})
-        .olderNonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco"})
-        .olderManagerReports({"FECHAMENTO DE CAIXA"})
-        .grandTotal(0, 1000000)
-        .olderCounters(2, counters)
-        .olderVatTable({{'a', 1800}, {'b', 1200}, {'A', 500}})
-        .firmware({1, 7, 3}, 8050, 45296)
-        .mfdSerial("MFD0001234B")
-        .olderEstablishment(Establishment())
-        .mfLetter(0)
-        .memoryFlags(0);
-    return body;
-}
-
-namespace {
-
-// The frame of a report on a day at the hour given.
-ReportFrame frameAt(int date, int hour) {
-    ReportFrame f;
-    f.startDate = f.endDate = date;
-    f.startTime = hour * 3600;
-    f.endTime = f.startTime + 60;
-    return f;
-}
-
-// A day's two coupons: 2 x 10.00 on Ta paid 25.00 in cash, 5.00 on Sa
-// paid by card; the gross sale is 25.00, 5.00 of it ISS.
-Sale daySale(const std::string& vat, uint64_t price, int units) {
-    Sale s;
-    s.text.vat = vat;
-    s.text.description = vat == "Ta" ? "ARROZ TIPO 1" : "SERVICO DE ENTREGA";
-    s.text.code = vat == "Ta" ? "0001" : "0002";
-    s.unitPrice = price;
-    s.units = units;
-    return s;
-}
-
-void thirdDay(ImageBuilder& image, int date, uint32_t firstCOO, uint32_t crz) {
-    const uint32_t ccf = 2 * crz;
-    image.openDay(frameAt(date, 8), sampleBodyThird({firstCOO, crz, 1, 0, ccf, 0, 0, 0, 0, 0}));
-    image.couponStart(date, 9 * 3600).sale(daySale("Ta", 1000, 2)).payment(1, 2500).couponEnd(date, 9 * 3600 + 60);
-    image.couponStart(date, 10 * 3600).sale(daySale("Sa", 500, 1)).payment(3, 500).couponEnd(date, 10 * 3600 + 60);
-    const std::vector<uint64_t> totals = {2500, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500};
-    image.xReport(frameAt(date, 12), sampleBodyThird({firstCOO + 3, crz, 1, 0, ccf + 2, 0, 0, 0, 0, 0}, totals));
-    image.zReduction(frameAt(date, 18), sampleBodyThird({firstCOO + 4, crz + 1, 1, 0, ccf + 2, 0, 0, 0, 0, 0}, totals));
-}
-
-void olderDay(ImageBuilder& image, int date, uint32_t firstCOO, uint32_t crz) {
-    const uint32_t ccf = 2 * crz;
-    image.olderOpenDay(frameAt(date, 8), sampleBodyOlder({firstCOO, crz, 1, 0, ccf, 0, 0}), true);
-    image.olderCouponStart(9 * 3600, 0, date).olderSale(daySale("Ta", 1000, 2)).payment(1, 2500);
-    image.olderCouponEnd(9 * 3600 + 60, 0, date);
-    image.olderCouponStart(10 * 3600, 0, date).olderSale(daySale("Sa", 500, 1)).payment(3, 500);
-    image.olderCouponEnd(10 * 3600 + 60, 0, date);
-    image.olderXReport(frameAt(date, 12), sampleBodyOlder({firstCOO + 3, crz, 1, 0, ccf + 2, 0, 0}), true);
-    image.olderZReduction(frameAt(date, 18), "MARIA", 0, true);
-}
-
-}  // namespace
-
-std::string sampleDaysThird(bool twoDays) {
-    ImageBuilder image;
-    image.readingHeader('1').serialization(Serialization()).fiscalization(Fiscalization());
-    thirdDay(image, 8421, 1, 0);
-    if (twoDays) thirdDay(image, 8422, 6, 1);
-    return image.str();
-}
-
-std::string sampleDaysOlder(bool twoDays) {
-    ImageBuilder image;
-    image.textHeader("MF", 'D').olderSerialization(Serialization()).olderFiscalization(Fiscalization(), true);
-    olderDay(image, 8421, 1, 0);
-    if (twoDays) olderDay(image, 8422, 6, 1);
+    // The long forms of the X report, the fiscal-memory reading and the
+    // intervention start, whose date the short forms after them take; the
+    // next day's opening, then its Z reduction, whose Sintegra records
+    // follow the identity that the image's first opening writes; a third
+    // day with an intervention and a Z reduction in the short forms.
+    const int digit = version == "001" ? -1 : 2;
+    image.olderXReport(frameAt(8421, 12), sampleBodyOlder({12, 0, 0, 9, 1, 3, 0}, digit), true);
+    image.olderMemoryReading(frameAt(8421, 13), true);
+    image.olderInterventionStart(frameAt(8421, 14), "TECNICO", 2, true);
+    image.olderInterventionEnd(frameAt(8421, 15), sampleBodyOlder({15, 0, 1, 9, 1, 3, 0}, digit), true);
+    image.olderXReport(frameAt(8421, 16), sampleBodyOlder({16, 0, 1, 9, 1, 3, 0}, digit), false);
+    image.olderMemoryReading(frameAt(8421, 17), false);
+    image.olderOpenDay(frameAt(8422, 8), sampleBodyOlder({18, 0, 1, 9, 1, 3, 0}, digit), true);
+    image.olderZReduction(frameAt(8422, 18), "MARIA", 0, true);
+    image.olderOpenDay(frameAt(8423, 8), sampleBodyOlder({20, 1, 1, 9, 1, 3, 0}, digit), false);
+    image.olderInterventionStart(frameAt(8423, 9), "", -1, false);
+    image.olderInterventionEnd(frameAt(8423, 10), sampleBodyOlder({22, 1, 2, 9, 1, 3, 0}, digit), false);
+    image.olderZReduction(frameAt(8423, 18), "", -1, false);
     return image.str();
 }
 

@@ -498,14 +498,17 @@ std::string sampleCouponsThird();
 std::string sampleCouponsOlder();
 
 // Images of each generation with a document of every code this builder
-// writes; they read to their end without a derail.
+// writes, the reports and day events after the day's documents; they read
+// to their end without a derail.
 std::string sampleDocumentsThird();
 std::string sampleDocumentsOlder(const std::string& version = "002");
 // Report bodies with the rates Ta 18.00 %, Tb 12.00 %, Sa 5.00 %, the
 // payment means "Dinheiro", "Cheque", "Cartao", the establishment and the
 // counters given; the third generation's with the day's amounts given.
 ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t>& dailyTotals = {});
-ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters);
+// The older body's counters carry the version digit given (none when it
+// is negative: an image of version 1).
+ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters, int versionDigit = 2);
 // Images of days of both generations: an opening, coupons, an X report, a
 // Z reduction, and a second such day when asked.
 std::string sampleDaysThird(bool twoDays);
