@@ -2,10 +2,10 @@
 // through the DOCGEN double with recording off (no writer work): one holds
 // a reading header, then serializations, fiscalizations and error events
 // over many windows; another a day of fiscal coupons with items,
-// adjustments, voids and payments; the last days of openings, coupons, X
-// reports and Z reductions with their report bodies. Reports bytes per
-// second and the process's peak resident set. The baseline of the
-// end-to-end analyser benchmark.
+// adjustments, voids and payments; another days of openings, coupons, X
+// reports and Z reductions with their report bodies; and the images of the
+// end-to-end benchmark. Reports bytes per second and the process's peak
+// resident set. The baseline of the end-to-end analyser benchmark.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "mfd/MFDCORE.h"
+#include "mfd_bench_images.h"
 #include "mfd_image.h"
 #include "writers/DOCGEN.h"
 
@@ -121,6 +122,22 @@ BENCHMARK(BM_MfdWalk)->Unit(benchmark::kMillisecond);
 
 void BM_MfdCoupons(benchmark::State& state) { walk(state, imagePath(64, couponPiece, "coupons.bin")); }
 BENCHMARK(BM_MfdCoupons)->Unit(benchmark::kMillisecond);
+
+// The images of the end-to-end benchmark (mfd_files_bench.cpp) over the
+// null fan-out.
+void BM_MfdTableCoupons(benchmark::State& state) {
+    const std::string path = imagePath(0, nullptr, "table_coupons.bin");
+    mfdbench::writeImage(path, static_cast<int>(state.range(0)), false, mfdbench::coupon);
+    walk(state, path);
+}
+BENCHMARK(BM_MfdTableCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MfdReceipts(benchmark::State& state) {
+    const std::string path = imagePath(0, nullptr, "receipts.bin");
+    mfdbench::writeImage(path, static_cast<int>(state.range(0)), true, mfdbench::receipt);
+    walk(state, path);
+}
+BENCHMARK(BM_MfdReceipts)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_MfdDays(benchmark::State& state) { walk(state, imagePath(64, dayPiece, "days.bin")); }
 BENCHMARK(BM_MfdDays)->Unit(benchmark::kMillisecond);

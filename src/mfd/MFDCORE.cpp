@@ -22,6 +22,14 @@ constexpr int MARK_END = MARK('Z', 'A');
 constexpr int CODE_TABLES = 0xFFFF;
 constexpr int CODE_FISCAL_COUPON = 1;
 constexpr int CODE_OLDER_FISCAL_COUPON = 21;
+constexpr int CODE_NON_FISCAL_RECEIPT = 2;
+constexpr int CODE_OLDER_NON_FISCAL_RECEIPT = 22;
+constexpr int CODE_CREDIT_DEBIT_SLIP = 6;
+constexpr int CODE_OLDER_CREDIT_DEBIT_SLIP = 26;
+constexpr int CODE_MANAGER_REPORT = 7;
+constexpr int CODE_OLDER_MANAGER_REPORT = 27;
+constexpr int CODE_VOID = 9;
+constexpr int CODE_OLDER_VOID = 29;
 constexpr int CODE_SERIALIZATION = 12;
 constexpr int CODE_FISCALIZATION = 13;
 constexpr int CODE_POWER_FAIL = 1902;
@@ -270,6 +278,10 @@ const typename MFDAnalyser<G>::STREADER* MFDAnalyser<G>::pFindReader(int code) c
     using namespace mfdreport;
     static const STREADER READERS[] = {
         {CODE_FISCAL_COUPON, CODE_OLDER_FISCAL_COUPON, &MFDAnalyser::GetFiscalTicketData, true},
+        {CODE_NON_FISCAL_RECEIPT, CODE_OLDER_NON_FISCAL_RECEIPT, &MFDAnalyser::GetNonFiscalTicketData, true},
+        {CODE_CREDIT_DEBIT_SLIP, CODE_OLDER_CREDIT_DEBIT_SLIP, &MFDAnalyser::GetCCDReportData, true},
+        {CODE_MANAGER_REPORT, CODE_OLDER_MANAGER_REPORT, &MFDAnalyser::GetManagerReportData, true},
+        {CODE_VOID, CODE_OLDER_VOID, &MFDAnalyser::GetVoidTicketData, false},
         {Z_REDUCTION, OLDER_Z_REDUCTION, &MFDAnalyser::GetReportZData, false},
         {MEMORY_READING, OLDER_MEMORY_READING, &MFDAnalyser::GetMFReportData, false},
         {X_REPORT, OLDER_X_REPORT, &MFDAnalyser::GetReportXData, true},
@@ -445,6 +457,11 @@ int MFDAnalyser<G>::iGetECFSerialNumber(const char* path, char* serial) {
 #include "mfd/MFDTicketAdjustments.inc"
 #include "mfd/MFDTicketVoids.inc"
 #include "mfd/MFDVat.inc"
+// Non-fiscal receipts, manager reports, credit/debit slips and voids.
+#include "mfd/MFDNonFiscalTicket.inc"
+#include "mfd/MFDManagerReport.inc"
+#include "mfd/MFDCreditDebitSlip.inc"
+#include "mfd/MFDVoidTicket.inc"
 
 template class MFDAnalyser<STMFDTHIRDGENERATION>;
 template class MFDAnalyser<STMFDEARLYGENERATION>;

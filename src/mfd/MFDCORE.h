@@ -189,6 +189,16 @@ public:
     static int GetPaymentTemplateLimits(int code, int* width);
     static int GetIncreaseDiscountTemplateLimits(int code, int* width);
 
+    // ---- Non-fiscal receipts, manager reports, slips and voids (mfd/MFDNonFiscalTicket.inc,
+    // MFDManagerReport.inc, MFDCreditDebitSlip.inc, MFDVoidTicket.inc) ----
+
+    int GetNonFiscalTicketData(cMFDWindow& window, int code);
+    int GetManagerReportData(cMFDWindow& window, int code);
+    int GetCCDReportData(cMFDWindow& window, int code);
+    int GetVoidTicketData(cMFDWindow& window, int code);
+    // The byte width of a non-fiscal item's amount from its code; 1.
+    static int GetNonFiscalItemTemplateLimits(int code, int* width);
+
     // ---- Reports (mfd/MFDReportBody.inc, mfd/MFDReports.inc) ----
 
     using Report = ReportXZ<Counters>;
@@ -272,6 +282,17 @@ public:
     int iPromoLines = 0;
     // The highest item entry written since the item table was last cleared.
     int iItemsHighWater = 0;
+
+    // The non-fiscal receipt's next item number.
+    int iNonFiscalItems = 1;
+    char astCcdLines[MFD_CCD_LINES][MFD_CCD_LINE_SIZE]{};
+    int iCcdLines = 0;
+    STMFDCCDWORK stCcdWork{};
+    // Generations 1 and 2: the start of the last slip printed, and whether
+    // a slip of kind 1 with the same start has been printed since.
+    int iLastSlipDate = -1;
+    int iLastSlipTime = -1;
+    bool bSlipRepeatDone = false;
 
 private:
     // Words of the counter block past CER: first COO of the day, COO of the last document.
@@ -479,6 +500,9 @@ private:
     // The items of the last coupon as Sintegra lines, with the CRZ key given.
     void vWriteItemsToSintegra(int key);
     void vReadOlderDateTime(cMFDWindow& window, bool withDate, int* date, int* time, int* status);
+    // The same after a status byte already read: the date from the status
+    // or its field, the time of 2 bytes with the afternoon bit.
+    void vReadOlderDateTimeOf(cMFDWindow& window, int status, bool withDate, int* date, int* time);
     Round eTicketRound(cMFDWindow& window, STTICKET& t);
     const STTICKETRECORD* pTicketRecords(int* count) const;
     void vPrintTicketHeader(STTICKET& t);
@@ -539,6 +563,140 @@ private:
         long long llUnitPrice;
     };
     void vVoidPartOfItem(const STPARTIALVOID& v, bool afterSale);
+
+    // ---- The non-fiscal receipt being read (mfd/MFDNonFiscalTicket.inc) ----
+
+    struct STRECEIPT {
+        bool bHeaderPrinted = false;
+        bool bConsumerInFooter = false;
+        bool bTotalPending = true;
+        bool bSubtotalPending = true;
+        bool bTicketVoided = false;
+        bool bAdjustmentVoidDone = false;
+        int iPaymentRecords = 0;
+        long long llPaidSum = 0;
+        char cDiscountKind = 'V';
+        char cIncreaseKind = 'V';
+        long long llDiscountPercent = 0;
+        long long llIncreasePercent = 0;
+        char cAdjustmentOrder = '\0';
+        int iOperationItem = 0;
+        int32_t iVoidedIncrease = 0;
+        int iStartDate = 0;
+        int iStartTime = 0;
+        int iCode = 0;
+    };
+    void vOpenNonFiscalTicket(cMFDWindow& window, int code, STRECEIPT& r);
+    void vPrintReceiptHeader(STRECEIPT& r);
+    Round eReceiptRecord(cMFDWindow& window, STRECEIPT& r);
+    Round eReceiptConsumer(cMFDWindow& window, STRECEIPT& r);
+    Round eNonFiscalItem(cMFDWindow& window, STRECEIPT& r);
+    Round eReceiptAdjustment(cMFDWindow& window, STRECEIPT& r);
+    void vReceiptSubtotalAdjustment(STRECEIPT& r, int kind, bool isPercent, long long percent, long long a);
+    void vReceiptItemAdjustment(int n, int kind, long long percent, long long a);
+    Round eReceiptPayment(cMFDWindow& window, STRECEIPT& r);
+    Round eReceiptItemVoid(cMFDWindow& window, STRECEIPT& r);
+    Round eReceiptVoidBlock(cMFDWindow& window, STRECEIPT& r);
+    Round eReceiptAdjustmentReference(cMFDWindow& window, STRECEIPT& r);
+    // The item number of an item reference record (the code just read);
+    // 0 when the window ran out.
+    int iReadItemReference(cMFDWindow& window, int code, int first);
+    void vVoidNonFiscalDiscount(int n);
+    void vVoidNonFiscalIncrease(int n);
+    void vVoidNonFiscalSubtotalDiscount(STRECEIPT& r);
+    void vVoidNonFiscalSubtotalIncrease(STRECEIPT& r);
+    void vVoidNonFiscalItem(int n, bool older);
+    void vVoidNonFiscalItemByNumber(int n);
+    int iCloseNonFiscalTicket(cMFDWindow& window, STRECEIPT& r);
+    void vReceiptClosingLines(const STRECEIPT& r);
+    void vVoidedReceiptClosing();
+    void vReceiptRegisters(const STRECEIPT& r);
+    int iReceiptKey() const { return iRangeKey(DOC_NON_FISCAL_RECEIPT); }
+    // The non-fiscal totalizer of item n (a scratch entry for an item of
+    // no totalizer, which no report reads).
+    STMFDNONFISCALTOTALIZER& rItemTotalizer(int n);
+    STMFDNONFISCALTOTALIZER stNoTotalizer{};
+    // A payment into the last document's record, its means' day amount and
+    // the slip-eligible payments.
+    void vKeepPayment(int means, long long amount);
+    // Keeps a text line of a document for its payments and closing lines.
+    void vKeepTextLine(cMFDWindow& window);
+    // Prints the kept promotional and application lines in a document of the type.
+    void vPrintPromoLinesOf(int type);
+
+    // ---- Manager reports (mfd/MFDManagerReport.inc) ----
+
+    struct STREPORTTEXT {
+        int iStatus = 0;
+        int iLineCounter = 2;
+    };
+    void vPrintTextLine(int type, const char* text, bool centred = false);
+    // Handles a header record of a manager report; false when the code is none.
+    bool bManagerHeaderRecord(cMFDWindow& window, int code, const STREPORTTEXT& report);
+    void vMeansInclusion(cMFDWindow& window);
+    void vVatInclusion(cMFDWindow& window);
+    void vSummerTimeRecord(cMFDWindow& window);
+    void vTotalizerInclusion(cMFDWindow& window);
+    void vReportTitleInclusion(cMFDWindow& window);
+    void vUserLogoRecord(cMFDWindow& window);
+    void vReportTextLine(cMFDWindow& window, STREPORTTEXT& report);
+    void vPrintNumberLine(const char* label, int n);
+    void vPrintNameLine(const char* label, const char* name);
+    bool bManagerReportEnd(int code) const;
+    // Looks for the end code within the next positions after an unknown code.
+    bool bResynchroniseReport(cMFDWindow& window);
+
+    // ---- Credit/debit slips (mfd/MFDCreditDebitSlip.inc) ----
+
+    struct STSLIP {
+        int iStartDate = 0;
+        int iStartTime = 0;
+        int iEndDate = 0;
+        int iEndTime = 0;
+        int iKind = 0;
+        int iOrder = 0;  // the payment order n, from 1
+        int iMeans = -1;  // the payment means index k; -1 for none
+        int iCopy = 1;
+        int iInstallments = 0;
+        int iReversedCOO = 0;
+        int iCooDistance = 0;
+        bool bReversal = false;
+        bool bPrinted = false;
+        int iPlace = 0;  // generations 1 and 2: the next place of the means' COO list
+        int iCode = 0;   // the code being read
+    };
+    const char* pszSlipMeansName(const STSLIP& s) const;
+    long long llSlipPayment(const STSLIP& s) const;
+    bool bSlipOrderKnown(const STSLIP& s) const;
+    int iSlipMeans(const STSLIP& s) const;
+    void vPrintSlip(const STSLIP& s, bool reversal, bool reprint, int coo);
+    void vPrintKeptSlipLines();
+    void vClearSlipLines();
+    void vKeepSlipLine(const char* text, bool print);
+    void vSlipRegisters(int endDate, int endTime);
+    int iReadSlipOperatorAndConsumer(cMFDWindow& window);
+    Round eSlipBody(cMFDWindow& window, STSLIP& s, bool print);
+    int iThirdSlip(cMFDWindow& window, STSLIP& s);
+    int iOlderSlip(cMFDWindow& window, int code, STSLIP& s);
+    bool bSlipGate(int date, int time, int kind);
+    void vRecordSlipCOO(STSLIP& s);
+    int iReversedSlipCOO(const STSLIP& s);
+    void vOlderSlipCopy(cMFDWindow& window, STSLIP& s);
+
+    // ---- Voids (mfd/MFDVoidTicket.inc) ----
+
+    struct STREVERSAL {
+        int iFrom = 0;  // means numbers, from 1
+        int iTo = 0;
+        long long llAmount = 0;
+        bool bAmountGiven = false;
+    };
+    void vReadPaymentReversal(cMFDWindow& window, STREVERSAL& v);
+    void vReversePayment(const STREVERSAL& v);
+    void vReverseSlipPayments(const STREVERSAL& v);
+    void vUndoCouponAmounts();
+    void vUndoReceiptAmounts();
+    void vUndoPayments();
 };
 
 template <class Generation>

@@ -225,3 +225,17 @@ struct STMFDDOCPAYMENTS {
 // message or the closing prints them.
 constexpr int MFD_PROMO_LINES = 16;
 constexpr int MFD_PROMO_LINE_SIZE = 64;
+
+// The credit/debit slip work area: the body lines of the current slip, kept
+// for its copies, and what a slip leaves for the slips and cancellations
+// after it. Every fiscal coupon and non-fiscal receipt clears STMFDCCDWORK.
+constexpr int MFD_CCD_LINES = 401;
+constexpr int MFD_CCD_LINES_USED = 400;
+constexpr int MFD_CCD_LINE_SIZE = 60;
+// Generations 1 and 2: the COOs of the slips issued in a means, per means.
+constexpr int MFD_SLIP_COO_PLACES = 50;
+struct STMFDCCDWORK {
+    long long allCcdReversible[MFD_SETTINGS_ENTRIES];  // what a reversal in the means shows
+    int32_t iCcdReversals;  // slip reversals since the last ticket began
+    int32_t aaiSlipCOO[MFD_SETTINGS_ENTRIES][MFD_SLIP_COO_PLACES];
+};

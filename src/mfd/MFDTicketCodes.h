@@ -49,6 +49,24 @@ constexpr int PARTIAL_VOID_PRICE_LAST = 1891;
 constexpr int OLDER_PARTIAL_VOID_WIDE_FIRST = 1920;
 constexpr int OLDER_PARTIAL_VOID_WIDE_LAST = 1923;
 
+// Kinds of the item operation (a void block).
+constexpr int VOID_ITEM_DISCOUNT = 0;
+constexpr int VOID_ITEM_INCREASE = 1;
+constexpr int VOID_SUBTOTAL_DISCOUNT = 2;
+constexpr int VOID_SUBTOTAL_INCREASE = 3;
+constexpr int VOID_ITEM = 4;
+constexpr int VOID_TICKET = 8;
+// Kinds of an adjustment designation: a discount, an increase.
+constexpr int ADJUSTMENT_VOID_DISCOUNT = 1;
+constexpr int ADJUSTMENT_VOID_INCREASE = 2;
+
+// The adjustment record's flags, in coupons and receipts: a percentage
+// (in hundredths, PERCENT_BASE being 100.00 %), an increase, on the subtotal.
+constexpr int ADJUSTMENT_PERCENT = 0x20;
+constexpr int ADJUSTMENT_INCREASE = 0x40;
+constexpr int ADJUSTMENT_SUBTOTAL = 0x80;
+constexpr long long PERCENT_BASE = 10000;
+
 constexpr bool bIn(int code, int first, int last) { return code >= first && code <= last; }
 
 }  // namespace mfdticket

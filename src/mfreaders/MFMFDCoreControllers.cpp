@@ -6,6 +6,7 @@
 
 #include "mfreaders/GenMFtemps.h"
 #include "mfreaders/GenMFtemps_III.h"
+#include "mfd/MFDCORE.h"
 #include "mfreaders/MFCORE_III.h"
 #include "writers/DOCGEN.h"
 
@@ -96,6 +97,25 @@ int CMFCore_IIIController::vParseData(void* docgen, const char* folder) {
 int CMFCore_IIIController::vParseDataMirror(void* docgen, const char* folder, int option) {
     return iWithReader<MFCORE_III>(docgen,
                                    [&](MFCORE_III& reader) { return reader.vParseDataMirror(folder, option); });
+}
+
+// ---- Detail-memory analysers ----
+
+int CMFDCoreController::iGetECFSerialNumber(const char* mfdFile, char* serial) {
+    std::unique_ptr<DOCGEN> generator(new (std::nothrow) DOCGEN(2));
+    if (!generator) return 1;
+    return iWithReader<MFDCORE>(generator.get(),
+                                [&](MFDCORE& analyser) { return analyser.iGetECFSerialNumber(mfdFile, serial); });
+}
+
+int CMFDCoreController::vStartMFDAnalyzer(void* docgen, const char* mfdFile, bool rangeByCOO) {
+    return iWithReader<MFDCORE>(docgen,
+                                [&](MFDCORE& analyser) { return analyser.vStartMFDAnalyzer(mfdFile, rangeByCOO); });
+}
+
+int CMFDCore_IIIController::vStartMFDAnalyzer(void* docgen, const char* mfdFile, bool rangeByCOO) {
+    return iWithReader<MFDCORE_III>(
+        docgen, [&](MFDCORE_III& analyser) { return analyser.vStartMFDAnalyzer(mfdFile, rangeByCOO); });
 }
 
 }  // namespace MFMFDCoreControllers

@@ -1,6 +1,6 @@
 // The controllers through which every caller reaches the fiscal-memory work
-// files, the register and reading-mirror readers and the Z-reduction
-// queries. A controller makes its one object for one call, runs one
+// files, the register and reading-mirror readers, the Z-reduction queries
+// and the detail-memory analysers. A controller makes its one object for one call, runs one
 // operation and frees it; only the global query reader gclsMFCORE (built at
 // load, opening nothing) and the Sintegra 60A arming of a CMFCoreController
 // outlive a call. Fan-outs travel as untyped pointers to the caller's
@@ -65,6 +65,23 @@ class CMFCore_IIIController {
 public:
     int vParseData(void* docgen, const char* folder);
     int vParseDataMirror(void* docgen, const char* folder, int option);
+};
+
+// The detail-memory analyser of generations 1 and 2.
+class CMFDCoreController {
+public:
+    // The printer's serial number read from the MFD image, by an analyser
+    // on a DOCGEN of its own: 0, or 1 when the image cannot be read.
+    int iGetECFSerialNumber(const char* mfdFile, char* serial);
+    // The image regenerated into the fan-out; the analyser's result (0 read
+    // to its end, 1 not opened, 2 derailed).
+    int vStartMFDAnalyzer(void* docgen, const char* mfdFile, bool rangeByCOO);
+};
+
+// The detail-memory analyser of generation 3.
+class CMFDCore_IIIController {
+public:
+    int vStartMFDAnalyzer(void* docgen, const char* mfdFile, bool rangeByCOO);
 };
 
 }  // namespace MFMFDCoreControllers

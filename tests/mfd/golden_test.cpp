@@ -260,6 +260,46 @@ TEST_F(MfdJobTest, OlderCoupons) {
     expectGoldenCouponFiles("older_coupons", files);
 }
 
+// ---- Every document ----
+
+// The image of every document code of a generation (1 and 2 by the text
+// header's version) through the real writers of that generation; no
+// document derails, so no derail log is left. The images hold their own Z
+// reductions.
+TEST_F(MfdJobTest, EveryDocumentOfTheThirdGeneration) {
+    const gentest::JobFiles files = runImage<MFDCORE_III>(mfdimage::sampleDocumentsThird(), cMFDWindow::WINDOW_SIZE,
+                                                          nullptr, setSettings<MFDCORE_III>);
+    EXPECT_EQ(lastResult, 0);
+    EXPECT_FALSE(files.failed);
+    EXPECT_FALSE(zavrotest::fileExists("dump_mfd.txt"));
+    expectGoldenCouponFiles("third_documents", files);
+}
+
+TEST_F(MfdJobTest, EveryDocumentOfTheOlderGenerations) {
+    const struct {
+        const char* version;
+        int model;
+        const char* prefix;
+    } generations[] = {{"001", 1, "first_documents"}, {"002", 2, "second_documents"}};
+    for (const auto& g : generations) {
+        SCOPED_TRACE(g.prefix);
+        zavrotest::writeFile(IMAGE, mfdimage::sampleDocumentsOlder(g.version));
+        gentest::JobSettings settings;
+        settings.model = g.model;
+        settings.identity = false;
+        const std::string path = workDir() + IMAGE;
+        const gentest::JobFiles files = runJob(settings, [&](DOCGEN& generator) {
+            auto analyser = std::make_unique<MFDCORE>(&generator);
+            setSettings(*analyser);
+            lastResult = analyser->vStartMFDAnalyzer(path.c_str(), true);
+        });
+        EXPECT_EQ(lastResult, 0);
+        EXPECT_FALSE(files.failed);
+        EXPECT_FALSE(zavrotest::fileExists("dump_mfd.txt"));
+        expectGoldenCouponFiles(g.prefix, files);
+    }
+}
+
 // ---- Days ----
 
 // The lines of a register file that begin with the record's name.

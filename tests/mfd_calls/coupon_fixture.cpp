@@ -92,6 +92,10 @@ void CouponTest::setSettings(Analyser& a) {
     a.astPaymentMeans[2].bSlip = true;
 }
 
+// The settings serve the fixtures derived from this one too.
+template void CouponTest::setSettings<MFDCORE_III>(MFDCORE_III&);
+template void CouponTest::setSettings<MFDCORE>(MFDCORE&);
+
 int CouponTest::runThirdWithSettings(const std::string& image) {
     generator = std::make_unique<DOCGEN>(DOCGEN::THIRD_GENERATION);
     thirdAnalyser = std::make_unique<MFDCORE_III>(generator.get());

@@ -609,6 +609,135 @@ void DOCGEN::vPAFSaveRegisterR06(int date, int counter, const char* serial, char
     vRecord(printOnlyAfterOpenDay, "vPAFSaveRegisterR06", date, counter, serial, mfAdditional, model, coo, gnf, grg,
             cdc, denomination, documentDate, time);
 }
+
+// ---- Non-fiscal receipts, manager reports, slips and voids ----
+
+void DOCGEN::vCTPAddRegisterE19(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                int gnf, int coo, const char* documentDate, long long subtotal, long long discount,
+                                char discountType, long long increase, char increaseType, long long netTotal,
+                                char cancelled, long long cancelledIncrease, char order, const char* name,
+                                const char* buyerDocument) {
+    vRecord(printOnlyAfterOpenDay, "vCTPAddRegisterE19", date, counter, serial, mfAdditional, model, gnf, coo,
+            documentDate, subtotal, discount, discountType, increase, increaseType, netTotal, cancelled,
+            cancelledIncrease, order, name, buyerDocument);
+}
+void DOCGEN::vCTPSetRegisterE19Void() { vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE19Void"); }
+void DOCGEN::vCTPAddRegisterE20(int date, int counter, const char* serial, char mfAdditional, const char* model,
+                                const char* coo, const char* gnf, const char* item, const char* denomination,
+                                long long value, long long discount, long long increase, long long netTotal,
+                                char cancelled, long long cancelledIncrease) {
+    vRecord(printOnlyAfterOpenDay, "vCTPAddRegisterE20", date, counter, serial, mfAdditional, model, coo, gnf, item,
+            denomination, value, discount, increase, netTotal, cancelled, cancelledIncrease);
+}
+void DOCGEN::vCTPSetRegisterE20Increase(int date, int counter, long long amount, int item) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE20Increase", date, counter, amount, item);
+}
+void DOCGEN::vCTPSetRegisterE20Discount(int date, int counter, long long amount, int item) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE20Discount", date, counter, amount, item);
+}
+void DOCGEN::vCTPSetRegisterE20Void(int item) { vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE20Void", item); }
+void DOCGEN::vCTPSetRegisterE21Void(char kind, const char* method, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE21Void", kind, method, amount);
+}
+void DOCGEN::vPAFSetRegisterR07Void(char kind, const char* method, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vPAFSetRegisterR07Void", kind, method, amount);
+}
+void DOCGEN::vESPPrintNonFiscalItem(int date, int counter, int docType, int item, const char* totalizer, int con,
+                                    long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintNonFiscalItem", date, counter, docType, item, totalizer, con, amount);
+}
+void DOCGEN::vXMLPrintNonFiscalItem(int date, int counter, int docType, int item, const char* totalizer, int con,
+                                    long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintNonFiscalItem", date, counter, docType, item, totalizer, con, amount);
+}
+void DOCGEN::vESPPrintVoidNonFiscalItem(int date, int counter, int docType, int item, const char* totalizer,
+                                        long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidNonFiscalItem", date, counter, docType, item, totalizer, amount);
+}
+void DOCGEN::vXMLPrintVoidNonFiscalItem(int date, int counter, int docType, int item, const char* totalizer,
+                                        long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidNonFiscalItem", date, counter, docType, item, totalizer, amount);
+}
+void DOCGEN::vESPPrintDiscountNonFiscalItem(int date, int counter, int docType, int item, int percentage,
+                                            long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintDiscountNonFiscalItem", date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vXMLPrintDiscountNonFiscalItem(int date, int counter, int docType, int item, int percentage,
+                                            long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintDiscountNonFiscalItem", date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vESPPrintIncreaseNonFiscalItem(int date, int counter, int docType, int item, int percentage,
+                                            long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintIncreaseNonFiscalItem", date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vXMLPrintIncreaseNonFiscalItem(int date, int counter, int docType, int item, int percentage,
+                                            long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintIncreaseNonFiscalItem", date, counter, docType, item, percentage, amount);
+}
+void DOCGEN::vESPPrintVoidDiscountNonFiscalItem(int date, int counter, int docType, int item, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidDiscountNonFiscalItem", date, counter, docType, item, amount);
+}
+void DOCGEN::vXMLPrintVoidDiscountNonFiscalItem(int date, int counter, int docType, int item, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidDiscountNonFiscalItem", date, counter, docType, item, amount);
+}
+void DOCGEN::vESPPrintVoidIncreaseNonFiscalItem(int date, int counter, int docType, int item, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidIncreaseNonFiscalItem", date, counter, docType, item, amount);
+}
+void DOCGEN::vXMLPrintVoidIncreaseNonFiscalItem(int date, int counter, int docType, int item, long long amount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidIncreaseNonFiscalItem", date, counter, docType, item, amount);
+}
+void DOCGEN::vESPPrintVoidNonFiscalTicket(int date, int counter, int docType) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidNonFiscalTicket", date, counter, docType);
+}
+void DOCGEN::vESPPrintVoidNonFiscalTicket(int date, int counter, int docType, int coo, int gnf, long long total,
+                                          long long discount, int cancelledCCD) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidNonFiscalTicket", date, counter, docType, coo, gnf, total, discount,
+            cancelledCCD);
+}
+void DOCGEN::vXMLPrintVoidNonFiscalTicket(int date, int counter, int docType) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidNonFiscalTicket", date, counter, docType);
+}
+void DOCGEN::vXMLPrintVoidNonFiscalTicket(int date, int counter, int docType, int coo, int gnf, long long total,
+                                          long long discount, int cancelledCCD) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidNonFiscalTicket", date, counter, docType, coo, gnf, total, discount,
+            cancelledCCD);
+}
+void DOCGEN::vESPPrintVoidFiscalTicket(int date, int counter, int docType, int coo, int ccf, long long total,
+                                       long long discount, int cancelledCCD) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintVoidFiscalTicket", date, counter, docType, coo, ccf, total, discount,
+            cancelledCCD);
+}
+void DOCGEN::vXMLPrintVoidFiscalTicket(int date, int counter, int docType, int coo, int ccf, long long total,
+                                       long long discount, int cancelledCCD) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintVoidFiscalTicket", date, counter, docType, coo, ccf, total, discount,
+            cancelledCCD);
+}
+void DOCGEN::vESPPrintPaymentVoid(int date, int counter, int docType, int coo, const char* reversedMeans,
+                                  long long reversedAmount, const char* effectiveMeans, long long effectiveAmount) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintPaymentVoid", date, counter, docType, coo, reversedMeans, reversedAmount,
+            effectiveMeans, effectiveAmount);
+}
+void DOCGEN::vXMLPrintPaymentVoid(int date, int counter, int docType, int coo, const char* reversedMeans,
+                                  long long reversedAmount, const char* effectiveMeans, long long effectiveAmount) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintPaymentVoid", date, counter, docType, coo, reversedMeans, reversedAmount,
+            effectiveMeans, effectiveAmount);
+}
+void DOCGEN::vESPPrintCCD(int date, int counter, int docType, bool reversal, bool reprint, int copy, int coo,
+                          long long purchase, long long payment, int instalments) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintCCD", date, counter, docType, reversal, reprint, copy, coo, purchase,
+            payment, instalments);
+}
+void DOCGEN::vXMLPrintCCD(int date, int counter, int docType, bool reversal, bool reprint, int copy, int coo,
+                          long long purchase, long long payment, int instalments) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintCCD", date, counter, docType, reversal, reprint, copy, coo, purchase,
+            payment, instalments);
+}
+void DOCGEN::vESPPrintText(int date, int counter, int docType, const char* text, bool centred) {
+    vRecord(printOnlyAfterOpenDay, "vESPPrintText", date, counter, docType, text, centred);
+}
+void DOCGEN::vXMLPrintText(int date, int counter, int docType, const char* text, bool centred) {
+    vRecord(printOnlyAfterOpenDay, "vXMLPrintText", date, counter, docType, text, centred);
+}
 void DOCGEN::vCTPSetRegisterE01Range(int date, const char* dateText, int crz) {
     vRecord(printOnlyAfterOpenDay, "vCTPSetRegisterE01Range", date, dateText, crz);
 }

@@ -96,6 +96,137 @@ ImageBuilder& ImageBuilder::hardwareBlock(int reason, uint32_t status, const std
 
 ImageBuilder& ImageBuilder::memoryRecover(uint8_t flag) { return code(MEMORY_RECOVER).byte(flag); }
 
+// ---- Non-fiscal receipts, manager reports, slips and voids ----
+
+namespace {
+
+// The older templates' opening and closing: the code with a date when one
+// is given, then the status, the date and a 2-byte time.
+void olderDateTime(ImageBuilder& image, uint16_t plain, uint16_t withDate, int time, uint8_t status, int date) {
+    image.code(date >= 0 ? withDate : plain).byte(status);
+    if (date >= 0) image.number(static_cast<uint64_t>(date), 2);
+    image.number(static_cast<uint64_t>(time), 2);
+}
+
+}  // namespace
+
+ImageBuilder& ImageBuilder::receiptStart(int date, int time, uint8_t status) {
+    return code(RECEIPT).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::receiptEnd(int date, int time, uint8_t status) {
+    return code(RECEIPT_END).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::olderReceiptStart(int time, uint8_t status, int date) {
+    olderDateTime(*this, RECEIPT, OLDER_RECEIPT_WITH_DATE, time, status, date);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderReceiptEnd(int time, uint8_t status, int date) {
+    olderDateTime(*this, RECEIPT_END, OLDER_RECEIPT_END_WITH_DATE, time, status, date);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::nonFiscalItem(int totalizer, uint64_t amount, int width) {
+    code(static_cast<uint16_t>(NON_FISCAL_ITEM + width - 1)).byte(static_cast<uint8_t>(totalizer));
+    return number(amount, width);
+}
+
+ImageBuilder& ImageBuilder::managerReportStart(int date, int time, int reportNumber, uint8_t status) {
+    code(MANAGER_REPORT).byte(status).number(date, 2).number(time, 4);
+    return byte(static_cast<uint8_t>(reportNumber));
+}
+
+ImageBuilder& ImageBuilder::managerReportEnd(int date, int time, uint8_t status) {
+    return code(MANAGER_REPORT_END).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::olderManagerReportStart(int time, int reportNumber, uint8_t status, int date) {
+    olderDateTime(*this, MANAGER_REPORT, OLDER_MANAGER_REPORT_WITH_DATE, time, status, date);
+    return byte(static_cast<uint8_t>(reportNumber));
+}
+
+ImageBuilder& ImageBuilder::olderManagerReportEnd(int time, uint8_t status, int date) {
+    olderDateTime(*this, MANAGER_REPORT_END, OLDER_MANAGER_REPORT_END_WITH_DATE, time, status, date);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::countedLine(const std::string& line, uint8_t count, uint16_t lineCode) {
+    return code(lineCode).byte(count).text(line);
+}
+
+ImageBuilder& ImageBuilder::meansInclusion(uint8_t slip, int meansNumber, const std::string& name) {
+    return code(MEANS_INCLUSION).byte(slip).byte(static_cast<uint8_t>(meansNumber)).text(name);
+}
+
+ImageBuilder& ImageBuilder::vatInclusion(uint8_t kind, int rate) {
+    return code(VAT_INCLUSION).byte(kind).number(static_cast<uint64_t>(rate), 2);
+}
+
+ImageBuilder& ImageBuilder::totalizerInclusion(uint8_t kind, int totalizerNumber, const std::string& name) {
+    return code(TOTALIZER_INCLUSION).byte(kind).byte(static_cast<uint8_t>(totalizerNumber)).text(name);
+}
+
+ImageBuilder& ImageBuilder::titleInclusion(int titleNumber, const std::string& name) {
+    return code(TITLE_INCLUSION).byte(static_cast<uint8_t>(titleNumber)).text(name);
+}
+
+ImageBuilder& ImageBuilder::slipStart(int date, int time, uint8_t kind, int order, uint8_t installments,
+                                      int reversedCoo) {
+    code(SLIP).byte(0).number(date, 2).number(time, 4).byte(kind).number(static_cast<uint64_t>(order), 2);
+    return byte(installments).number(static_cast<uint64_t>(reversedCoo), 4);
+}
+
+ImageBuilder& ImageBuilder::slipEnd(int date, int time, uint8_t status) {
+    return code(SLIP_END).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::slipCopy(int date, int time, int endDate, int endTime, uint8_t kind) {
+    code(SLIP_COPY).byte(0).number(date, 2).number(time, 4);
+    return number(endDate, 2).number(endTime, 4).byte(kind);
+}
+
+ImageBuilder& ImageBuilder::olderSlipStart(int time, uint8_t status, int order, uint8_t installments,
+                                           int cooDistance, int date) {
+    olderDateTime(*this, SLIP, OLDER_SLIP_WITH_DATE, time, status, date);
+    number(static_cast<uint64_t>(order), 2).byte(installments);
+    return (status & 0x07) == 4 ? number(static_cast<uint64_t>(cooDistance), 2) : *this;
+}
+
+ImageBuilder& ImageBuilder::olderSlipEnd(int time, uint8_t status, int date) {
+    olderDateTime(*this, SLIP_END, OLDER_SLIP_END_WITH_DATE, time, status, date);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderSlipCopy(uint8_t status, int time, int endTime) {
+    code(SLIP_COPY).byte(status);
+    if ((status & 0x03) != 1) return *this;
+    return fill(4).number(static_cast<uint64_t>(time), 2).number(static_cast<uint64_t>(endTime), 2);
+}
+
+ImageBuilder& ImageBuilder::voidStart(int date, int time, uint8_t status) {
+    return code(VOID_TICKET).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::voidEnd(int date, int time, uint8_t status) {
+    return code(VOID_END).byte(status).number(date, 2).number(time, 4);
+}
+
+ImageBuilder& ImageBuilder::olderVoidStart(int time, uint8_t status, int date) {
+    olderDateTime(*this, VOID_TICKET, OLDER_VOID_TICKET_WITH_DATE, time, status, date);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::olderVoidEnd(int time, uint8_t status, int date) {
+    olderDateTime(*this, VOID_END, OLDER_VOID_END_WITH_DATE, time, status, date);
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::paymentReversal(int from, int to) {
+    return code(PAYMENT_REVERSAL).byte(static_cast<uint8_t>(from)).byte(static_cast<uint8_t>(to));
+}
+
 // ---- Fiscal coupon ----
 
 namespace {
@@ -707,14 +838,14 @@ ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t
     return body;
 }
 
-ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters) {
+ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters, int versionDigit) {
     const uint8_t kinds[5] = {0, 0, 0, 0, 0};
     ImageBuilder body;
     body.olderPaymentMeans("001", {"Dinheiro", "Cheque", "Cartao"})
         .olderNonFiscalTotalizers(kinds, {"Sangria", "Fundo de Troco"})
         .olderManagerReports({"FECHAMENTO DE CAIXA"})
         .grandTotal(0, 1000000)
-        .olderCounters(2, counters)
+        .olderCounters(versionDigit, counters)
         .olderVatTable({{'a', 1800}, {'b', 1200}, {'A', 500}})
         .firmware({1, 7, 3}, 8050, 45296)
         .mfdSerial("MFD0001234B")
@@ -786,6 +917,155 @@ std::string sampleDaysOlder(bool twoDays) {
     return image.str();
 }
 
+std::string sampleDocumentsThird() {
+    Sale rice;
+    rice.text.description = "ARROZ TIPO 1";
+    rice.unitPrice = 1999;
+    rice.priceWidth = 3;
+    ImageBuilder image;
+    image.readingHeader('1').serialization(Serialization()).fiscalization(Fiscalization());
+    // The programming report: a means that admits slips, two rates, a
+    // totalizer, a title, the operator, summer time and the logo.
+    image.managerReportStart(8421, 30000, 1, 0x01)
+        .meansInclusion(1, 2, "Cartao")
+        .vatInclusion(1, 1800)
+        .vatInclusion(0, 500)
+        .totalizerInclusion(0, 3, "Recebimento")
+        .titleInclusion(2, "Vendas")
+        .operatorName("MARIA")
+        .summerTime(0)
+        .userLogo(1)
+        .countedLine("PROGRAMACAO", 1)
+        .managerReportEnd(8421, 30060);
+    // A coupon paid in cash and by card, its slip with two copies, the
+    // slip's reversal; the coupon cancelled.
+    image.couponStart(8421, 36000).sale(rice).payment(1, 1000).payment(2, 999, 3).couponEnd(8421, 36060);
+    image.slipStart(8421, 36100, 0, 1, 2)
+        .operatorName("MARIA")
+        .countedLine("COMPROVANTE DE CARTAO", 1)
+        .countedLine("VIA DO CLIENTE", 2)
+        .powerFail(8421, 36110)
+        .slipEnd(8421, 36160)
+        .slipCopy(8421, 36200, 8421, 36260, 3)
+        .slipCopy(8421, 36300, 8421, 36360, 4);
+    image.slipStart(8421, 36400, 1, 1, 0, 2).countedLine("ESTORNO", 1).slipEnd(8421, 36460);
+    image.voidStart(8421, 36500, CANCEL_COUPON).voidEnd(8421, 36560);
+    // A receipt of every record, cancelled; one whose card payment moves to
+    // cash, then to the card again by an amount; a cash withdrawal.
+    image.receiptStart(8421, 37000)
+        .consumer("123.456.789-09", "JOSE", "RUA A", "", 1)
+        .operatorName("MARIA")
+        .nonFiscalItem(3, 5000)
+        .nonFiscalItem(3, 2500)
+        .nonFiscalItem(3, 700)
+        .adjustment(false, true, false, 1000)
+        .itemDesignation(1)
+        .adjustment(true, false, false, 100)
+        .itemDesignation(2)
+        .itemOperation(0)
+        .operationItem(1)
+        .adjustmentDesignation(1)
+        .itemVoid(ITEM_VOID, 3)
+        .adjustment(false, false, true, 200)
+        .adjustment(true, true, true, 500)
+        .itemOperation(3)
+        .nonFiscalItem(3, 1000, 3)
+        .itemOperation(4)
+        .operationItem(4)
+        .textLine("PAGO EM DINHEIRO")
+        .payment(1, 3000)
+        .payment(2, 5000, 3)
+        .textLine("VOLTE SEMPRE")
+        .receiptEnd(8421, 37060);
+    image.voidStart(8421, 37100, CANCEL_RECEIPT).operatorName("MARIA").voidEnd(8421, 37160);
+    image.receiptStart(8421, 38000).nonFiscalItem(3, 4000).payment(2, 4000).receiptEnd(8421, 38060);
+    image.voidStart(8421, 38100, REVERSE_PAYMENT).paymentReversal(2, 1).voidEnd(8421, 38160);
+    image.voidStart(8421, 38200, REVERSE_PAYMENT).paymentReversal(1, 2).nonFiscalItem(0, 1500).voidEnd(8421, 38260);
+    image.receiptStart(8421, 39000).nonFiscalItem(1, 10000).itemOperation(8).receiptEnd(8421, 39060);
+    image.voidStart(8421, 39100, CANCEL_NOTHING).voidEnd(8421, 39160);
+    // A report of twelve lines, the notice among them.
+    image.managerReportStart(8421, 40000, 2);
+    for (int line = 1; line <= 12; ++line) image.countedLine("LINHA " + std::to_string(line), 1);
+    image.countedLine("FIM", 3).managerReportEnd(8421, 40060);
+    // An X report, a fiscal-memory reading and a technical intervention;
+    // the next day's opening, then its Z reduction, whose Sintegra records
+    // follow the identity that the image's first opening writes.
+    image.xReport(frameAt(8421, 12), sampleBodyThird({13, 0, 0, 10, 1, 2, 0, 2, 2, 1}));
+    image.memoryReading(frameAt(8421, 13), "MARIA");
+    image.interventionStart(frameAt(8421, 14), ImageBuilder().operatorName("TECNICO"));
+    image.interventionEnd(frameAt(8421, 15), sampleBodyThird({16, 0, 1, 10, 1, 2, 0, 2, 2, 1}));
+    image.openDay(frameAt(8422, 8), sampleBodyThird({17, 0, 1, 10, 1, 2, 0, 0, 0, 0}));
+    image.zReduction(frameAt(8422, 18), sampleBodyThird({18, 1, 1, 10, 1, 2, 0, 0, 0, 0}));
+    return image.endTables({}, {}, false).str();
+}
+
+std::string sampleDocumentsOlder(const std::string& version) {
+    Sale rice;
+    rice.text.description = "ARROZ TIPO 1";
+    rice.unitPrice = 1999;
+    rice.priceWidth = 3;
+    ImageBuilder image;
+    image.textHeader("MF", 'D', version).olderSerialization(Serialization()).olderFiscalization(Fiscalization(), true);
+    image.olderManagerReportStart(30000, 1, 0, 8421)
+        .meansInclusion(1, 2, "Cartao")
+        .countedLine("PROGRAMACAO", 1, OLDER_TEXT_LINE)
+        .olderManagerReportEnd(30060, 0, 8421);
+    image.olderManagerReportStart(30100, 2, 0x20)
+        .titleInclusion(2, "Vendas")
+        .countedLine("LINHA", 2, OLDER_TEXT_LINE)
+        .olderManagerReportEnd(30160, 0x20);
+    image.olderManagerReportStart(30200, 2, 0x20)
+        .totalizerInclusion(0, 3, "Recebimento")
+        .olderManagerReportEnd(30260, 0x20);
+    image.olderCouponStart(36000, 0, 8421).olderSale(rice).payment(1, 1000).payment(2, 999, 3).olderCouponEnd(36060, 0,
+                                                                                                               8421);
+    image.olderSlipStart(36100, 0, 1, 2, 0, 8421)
+        .countedLine("COMPROVANTE DE CARTAO", 1, OLDER_TEXT_LINE)
+        .olderSlipEnd(36160, 0, 8421)
+        .olderSlipCopy(0x00)
+        .olderSlipCopy(0x21, 36300, 36360)
+        .olderSlipCopy(0x02);
+    image.olderSlipStart(36400, 0x04, 1, 1, 0, 8421).olderSlipEnd(36460, 0, 8421);
+    image.olderVoidStart(36500, CANCEL_COUPON, 8421).olderVoidEnd(36560, 0, 8421);
+    image.olderReceiptStart(37000, 0, 8421)
+        .olderConsumer("123.456.789-09", "JOSE", "RUA A", "")
+        .nonFiscalItem(3, 5000)
+        .adjustment(false, true, false, 1000)
+        .nonFiscalItem(3, 2500)
+        .adjustment(false, false, false, 300)
+        .itemOperation(0)
+        .nonFiscalItem(3, 900)
+        .itemOperation(4)
+        .adjustment(true, false, true, 300)
+        .textLine("PAGO", OLDER_TEXT_LINE)
+        .payment(1, 3000)
+        .payment(2, 5000, 3)
+        .olderReceiptEnd(37060, 0, 8421);
+    image.olderVoidStart(37100, CANCEL_RECEIPT).olderVoidEnd(37160);
+    image.olderReceiptStart(38000, 0x80).nonFiscalItem(3, 4000).payment(2, 4000).olderReceiptEnd(38060, 0x80);
+    image.olderVoidStart(38100, REVERSE_PAYMENT, 8421).paymentReversal(2, 1).olderVoidEnd(38160, 0, 8421);
+    image.olderVoidStart(38200, CANCEL_NOTHING).olderVoidEnd(38260);
+    // The long forms of the X report, the fiscal-memory reading and the
+    // intervention start, whose date the short forms after them take; the
+    // next day's opening, then its Z reduction, whose Sintegra records
+    // follow the identity that the image's first opening writes; a third
+    // day with an intervention and a Z reduction in the short forms.
+    const int digit = version == "001" ? -1 : 2;
+    image.olderXReport(frameAt(8421, 12), sampleBodyOlder({12, 0, 0, 9, 1, 3, 0}, digit), true);
+    image.olderMemoryReading(frameAt(8421, 13), true);
+    image.olderInterventionStart(frameAt(8421, 14), "TECNICO", 2, true);
+    image.olderInterventionEnd(frameAt(8421, 15), sampleBodyOlder({15, 0, 1, 9, 1, 3, 0}, digit), true);
+    image.olderXReport(frameAt(8421, 16), sampleBodyOlder({16, 0, 1, 9, 1, 3, 0}, digit), false);
+    image.olderMemoryReading(frameAt(8421, 17), false);
+    image.olderOpenDay(frameAt(8422, 8), sampleBodyOlder({18, 0, 1, 9, 1, 3, 0}, digit), true);
+    image.olderZReduction(frameAt(8422, 18), "MARIA", 0, true);
+    image.olderOpenDay(frameAt(8423, 8), sampleBodyOlder({20, 1, 1, 9, 1, 3, 0}, digit), false);
+    image.olderInterventionStart(frameAt(8423, 9), "", -1, false);
+    image.olderInterventionEnd(frameAt(8423, 10), sampleBodyOlder({22, 1, 2, 9, 1, 3, 0}, digit), false);
+    image.olderZReduction(frameAt(8423, 18), "", -1, false);
+    return image.str();
+}
+
 std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
     const TextTable items = {{1, "ARROZ TIPO 1"}, {2, "FEIJAO CARIOCA"}};
     std::vector<std::pair<std::string, std::string>> images;
@@ -813,6 +1093,7 @@ std::vector<std::pair<std::string, std::string>> sampleImagesThird() {
                                          .segmentedTrailer(0, 0, true)
                                          .str());
     images.emplace_back("coupons_third", sampleCouponsThird());
+    images.emplace_back("documents_third", sampleDocumentsThird());
     images.emplace_back("days_third", sampleDaysThird(true));
     const ReportFrame frame;
     images.emplace_back("events_third", ImageBuilder()
@@ -853,6 +1134,8 @@ std::vector<std::pair<std::string, std::string>> sampleImagesOlder() {
                                                 .segmentedTrailer(0, 0, true)
                                                 .str());
     images.emplace_back("coupons_older", sampleCouponsOlder());
+    images.emplace_back("documents_older", sampleDocumentsOlder());
+    images.emplace_back("documents_version1", sampleDocumentsOlder("001"));
     images.emplace_back("days_older", sampleDaysOlder(true));
     const ReportFrame frame;
     images.emplace_back("events_older", ImageBuilder()

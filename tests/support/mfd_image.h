@@ -25,6 +25,42 @@ constexpr uint16_t TABLES_SEPARATOR = 0xFFFF;
 constexpr uint16_t SHORT_END = 1168;
 constexpr uint16_t LONG_END = 1169;
 
+// The non-fiscal receipt, manager report, credit/debit slip and void
+// templates; the generations 1 and 2 give each a second code that carries
+// the date, and second end codes.
+constexpr uint16_t RECEIPT = 2;
+constexpr uint16_t OLDER_RECEIPT_WITH_DATE = 22;
+constexpr uint16_t RECEIPT_END = 1150;
+constexpr uint16_t OLDER_RECEIPT_END_WITH_DATE = 1170;
+constexpr uint16_t NON_FISCAL_ITEM = 1867;  // + amount width - 1
+constexpr uint16_t SLIP = 6;
+constexpr uint16_t OLDER_SLIP_WITH_DATE = 26;
+constexpr uint16_t SLIP_END = 1154;
+constexpr uint16_t OLDER_SLIP_END_WITH_DATE = 1174;
+constexpr uint16_t SLIP_COPY = 1160;
+constexpr uint16_t MANAGER_REPORT = 7;
+constexpr uint16_t OLDER_MANAGER_REPORT_WITH_DATE = 27;
+constexpr uint16_t MANAGER_REPORT_END = 1155;
+constexpr uint16_t OLDER_MANAGER_REPORT_END_WITH_DATE = 1175;
+constexpr uint16_t MEANS_INCLUSION = 1723;
+constexpr uint16_t VAT_INCLUSION = 1724;
+constexpr uint16_t TOTALIZER_INCLUSION = 1727;
+constexpr uint16_t TITLE_INCLUSION = 1729;
+// The summer-time (1725) and user-logo (1901) records are the report body's
+// SUMMER_TIME and HEADER_LAYOUT.
+constexpr uint16_t VOID_TICKET = 9;
+constexpr uint16_t OLDER_VOID_TICKET_WITH_DATE = 29;
+// The void template's end and reversal templates: their codes carry no
+// meaning but for the older end code with a date.
+constexpr uint16_t VOID_END = 1157;
+constexpr uint16_t OLDER_VOID_END_WITH_DATE = 1177;
+constexpr uint16_t PAYMENT_REVERSAL = 1856;
+// The void template's kinds in its status.
+constexpr uint8_t CANCEL_COUPON = 0x00;
+constexpr uint8_t CANCEL_RECEIPT = 0x08;
+constexpr uint8_t CANCEL_NOTHING = 0x10;
+constexpr uint8_t REVERSE_PAYMENT = 0x18;
+
 // The fiscal coupon's records.
 constexpr uint16_t COUPON = 1;
 constexpr uint16_t OLDER_COUPON_WITH_DATE = 21;
@@ -256,6 +292,50 @@ public:
     ImageBuilder& hardwareBlock(int reason, uint32_t status, const std::string& fourCharacters, uint32_t number);
     ImageBuilder& memoryRecover(uint8_t flag);
 
+    // ---- Non-fiscal receipts, manager reports, slips and voids, code included ----
+    // Third generation: status, date (2), time (4); generations 1 and 2:
+    // the code with a date carries it (2), the other takes the day from the
+    // status; the time has 2 bytes.
+    ImageBuilder& receiptStart(int date, int time, uint8_t status = 0);
+    ImageBuilder& receiptEnd(int date, int time, uint8_t status = 0);
+    ImageBuilder& olderReceiptStart(int time, uint8_t status = 0, int date = -1);
+    ImageBuilder& olderReceiptEnd(int time, uint8_t status = 0, int date = -1);
+    // Totalizer number (from 1) and an amount of `width` bytes (1 to 6).
+    ImageBuilder& nonFiscalItem(int totalizer, uint64_t amount, int width = 2);
+    // Status, date, time and the report number.
+    ImageBuilder& managerReportStart(int date, int time, int number, uint8_t status = 0);
+    ImageBuilder& managerReportEnd(int date, int time, uint8_t status = 0);
+    ImageBuilder& olderManagerReportStart(int time, int number, uint8_t status = 0, int date = -1);
+    ImageBuilder& olderManagerReportEnd(int time, uint8_t status = 0, int date = -1);
+    // A text line of a report or slip: the count byte and the text.
+    ImageBuilder& countedLine(const std::string& line, uint8_t count = 1, uint16_t code = TEXT_LINE);
+    ImageBuilder& meansInclusion(uint8_t slip, int number, const std::string& name);
+    ImageBuilder& vatInclusion(uint8_t kind, int rate);
+    ImageBuilder& totalizerInclusion(uint8_t kind, int number, const std::string& name);
+    ImageBuilder& titleInclusion(int number, const std::string& name);
+    // The user logo: the header layout record.
+    ImageBuilder& userLogo(uint8_t print) { return headerLayout(print); }
+    // Third generation: status, date, time, kind, payment order (2),
+    // installments, the COO a reversal cancels (4).
+    ImageBuilder& slipStart(int date, int time, uint8_t kind, int order, uint8_t installments, int reversedCoo = 0);
+    ImageBuilder& slipEnd(int date, int time, uint8_t status = 0);
+    // Status, date, time, end date, end time, copy kind.
+    ImageBuilder& slipCopy(int date, int time, int endDate, int endTime, uint8_t kind);
+    // Generations 1 and 2: the kind in bits 0 to 2 of the status; the order,
+    // the installments, and for kind 4 the COO distance (2).
+    ImageBuilder& olderSlipStart(int time, uint8_t status, int order, uint8_t installments, int cooDistance = 0,
+                                 int date = -1);
+    ImageBuilder& olderSlipEnd(int time, uint8_t status = 0, int date = -1);
+    // The status; a copy whose status has the low bits 1 carries 4 unused
+    // bytes and its start and end times (2 each).
+    ImageBuilder& olderSlipCopy(uint8_t status, int time = 0, int endTime = 0);
+    ImageBuilder& voidStart(int date, int time, uint8_t status);
+    ImageBuilder& voidEnd(int date, int time, uint8_t status = 0);
+    ImageBuilder& olderVoidStart(int time, uint8_t status, int date = -1);
+    ImageBuilder& olderVoidEnd(int time, uint8_t status = 0, int date = -1);
+    // The means numbers (from 1) the money leaves and goes to.
+    ImageBuilder& paymentReversal(int from, int to);
+
     // ---- Fiscal coupon records, code included ----
     // Third generation: status, date (2), time (4).
     ImageBuilder& couponStart(int date, int time, uint8_t status = 0);
@@ -417,11 +497,18 @@ private:
 std::string sampleCouponsThird();
 std::string sampleCouponsOlder();
 
+// Images of each generation with a document of every code this builder
+// writes, the reports and day events after the day's documents; they read
+// to their end without a derail.
+std::string sampleDocumentsThird();
+std::string sampleDocumentsOlder(const std::string& version = "002");
 // Report bodies with the rates Ta 18.00 %, Tb 12.00 %, Sa 5.00 %, the
 // payment means "Dinheiro", "Cheque", "Cartao", the establishment and the
 // counters given; the third generation's with the day's amounts given.
 ImageBuilder sampleBodyThird(const ReportCounters& c, const std::vector<uint64_t>& dailyTotals = {});
-ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters);
+// The older body's counters carry the version digit given (none when it
+// is negative: an image of version 1).
+ImageBuilder sampleBodyOlder(const std::vector<uint32_t>& counters, int versionDigit = 2);
 // Images of days of both generations: an opening, coupons, an X report, a
 // Z reduction, and a second such day when asked.
 std::string sampleDaysThird(bool twoDays);
