@@ -38,6 +38,7 @@ protected:
     // serves the given document types.
     void Open(const std::vector<journaltest::ReadingDocument>& documents,
               std::vector<uint16_t> rebuilt = {1, 2, 3, 5, 8, 10, 11}) {
+        reader->NAND_CloseMFDFile();
         ASSERT_EQ(journaltest::writeJournalImage("journal3.img", journaltest::ReadingRecipe(3, USER, documents)), "");
         ASSERT_EQ(reader->NAND_SetMFDFile("journal3.img"), 0);
         reader->CEJInit_III();
