@@ -127,6 +127,7 @@ public:
     uint16_t wChunkLimit() const { return wChunk; }
     // Counts of the reading's costly steps (for benchmarks and tests).
     struct tReadingCounts {
+        uint32_t dwStoreStarts;    // start-ups of the journal storage over an image
         uint32_t dwSilentReplays;  // settings phases that replayed the journal
         uint32_t dwLimitLookups;   // times the journal's user number and COO limits were read
         uint32_t dwDateConversions;  // day ranges turned into COO ranges (not taken from the cache)

@@ -138,6 +138,9 @@ TEST_F(DumpBridge, ACompressedDumpGivesTheSameImageAndLeavesNoExpansion) {
     ASSERT_EQ(0, failed);
     EXPECT_EQ(fromFlat, fromDump);
     EXPECT_FALSE(Exists("work/temp_dmp.dat"));
+    // Each reading started the store once and replayed the journal silently once.
+    EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwStoreStarts);
+    EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwSilentReplays);
 }
 
 TEST_F(DumpBridge, AReadingByDatesReportsItsCooRange) {
