@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
 #include "journal/ejrtvrcd.h"
 #include "journal_builder.h"
@@ -23,6 +24,7 @@ struct ReadingDocument {
     uint32_t coo = 0;
     uint16_t type = 1;          // 1 ticket, 3 Z report, 5 X report, 8 day opening, ...
     uint16_t date = 0;          // day number
+    uint16_t time = 0;          // the time field (older Z reports: the distance back to the day opening)
     uint16_t firstLink = 0;     // Z report: COO - day opening; day opening and X report: COO - previous marker
     uint16_t secondLink = 0;    // Z report: COO - previous marker
     uint8_t bodyRecords = 0;    // 20-byte records inside the document
@@ -67,6 +69,31 @@ int CopyDocument(Reader& reader, uint8_t, uint32_t, uint16_t*, uint16_t*, uint16
         if (kind == ejfw::EJ_TYPE_CLOSING) break;
     }
     if (reader.StatusFlag(ejfw::FLAG_OUTPUT) && !reader.ej_serial_buffer_is_full())
+        ejfw::vDocumentComplete(reader.ReadingState());
+    return 0;
+}
+
+// The same for the older reader (no node tables).
+template <class Reader>
+int CopyOlderDocument(Reader& reader, uint8_t, uint32_t, uint16_t*, uint16_t*, uint16_t*) {
+    auto& journal = reader.journal();
+    bool opening = true;
+    for (;;) {
+        uint16_t number = 0;
+        tEJTemplateType kind = 0;
+        bool end = false;
+        if (!journal.fEJ_GetNextRecordType(&number, &kind, &end) || end) return 1;
+        if (!opening && kind == ejfw::EJ_TYPE_OPENING) break;
+        opening = false;
+        uint8_t bytes[64] = {};
+        const uint16_t length = ReadingRecordLength(number);
+        journal.fEJ_RetrieveNextRecord(bytes, length, &end);
+        const uint8_t code[2] = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)};
+        if (reader._ej_check_and_write_on_buffer(code, 2) || reader._ej_check_and_write_on_buffer(bytes, length))
+            return 0;
+        if (kind == ejfw::EJ_TYPE_CLOSING) break;
+    }
+    if (reader.StatusFlag(ejfw::OLD_FLAG_OUTPUT) && !reader.ej_serial_buffer_is_full())
         ejfw::vDocumentComplete(reader.ReadingState());
     return 0;
 }
