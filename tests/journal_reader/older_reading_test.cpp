@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         zavrotest::LibraryTest::SetUp();
         ASSERT_EQ(journaltest::writeJournalImage("journal2.img", journaltest::ReadingRecipe(2, USER, Journal())), "");
-        for (uint16_t type : {1, 3, 8}) cEJ.Rebuilders().apDocument[type] = journaltest::CopyOlderDocument<CZavroEJInterface>;
+        for (uint16_t type : {1, 3, 8}) cEJ.Rebuilders().apDocument[type] = journaltest::CopyDocument<CZavroEJInterface>;
     }
 
     // The chunks of a reading by COO and the header line; the failing code to *failed.
