@@ -47,14 +47,16 @@ protected:
         for (uint16_t type : {1, 3, 8}) cEJ.Rebuilders().apDocument[type] = journaltest::CopyDocument<CZavroEJInterface>;
     }
 
-    // The chunks of a reading by COO and the header line; the failing code to *failed.
-    std::vector<Chunk> Read(const char* from, const char* to, std::string* line, int* failed) {
+    // The chunks of a reading (by COO unless another kind is given) and the
+    // header line; the failing code to *failed.
+    std::vector<Chunk> Read(const char* from, const char* to, std::string* line, int* failed,
+                            int kind = DUMP_RANGE_COO) {
         char dump[] = "journal2.img";
         std::string a = from, b = to;
         STBINFILEINFO info{};
         info.iGeneration = 2;
         std::vector<Chunk> chunks;
-        *failed = bridge.iInitialize('T', dump, folder, &info, DUMP_RANGE_COO, a.data(), b.data());
+        *failed = bridge.iInitialize('T', dump, folder, &info, kind, a.data(), b.data());
         if (*failed != 0) return chunks;
         std::vector<char> data(4513);
         bool more = false;
@@ -105,5 +107,22 @@ TEST_F(OlderReading, RangesItRefuses) {
         int failed = -1;
         Read(c.first, c.last, &line, &failed);
         EXPECT_EQ(c.expected, failed) << c.first << ".." << c.last;
+    }
+}
+
+TEST_F(OlderReading, TheWholeJournalByDate) {
+    std::string line;
+    int failed = -1;
+    const std::vector<Chunk> chunks = Read("", "", &line, &failed, DUMP_RANGE_ALL);
+    ASSERT_EQ(0, failed);
+    EXPECT_EQ("MFD000DATA0101200001012038", line);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ("MFD001DATA0101200001012038", std::string(chunks[0].begin(), chunks[0].end()));
+    // Every document of the journal follows, one a chunk, after its type.
+    ASSERT_EQ(17u, chunks.size());
+    for (uint32_t coo = 80; coo <= 95; ++coo) {
+        const Chunk& c = chunks[coo - 79];
+        ASSERT_GE(c.size(), 7u) << coo;
+        EXPECT_EQ((Chunk{0x80, 0, static_cast<uint8_t>(coo)}), Chunk(c.begin() + 4, c.begin() + 7)) << coo;
     }
 }
