@@ -142,6 +142,7 @@ int CZavroEJInterface_III::NAND_SetMFDFile(const char* path) {
 
 int CZavroEJInterface_III::CEJInit_III() {
     ++stCounts.dwStoreStarts;
+    stJournalOfReading.bKnown = false;
     return clsBios.ejmain_init();
 }
 

@@ -141,6 +141,7 @@ TEST_F(DumpBridge, ACompressedDumpGivesTheSameImageAndLeavesNoExpansion) {
     // Each reading started the store once and replayed the journal silently once.
     EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwStoreStarts);
     EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwSilentReplays);
+    EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwLimitLookups);
 }
 
 TEST_F(DumpBridge, AReadingByDatesReportsItsCooRange) {
@@ -155,6 +156,9 @@ TEST_F(DumpBridge, AReadingByDatesReportsItsCooRange) {
     bridge.vGetCOOs(&found[0], &found[1]);
     EXPECT_EQ(120u, found[0]);
     EXPECT_EQ(130u, found[1]);
+    // The conversion and the reading by COO it runs share one read of the journal's limits.
+    EXPECT_EQ(1u, cEJ_III.ReadingCounts().dwLimitLookups);
+    EXPECT_EQ(1u, cEJ_III.ReadingCounts().dwStoreStarts);
 }
 
 TEST_F(DumpBridge, AFailedFirstChunkRemovesTheExpansion) {
