@@ -180,6 +180,22 @@ TEST_F(DumpBridge, AFailedFirstChunkRemovesTheExpansion) {
     EXPECT_EQ(-5, length);
 }
 
+TEST_F(DumpBridge, ChunksOnlyAfterTheirSteps) {
+    WriteJournal("dump.img");
+    char dump[] = "dump.img";
+    STBINFILEINFO info = Info(3, 0);
+    bool more = false;
+    int length = 0;
+    std::vector<char> data(4513);
+    EXPECT_EQ(1, bridge.GetFirstBlock(&info, &more, data.data(), &length, nullptr)) << "no image named";
+    ASSERT_EQ(0, bridge.iInitialize('T', dump, folder, &info, DUMP_RANGE_COO, first, last));
+    EXPECT_EQ(1, bridge.iGetNextBlock(&info, &more, data.data(), &length)) << "no first chunk";
+    ASSERT_EQ(0, bridge.GetFirstBlock(&info, &more, data.data(), &length, nullptr));
+    EXPECT_EQ(0, bridge.iGetNextBlock(&info, &more, data.data(), &length));
+    bridge.iFinalize(&info);
+    EXPECT_EQ(1, bridge.iGetNextBlock(&info, &more, data.data(), &length)) << "after the end";
+}
+
 TEST_F(DumpBridge, AStaleExpansionIsNeverRead) {
     WriteJournal("flat.img");
     zavrotest::writeFile("work/temp_dmp.dat", zavrotest::readFile("flat.img"));
