@@ -256,7 +256,9 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
 
     // The initial documents; when they did not fit the first chunk, the
     // next chunks take the rest before the settings block.
-    const bool initialCall = (firstCall && !extend) || (first == 0 && extend);
+    // Readings that may start at COO 0 take the initial documents on their
+    // first call only, so that no call repeats them.
+    const bool initialCall = firstCall && (!extend || first == 0);
     if (initialCall || st.uchInitialPending) {
         if (!recover_initial_data(user)) return false;
         st.uchInitialPending = st.uchChunkFull;
@@ -299,7 +301,9 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
         return true;
     }
 
-    if (extend && firstCall) {
+    // The documents phase of a reading that may start at COO 0: set up on its first call.
+    if (extend && !st.uchSettingsWritten) {
+        st.uchSettingsWritten = 1;
         dwReplayStart = min;
         recovery_ej_last_xz_coo(clsJournal, user, &dwReplayStart, &first, min, max);
         recover_additional_config_data(user, dwReplayStart);

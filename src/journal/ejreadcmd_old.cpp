@@ -189,13 +189,17 @@ bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint
     vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;
-    if ((firstCall && !extend) || (first == 0 && extend) || st.uchInitialPending) {
+    if ((firstCall && (!extend || first == 0)) || st.uchInitialPending) {
         if (!recover_initial_data(user)) return false;
         st.uchInitialPending = st.uchChunkFull;
         if (st.uchChunkFull) return true;
         st.dwCurrentCoo = extend ? std::max<uint32_t>(first, 1) : dwStartWalk(first, min, user);
         st.dwUnitsDelivered = 0;
         return true;
+    }
+    if (firstCall && extend) {
+        st.dwCurrentCoo = first;
+        st.dwUnitsDelivered = 0;
     }
     auto past = [&]() { return st.dwCurrentCoo > last || st.dwCurrentCoo > max; };
     if (past()) return false;

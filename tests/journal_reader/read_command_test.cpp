@@ -256,3 +256,18 @@ TEST_F(ReadCommand, TheJoinedImageIsTheSameForEveryChunkSize) {
         at = found + ticket.size();
     }
 }
+
+TEST_F(ReadCommand, AReadingFromCooZeroGoesThroughOnce) {
+    Open(ReadingTickets(120, 122, DAY));
+    auto request = CooRequest(0, 122);
+    request.uchExtend = 1;
+    const std::vector<Chunk> chunks = ReadByCoo(request, nullptr, 50);
+    // The header (the initial documents once), then the documents from COO 1: no settings block.
+    ASSERT_EQ(4u, chunks.size());
+    EXPECT_EQ("HIIIB", Text(chunks[0], 0, 5));
+    EXPECT_EQ(TicketImage(120, DAY), chunks[1]);
+    EXPECT_EQ(TicketImage(121, DAY), chunks[2]);
+    Chunk last = TicketImage(122, DAY);
+    Append(&last, NON_COMPACT_END);
+    EXPECT_EQ(last, chunks[3]);
+}
