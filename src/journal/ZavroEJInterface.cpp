@@ -49,17 +49,25 @@ CZavroEJInterface::CZavroEJInterface() {
 
 int CZavroEJInterface::vSetBoardType(int board) {
     iBoard = board;
+    vForgetJournal();
     if (board == EJ_BOARD_FIRST_GENERATION) return clsBoard1.journal_erase_H1();
     return clsStore2.ejmain_init();
 }
 
 int CZavroEJInterface::NAND_SetMFDFile_H1(const char* path) {
+    vForgetJournal();
     clsBoard1.NAND_SetMFDFile_H1(path);
     return 0;
 }
 
 int CZavroEJInterface::NAND_SetMFDFile(const char* path) {
+    vForgetJournal();
     return clsStore2.NAND_SetMFDFile(path, flashstore::ImageMode::ReadOnly) ? 0 : 1;
+}
+
+void CZavroEJInterface::vForgetJournal() {
+    stJournalOfReading.bKnown = false;
+    stDateCache.bValid = false;
 }
 
 int CZavroEJInterface::NAND_CloseMFDFile() {
@@ -145,7 +153,7 @@ void CZavroEJInterface::select_item_template_limits(uint16_t templateNumber, uin
 
 bool CZavroEJInterface::_ej_check_and_write_on_buffer(const uint8_t* data, uint16_t length) {
     if (!abStatusFlags[OLD_FLAG_OUTPUT] || length == 0) return false;
-    return bWriteUnit(stReading, abStatusFlags[OLD_FLAG_CHUNK_CUT], data, length);
+    return bWriteUnit(stReading, abStatusFlags[OLD_FLAG_CHUNK_CUT], data, length, stReading.CHUNK_LIMIT);
 }
 
 bool CZavroEJInterface::ej_serial_buffer_is_full() const {
