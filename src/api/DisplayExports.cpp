@@ -6,10 +6,7 @@
 using namespace zavroapi;
 
 int ZAVRO_Display_Enviar_Texto(char* text) {
-    CCallerText shown(text, UNCUT_TEXT_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(shown));
-    return iSimpleExport([&] { return clsZavroInterface.dwDisplaySendText(shown.uch()); });
+    return iTextArgumentExport(__func__, text, UNCUT_TEXT_CHARS, &CZavroInterface::dwDisplaySendText);
 }
 
 int ZAVRO_Display_Cursor(int mode, int row, int column) {
@@ -18,11 +15,7 @@ int ZAVRO_Display_Cursor(int mode, int row, int column) {
     return iSimpleExport([=] { return clsZavroInterface.dwDisplayCursor(mode, row, column); });
 }
 
-int ZAVRO_Display_Apagar_Texto(int mode) {
-    vLogName(__func__);
-    vLogLine("HLI {\"%d\"}", mode);
-    return iSimpleExport([=] { return clsZavroInterface.dwDisplayClear(mode); });
-}
+int ZAVRO_Display_Apagar_Texto(int mode) { return iNumberArgumentExport(__func__, mode, &CZavroInterface::dwDisplayClear); }
 
 int ZAVRO_Display_Configurar(int first, int second, int third) {
     vLogName(__func__);
@@ -30,11 +23,7 @@ int ZAVRO_Display_Configurar(int first, int second, int third) {
     return iSimpleExport([=] { return clsZavroInterface.dwDisplayConfig(first, second, third); });
 }
 
-int ZAVRO_Display_Inicializar(int mode) {
-    vLogName(__func__);
-    vLogLine("HLI {\"%d\"}", mode);
-    return iSimpleExport([=] { return clsZavroInterface.dwDisplayStart(mode); });
-}
+int ZAVRO_Display_Inicializar(int mode) { return iNumberArgumentExport(__func__, mode, &CZavroInterface::dwDisplayStart); }
 
 ZAVRO_ALIAS(CZAVRO_Display_Enviar_Texto, ZAVRO_Display_Enviar_Texto);
 ZAVRO_ALIAS(CZAVRO_Display_Cursor, ZAVRO_Display_Cursor);

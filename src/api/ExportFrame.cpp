@@ -91,4 +91,17 @@ int iPortExport(const char* name, int (CZavroInterface::*operation)()) {
     return iSimpleExport([operation] { return (clsZavroInterface.*operation)(); }, Frame::None);
 }
 
+int iTextArgumentExport(const char* name, char* text, size_t width, TextOperation operation) {
+    CCallerText value(text, width);
+    vLogName(name);
+    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(value));
+    return iSimpleExport([&] { return (clsZavroInterface.*operation)(value.uch()); });
+}
+
+int iNumberArgumentExport(const char* name, int value, NumberOperation operation, Frame frame) {
+    vLogName(name);
+    vLogLine("HLI {\"%d\"}", value);
+    return iSimpleExport([&] { return (clsZavroInterface.*operation)(value); }, frame);
+}
+
 }  // namespace zavroapi

@@ -237,4 +237,13 @@ int iFlagQueryExport(const char* name, bool* out, FlagQuery operation);
 // A port operation run by itself between the name line and "HLO {"rc"}".
 int iPortExport(const char* name, int (CZavroInterface::*operation)());
 
+using TextOperation = int (CZavroInterface::*)(unsigned char*);
+using NumberOperation = int (CZavroInterface::*)(int);
+
+// One caller's text, read to its width, for the operation; "HLI {"text"}",
+// full frame, "HLO {"rc"}".
+int iTextArgumentExport(const char* name, char* text, size_t width, TextOperation operation);
+// One number for the operation; "HLI {"n"}", the frame as given, "HLO {"rc"}".
+int iNumberArgumentExport(const char* name, int value, NumberOperation operation, Frame frame = Frame::Full);
+
 }  // namespace zavroapi

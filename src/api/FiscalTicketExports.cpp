@@ -208,10 +208,7 @@ int ZAVRO_Fiscal_Cancelar_CupomEX() {
 }
 
 int ZAVRO_Fiscal_Cancelar_Item(char* item) {
-    CCallerText number(item, UNCUT_TEXT_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(number));
-    return iSimpleExport([&] { return clsZavroInterface.dwVoidItem(number.uch()); });
+    return iTextArgumentExport(__func__, item, UNCUT_TEXT_CHARS, &CZavroInterface::dwVoidItem);
 }
 
 int ZAVRO_Fiscal_Cancelar_Ultimo_Item() {
@@ -269,10 +266,7 @@ int ZAVRO_Fiscal_Imprimir_Mensagem(char* line1, char* line2, char* line3, char* 
 // The text is split into at most eight lines; the operation reads no more
 // of it than those take.
 int ZAVRO_Fiscal_Imprimir_MensagemEX(char* text) {
-    CCallerText message(text, UNCUT_TEXT_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(message));
-    return iSimpleExport([&] { return clsZavroInterface.dwPrintSaleMessageEX(message.uch()); });
+    return iTextArgumentExport(__func__, text, UNCUT_TEXT_CHARS, &CZavroInterface::dwPrintSaleMessageEX);
 }
 
 // The full frame, although the operation sends nothing.

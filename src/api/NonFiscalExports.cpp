@@ -105,10 +105,7 @@ int ZAVRO_NaoFiscal_Cancelar_Pagamento(char* fromPayment, char* toPayment, char*
 // ---- Voids ----
 
 int ZAVRO_NaoFiscal_Cancelar_Item(char* item) {
-    CCallerText number(item, UNCUT_TEXT_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(number));
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalVoidItem(number.uch()); });
+    return iTextArgumentExport(__func__, item, UNCUT_TEXT_CHARS, &CZavroInterface::dwNonFiscalVoidItem);
 }
 
 int ZAVRO_NaoFiscal_Cancelar_Ultimo_Item(void) {
@@ -227,10 +224,7 @@ int ZAVRO_NaoFiscal_Abrir_Relatorio_Gerencial(char* report) {
 }
 
 int ZAVRO_NaoFiscal_Imprimir_Linha(char* text) {
-    CCallerText line(text, PRINT_LINE_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(line));
-    return iSimpleExport([&] { return clsZavroInterface.dwNonFiscalPrintLine(line.uch()); });
+    return iTextArgumentExport(__func__, text, PRINT_LINE_CHARS, &CZavroInterface::dwNonFiscalPrintLine);
 }
 
 int ZAVRO_NaoFiscal_Imprimir_LinhaEX(char* text) {

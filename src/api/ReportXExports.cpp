@@ -9,10 +9,7 @@ int ZAVRO_RelatorioFiscal_LeituraX() {
 }
 
 int ZAVRO_RelatorioFiscal_Salvar_LeituraX(char* path) {
-    CCallerText file(path, PATH_TEXT_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(file));
-    return iSimpleExport([&] { return clsZavroInterface.dwSaveReportX(file.uch()); });
+    return iTextArgumentExport(__func__, path, PATH_TEXT_CHARS, &CZavroInterface::dwSaveReportX);
 }
 
 ZAVRO_ALIAS(CZAVRO_RelatorioFiscal_LeituraX, ZAVRO_RelatorioFiscal_LeituraX);

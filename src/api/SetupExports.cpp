@@ -68,18 +68,8 @@ int iLoggedFirstExport(const char* name, CCallerText& text, Operation operation)
 }
 
 // A library setting: no preparation and no closing query.
-int iSwitchExport(const char* name, int on, int (CZavroInterface::*operation)(int)) {
-    vLogName(name);
-    vLogLine("HLI {\"%d\"}", on);
-    return iSimpleExport([&] { return (clsZavroInterface.*operation)(on); }, Frame::None);
-}
-
-// One text, full frame.
-int iTextSettingExport(const char* name, char* text, size_t width, int (CZavroInterface::*operation)(unsigned char*)) {
-    CCallerText value(text, width);
-    vLogName(name);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(value));
-    return iSimpleExport([&] { return (clsZavroInterface.*operation)(value.uch()); });
+int iSwitchExport(const char* name, int on, NumberOperation operation) {
+    return iNumberArgumentExport(name, on, operation, Frame::None);
 }
 
 // One bool, full frame.
@@ -101,7 +91,7 @@ int ZAVRO_Config_Aliquota(char* rate, bool flag) {
 }
 
 int ZAVRO_Config_Relatorio_Gerencial(char* name) {
-    return iTextSettingExport(__func__, name, SETUP_NAME_CHARS, &CZavroInterface::dwAddManagerReport);
+    return iTextArgumentExport(__func__, name, SETUP_NAME_CHARS, &CZavroInterface::dwAddManagerReport);
 }
 
 int ZAVRO_Config_Forma_Pagamento(bool flag, char* index, char* name) {
@@ -142,7 +132,7 @@ int ZAVRO_Config_Horario_Verao() {
 }
 
 int ZAVRO_Config_Espaco_Entre_Documentos(char* lines) {
-    return iTextSettingExport(__func__, lines, UNCUT_TEXT_CHARS, &CZavroInterface::dwSetLinesBetweenTickets);
+    return iTextArgumentExport(__func__, lines, UNCUT_TEXT_CHARS, &CZavroInterface::dwSetLinesBetweenTickets);
 }
 
 int ZAVRO_Config_Espaco_Entre_Linhas(char* spacing) {
@@ -189,7 +179,7 @@ int ZAVRO_Config_OperadorEX(char* name, int checkFirst) {
 }
 
 int ZAVRO_Config_Serial_Impressora(char* speed) {
-    return iTextSettingExport(__func__, speed, UNCUT_TEXT_CHARS, &CZavroInterface::dwConfigSerialPort);
+    return iTextArgumentExport(__func__, speed, UNCUT_TEXT_CHARS, &CZavroInterface::dwConfigSerialPort);
 }
 
 // ---- Printer setup in an order of its own ----

@@ -165,10 +165,7 @@ int ZAVRO_Cheque_Endosso_EstacaoCFG(char* text1, char* text2, int mode, char* li
 }
 
 int ZAVRO_Cheque_Imprimir_Endosso(char* text) {
-    CCallerText line(text, SLIP_LINE_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(line));
-    return iSimpleExport([&] { return clsZavroInterface.dwCheckPrintTextLine(line.uch()); });
+    return iTextArgumentExport(__func__, text, SLIP_LINE_CHARS, &CZavroInterface::dwCheckPrintTextLine);
 }
 
 int ZAVRO_Cheque_Ejetar_Endosso() {
@@ -187,10 +184,7 @@ int ZAVRO_Cheque_Ler_MICR(char* out) { return iTextQueryExport(__func__, out, &C
 // ---- Authentication ----
 
 int ZAVRO_Autenticar_Imprimir(char* text) {
-    CCallerText printed(text, AUTHENTICATION_CHARS);
-    vLogName(__func__);
-    vLogLine("HLI {\"%.*s\"}", ZAVRO_TEXT(printed));
-    return iSimpleExport([&] { return clsZavroInterface.dwAuthenticate(printed.uch()); });
+    return iTextArgumentExport(__func__, text, AUTHENTICATION_CHARS, &CZavroInterface::dwAuthenticate);
 }
 
 int ZAVRO_Autenticar_Reimprimir() {

@@ -116,12 +116,19 @@ void vStartKey(tRSAKeys& key) {
 
 }  // namespace
 
-void vBuiltInKey(tRSAKeys& key) {
+void vBuiltInPublicKey(tRSAKeys& key) {
     vStartKey(key);
     for (size_t g = 0; g < GROUPS; ++g) {
         const MaskedGroup& group = MASKED_GROUPS[g];
         vUnmask(key.n, g, group.auchModulus, group.uchMask);
         vUnmask(key.e, g, group.auchPublicExponent, group.uchMask);
+    }
+}
+
+void vBuiltInKey(tRSAKeys& key) {
+    vBuiltInPublicKey(key);
+    for (size_t g = 0; g < GROUPS; ++g) {
+        const MaskedGroup& group = MASKED_GROUPS[g];
         vUnmask(key.d, g, group.auchPrivateExponent, group.uchMask);
         if (g >= PRIME_GROUPS) continue;
         const MaskedPrimeGroup& primes = MASKED_PRIME_GROUPS[g];
@@ -130,15 +137,6 @@ void vBuiltInKey(tRSAKeys& key) {
         vUnmask(key.dP, g, primes.auchDP, group.uchMask);
         vUnmask(key.dQ, g, primes.auchDQ, group.uchMask);
         vUnmask(key.qInv, g, primes.auchQInv, group.uchMask);
-    }
-}
-
-void vBuiltInPublicKey(tRSAKeys& key) {
-    vStartKey(key);
-    for (size_t g = 0; g < GROUPS; ++g) {
-        const MaskedGroup& group = MASKED_GROUPS[g];
-        vUnmask(key.n, g, group.auchModulus, group.uchMask);
-        vUnmask(key.e, g, group.auchPublicExponent, group.uchMask);
     }
 }
 

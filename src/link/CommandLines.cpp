@@ -11,8 +11,6 @@
 namespace {
 
 constexpr char FIELD_MARK = '|';
-constexpr unsigned int FIELD_HEX = 1;
-constexpr unsigned int FIELD_RAW = 2;
 constexpr size_t CODE_DIGITS = 4;
 constexpr int FIRST_DATA_FIELD = 6;
 constexpr int STATUS_FIELDS = 5;

@@ -47,10 +47,6 @@ const OptionChoice& rChoose_Option(const CommandRow& row, int option) {
 // ---------------------------------------------------------------------------
 // Building and exchanging the message
 
-// Field kinds of the transport: hexadecimal text sent as bytes, or raw bytes.
-constexpr unsigned int FIELD_HEX = 1;
-constexpr unsigned int FIELD_RAW = 2;
-
 void vAdd_Hex_Field(const char* digits, bool separator) {
     _iSerial_Add_FieldEx(uchBytes(digits), 4, FIELD_HEX, separator);
 }
@@ -94,7 +90,7 @@ void vAdd_Planned_Bytes(const STCOMMAND_INPUT_BYTES* input, const char* plan) {
         const int member = iMember_Of_Plan(plan[i]);
         const bool hasByte = input != nullptr && member >= 0 && member < STCOMMAND_MAX_BYTES;
         const unsigned char* byte = hasByte ? &input->auchByte[member] : uchBytes("");
-        _iSerial_Add_FieldEx(byte, hasByte ? 1 : 0, 2, i + 1 < count);
+        _iSerial_Add_FieldEx(byte, hasByte ? 1 : 0, FIELD_RAW, i + 1 < count);
     }
 }
 

@@ -233,6 +233,10 @@ constexpr CommandRow input(InputKind kind, CommandRow r) {
     r.eInput = kind;
     return r;
 }
+constexpr CommandRow withoutInput(CommandRow r) {
+    r.bSentWithoutInput = true;
+    return r;
+}
 }  // namespace row
 
 struct CommandTable {

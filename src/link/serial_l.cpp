@@ -233,8 +233,8 @@ void CSerial::vCSerial_Purge_Message() {
 int CSerial::iCSerial_Add_FieldEx(const unsigned char* data, int length, unsigned int kind, bool separator) {
     if (length < 0 || (data == nullptr && length > 0)) return SERIAL_NULL_ARGUMENT;
     if (length > SERIAL_MAX_FIELD_CHARS - iFieldChars) return SERIAL_OVERFLOW;
-    if (kind != 1 && kind != 2) return SERIAL_BAD_FIELD_KIND;
-    if (kind == 1) {
+    if (kind != FIELD_HEX && kind != FIELD_RAW) return SERIAL_BAD_FIELD_KIND;
+    if (kind == FIELD_HEX) {
         if (length % 2 != 0) return SERIAL_BAD_HEX;
         for (int i = 0; i < length; ++i)
             if (!bIs_Hexadecimal(data[i])) return SERIAL_BAD_HEX;
@@ -242,10 +242,10 @@ int CSerial::iCSerial_Add_FieldEx(const unsigned char* data, int length, unsigne
 
     // Encode behind the current payload; the length moves only on success.
     int at = iTxLength;
-    const int count = kind == 1 ? length / 2 : length;
+    const int count = kind == FIELD_HEX ? length / 2 : length;
     for (int i = 0; i < count; ++i) {
         const unsigned char byte =
-            kind == 1 ? static_cast<unsigned char>(sHexadecimal_Value(data[2 * i], data[2 * i + 1])) : data[i];
+            kind == FIELD_HEX ? static_cast<unsigned char>(sHexadecimal_Value(data[2 * i], data[2 * i + 1])) : data[i];
         const int need = bIs_Escaped_Char(byte) ? 2 : 1;
         if (at + need > SERIAL_BUFFER_SIZE) return SERIAL_OVERFLOW;
         if (need == 2) uchTxBuffer[at++] = wire::ESC;
@@ -264,7 +264,7 @@ int CSerial::iCSerial_Add_FieldEx(const unsigned char* data, int length, unsigne
 int CSerial::iCSerial_Add_Field(const unsigned char* data, int length) {
     if (length < 0) return SERIAL_NULL_ARGUMENT;
     if (length > SERIAL_BUFFER_SIZE - 1 - iTxLength) return SERIAL_OVERFLOW;
-    const int code = iCSerial_Add_FieldEx(data, length, 2, true);
+    const int code = iCSerial_Add_FieldEx(data, length, FIELD_RAW, true);
     if (code == SERIAL_SUCCESS) iLastFieldKind = 1;
     return code;
 }

@@ -52,6 +52,11 @@ struct STSERIAL_CONFIG {
 
 class CReplyParser;
 
+// Kinds of a field added to the message (iCSerial_Add_FieldEx): hexadecimal
+// text, two digits a byte, sent as the bytes it spells; or raw bytes.
+constexpr unsigned int FIELD_HEX = 1;
+constexpr unsigned int FIELD_RAW = 2;
+
 class CSerial {
 public:
     CSerial();

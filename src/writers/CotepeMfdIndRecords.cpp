@@ -289,7 +289,10 @@ std::vector<uint8_t> C_COTEPE_MFD_IND::openTicketEntry() {
     TicketRecord ticket;
     FrameSlots slots;
     if (!bReadRecord(file, TICKET_POS, ticket) || ticket.coo == 0 || !bReadSlots(file, slots)) return {};
-    return entryOfTicket(ticket, slots);
+    std::vector<uint8_t> entry = entryOfTicket(ticket, slots);
+    // A move into the log that was cut short may have logged the ticket already.
+    if (bLogEndsWith(entry)) entry.clear();
+    return entry;
 }
 
 int C_COTEPE_MFD_IND::iSaveTicket() {

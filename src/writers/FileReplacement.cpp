@@ -81,16 +81,7 @@ bool FileReplacement::bReplace() {
 }
 
 bool FileReplacement::bPlaceNew() {
-    if (!bFinishWriting()) return false;
-    // A hard link never replaces what is there; a file system without hard
-    // links gets a rename, after making sure the name is still free.
-    if (::link(temporaryPath.c_str(), finalPath.c_str()) == 0) {
-        vDiscard();
-        return true;
-    }
-    struct stat st;
-    if (errno == EEXIST || ::lstat(finalPath.c_str(), &st) == 0 ||
-        ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
+    if (!bFinishWriting() || eMoveToFreeName(temporaryPath.c_str(), finalPath.c_str()) != FreeNameMove::Moved)
         return false;
     temporaryPath.clear();
     return true;
@@ -108,17 +99,32 @@ bool bReplaceFileWith(const char* path, const void* bytes, size_t n) {
     return replacement.bWrite(bytes, n) && replacement.bReplace();
 }
 
+FreeNameMove eMoveToFreeName(const char* from, const char* to) {
+    // A hard link never replaces what is there.
+    if (::link(from, to) == 0) {
+        if (::unlink(from) == 0) return FreeNameMove::Moved;
+        ::unlink(to);
+        return FreeNameMove::Failed;
+    }
+    if (errno == EEXIST) return FreeNameMove::Taken;
+    // A file system without hard links: a rename, once the name is seen free.
+    struct stat st;
+    if (::lstat(to, &st) == 0) return FreeNameMove::Taken;
+    return ::rename(from, to) == 0 ? FreeNameMove::Moved : FreeNameMove::Failed;
+}
+
+bool bMoveToFirstFreeNumber(const char* from, const std::function<std::string(int)>& nameOf, int last) {
+    for (int number = 1; number <= last; ++number) {
+        const FreeNameMove moved = eMoveToFreeName(from, nameOf(number).c_str());
+        if (moved != FreeNameMove::Taken) return moved == FreeNameMove::Moved;
+    }
+    return false;
+}
+
 bool bMoveKeepingEarlier(const char* from, const char* to) {
     struct stat st;
-    if (::lstat(to, &st) == 0) {
-        std::string numbered;
-        int number = 1;
-        for (; number <= KEPT_FILE_NUMBERS; ++number) {
-            numbered = std::string(to) + "." + std::to_string(number);
-            if (::lstat(numbered.c_str(), &st) != 0) break;
-        }
-        if (number > KEPT_FILE_NUMBERS || ::rename(to, numbered.c_str()) != 0) return false;
-    }
+    const auto numbered = [to](int number) { return std::string(to) + "." + std::to_string(number); };
+    if (::lstat(to, &st) == 0 && !bMoveToFirstFreeNumber(to, numbered, KEPT_FILE_NUMBERS)) return false;
     return ::rename(from, to) == 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace journal {
@@ -50,6 +51,16 @@ private:
 // file is left as it was, and nothing else is left behind, unless all of
 // them reached the file system and the rename succeeded.
 bool bReplaceFileWith(const char* path, const void* bytes, size_t n);
+
+// Gives the file at from the name to, only while no file has that name: an
+// existing file is never replaced. On Failed the file stays where it was.
+enum class FreeNameMove { Moved, Taken, Failed };
+FreeNameMove eMoveToFreeName(const char* from, const char* to);
+
+// Moves the file at from to nameOf(N), N the first number from 1 to last
+// whose name is free; false, with the file where it was, when none is or the
+// move fails.
+bool bMoveToFirstFreeNumber(const char* from, const std::function<std::string(int)>& nameOf, int last);
 
 // Earlier files kept beside a name that is used again: "<name>.1" to
 // "<name>.9999".

@@ -1,12 +1,10 @@
 // The journal into its archive, tested, then removed; or kept aside.
 #include "writers/JournalArchive.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "link/zipmain.h"
+#include "writers/FileReplacement.h"
 
 namespace journalarchive {
 
@@ -35,16 +33,8 @@ bool bArchiveTestsSound(const std::string& archive) {
 // Moves the journal to the first free set-aside name; a name that is taken
 // is never replaced.
 bool bSetAside(const std::string& journal, const std::string& archive) {
-    for (int number = 1; number <= SET_ASIDE_NUMBERS; ++number) {
-        const std::string name = sSetAsideName(archive, number);
-        if (::link(journal.c_str(), name.c_str()) == 0) return ::unlink(journal.c_str()) == 0;
-        if (errno == EEXIST) continue;
-        // A file system without hard links: a rename into a name still free.
-        struct stat st;
-        if (::lstat(name.c_str(), &st) == 0) continue;
-        return std::rename(journal.c_str(), name.c_str()) == 0;
-    }
-    return false;
+    const auto setAsideName = [&archive](int number) { return sSetAsideName(archive, number); };
+    return journal::bMoveToFirstFreeNumber(journal.c_str(), setAsideName, SET_ASIDE_NUMBERS);
 }
 
 }  // namespace

@@ -1,31 +1,15 @@
 // Output files written under a temporary name and renamed into place.
 #include "writers/ReplacingFile.h"
 
-#include <cerrno>
 #include <cstring>
 #include <new>
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "writers/FileReplacement.h"
 
 namespace {
 
 constexpr size_t STREAM_BUFFER = 64 * 1024;
-constexpr int NAME_ATTEMPTS = 100;
-
-// Creates a new file of a name not taken yet: the final name with the
-// process number and a running number appended. The file gets the usual
-// permissions (0666 less the umask), as the final file would.
-int iCreateUniqueFile(const char* finalName, char* tempName, size_t size) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        const int n = std::snprintf(tempName, size, "%s.%ld.%u.tmp", finalName, static_cast<long>(getpid()),
-                                    counter++);
-        if (n < 0 || static_cast<size_t>(n) >= size) return -1;
-        const int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -36,12 +20,12 @@ bool ReplacingFile::bCreate(const char* finalPath) {
     failed = false;
     if (finalPath == nullptr || finalPath[0] == '\0' || strnlen(finalPath, PATH_LIMIT + 1) > PATH_LIMIT) return false;
     std::strcpy(finalName, finalPath);
-    const int fd = iCreateUniqueFile(finalName, tempName, sizeof tempName);
+    const int fd = journal::iCreateTemporaryBeside(finalName, tempName);
     if (fd < 0) return false;
     stream = fdopen(fd, "wb");
     if (stream == nullptr) {
         close(fd);
-        std::remove(tempName);
+        std::remove(tempName.c_str());
         return false;
     }
     // The C library takes a buffer size only together with the buffer.
@@ -61,8 +45,8 @@ bool ReplacingFile::bCommit(bool durable) {
     bool ok = !failed && std::fflush(stream) == 0 && (!durable || fsync(fileno(stream)) == 0);
     if (std::fclose(stream) != 0) ok = false;
     stream = nullptr;
-    if (ok && std::rename(tempName, finalName) == 0) return true;
-    std::remove(tempName);
+    if (ok && std::rename(tempName.c_str(), finalName) == 0) return true;
+    std::remove(tempName.c_str());
     return false;
 }
 
@@ -70,7 +54,7 @@ void ReplacingFile::vDiscard() {
     if (stream == nullptr) return;
     std::fclose(stream);
     stream = nullptr;
-    std::remove(tempName);
+    std::remove(tempName.c_str());
 }
 
 bool ReplacingFile::bReplace(const char* finalPath, const void* bytes, size_t n) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 class ReplacingFile {
 public:
@@ -39,5 +40,5 @@ private:
     std::unique_ptr<char[]> buffer;  // the stream's, kept until the object goes
     bool failed = false;
     char finalName[PATH_LIMIT + 1] = {};
-    char tempName[PATH_LIMIT + 40] = {};
+    std::string tempName;
 };

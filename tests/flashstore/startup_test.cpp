@@ -238,3 +238,17 @@ TEST_F(StartupTest, AModuleThatRefusesItsStartDoesNotComeUp) {
         EXPECT_EQ(store->recordCursor(), nullptr);
     }
 }
+
+// Generation 2 comes up over the damaged template sector but does not check
+// the skips of its template scan: a record whose template is not cached
+// (sub-file 8, reference 10, past the damaged sector) gets the read's
+// failure instead of a scan that never ends.
+TEST_F(StartupTest, ARecordWhoseTemplateLiesPastAnUnreadableSectorGetsTheReadFailure) {
+    auto second = withUnreadableTemplates<CZavroBiosHII>();
+    ASSERT_EQ(writeRecord(second->journal(), FILE_RECORDS, 8, std::string(1, '\x0A'), true), 0);
+    ASSERT_EQ(startAll(*second), 0);
+    ASSERT_EQ(second->reset_to_first_record(), 0);
+    uint16_t number = 0;
+    uint8_t kind = 0;
+    EXPECT_EQ(second->get_next_record_type(&number, &kind), EJ_UNCORRECTABLE);
+}

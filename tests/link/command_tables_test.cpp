@@ -1328,7 +1328,7 @@ TEST_F(CommandCoverageTest, EveryRowOfTheGroupsIsListed) {
 }
 
 // A description the tables do not list sends nothing and returns the group's
-// answer: 0 for types 1 to 7, 1 for types 9 and 13.
+// answer: 1 for types 9 and 13, 0 for the others.
 TEST_F(CommandCoverageTest, UnlistedDescriptionsSendNothingAndReturnTheGroupsAnswer) {
     for (const Group& group : GROUPS) {
         for (int description = -1; description <= 45; ++description) {

@@ -70,6 +70,26 @@ TEST_F(InterruptedRecordingTest, TicketAlreadyLoggedIsNotLoggedAgain) {
     }
 }
 
+// A caller's journal left that way is only read: its walk gives coupon 2
+// once, from the log, and not a second time from the frame.
+TEST_F(InterruptedRecordingTest, CallersJournalWithTheTicketAlreadyLoggedWalksItOnce) {
+    recordTwoCoupons();
+    ASSERT_EQ(iCreatePath("caller/"), 0);
+    writeFile("caller/day.dat", cutShort(HEADER_END));
+    C_COTEPE_MFD_IND reader;
+    reader.iSetPathsAndFile("./", PRINTER_FOLDER, WORK_FOLDER, "caller/day.dat");
+    reader.iOpenFile();
+    std::string tags;
+    std::vector<uint32_t> coos;
+    for (int t = reader.iGetFirstDataRegister(); t != 0; t = reader.iGetNextDataRegister()) {
+        tags += static_cast<char>(t);
+        if (t == 'M') coos.push_back(static_cast<uint32_t>(reader.ticket().coo));
+    }
+    reader.iCloseFile();
+    EXPECT_EQ(tags, "MAAAL");
+    EXPECT_EQ(coos, std::vector<uint32_t>{2});
+}
+
 // The ticket was cleared, its item and payment slots were not: they are not
 // taken for the next ticket's.
 TEST_F(InterruptedRecordingTest, SlotsLeftInUseAfterTheTicketWasClearedAreDropped) {
