@@ -20,6 +20,7 @@
 #include "link/ValidateField.h"
 
 #include "interface/MFDSpreadDownload.h"
+#include "journal/BinFileInfo.h"
 #include "link/CodeConversion.h"
 #include "link/LogUtils.h"
 #include "link/PrinterCommands.h"
@@ -195,6 +196,8 @@ constexpr size_t SB_DATE_SIZE = ZAVRO_SB_DATE_WIDTH + 1;
 constexpr size_t SB_TIME_SIZE = ZAVRO_SB_TIME_WIDTH + 1;
 constexpr size_t USER_REGISTRATION_SIZE = 7;  // "000" and the user's three digits
 constexpr size_t LAST_GROSS_SIZE = ZAVRO_PREVIOUS_GROSS_WIDTH + 1;
+// A date of a range (DDMMYYYY) in, its COO ("%d", at most 999999) out.
+constexpr size_t RANGE_COO_TEXT_SIZE = 9;
 static_assert(BRUT_AMOUNT_SIZE == ZAVRO_GROSS_SALE_WIDTH + 1, "the gross sale as the printer sends it");
 
 // The Z report: the line of its clock adjustment, the new Z counter (its last
@@ -206,6 +209,7 @@ constexpr size_t LAST_REDUCTION_SIZE = ZAVRO_LAST_REDUCTION_WIDTH + 1;
 namespace lastreduction {
 struct ST_LAST_REDUCTION;
 }
+struct ST_MF_MFD_INFO;
 
 class CZavroInterface {
 public:
@@ -298,6 +302,9 @@ public:
     // The serial number may name a folder: not empty, printable ASCII, no
     // "/", not "." or "..".
     static bool bIsFolderSafeSerial(const char* serial);
+    // The parts one after another into out (size bytes); false, with out
+    // emptied, when they do not fit.
+    static bool bJoinPath(char* out, size_t size, std::initializer_list<const char*> parts);
     // A name of a file to write must be a whole path: one of PATH_MAX
     // characters or more (a caller's text cut short) is refused with
     // validation word 0x0800 + the argument's number, never written
@@ -829,6 +836,34 @@ public:
     // The gross amount of the last Z report (LAST_GROSS_SIZE).
     int dwGetLastBrutAmount(unsigned char* out);
 
+    // ---- Data-file request, file identification and the fiscal-memory mirror ----
+
+    // Completes and checks a request (range, outputs, the caller's files or
+    // the printer's build); the first failed check is stored with the
+    // five-word overload and gives 1.
+    int dwValidateMFMFDParameters(ST_MF_MFD_INFO* request);
+    // Identifies a binary file by its content into info, which the caller
+    // has cleared; 1, with nothing in the status record, for a path that is
+    // empty or cannot be read, a file cut short within its reading header,
+    // and a day-journal, MFD image or MF file whose serial number cannot be
+    // read or (day journal, MF file) is not 20 characters beginning "ZA".
+    int dwVerifyBinFile(const char* path, STBINFILEINFO* info);
+    // The working paths of the printer whose serial number the file holds.
+    int dwGetZavroPathsStructureFromFile(const char* file, STZAVROPATHS* paths);
+    // The same from what the identification found in a file.
+    int dwGetZavroPathsStructureFromInfo(const STBINFILEINFO& info, STZAVROPATHS* paths);
+    // A date range (DDMMYYYY in first and last) turned into the COO range of
+    // the fiscal days it holds, written back as "%d" (each buffer holds at
+    // least RANGE_COO_TEXT_SIZE bytes), for the printers that cannot read
+    // their journal by date.
+    int dwConvertDateToCOO(char* first, char* last);
+    // The fiscal-memory reading mirror of an MF file into
+    // "<base>DOC_ESP.txt" (a relative base below "./"), signed with the EAD
+    // line when signing is on. Mode and range type are decimal texts; range
+    // type "0" dates DDMMYYYY, "1" Z counters.
+    int dwGetLMFMirror(const char* mfFile, const char* baseName, const char* mode, const char* rangeType,
+                       const char* start, const char* end);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
@@ -937,9 +972,20 @@ private:
     int dwRebuildLastReportZ(const char* currentCRZ, unsigned char* out);
     int dwStartDayJournal(C_COTEPE_MFD_IND& journal);
     // The day's files: the fiscal-memory increment brought up to date in the
-    // printer's "Temp/" folder (its path into path), then the files made
-    // from the day journal with it.
-    int dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE]);
+    // printer's "Temp/" folder (its path into path, the printer's working
+    // paths into pathsOut when given), then the files made from the day
+    // journal with it.
+    int dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE], STZAVROPATHS* pathsOut = nullptr);
     void vGenerateDayFiles(const char* mfIncrement);
     int dwMakeDueDayFiles();
+    // File identification: the day journal's serial number, the journal
+    // pointed at the file until the next call.
+    int dwIdentifyDayJournal(const char* path, STBINFILEINFO& info);
+    // The request's checks of the caller's files and of its output names:
+    // 0, or the validation word of the first fault.
+    int iCheckRequestFiles(ST_MF_MFD_INFO& request);
+    int iCheckOutputNames(ST_MF_MFD_INFO& request);
+    // The date-to-COO conversion once the fiscal-memory queries point at the
+    // increment's work files: the day numbers in, the COO texts out.
+    int dwConvertWithWorkFiles(int firstDay, int lastDay, char* first, char* last);
 };

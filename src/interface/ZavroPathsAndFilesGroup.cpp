@@ -24,20 +24,8 @@ constexpr size_t AGENT_FILE_SIZE = AGENT_TIME_SIZE + ZAVRO_PATH_SIZE;
 // The stored folder is taken while the file was refreshed less than this long ago.
 constexpr int64_t AGENT_WINDOW_SECONDS = 180;
 
-// The parts one after another into out; false (out emptied) when they do not fit.
 bool bJoin(char* out, size_t size, std::initializer_list<const char*> parts) {
-    size_t used = 0;
-    out[0] = '\0';
-    for (const char* part : parts) {
-        const size_t length = std::strlen(part);
-        if (used + length >= size) {
-            out[0] = '\0';
-            return false;
-        }
-        std::memcpy(out + used, part, length + 1);
-        used += length;
-    }
-    return true;
+    return CZavroInterface::bJoinPath(out, size, parts);
 }
 
 template <size_t N>
@@ -77,6 +65,21 @@ bool bIsRecent(uint32_t stored, time_t now) {
 
 // ---------------------------------------------------------------------------
 // Paths
+
+bool CZavroInterface::bJoinPath(char* out, size_t size, std::initializer_list<const char*> parts) {
+    size_t used = 0;
+    out[0] = '\0';
+    for (const char* part : parts) {
+        const size_t length = std::strlen(part);
+        if (used + length >= size) {
+            out[0] = '\0';
+            return false;
+        }
+        std::memcpy(out + used, part, length + 1);
+        used += length;
+    }
+    return true;
+}
 
 bool CZavroInterface::bIsFolderSafeSerial(const char* serial) {
     if (serial == nullptr || serial[0] == '\0' || std::strcmp(serial, ".") == 0 || std::strcmp(serial, "..") == 0)
@@ -144,6 +147,17 @@ void CZavroInterface::vLogUncreatable(const char* path) const {
     char line[ZAVRO_PATH_SIZE + 32];
     std::snprintf(line, sizeof line, "Nao foi possivel criar %s", path);
     clsLog.LogLine(line, chLoggerAction);
+}
+
+int CZavroInterface::dwGetZavroPathsStructureFromFile(const char* file, STZAVROPATHS* paths) {
+    STBINFILEINFO info = {};
+    if (dwVerifyBinFile(file, &info) != 0) return 1;
+    return dwGetZavroPathsStructureFromInfo(info, paths);
+}
+
+int CZavroInterface::dwGetZavroPathsStructureFromInfo(const STBINFILEINFO& info, STZAVROPATHS* paths) {
+    // The folder is named as the printer's: the serial number without its leading blanks.
+    return dwGetZavroPathsStructure(info.szSerial + std::strspn(info.szSerial, " "), paths);
 }
 
 int CZavroInterface::dwGetZavroPathsStructureFromPrinter(STZAVROPATHS* paths) {
