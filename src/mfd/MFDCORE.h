@@ -153,6 +153,8 @@ public:
     // ---- VAT accounting (mfd/MFDVat.cpp) ----
 
     void vUpdateVatTable(char op, const char* code, long long a, long long b, long long c);
+    // The same on the VAT entry found for the code (none for -1).
+    void vUpdateVatEntry(int entry, char op, long long a, long long b, long long c);
     void vUpdateVatModifiers(const char* code, int kind, long long amount);
     void vVatTransactionToDaily();
     void vEmptyTransactionTotalizers();
