@@ -2,6 +2,7 @@
 #include "writers/cXMLList.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "writers/ItemAmounts.h"
 #include "writers/RegisterText.h"
@@ -44,6 +45,27 @@ long long xmllist::llThousandths(long long twoDecimals) {
 }
 
 cXMLList::cXMLList() : coupons(LIST_LIMIT), items(LIST_LIMIT), payments(LIST_LIMIT) {}
+
+// ---- Spilling ----
+
+namespace {
+
+// Spills the table to the path with the suffix appended.
+template <class Entry>
+bool bSpillTable(GrowingTable<Entry>& table, const char* path, const char* suffix) {
+    char spill[4096];
+    const int n = std::snprintf(spill, sizeof spill, "%s%s", path, suffix);
+    return n > 0 && static_cast<size_t>(n) < sizeof spill && table.bSpillTo(spill);
+}
+
+}  // namespace
+
+bool cXMLList::bSpillBeside(const char* path) {
+    const bool couponsSpill = bSpillTable(coupons, path, ".coupons.tmp");
+    const bool itemsSpill = bSpillTable(items, path, ".items.tmp");
+    const bool paymentsSpill = bSpillTable(payments, path, ".payments.tmp");
+    return couponsSpill && itemsSpill && paymentsSpill;
+}
 
 // ---- Finding ----
 

@@ -145,8 +145,17 @@ public:
     bool isCupomListEmpty() const { return coupons.uSize() == 0; }
     // Frees every coupon with its items and payments.
     void ClearCupomListEmpty();
-    // Some entry could not get memory since the list was last cleared.
-    bool bOutOfMemory() const { return outOfMemory; }
+    // Some entry could not get memory, or could not be read back from its
+    // spill file, since the list was last cleared.
+    bool bOutOfMemory() const {
+        return outOfMemory || coupons.bSpillFailed() || items.bSpillFailed() || payments.bSpillFailed();
+    }
+
+    // Makes an empty list keep only its latest coupons, items and payments
+    // in memory and the others in one spill file per kind, made beside the
+    // path under its name and a suffix and removed at once; false when one
+    // cannot be made (that kind then stays in memory).
+    bool bSpillBeside(const char* path);
 
 private:
     static constexpr uint32_t NONE = EntryIndex::NONE;
