@@ -248,6 +248,15 @@ public:
     bool bDerailed = false;
 
     cMFDList clsTextTables;
+    // The stretch of the open image each text table was last loaded from
+    // whole: loading it again would add nothing, since a table keeps the
+    // first text of an id.
+    struct STLOADEDTABLE {
+        long long llFrom = -1;
+        long long llBytes = 0;
+    };
+    STLOADEDTABLE stLoadedItems{};
+    STLOADEDTABLE stLoadedDataBlocks{};
 
     Counters stCounters{};
     STMFDECF stEcf{};
