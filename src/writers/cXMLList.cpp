@@ -73,9 +73,40 @@ uint32_t cXMLList::uCoupon(int coo) const {
     return couponIndex.uFind(uCouponKey(coo), [&](uint32_t c) { return coupons[c].iCOO == coo; });
 }
 
+uint32_t cXMLList::uRunItem(const Coupon& coupon, int itemNo) const {
+    // The run's numbers rise: a binary search.
+    uint32_t low = coupon.uFirstItem;
+    uint32_t high = coupon.uFirstItem + coupon.uRunItems;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const int number = items[middle].iNumber;
+        if (number == itemNo) return middle;
+        if (number < itemNo)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return NONE;
+}
+
 uint32_t cXMLList::uItem(uint32_t coupon, int itemNo) const {
+    // Items of the run came before any other item of the coupon.
+    const uint32_t inRun = uRunItem(coupons[coupon], itemNo);
+    if (inRun != NONE) return inRun;
     return itemIndex.uFind(uItemKey(coupon, itemNo),
                            [&](uint32_t i) { return items[i].uCoupon == coupon && items[i].iNumber == itemNo; });
+}
+
+bool cXMLList::bExtendsRun(Coupon& coupon, int itemNo) {
+    if (coupon.bRunClosed) return false;
+    const uint32_t end = coupon.uFirstItem + coupon.uRunItems;
+    if (coupon.uRunItems == 0) {
+        coupon.uFirstItem = items.uSize();
+    } else if (end != items.uSize() || items[end - 1].iNumber >= itemNo) {
+        coupon.bRunClosed = true;
+        return false;
+    }
+    return true;
 }
 
 Coupon* cXMLList::pCoupon(int coo) {
@@ -121,6 +152,7 @@ int cXMLList::AddCupomFiscal(bool cancelled, const char* issue, int ccf, int coo
     vSetSlot(coupon->szECF, ecf);
     coupon->uFirstPayment = NONE;
     coupon->uLastPayment = NONE;
+    coupon->uFirstItem = items.uSize();
     coupon->uEarlierSameCOO = earlier;
     if (earlier != NONE) {
         couponIndex.vReplace(uCouponKey(coo), earlier, number);
@@ -157,11 +189,13 @@ int cXMLList::AddItemCupom(int coo, bool cancelled, int itemNo, const char* code
     if (coupon == NONE) return 0;
     const uint32_t number = items.uSize();
     const bool numberTaken = uItem(coupon, itemNo) != NONE;
+    const bool inRun = !numberTaken && bExtendsRun(coupons[coupon], itemNo);
     Item* item = items.pAppend();
     if (item == nullptr) {
         outOfMemory = true;
         return 0;
     }
+    if (inRun) ++coupons[coupon].uRunItems;
     item->uCoupon = coupon;
     item->bCancelled = cancelled;
     item->iNumber = itemNo;
@@ -173,7 +207,7 @@ int cXMLList::AddItemCupom(int coo, bool cancelled, int itemNo, const char* code
     vSetSlot(item->szTaxCode, taxCode);
     item->llTotal = total;
     item->llNet = net;
-    if (!numberTaken && !itemIndex.bInsert(uItemKey(coupon, itemNo), number)) {
+    if (!numberTaken && !inRun && !itemIndex.bInsert(uItemKey(coupon, itemNo), number)) {
         outOfMemory = true;
         return 0;
     }

@@ -222,6 +222,28 @@ TEST_F(XmlWriterTest, OperationsPutTheirValuesInTheCoupon) {
          },
          {"seq=\"1\"", "seq=\"2\""},
          {"seq=\"4\""}},
+        {"items out of order, a number given twice, an item after another coupon's",
+         [](XmlWriterTest& t) {
+             t.coupon(101, 51);
+             for (int number : {2, 1, 3}) t.item(101, number, 100 * number);
+             t.item(101, 2, 999);
+             t.coupon(102, 52);
+             t.item(102, 1, 700);
+             t.item(101, 4, 400);
+             t.writer->vPrintDiscountFiscalItem(101, 2, 0, 50);
+         },
+         {"seq=\"1\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"1,000\"",
+          "seq=\"2\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"2,000\" tributacao=\"T1800\" valorTotal=\"2,000\" valorLiquido=\"1,500\">\n"
+          "<desconto tipo=\"$\" valorDesconto=\"0,50\" valorDescontado=\"0,50\"/>",
+          "seq=\"3\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"3,000\"",
+          "seq=\"4\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"4,000\"",
+          "seq=\"1\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"7,000\""},
+         {"9,990"}},
         {"a subtotal kept when the total comes after its discount",
          [](XmlWriterTest& t) {
              t.coupon(101, 51);
