@@ -46,6 +46,15 @@ public:
     // Appends the formatted text.
     void vAppend(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void vAppendText(const char* text, size_t n);
+    // Pieces appended as the formats write them, without formatting: a text
+    // ("%s"), a character ("%c"), the first n characters of a text at most
+    // ("%.*s"), the pad of an empty text in n columns ("%*s": |n| blanks) and
+    // a whole number right-aligned in its columns ("%*lld").
+    MirrorLine& rPut(const char* text) { return rPutUpTo(text, CAPACITY); }
+    MirrorLine& rPut(char ch);
+    MirrorLine& rPutUpTo(const char* text, size_t n);
+    MirrorLine& rPutPad(int n);
+    MirrorLine& rPutNumber(long long value, int columns);
     // n times the character (n below 0 gives none).
     void vRepeat(char ch, int n);
     // Blanks up to the column (none when the line is already that long).

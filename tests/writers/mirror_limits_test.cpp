@@ -19,6 +19,13 @@ TEST_F(MirrorLimitsTest, NumberTextsAtTheLimits) {
     EXPECT_STREQ(stAmount(LLONG_MIN).psz(), "-92233720368547758,08");
     EXPECT_STREQ(stAmount(LLONG_MAX, "+", "#").psz(), "+92233720368547758,07#");
     EXPECT_STREQ(stAmountWide(-5).psz(), "   -0,05");
+    EXPECT_STREQ(stAmountWide(12345678).psz(), "123456,78");  // units wider than their columns
+    EXPECT_STREQ(stAmount(-50).psz(), "-0,50");
+    EXPECT_STREQ(stAmount(7, "-", "#").psz(), "-0,07#");
+    EXPECT_STREQ(stQuantity(1500, 3).psz(), "1,5");
+    EXPECT_STREQ(stQuantity(2000, 3).psz(), "2");
+    EXPECT_STREQ(stUnitPrice(1230, 3, true).psz(), "1,23");
+    EXPECT_STREQ(stUnitPrice(1230, 2, true).psz(), "12,30");
     EXPECT_STREQ(stQuantity(LLONG_MIN, 3).psz(), "-9223372036854775,808");
     EXPECT_STREQ(stPercentage(INT_MIN).psz(), "-21474836,48%");
     EXPECT_STREQ(stModulo(INT_MIN, 1000).psz(), "-648");
