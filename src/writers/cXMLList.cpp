@@ -74,9 +74,14 @@ uint32_t cXMLList::uCoupon(int coo) const {
 }
 
 uint32_t cXMLList::uRunItem(const Coupon& coupon, int itemNo) const {
-    // The run's numbers rise: a binary search.
     uint32_t low = coupon.uFirstItem;
     uint32_t high = coupon.uFirstItem + coupon.uRunItems;
+    // Items numbered 1, 2, 3 ... stand at their number's place; otherwise the
+    // run's rising numbers are searched.
+    if (itemNo >= 1 && static_cast<uint32_t>(itemNo) - 1 < coupon.uRunItems) {
+        const uint32_t place = low + static_cast<uint32_t>(itemNo) - 1;
+        if (items[place].iNumber == itemNo) return place;
+    }
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
         const int number = items[middle].iNumber;
