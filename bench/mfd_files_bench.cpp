@@ -23,13 +23,16 @@ namespace {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
+// The folder of the images and files, removed at exit (the removal is
+// registered after the name is made, so it runs while the name is there).
 const std::string& benchFolder() {
-    static const std::string folder = [] {
+    static std::string folder;
+    if (folder.empty()) {
         char pattern[] = "/tmp/zavro_mfd_files_bench.XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();
-        std::atexit([] { nftw(benchFolder().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
-        return std::string(pattern) + "/";
-    }();
+        folder = std::string(pattern) + "/";
+        std::atexit([] { nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
+    }
     return folder;
 }
 
