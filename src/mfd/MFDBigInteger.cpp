@@ -154,5 +154,10 @@ STMFDBIGINTEGER biAdjustmentRatio(long long adjust, long long base, long long pe
 }
 
 long long llShareOf(const STMFDBIGINTEGER& ratio, long long amount) {
+    // Most ratios fit in 64 bits: their shares take the narrow path first.
+    if (!ratio.bOverflow && iUsedLimbs(ratio.aqwMagnitude) <= 1 && ratio.aqwMagnitude[0] <= LLONG_MAX) {
+        const long long magnitude = static_cast<long long>(ratio.aqwMagnitude[0]);
+        return llMulDivTrunc(ratio.bNegative ? -magnitude : magnitude, amount, SPLIT_SCALE);
+    }
     return BiToI64Trunc(BiMul(ratio, I64ToBi(amount)), I64ToBi(SPLIT_SCALE));
 }
