@@ -61,7 +61,7 @@ MirrorLine& MirrorLine::rPutPad(int n) {
     return *this;
 }
 
-MirrorLine& MirrorLine::rPutNumber(long long value, int columns) {
+MirrorLine& MirrorLine::rPutWhole(long long value, int columns, int digits) {
     char reversed[24];
     int n = 0;
     unsigned long long magnitude = static_cast<unsigned long long>(value);
@@ -70,11 +70,21 @@ MirrorLine& MirrorLine::rPutNumber(long long value, int columns) {
         reversed[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) reversed[n++] = '-';
-    vRepeat(' ', columns - n);
+    const int zeros = digits > n ? digits - n : 0;
+    vRepeat(' ', columns - zeros - n - (value < 0 ? 1 : 0));
+    if (value < 0) rPut('-');
+    vRepeat('0', zeros);
     while (n > 0) rPut(reversed[--n]);
     return *this;
 }
+
+MirrorLine& MirrorLine::rPutNumber(long long value, int columns) { return rPutWhole(value, columns, 1); }
+
+MirrorLine& MirrorLine::rPutZeroFilled(long long value, int width) {
+    return rPutWhole(value, 0, value < 0 ? width - 1 : width);
+}
+
+MirrorLine& MirrorLine::rPutDigits(long long value, int digits) { return rPutWhole(value, 0, digits); }
 
 void MirrorLine::vRepeat(char ch, int n) {
     if (n <= 0) return;
