@@ -40,7 +40,13 @@ public:
     // An entry could not be written to or read back from the spill file.
     bool bSpillFailed() const { return spillFailed; }
 
-    Entry& operator[](uint32_t n) { return pBlock(n / BLOCK_ENTRIES)[n % BLOCK_ENTRIES]; }
+    // An entry to change marks its block changed; one only read leaves a
+    // spilled block as the spill file holds it, not to be written again.
+    Entry& operator[](uint32_t n) {
+        Entry* block = pBlock(n / BLOCK_ENTRIES);
+        changed[n / BLOCK_ENTRIES] = true;
+        return block[n % BLOCK_ENTRIES];
+    }
     const Entry& operator[](uint32_t n) const { return pBlock(n / BLOCK_ENTRIES)[n % BLOCK_ENTRIES]; }
 
     // Makes the table spill its older blocks to a file made at the path,
@@ -76,7 +82,9 @@ public:
     void vRelease() {
         for (uint32_t b = 0; b < blocksUsed; ++b) tablememory::vRelease(blocks[b]);
         tablememory::vRelease(blocks);
+        tablememory::vRelease(changed);
         blocks = nullptr;
+        changed = nullptr;
         blockSlots = 0;
         blocksUsed = 0;
         size = 0;
@@ -101,6 +109,7 @@ private:
         if (blocksUsed == blockSlots && !bGrowBlockList()) return false;
         void* block = spillFd >= 0 ? pResidentBuffer(blocksUsed) : tablememory::pAllocate(BLOCK_SIZE);
         if (block == nullptr) return false;
+        changed[blocksUsed] = true;
         blocks[blocksUsed++] = static_cast<Entry*>(block);
         return true;
     }
@@ -108,17 +117,27 @@ private:
         const uint32_t wanted = blockSlots == 0 ? FIRST_BLOCK_SLOTS : blockSlots * 2;
         if (wanted <= blockSlots) return false;
         void* grown = tablememory::pAllocate(sizeof(Entry*) * static_cast<size_t>(wanted));
-        if (grown == nullptr) return false;
-        if (blocksUsed > 0) std::memcpy(grown, static_cast<const void*>(blocks), sizeof(Entry*) * blocksUsed);
+        void* grownChanged = grown != nullptr ? tablememory::pAllocate(static_cast<size_t>(wanted)) : nullptr;
+        if (grownChanged == nullptr) {
+            tablememory::vRelease(grown);
+            return false;
+        }
+        if (blocksUsed > 0) {
+            std::memcpy(grown, static_cast<const void*>(blocks), sizeof(Entry*) * blocksUsed);
+            std::memcpy(grownChanged, changed, blocksUsed);
+        }
         tablememory::vRelease(blocks);
+        tablememory::vRelease(changed);
         blocks = static_cast<Entry**>(grown);
+        changed = static_cast<bool*>(grownChanged);
         blockSlots = wanted;
         return true;
     }
 
     // Memory for block b of a spilling table: a new buffer while fewer than
     // RESIDENT_BLOCKS are in memory, else the buffer of the block that came
-    // in first, written to the spill file. Null when neither can be had.
+    // in first, written to the spill file when it was changed there. Null
+    // when neither can be had.
     void* pResidentBuffer(uint32_t b) const {
         void* buffer = nullptr;
         if (residentCount < RESIDENT_BLOCKS) {
@@ -129,7 +148,8 @@ private:
         }
         const uint32_t evicted = resident[oldestResident];
         buffer = blocks[evicted];
-        if (!bTransfer(pwrite(spillFd, buffer, BLOCK_SIZE, oOffset(evicted)))) return nullptr;
+        if (changed[evicted] && !bTransfer(pwrite(spillFd, buffer, BLOCK_SIZE, oOffset(evicted)))) return nullptr;
+        changed[evicted] = false;
         blocks[evicted] = nullptr;
         resident[oldestResident] = b;
         oldestResident = (oldestResident + 1) % RESIDENT_BLOCKS;
@@ -150,12 +170,14 @@ private:
             std::memset(buffer, 0, BLOCK_SIZE);
         }
         blocks[b] = static_cast<Entry*>(buffer);
+        changed[b] = false;
         return blocks[b];
     }
     static off_t oOffset(uint32_t b) { return static_cast<off_t>(b) * static_cast<off_t>(BLOCK_SIZE); }
     static bool bTransfer(ssize_t moved) { return moved == static_cast<ssize_t>(BLOCK_SIZE); }
 
     Entry** blocks = nullptr;
+    bool* changed = nullptr;  // per block: changed since it came into memory
     uint32_t blockSlots = 0;
     uint32_t blocksUsed = 0;
     uint32_t size = 0;

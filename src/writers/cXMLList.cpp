@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 #include "writers/ItemAmounts.h"
 #include "writers/RegisterText.h"
@@ -338,26 +339,28 @@ int cXMLList::AddMensagemPromocional(int coo, const char* line1, const char* lin
 
 // ---- Reading ----
 
+// The walk only reads: spilled blocks it brings back need not be written again.
+
 const Coupon* cXMLList::GetNextCupomFiscal() {
     if (couponCursor >= coupons.uSize()) return nullptr;
     walkedCoupon = couponCursor++;
-    return &coupons[walkedCoupon];
+    return &std::as_const(coupons)[walkedCoupon];
 }
 
 const Item* cXMLList::GetNextItemCupom() {
     const uint32_t i = walkedCoupon == NONE ? NONE : uItem(walkedCoupon, itemCursor);
     if (i == NONE) return nullptr;
     ++itemCursor;
-    return &items[i];
+    return &std::as_const(items)[i];
 }
 
 void cXMLList::SetFirstPagamento() {
-    paymentCursor = walkedCoupon == NONE ? NONE : coupons[walkedCoupon].uFirstPayment;
+    paymentCursor = walkedCoupon == NONE ? NONE : std::as_const(coupons)[walkedCoupon].uFirstPayment;
 }
 
 const Payment* cXMLList::GetNextPagamento() {
     if (paymentCursor == NONE) return nullptr;
-    const Payment* payment = &payments[paymentCursor];
+    const Payment* payment = &std::as_const(payments)[paymentCursor];
     paymentCursor = payment->uNext;
     return payment;
 }
