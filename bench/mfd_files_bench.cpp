@@ -23,14 +23,17 @@ namespace {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
-// The folder of the images and files, removed at exit (the removal is
-// registered after the name is made, so it runs while the name is there).
+// The folder of the images and files, in $TMPDIR (or /tmp), removed at
+// exit (the removal is registered after the name is made, so it runs while
+// the name is there). A case of 100,000 coupons writes about 900 MB.
 const std::string& benchFolder() {
     static std::string folder;
     if (folder.empty()) {
-        char pattern[] = "/tmp/zavro_mfd_files_bench.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        folder = std::string(pattern) + "/";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
+                              "/zavro_mfd_files_bench.XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) std::abort();
+        folder = pattern + "/";
         std::atexit([] { nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
     }
     return folder;
