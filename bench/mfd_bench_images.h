@@ -1,9 +1,11 @@
 // The MFD images of the analyser's benchmarks, written a piece at a time
 // into a file: a day of coupons of ten items whose texts stand in the end
 // item table (4,500 entries) and whose text lines carry references to the
-// end data-block table, both loaded by the reading's settings block, and a
-// day of non-fiscal receipts of 250 items with subtotal adjustments and a
-// payment in a slip means.
+// end data-block table, both loaded by the reading's settings block; the
+// same coupons with a settings block (the printer's whole state, which
+// loads the end tables again) before every tenth coupon; and a day of
+// non-fiscal receipts of 250 items with subtotal adjustments and a payment
+// in a slip means.
 #pragma once
 
 #include <cstdio>
@@ -56,9 +58,23 @@ inline void receipt(mfdimage::ImageBuilder& piece, int i) {
 // The data blocks that the coupons' text line names.
 inline mfdimage::TextTable dataBlockTable() { return {{0x0101, "PRECO BAIXO"}, {0x0102, "TODO DIA"}}; }
 
+// The images: what the documents are and what comes before them.
+enum class Images { COUPONS, SETTINGS_AND_COUPONS, RECEIPTS };
+
+// Coupons between two settings blocks of the image that has them.
+constexpr int COUPONS_PER_SETTINGS = 10;
+
+// The settings block of the reading before the document numbered i: the
+// counters of the documents before it.
+inline mfdimage::ImageBuilder settings(int i) {
+    const uint32_t coo = static_cast<uint32_t>(i + 1);
+    mfdimage::ImageBuilder block;
+    return block.settingsBlock(mfdimage::sampleBodyThird({coo, 0, 1, 0, static_cast<uint32_t>(i), 0, 0, 0, 0, 0}));
+}
+
 // Writes an image of the documents; its size in bytes.
 template <class Document>
-long long writeImage(const std::string& path, int documents, bool receipts, Document document) {
+long long writeImage(const std::string& path, int documents, Images images, Document document) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
     long long written = 0;
@@ -66,15 +82,17 @@ long long writeImage(const std::string& path, int documents, bool receipts, Docu
         if (std::fwrite(piece.bytes().data(), 1, piece.size(), file) != piece.size()) std::abort();
         written += static_cast<long long>(piece.size());
     };
+    const bool receipts = images == Images::RECEIPTS;
     mfdimage::ImageBuilder head;
     head.readingHeader('1').serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
     // The coupons' settings block loads the end tables.
-    if (!receipts) head.settingsBlock(mfdimage::sampleBodyThird({1, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    if (!receipts) head.append(settings(0));
     // The receipts' card admits slips.
     if (receipts) head.managerReportStart(8421, 0, 1).meansInclusion(1, 2, "Cartao").managerReportEnd(8421, 1);
     put(head);
     for (int i = 0; i < documents; ++i) {
         mfdimage::ImageBuilder piece;
+        if (images == Images::SETTINGS_AND_COUPONS && i > 0 && i % COUPONS_PER_SETTINGS == 0) piece.append(settings(i));
         document(piece, i);
         put(piece);
     }

@@ -1,9 +1,11 @@
 // Speed of the MFD analyser turning whole images into every legal file
 // (mirror, XML, Ato COTEPE, PAF-ECF, Sintegra) in a temporary folder
 // through the real writers: a day of 50,000 coupons of ten items with
-// table texts, and receipts of 250 items with subtotal adjustments, each at
-// two sizes to show the time linear in the image. Reports image bytes per
-// second and the process's peak resident set.
+// table texts, the same with a settings block before every tenth coupon,
+// and receipts of 250 items with subtotal adjustments, each at two sizes to
+// show the time linear in the image. Reports image bytes per second of
+// wall-clock time, the files' writes included, and the process's peak
+// resident set (run one case per process to read it for that case).
 #include <benchmark/benchmark.h>
 #include <ftw.h>
 #include <sys/resource.h>
@@ -21,21 +23,27 @@ namespace {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
+// The folder of the images and files, in $TMPDIR (or /tmp), removed at
+// exit (the removal is registered after the name is made, so it runs while
+// the name is there). A case of 100,000 coupons writes about 900 MB.
 const std::string& benchFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zavro_mfd_files_bench.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        std::atexit([] { nftw(benchFolder().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
-        return std::string(pattern) + "/";
-    }();
+    static std::string folder;
+    if (folder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
+                              "/zavro_mfd_files_bench.XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) std::abort();
+        folder = pattern + "/";
+        std::atexit([] { nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
+    }
     return folder;
 }
 
 template <class Document>
-void files(benchmark::State& state, const char* name, bool receipts, Document document) {
+void files(benchmark::State& state, const char* name, mfdbench::Images images, Document document) {
     const int documents = static_cast<int>(state.range(0));
     const std::string image = benchFolder() + name + std::to_string(documents) + ".bin";
-    const long long size = mfdbench::writeImage(image, documents, receipts, document);
+    const long long size = mfdbench::writeImage(image, documents, images, document);
     const std::string base = benchFolder() + "out";
     for (auto _ : state) {
         DOCGEN generator(DOCGEN::THIRD_GENERATION);
@@ -62,10 +70,19 @@ void files(benchmark::State& state, const char* name, bool receipts, Document do
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_MfdFilesOfCoupons(benchmark::State& state) { files(state, "coupons", false, mfdbench::coupon); }
-BENCHMARK(BM_MfdFilesOfCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_MfdFilesOfCoupons(benchmark::State& state) {
+    files(state, "coupons", mfdbench::Images::COUPONS, mfdbench::coupon);
+}
+BENCHMARK(BM_MfdFilesOfCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MfdFilesOfReceipts(benchmark::State& state) { files(state, "receipts", true, mfdbench::receipt); }
-BENCHMARK(BM_MfdFilesOfReceipts)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+void BM_MfdFilesOfSettingsAndCoupons(benchmark::State& state) {
+    files(state, "settings", mfdbench::Images::SETTINGS_AND_COUPONS, mfdbench::coupon);
+}
+BENCHMARK(BM_MfdFilesOfSettingsAndCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MfdFilesOfReceipts(benchmark::State& state) {
+    files(state, "receipts", mfdbench::Images::RECEIPTS, mfdbench::receipt);
+}
+BENCHMARK(BM_MfdFilesOfReceipts)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

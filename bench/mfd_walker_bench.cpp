@@ -125,17 +125,25 @@ BENCHMARK(BM_MfdCoupons)->Unit(benchmark::kMillisecond);
 
 // The images of the end-to-end benchmark (mfd_files_bench.cpp) over the
 // null fan-out.
-void BM_MfdTableCoupons(benchmark::State& state) {
-    const std::string path = imagePath(0, nullptr, "table_coupons.bin");
-    mfdbench::writeImage(path, static_cast<int>(state.range(0)), false, mfdbench::coupon);
+template <class Document>
+void endToEndImage(benchmark::State& state, const char* name, mfdbench::Images images, Document document) {
+    const std::string path = imagePath(0, nullptr, name);
+    mfdbench::writeImage(path, static_cast<int>(state.range(0)), images, document);
     walk(state, path);
+}
+
+void BM_MfdTableCoupons(benchmark::State& state) {
+    endToEndImage(state, "table_coupons.bin", mfdbench::Images::COUPONS, mfdbench::coupon);
 }
 BENCHMARK(BM_MfdTableCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_MfdSettingsAndCoupons(benchmark::State& state) {
+    endToEndImage(state, "settings_coupons.bin", mfdbench::Images::SETTINGS_AND_COUPONS, mfdbench::coupon);
+}
+BENCHMARK(BM_MfdSettingsAndCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_MfdReceipts(benchmark::State& state) {
-    const std::string path = imagePath(0, nullptr, "receipts.bin");
-    mfdbench::writeImage(path, static_cast<int>(state.range(0)), true, mfdbench::receipt);
-    walk(state, path);
+    endToEndImage(state, "receipts.bin", mfdbench::Images::RECEIPTS, mfdbench::receipt);
 }
 BENCHMARK(BM_MfdReceipts)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 

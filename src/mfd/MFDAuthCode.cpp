@@ -55,9 +55,24 @@ int iDigitsAt(const std::string& text, size_t at, size_t n) {
 
 char chAlphabet36(int value) { return MFD_AUTH_CONSTANTS.pszAlphabet36[((value % ALPHABET36) + ALPHABET36) % ALPHABET36]; }
 
+// The place of every character in the 36-character alphabet (its first
+// place), -1 for those it lacks.
+struct STALPHABETINDEX {
+    int aiPlace[256];
+    constexpr STALPHABETINDEX() : aiPlace() {
+        for (int& place : aiPlace) place = -1;
+        const char* alphabet = vMakeConstants().pszAlphabet36;
+        for (int i = 0; alphabet[i] != '\0'; ++i) {
+            int& place = aiPlace[static_cast<unsigned char>(alphabet[i])];
+            if (place < 0) place = i;
+        }
+    }
+};
+constexpr STALPHABETINDEX ALPHABET36_INDEX{};
+
 int iIndex36(char c) {
-    const char* at = std::strchr(MFD_AUTH_CONSTANTS.pszAlphabet36, c);
-    return at != nullptr && c != '\0' ? static_cast<int>(at - MFD_AUTH_CONSTANTS.pszAlphabet36) : 0;
+    const int place = ALPHABET36_INDEX.aiPlace[static_cast<unsigned char>(c)];
+    return place < 0 ? 0 : place;
 }
 
 // Codes every character: its base-36 value plus the addend of its position

@@ -148,11 +148,22 @@ long long llMulMulDivTrunc(long long a, long long b, long long c, long long d) {
 }
 
 STMFDBIGINTEGER biAdjustmentRatio(long long adjust, long long base, long long percent) {
+    // Most ratios are worked out in 64 bits; a divisor of 0 gives 0 as below.
+    const long long numerator = percent != 0 ? percent : adjust;
+    const long long divisor = percent != 0 ? PERCENT_SCALE : base;
+    long long scaled = 0;
+    if (!__builtin_mul_overflow(numerator, SPLIT_SCALE, &scaled) && divisor != -1)
+        return divisor == 0 ? STMFDBIGINTEGER{} : I64ToBi(scaled / divisor);
     const STMFDBIGINTEGER scale = I64ToBi(SPLIT_SCALE);
     if (percent != 0) return BiDiv(BiMul(I64ToBi(percent), scale), I64ToBi(PERCENT_SCALE));
     return BiDiv(BiMul(I64ToBi(adjust), scale), I64ToBi(base));
 }
 
 long long llShareOf(const STMFDBIGINTEGER& ratio, long long amount) {
+    // Most ratios fit in 64 bits: their shares take the narrow path first.
+    if (!ratio.bOverflow && iUsedLimbs(ratio.aqwMagnitude) <= 1 && ratio.aqwMagnitude[0] <= LLONG_MAX) {
+        const long long magnitude = static_cast<long long>(ratio.aqwMagnitude[0]);
+        return llMulDivTrunc(ratio.bNegative ? -magnitude : magnitude, amount, SPLIT_SCALE);
+    }
     return BiToI64Trunc(BiMul(ratio, I64ToBi(amount)), I64ToBi(SPLIT_SCALE));
 }

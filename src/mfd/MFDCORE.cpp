@@ -140,6 +140,8 @@ bool MFDAnalyser<G>::bOpenImage(const char* path) {
     else
         szImageFolder[0] = '\0';
     pImage = std::fopen(path, "rb");
+    stLoadedItems = STLOADEDTABLE{};
+    stLoadedDataBlocks = STLOADEDTABLE{};
     return pImage != nullptr;
 }
 

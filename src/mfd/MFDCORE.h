@@ -153,6 +153,8 @@ public:
     // ---- VAT accounting (mfd/MFDVat.cpp) ----
 
     void vUpdateVatTable(char op, const char* code, long long a, long long b, long long c);
+    // The same on the VAT entry found for the code (none for -1).
+    void vUpdateVatEntry(int entry, char op, long long a, long long b, long long c);
     void vUpdateVatModifiers(const char* code, int kind, long long amount);
     void vVatTransactionToDaily();
     void vEmptyTransactionTotalizers();
@@ -246,6 +248,15 @@ public:
     bool bDerailed = false;
 
     cMFDList clsTextTables;
+    // The stretch of the open image each text table was last loaded from
+    // whole: loading it again would add nothing, since a table keeps the
+    // first text of an id.
+    struct STLOADEDTABLE {
+        long long llFrom = -1;
+        long long llBytes = 0;
+    };
+    STLOADEDTABLE stLoadedItems{};
+    STLOADEDTABLE stLoadedDataBlocks{};
 
     Counters stCounters{};
     STMFDECF stEcf{};

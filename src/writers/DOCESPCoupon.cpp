@@ -139,14 +139,20 @@ void DOCESP::vPrintFiscalItem_III(int lineMode, int item, const char* code, cons
     const char mark = chRoundingMark(rounding);
     const int s = c.iLen() + descLength + q.iLen + u.iLen() + p.iLen + t.iLen() + amount.iLen;
     if (lineMode != LONG_FORM && s + 14 <= MIRROR_COLUMNS + 1) {
-        line.vFormat("%3d %s %s %s%s X", item, c.psz(), desc, q.psz(), u.psz());
-        line.vAppend("%*s%s %s %c %s#", 43 - s, "", p.psz(), t.psz(), mark, amount.psz());
+        // "%3d %s %s %s%s X%*s%s %s %c %s#"
+        line.vClear();
+        line.rPutNumber(item, 3).rPut(' ').rPut(c.psz()).rPut(' ').rPut(desc).rPut(' ').rPut(q.psz()).rPut(u.psz());
+        line.rPut(" X").rPutPad(43 - s).rPut(p.psz()).rPut(' ').rPut(t.psz()).rPut(' ').rPut(mark).rPut(' ');
+        line.rPut(amount.psz()).rPut('#');
         vPut();
         return;
     }
     vPrintLongItem(item, c, desc);
-    line.vFormat("%4s%s %s X %s%*s%s  %c%*s%s#", "", q.psz(), u.psz(), p.psz(), 27 - q.iLen - u.iLen() - p.iLen, "",
-                 t.psz(), mark, 17 - t.iLen() - amount.iLen, "", amount.psz());
+    // "%4s%s %s X %s%*s%s  %c%*s%s#"
+    line.vClear();
+    line.rPutPad(4).rPut(q.psz()).rPut(' ').rPut(u.psz()).rPut(" X ").rPut(p.psz());
+    line.rPutPad(27 - q.iLen - u.iLen() - p.iLen).rPut(t.psz()).rPut("  ").rPut(mark);
+    line.rPutPad(17 - t.iLen() - amount.iLen).rPut(amount.psz()).rPut('#');
     vPut();
 }
 
@@ -160,12 +166,18 @@ void DOCESP::vPrintLongItem(int item, const MirrorText& code, const char* descri
     int onFirstLine = FIRST_LINE_TEXT - code.iLen();
     if (onFirstLine < 0) onFirstLine = 0;
     if (onFirstLine > descLength) onFirstLine = descLength;
-    line.vFormat("%3d %s %.*s%*s ", item, code.psz(), onFirstLine, description,
-                 fits ? FIRST_LINE_TEXT - code.iLen() - descLength : 0, "");
+    // "%3d %s %.*s%*s "
+    line.vClear();
+    line.rPutNumber(item, 3).rPut(' ').rPut(code.psz()).rPut(' ').rPutUpTo(description, static_cast<size_t>(onFirstLine));
+    line.rPutPad(fits ? FIRST_LINE_TEXT - code.iLen() - descLength : 0).rPut(' ');
     vPut();
     if (fits) return;
     for (const char* rest = description + onFirstLine; *rest != '\0';) {
-        line.vFormat("    %-*.*s ", CONTINUATION, CONTINUATION, rest);
+        // "    %-*.*s "
+        line.vClear();
+        line.rPutPad(4).rPutUpTo(rest, CONTINUATION);
+        line.vPadTo(4 + CONTINUATION);
+        line.rPut(' ');
         vPut();
         rest += std::strlen(rest) > static_cast<size_t>(CONTINUATION) ? CONTINUATION : std::strlen(rest);
     }

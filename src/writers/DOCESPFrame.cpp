@@ -17,6 +17,8 @@ using mirrortext::stDocumentTime;
 namespace {
 
 
+// Digits of a COO in the header.
+constexpr int COUNTER_DIGITS = 6;
 // Longest header message printed.
 constexpr size_t MESSAGE_LIMIT = 56;
 constexpr int AUTHENTICATION_GROUPS = 6;
@@ -43,10 +45,12 @@ bool bFabricationWithCountry(int type) {
 
 // The document's date and time ("%s %s"), "V" after the time in summer time.
 ShortText stDateTime(int date, int time, bool summerTime) {
-    ShortText text;
-    const ShortText d = stDate(date);
+    ShortText text = stDate(date);
     const ShortText t = stDocumentTime(time, summerTime);
-    text.iLen = std::snprintf(text.sz, sizeof text.sz, "%s %s", d.psz(), t.psz());
+    // "%s %s": both fit in the text (10 and 9 characters).
+    text.sz[text.iLen++] = ' ';
+    std::memcpy(text.sz + text.iLen, t.sz, static_cast<size_t>(t.iLen) + 1);
+    text.iLen += t.iLen;
     return text;
 }
 
@@ -202,18 +206,25 @@ void DOCESP::vPrintHeaderOf(int type, const HeaderView& header, const STCUSTOMER
 // third generation puts CNPJ and IE on one line when there is no IM and the
 // header does not ask for separate lines.
 void DOCESP::vPrintRegistrations(const HeaderView& header, bool third) {
+    // "CNPJ:%*s%s%*s": the label, the number right-aligned in 20 columns, a pad.
+    const auto registration = [this](const char* label, const MirrorText& number, int pad) {
+        line.rPut(label).rPutPad(20 - number.iLen()).rPut(number.psz()).rPutPad(pad);
+    };
+    line.vClear();
     if (third && !header.separate && header.im.bEmpty()) {
-        line.vFormat("CNPJ:%*s%s%*s", 20 - header.cnpj.iLen(), "", header.cnpj.psz(), 6, "");
-        line.vAppend("IE  :%*s%s", 20 - header.ie.iLen(), "", header.ie.psz());
+        registration("CNPJ:", header.cnpj, 6);
+        registration("IE  :", header.ie, 0);
         vPut();
         return;
     }
-    line.vFormat("CNPJ:%*s%s%*s", 20 - header.cnpj.iLen(), "", header.cnpj.psz(), 31, "");
+    registration("CNPJ:", header.cnpj, 31);
     vPut();
-    line.vFormat("IE  :%*s%s%*s", 20 - header.ie.iLen(), "", header.ie.psz(), 31, "");
+    line.vClear();
+    registration("IE  :", header.ie, 31);
     vPut();
     if (header.im.bEmpty()) return;
-    line.vFormat("IM  :%*s%s%*s", 20 - header.im.iLen(), "", header.im.psz(), 31, "");
+    line.vClear();
+    registration("IM  :", header.im, 31);
     vPut();
 }
 
@@ -223,9 +234,13 @@ void DOCESP::vPrintIssueLine(const HeaderView& header, bool third) {
     std::tm now{};
     if (!CLK_Local_Time(CLK_Now(), &now)) now = std::tm{};
     if (third) {
-        line.vFormat("Emiss\xE3o: %02d/%02d/%04d   %02d:%02d:%02d   ", now.tm_mday, now.tm_mon + 1,
-                     now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-        line.vAppend("%*sCOOi=%06d COOf=%06d", 33 - line.iLen(), "", header.firstCOO, header.lastCOO);
+        // "Emissão: %02d/%02d/%04d   %02d:%02d:%02d   %*sCOOi=%06d COOf=%06d"
+        line.vClear();
+        line.rPut("Emiss\xE3o: ").rPutZeroFilled(now.tm_mday, 2).rPut('/').rPutZeroFilled(now.tm_mon + 1, 2).rPut('/');
+        line.rPutZeroFilled(now.tm_year + 1900LL, 4).rPut("   ").rPutZeroFilled(now.tm_hour, 2).rPut(':');
+        line.rPutZeroFilled(now.tm_min, 2).rPut(':').rPutZeroFilled(now.tm_sec, 2).rPut("   ");
+        line.rPutPad(33 - line.iLen()).rPut("COOi=").rPutZeroFilled(header.firstCOO, COUNTER_DIGITS);
+        line.rPut(" COOf=").rPutZeroFilled(header.lastCOO, COUNTER_DIGITS);
     } else {
         line.vFormat("Emiss\xE3o: %.2d/%.2d/%.4d   %.2d:%.2d:%.2d   ", now.tm_mday, now.tm_mon + 1,
                      now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
@@ -237,8 +252,14 @@ void DOCESP::vPrintIssueLine(const HeaderView& header, bool third) {
 
 // Date, time, the optional counter and the COO ending at column 56.
 void DOCESP::vPrintCounterLine(const char* dateTime, const char* counter, int coo, bool third) {
-    line.vFormat("%s%s", dateTime, counter);
-    line.vAppend(third ? "%*sCOO:%06d" : "%*sCOO:%.6d", 46 - line.iLen(), "", coo);
+    line.vClear();
+    line.rPut(dateTime).rPut(counter);
+    // "%*sCOO:%06d" (third generation) or "%*sCOO:%.6d"
+    line.rPutPad(46 - line.iLen()).rPut("COO:");
+    if (third)
+        line.rPutZeroFilled(coo, COUNTER_DIGITS);
+    else
+        line.rPutDigits(coo, COUNTER_DIGITS);
     vPut();
 }
 

@@ -140,6 +140,9 @@ int DOCXML::iCreateNewFile(const char* output) {
     }
     probe.vDiscard();
     vSetSlot(path, output);
+    // A long job's coupons go to spill files beside the output; where they
+    // cannot, the list keeps them in memory.
+    list.bSpillBeside(output);
     return 0;
 }
 

@@ -2,8 +2,9 @@
 // the job, with the establishment, the items with their increases, discounts
 // and voids, the subtotal with its adjustments, the payments with the change
 // and the promotional lines. While the job runs the writer only collects
-// (cXMLList); the whole document is written when the job ends, under a
-// temporary name beside the output and renamed into place. It begins with
+// (cXMLList, which keeps its older entries in spill files beside the
+// output, removed as soon as made); the whole document is written when the
+// job ends, under a temporary name beside the output and renamed into place. It begins with
 // an XML declaration naming ISO-8859-1, the encoding of its texts, and every
 // value is escaped, so every document is well-formed.
 //

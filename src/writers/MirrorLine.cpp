@@ -1,6 +1,7 @@
 // Composition of the text mirror's lines.
 #include "writers/MirrorLine.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -43,6 +44,47 @@ void MirrorLine::vAppendText(const char* text, size_t n) {
     length += n;
     buffer[length] = '\0';
 }
+
+MirrorLine& MirrorLine::rPut(char ch) {
+    if (length < CAPACITY - 1) buffer[length++] = ch;
+    buffer[length] = '\0';
+    return *this;
+}
+
+MirrorLine& MirrorLine::rPutUpTo(const char* text, size_t n) {
+    vAppendText(text, strnlen(text, n));
+    return *this;
+}
+
+MirrorLine& MirrorLine::rPutPad(int n) {
+    vRepeat(' ', n >= 0 ? n : (n < -INT_MAX ? INT_MAX : -n));
+    return *this;
+}
+
+MirrorLine& MirrorLine::rPutWhole(long long value, int columns, int digits) {
+    char reversed[24];
+    int n = 0;
+    unsigned long long magnitude = static_cast<unsigned long long>(value);
+    if (value < 0) magnitude = 0ULL - magnitude;
+    do {
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int zeros = digits > n ? digits - n : 0;
+    vRepeat(' ', columns - zeros - n - (value < 0 ? 1 : 0));
+    if (value < 0) rPut('-');
+    vRepeat('0', zeros);
+    while (n > 0) rPut(reversed[--n]);
+    return *this;
+}
+
+MirrorLine& MirrorLine::rPutNumber(long long value, int columns) { return rPutWhole(value, columns, 1); }
+
+MirrorLine& MirrorLine::rPutZeroFilled(long long value, int width) {
+    return rPutWhole(value, 0, value < 0 ? width - 1 : width);
+}
+
+MirrorLine& MirrorLine::rPutDigits(long long value, int digits) { return rPutWhole(value, 0, digits); }
 
 void MirrorLine::vRepeat(char ch, int n) {
     if (n <= 0) return;

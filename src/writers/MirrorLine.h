@@ -46,6 +46,19 @@ public:
     // Appends the formatted text.
     void vAppend(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void vAppendText(const char* text, size_t n);
+    // Pieces appended as the formats write them, without formatting: a text
+    // ("%s"), a character ("%c"), the first n characters of a text at most
+    // ("%.*s"), the pad of an empty text in n columns ("%*s": |n| blanks) and
+    // a whole number right-aligned in its columns ("%*lld").
+    MirrorLine& rPut(const char* text) { return rPutUpTo(text, CAPACITY); }
+    MirrorLine& rPut(char ch);
+    MirrorLine& rPutUpTo(const char* text, size_t n);
+    MirrorLine& rPutPad(int n);
+    MirrorLine& rPutNumber(long long value, int columns);
+    // A whole number zero-filled to the width, its sign included ("%0*lld"),
+    // or to that many digits after its sign ("%.*lld").
+    MirrorLine& rPutZeroFilled(long long value, int width);
+    MirrorLine& rPutDigits(long long value, int digits);
     // n times the character (n below 0 gives none).
     void vRepeat(char ch, int n);
     // Blanks up to the column (none when the line is already that long).
@@ -62,6 +75,10 @@ public:
     int iLen() const { return static_cast<int>(length); }
 
 private:
+    // The sign (blank-padded to `columns` in front of it) and the digits of
+    // the value, zero-filled to `digits`.
+    MirrorLine& rPutWhole(long long value, int columns, int digits);
+
     char buffer[CAPACITY] = {};
     size_t length = 0;
 };

@@ -32,16 +32,60 @@ void vSetLength(ShortText& text, int n) {
     text.sz[text.iLen] = '\0';
 }
 
+// A text written a character at a time; what passes its size is cut, as
+// snprintf cuts it.
+class TextWriter {
+public:
+    void vPut(char ch) {
+        if (text.iLen < ShortText::SIZE - 1) text.sz[text.iLen++] = ch;
+    }
+    void vPut(const char* s) {
+        while (*s != '\0') vPut(*s++);
+    }
+    void vPad(char ch, int n) {
+        for (; n > 0; --n) vPut(ch);
+    }
+    // The decimal digits of the value, zero-filled to at least minDigits.
+    void vDigits(unsigned long long value, int minDigits) {
+        char reversed[24];
+        int n = 0;
+        do {
+            reversed[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        vPad('0', minDigits - n);
+        while (n > 0) vPut(reversed[--n]);
+    }
+    ShortText stDone() {
+        text.sz[text.iLen] = '\0';
+        return text;
+    }
+
+private:
+    ShortText text;
+};
+
+// The count of decimal digits of the value.
+int iDigitCount(unsigned long long value) {
+    int n = 1;
+    for (; value >= 10; value /= 10) ++n;
+    return n;
+}
+
 // Sign, units (right-aligned in unitWidth columns), a comma and the decimals.
 ShortText stFixed(long long value, int decimals, int unitWidth, const char* prefix, const char* suffix) {
     const unsigned long long magnitude = ullMagnitude(value);
     const unsigned long long scale = ullTenPower(decimals);
-    char units[32];
-    std::snprintf(units, sizeof units, "%s%llu", value < 0 ? "-" : "", magnitude / scale);
-    ShortText text;
-    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%s%*s,%0*llu%s", prefix, unitWidth, units, decimals,
-                                   magnitude % scale, suffix));
-    return text;
+    const bool negative = value < 0;
+    TextWriter out;
+    out.vPut(prefix);
+    out.vPad(' ', unitWidth - iDigitCount(magnitude / scale) - (negative ? 1 : 0));
+    if (negative) out.vPut('-');
+    out.vDigits(magnitude / scale, 1);
+    out.vPut(',');
+    out.vDigits(magnitude % scale, decimals);
+    out.vPut(suffix);
+    return out.stDone();
 }
 
 void vDropFinalChar(ShortText& text, char ch) {

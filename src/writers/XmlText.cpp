@@ -6,7 +6,7 @@
 namespace {
 
 // What a byte of a value is written as; null for the byte itself.
-const char* pszEscapeOf(unsigned char ch) {
+constexpr const char* pszEscapeOf(unsigned char ch) {
     switch (ch) {
         case '&': return "&amp;";
         case '<': return "&lt;";
@@ -19,6 +19,15 @@ const char* pszEscapeOf(unsigned char ch) {
         default: return ch < 0x20 ? " " : nullptr;
     }
 }
+
+// Whether a byte is written as something else, looked up per byte.
+struct EscapedBytes {
+    bool ab[256];
+    constexpr EscapedBytes() : ab() {
+        for (int ch = 0; ch < 256; ++ch) ab[ch] = pszEscapeOf(static_cast<unsigned char>(ch)) != nullptr;
+    }
+};
+constexpr EscapedBytes ESCAPED{};
 
 }  // namespace
 
@@ -45,8 +54,8 @@ void XmlText::vRaw(const char* markup) { vPut(markup, std::strlen(markup)); }
 void XmlText::vEscaped(const char* text) {
     const char* run = text;  // bytes written as they are, not yet put
     for (const char* p = text; *p != '\0'; ++p) {
+        if (!ESCAPED.ab[static_cast<unsigned char>(*p)]) continue;
         const char* escape = pszEscapeOf(static_cast<unsigned char>(*p));
-        if (escape == nullptr) continue;
         vPut(run, static_cast<size_t>(p - run));
         vRaw(escape);
         run = p + 1;

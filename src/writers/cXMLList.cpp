@@ -2,6 +2,8 @@
 #include "writers/cXMLList.h"
 
 #include <climits>
+#include <cstdio>
+#include <utility>
 
 #include "writers/ItemAmounts.h"
 #include "writers/RegisterText.h"
@@ -45,15 +47,72 @@ long long xmllist::llThousandths(long long twoDecimals) {
 
 cXMLList::cXMLList() : coupons(LIST_LIMIT), items(LIST_LIMIT), payments(LIST_LIMIT) {}
 
+// ---- Spilling ----
+
+namespace {
+
+// Spills the table to the path with the suffix appended.
+template <class Entry>
+bool bSpillTable(GrowingTable<Entry>& table, const char* path, const char* suffix) {
+    char spill[4096];
+    const int n = std::snprintf(spill, sizeof spill, "%s%s", path, suffix);
+    return n > 0 && static_cast<size_t>(n) < sizeof spill && table.bSpillTo(spill);
+}
+
+}  // namespace
+
+bool cXMLList::bSpillBeside(const char* path) {
+    const bool couponsSpill = bSpillTable(coupons, path, ".coupons.tmp");
+    const bool itemsSpill = bSpillTable(items, path, ".items.tmp");
+    const bool paymentsSpill = bSpillTable(payments, path, ".payments.tmp");
+    return couponsSpill && itemsSpill && paymentsSpill;
+}
+
 // ---- Finding ----
 
 uint32_t cXMLList::uCoupon(int coo) const {
     return couponIndex.uFind(uCouponKey(coo), [&](uint32_t c) { return coupons[c].iCOO == coo; });
 }
 
+uint32_t cXMLList::uRunItem(const Coupon& coupon, int itemNo) const {
+    uint32_t low = coupon.uFirstItem;
+    uint32_t high = coupon.uFirstItem + coupon.uRunItems;
+    // Items numbered 1, 2, 3 ... stand at their number's place; otherwise the
+    // run's rising numbers are searched.
+    if (itemNo >= 1 && static_cast<uint32_t>(itemNo) - 1 < coupon.uRunItems) {
+        const uint32_t place = low + static_cast<uint32_t>(itemNo) - 1;
+        if (items[place].iNumber == itemNo) return place;
+    }
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const int number = items[middle].iNumber;
+        if (number == itemNo) return middle;
+        if (number < itemNo)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return NONE;
+}
+
 uint32_t cXMLList::uItem(uint32_t coupon, int itemNo) const {
+    // Items of the run came before any other item of the coupon.
+    const uint32_t inRun = uRunItem(coupons[coupon], itemNo);
+    if (inRun != NONE) return inRun;
     return itemIndex.uFind(uItemKey(coupon, itemNo),
                            [&](uint32_t i) { return items[i].uCoupon == coupon && items[i].iNumber == itemNo; });
+}
+
+bool cXMLList::bExtendsRun(Coupon& coupon, int itemNo) {
+    if (coupon.bRunClosed) return false;
+    const uint32_t end = coupon.uFirstItem + coupon.uRunItems;
+    if (coupon.uRunItems == 0) {
+        coupon.uFirstItem = items.uSize();
+    } else if (end != items.uSize() || items[end - 1].iNumber >= itemNo) {
+        coupon.bRunClosed = true;
+        return false;
+    }
+    return true;
 }
 
 Coupon* cXMLList::pCoupon(int coo) {
@@ -99,6 +158,7 @@ int cXMLList::AddCupomFiscal(bool cancelled, const char* issue, int ccf, int coo
     vSetSlot(coupon->szECF, ecf);
     coupon->uFirstPayment = NONE;
     coupon->uLastPayment = NONE;
+    coupon->uFirstItem = items.uSize();
     coupon->uEarlierSameCOO = earlier;
     if (earlier != NONE) {
         couponIndex.vReplace(uCouponKey(coo), earlier, number);
@@ -135,11 +195,13 @@ int cXMLList::AddItemCupom(int coo, bool cancelled, int itemNo, const char* code
     if (coupon == NONE) return 0;
     const uint32_t number = items.uSize();
     const bool numberTaken = uItem(coupon, itemNo) != NONE;
+    const bool inRun = !numberTaken && bExtendsRun(coupons[coupon], itemNo);
     Item* item = items.pAppend();
     if (item == nullptr) {
         outOfMemory = true;
         return 0;
     }
+    if (inRun) ++coupons[coupon].uRunItems;
     item->uCoupon = coupon;
     item->bCancelled = cancelled;
     item->iNumber = itemNo;
@@ -151,7 +213,7 @@ int cXMLList::AddItemCupom(int coo, bool cancelled, int itemNo, const char* code
     vSetSlot(item->szTaxCode, taxCode);
     item->llTotal = total;
     item->llNet = net;
-    if (!numberTaken && !itemIndex.bInsert(uItemKey(coupon, itemNo), number)) {
+    if (!numberTaken && !inRun && !itemIndex.bInsert(uItemKey(coupon, itemNo), number)) {
         outOfMemory = true;
         return 0;
     }
@@ -277,26 +339,28 @@ int cXMLList::AddMensagemPromocional(int coo, const char* line1, const char* lin
 
 // ---- Reading ----
 
+// The walk only reads: spilled blocks it brings back need not be written again.
+
 const Coupon* cXMLList::GetNextCupomFiscal() {
     if (couponCursor >= coupons.uSize()) return nullptr;
     walkedCoupon = couponCursor++;
-    return &coupons[walkedCoupon];
+    return &std::as_const(coupons)[walkedCoupon];
 }
 
 const Item* cXMLList::GetNextItemCupom() {
     const uint32_t i = walkedCoupon == NONE ? NONE : uItem(walkedCoupon, itemCursor);
     if (i == NONE) return nullptr;
     ++itemCursor;
-    return &items[i];
+    return &std::as_const(items)[i];
 }
 
 void cXMLList::SetFirstPagamento() {
-    paymentCursor = walkedCoupon == NONE ? NONE : coupons[walkedCoupon].uFirstPayment;
+    paymentCursor = walkedCoupon == NONE ? NONE : std::as_const(coupons)[walkedCoupon].uFirstPayment;
 }
 
 const Payment* cXMLList::GetNextPagamento() {
     if (paymentCursor == NONE) return nullptr;
-    const Payment* payment = &payments[paymentCursor];
+    const Payment* payment = &std::as_const(payments)[paymentCursor];
     paymentCursor = payment->uNext;
     return payment;
 }

@@ -10,6 +10,11 @@
 // thousandths, subtotal amounts, change and payments in cents. Operations
 // return 1 when they did their work and 0 otherwise (no such coupon or
 // item, or no memory for a new entry; bOutOfMemory() then tells it).
+//
+// A coupon's items added one after another in rising numbers, as a coupon
+// is printed, are found within that run of entries; only items added out of
+// that order go to the item index, so its memory stays small however many
+// coupons the list holds.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +63,11 @@ struct Coupon {
     uint32_t uLastPayment;
     char aszPromotional[PROMOTIONAL_LINES][57];
     uint32_t uEarlierSameCOO;  // the coupon added before it under the same COO
+    // The run of its items: entries uFirstItem on, in rising numbers, added
+    // before any other item of the coupon; closed once one is not.
+    uint32_t uFirstItem;
+    uint32_t uRunItems;
+    bool bRunClosed;
 };
 
 struct Item {
@@ -145,14 +155,28 @@ public:
     bool isCupomListEmpty() const { return coupons.uSize() == 0; }
     // Frees every coupon with its items and payments.
     void ClearCupomListEmpty();
-    // Some entry could not get memory since the list was last cleared.
-    bool bOutOfMemory() const { return outOfMemory; }
+    // Some entry could not get memory, or could not be read back from its
+    // spill file, since the list was last cleared.
+    bool bOutOfMemory() const {
+        return outOfMemory || coupons.bSpillFailed() || items.bSpillFailed() || payments.bSpillFailed();
+    }
+
+    // Makes an empty list keep only its latest coupons, items and payments
+    // in memory and the others in one spill file per kind, made beside the
+    // path under its name and a suffix and removed at once; false when one
+    // cannot be made (that kind then stays in memory).
+    bool bSpillBeside(const char* path);
 
 private:
     static constexpr uint32_t NONE = EntryIndex::NONE;
 
     uint32_t uCoupon(int coo) const;
     uint32_t uItem(uint32_t coupon, int itemNo) const;
+    // The entry of the number within the coupon's run; NONE when none.
+    uint32_t uRunItem(const xmllist::Coupon& coupon, int itemNo) const;
+    // Whether the coupon's next item, of the number, extends its run (which
+    // then closes when it does not).
+    bool bExtendsRun(xmllist::Coupon& coupon, int itemNo);
     xmllist::Coupon* pCoupon(int coo);
     xmllist::Item* pItem(int coo, int itemNo);
     // Sets one of the item's adjustments and moves its net value by ten
@@ -167,7 +191,7 @@ private:
     GrowingTable<xmllist::Item> items;
     GrowingTable<xmllist::Payment> payments;
     EntryIndex couponIndex;  // by COO: the coupon added last
-    EntryIndex itemIndex;    // by coupon and item number: the first item
+    EntryIndex itemIndex;    // by coupon and item number: the first item outside the coupon's run
     uint32_t couponCursor = 0;
     int itemCursor = 1;
     uint32_t paymentCursor = NONE;

@@ -42,6 +42,10 @@ TEST(MfdBigInteger, RatiosAndShares) {
     EXPECT_EQ(BiToI64Trunc(biAdjustmentRatio(1000, 0, 0), one), 0);
     EXPECT_EQ(llShareOf(biAdjustmentRatio(1000, 3000, 0), 3000), 999);
     EXPECT_EQ(llShareOf(biAdjustmentRatio(1000, 3000, 1000), 1999), 199);
+    // Shares truncate toward zero; a product past 64 bits is still exact.
+    EXPECT_EQ(llShareOf(biAdjustmentRatio(1000, 3000, 0), -3000), -999);
+    EXPECT_EQ(llShareOf(biAdjustmentRatio(-1000, 3000, 0), 3000), -999);
+    EXPECT_EQ(llShareOf(biAdjustmentRatio(1000, 3000, 0), 100000), 33333);
     // A ratio of 10^33 (an adjustment of 10^18 on a base of 1): the share of
     // 3 is exact, that of 10^18 does not fit.
     const STMFDBIGINTEGER huge = biAdjustmentRatio(E18, 1, 0);

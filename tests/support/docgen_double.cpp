@@ -17,9 +17,12 @@ std::vector<std::string>& log() {
     return lines;
 }
 
-// A piece of a line already written.
+// A record of a call, shown by its fields only when the call is recorded:
+// the null fan-out builds no text.
 struct Shown {
-    std::string text;
+    std::string (*render)(const void* record, bool third);
+    const void* record;
+    bool third;
 };
 
 std::string sArg(int v) { return std::to_string(v); }
@@ -27,7 +30,7 @@ std::string sArg(long long v) { return std::to_string(v) + "LL"; }
 std::string sArg(bool v) { return v ? "true" : "false"; }
 std::string sArg(char v) { return v == '\0' ? "'\\0'" : std::string("'") + v + "'"; }
 std::string sArg(const char* v) { return v == nullptr ? "null" : std::string("\"") + v + "\""; }
-std::string sArg(const Shown& v) { return v.text; }
+std::string sArg(const Shown& v) { return v.render(v.record, v.third); }
 
 template <class... Args>
 void vRecord(bool held, const char* name, const Args&... args) {
@@ -49,19 +52,21 @@ std::string sHeaderFields(const Header* h) {
            sArg(h->iLastCOO);
 }
 
-Shown showHeader(const void* record, bool third) {
+std::string sHeader(const void* record, bool third) {
     if (third) {
         const auto* h = static_cast<const STHEADERDATA_III*>(record);
-        return {sHeaderFields(h) + " layout " + sArg(h->iSeparateLines) + "}"};
+        return sHeaderFields(h) + " layout " + sArg(h->iSeparateLines) + "}";
     }
-    return {sHeaderFields(static_cast<const STHEADERDATA*>(record)) + "}"};
+    return sHeaderFields(static_cast<const STHEADERDATA*>(record)) + "}";
 }
+Shown showHeader(const void* record, bool third) { return {sHeader, record, third}; }
 
-Shown showCustomer(const void* record) {
+std::string sCustomer(const void* record, bool) {
     const auto* c = static_cast<const STCUSTOMERDATA*>(record);
-    return {"{" + sArg(c->szDocument) + " " + sArg(c->szName) + " " + sArg(c->szAddress1) + " " +
-            sArg(c->szAddress2) + "}"};
+    return "{" + sArg(c->szDocument) + " " + sArg(c->szName) + " " + sArg(c->szAddress1) + " " +
+           sArg(c->szAddress2) + "}";
 }
+Shown showCustomer(const void* record) { return {sCustomer, record, false}; }
 
 template <class Counters>
 std::string sCounterFields(const Counters* c) {
@@ -71,26 +76,29 @@ std::string sCounterFields(const Counters* c) {
            sArg(c->aiFurther[21]) + "}";
 }
 
-Shown showCounters(const void* record, bool third) {
-    if (third) return {sCounterFields(static_cast<const STCOUNTERS_III*>(record))};
-    return {sCounterFields(static_cast<const STCOUNTERS*>(record))};
+std::string sCounters(const void* record, bool third) {
+    if (third) return sCounterFields(static_cast<const STCOUNTERS_III*>(record));
+    return sCounterFields(static_cast<const STCOUNTERS*>(record));
 }
+Shown showCounters(const void* record, bool third) { return {sCounters, record, third}; }
 
-Shown showFooter(const void* record) {
+std::string sFooter(const void* record, bool) {
     const auto* f = static_cast<const STFOOTERDATA*>(record);
-    return {"{" + sArg(f->szModel) + " " + sArg(f->szBrand) + " " + sArg(f->szType) + " ECF " +
-            sArg(f->szECFNumber) + " LJ " + sArg(f->szStoreNumber) + " FAB " + sArg(f->szSerial) + " v" +
-            sArg(static_cast<int>(f->chFirmware1)) + "." + sArg(static_cast<int>(f->chFirmware2)) + "." +
-            sArg(static_cast<int>(f->chFirmware3)) + "}"};
+    return "{" + sArg(f->szModel) + " " + sArg(f->szBrand) + " " + sArg(f->szType) + " ECF " +
+           sArg(f->szECFNumber) + " LJ " + sArg(f->szStoreNumber) + " FAB " + sArg(f->szSerial) + " v" +
+           sArg(static_cast<int>(f->chFirmware1)) + "." + sArg(static_cast<int>(f->chFirmware2)) + "." +
+           sArg(static_cast<int>(f->chFirmware3)) + "}";
 }
+Shown showFooter(const void* record) { return {sFooter, record, false}; }
 
-Shown showVats(const void* record) {
+std::string sVats(const void* record, bool) {
     const auto* v = static_cast<const STVATS*>(record);
     std::string text = "{";
     for (int i = 0; i < VAT_LIST_SIZE && v->aszVat[i][0] != '\0'; ++i)
         text += (i ? " " : "") + std::string(v->aszVat[i], strnlen(v->aszVat[i], sizeof v->aszVat[i]));
-    return {text + "}"};
+    return text + "}";
 }
+Shown showVats(const void* record) { return {sVats, record, false}; }
 
 // The report record: counters, movement day, amounts, the rates in use,
 // the named entries of the lists, the closing figures and the serial.
@@ -138,10 +146,11 @@ std::string sReportFields(const Report* r) {
            sArg(r->aszMFDSerials[0]) + "}";
 }
 
-Shown showReport(const void* record, bool third) {
-    if (third) return {sReportFields(static_cast<const STREPORTXZ_III*>(record))};
-    return {sReportFields(static_cast<const STREPORTXZ*>(record))};
+std::string sReport(const void* record, bool third) {
+    if (third) return sReportFields(static_cast<const STREPORTXZ_III*>(record));
+    return sReportFields(static_cast<const STREPORTXZ*>(record));
 }
+Shown showReport(const void* record, bool third) { return {sReport, record, third}; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 #include "writers/MirrorNumbers.h"
 
@@ -19,6 +20,13 @@ TEST_F(MirrorLimitsTest, NumberTextsAtTheLimits) {
     EXPECT_STREQ(stAmount(LLONG_MIN).psz(), "-92233720368547758,08");
     EXPECT_STREQ(stAmount(LLONG_MAX, "+", "#").psz(), "+92233720368547758,07#");
     EXPECT_STREQ(stAmountWide(-5).psz(), "   -0,05");
+    EXPECT_STREQ(stAmountWide(12345678).psz(), "123456,78");  // units wider than their columns
+    EXPECT_STREQ(stAmount(-50).psz(), "-0,50");
+    EXPECT_STREQ(stAmount(7, "-", "#").psz(), "-0,07#");
+    EXPECT_STREQ(stQuantity(1500, 3).psz(), "1,5");
+    EXPECT_STREQ(stQuantity(2000, 3).psz(), "2");
+    EXPECT_STREQ(stUnitPrice(1230, 3, true).psz(), "1,23");
+    EXPECT_STREQ(stUnitPrice(1230, 2, true).psz(), "12,30");
     EXPECT_STREQ(stQuantity(LLONG_MIN, 3).psz(), "-9223372036854775,808");
     EXPECT_STREQ(stPercentage(INT_MIN).psz(), "-21474836,48%");
     EXPECT_STREQ(stModulo(INT_MIN, 1000).psz(), "-648");
@@ -34,6 +42,34 @@ TEST_F(MirrorLimitsTest, NumberTextsAtTheLimits) {
     EXPECT_STREQ(stDate(-10958).psz(), "02/01/1970");
     EXPECT_STREQ(stDate(static_cast<int32_t>(0xFFFFFFFFu)).psz(), "31/12/1999");
     EXPECT_STREQ(stMask(13).psz(), "**********,**");
+}
+
+// The pieces a line is put together from read as the formats they stand
+// for: "%3d", "%06d", "%.6d", "%*s" of an empty text (a negative width
+// gives as many blanks) and "%.*s".
+TEST_F(MirrorLimitsTest, LinePiecesReadAsTheirFormats) {
+    const struct {
+        const char* format;
+        std::function<void(MirrorLine&)> put;
+        const char* expected;
+    } cases[] = {
+        {"%3d of 7", [](MirrorLine& l) { l.rPutNumber(7, 3); }, "  7"},
+        {"%3d of -7", [](MirrorLine& l) { l.rPutNumber(-7, 3); }, " -7"},
+        {"%3d of 12345", [](MirrorLine& l) { l.rPutNumber(12345, 3); }, "12345"},
+        {"%06d of 42", [](MirrorLine& l) { l.rPutZeroFilled(42, 6); }, "000042"},
+        {"%06d of -5", [](MirrorLine& l) { l.rPutZeroFilled(-5, 6); }, "-00005"},
+        {"%06d of INT_MIN", [](MirrorLine& l) { l.rPutZeroFilled(INT_MIN, 6); }, "-2147483648"},
+        {"%.6d of -5", [](MirrorLine& l) { l.rPutDigits(-5, 6); }, "-000005"},
+        {"%.6d of 1234567", [](MirrorLine& l) { l.rPutDigits(1234567, 6); }, "1234567"},
+        {"%*s of 3", [](MirrorLine& l) { l.rPut('[').rPutPad(3).rPut(']'); }, "[   ]"},
+        {"%*s of -2", [](MirrorLine& l) { l.rPut('[').rPutPad(-2).rPut(']'); }, "[  ]"},
+        {"%.*s of 2", [](MirrorLine& l) { l.rPutUpTo("ABC", 2).rPutUpTo("D", 5); }, "ABD"},
+    };
+    for (const auto& c : cases) {
+        MirrorLine line;
+        c.put(line);
+        EXPECT_STREQ(line.psz(), c.expected) << c.format;
+    }
 }
 
 TEST_F(MirrorLimitsTest, EveryOperationTakesExtremeValues) {

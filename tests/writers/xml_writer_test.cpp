@@ -222,6 +222,28 @@ TEST_F(XmlWriterTest, OperationsPutTheirValuesInTheCoupon) {
          },
          {"seq=\"1\"", "seq=\"2\""},
          {"seq=\"4\""}},
+        {"items out of order, a number given twice, an item after another coupon's",
+         [](XmlWriterTest& t) {
+             t.coupon(101, 51);
+             for (int number : {2, 1, 3}) t.item(101, number, 100 * number);
+             t.item(101, 2, 999);
+             t.coupon(102, 52);
+             t.item(102, 1, 700);
+             t.item(101, 4, 400);
+             t.writer->vPrintDiscountFiscalItem(101, 2, 0, 50);
+         },
+         {"seq=\"1\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"1,000\"",
+          "seq=\"2\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"2,000\" tributacao=\"T1800\" valorTotal=\"2,000\" valorLiquido=\"1,500\">\n"
+          "<desconto tipo=\"$\" valorDesconto=\"0,50\" valorDescontado=\"0,50\"/>",
+          "seq=\"3\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"3,000\"",
+          "seq=\"4\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"4,000\"",
+          "seq=\"1\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+          "valorUnitario=\"7,000\""},
+         {"9,990"}},
         {"a subtotal kept when the total comes after its discount",
          [](XmlWriterTest& t) {
              t.coupon(101, 51);
@@ -333,6 +355,68 @@ TEST_F(XmlWriterTest, OperationsPutTheirValuesInTheCoupon) {
         for (const std::string& text : c.absent)
             EXPECT_EQ(xml.find(text), std::string::npos) << c.what << ": " << text << "\n" << xml;
     }
+}
+
+// Cents as the document writes them, with the decimals given ("5,300").
+std::string decimal(long long cents, int decimals) {
+    const long long scale = decimals == 3 ? 10 : 1;
+    const long long value = cents * scale;
+    const long long unit = decimals == 3 ? 1000 : 100;
+    std::string fraction = std::to_string(value % unit);
+    fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+    return std::to_string(value / unit) + "," + fraction;
+}
+
+// A job far larger than the writer keeps in memory: the coupons it wrote
+// to its spill files come back whole, in their order, with the changes
+// made to them after they left memory (the first coupon voided, an item of
+// the second given a discount); the spill files leave nothing in the folder.
+TEST_F(XmlWriterTest, LongJobKeepsEveryCoupon) {
+    constexpr int COUPONS = 1500;
+    constexpr int ITEMS = 4;
+    const auto total = [](int coo, int n) { return 100LL * n + coo % 97; };
+    for (int c = 0; c < COUPONS; ++c) {
+        const int coo = 1000 + c;
+        coupon(coo, c + 1);
+        long long sum = 0;
+        for (int n = 1; n <= ITEMS; ++n) {
+            item(coo, n, total(coo, n));
+            sum += total(coo, n);
+        }
+        writer->vPrintSubTotal(coo, false, sum);
+        writer->vPrintPayment(coo, false, "Dinheiro", "", "", sum);
+    }
+    writer->vPrintVoidFiscalTicket(1000, 0, 0, 0, 0);
+    writer->vPrintDiscountFiscalItem(1001, 2, 0, 50);
+    EXPECT_EQ(files(), std::vector<std::string>{}) << "no spill file stays under its name";
+
+    std::string expected = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<mfd>\n";
+    for (int c = 0; c < COUPONS; ++c) {
+        const int coo = 1000 + c;
+        expected += std::string("<cupomFiscal cancelado=\"") + (coo == 1000 ? "true" : "false") +
+                    "\" dataHoraEmissao=\"01/03/2024 08:00:00\" ccf=\"" + std::to_string(c + 1) + "\" coo=\"" +
+                    std::to_string(coo) + "\"  dataMovimento=\"01/03/2024\" ecf=\"001\" loja=\"0001\">\n"
+                    "<estabelecimento razaoSocial=\"PADARIA EXEMPLO LTDA\" endereco=\"RUA DAS FLORES 100\" "
+                    "cnpj=\"12.345.678/0001-95\" ie=\"110042490114\" im=\"\"/>\n<itens>\n";
+        long long sum = 0;
+        for (int n = 1; n <= ITEMS; ++n) {
+            const bool discounted = coo == 1001 && n == 2;
+            const std::string price = decimal(total(coo, n), 3);
+            expected += "<item cancelado=\"false\" seq=\"" + std::to_string(n) +
+                        "\" codigo=\"789100\" descricao=\"ARROZ\" quantidade=\"1,000\" unidade=\"UN\" "
+                        "valorUnitario=\"" + price + "\" tributacao=\"T1800\" valorTotal=\"" + price +
+                        "\" valorLiquido=\"" + decimal(total(coo, n) - (discounted ? 50 : 0), 3) + "\">\n";
+            if (discounted) expected += "<desconto tipo=\"$\" valorDesconto=\"0,50\" valorDescontado=\"0,50\"/>\n";
+            expected += "</item>\n";
+            sum += total(coo, n);
+        }
+        expected += "</itens>\n<subTotal valorBruto=\"" + decimal(sum, 2) + "\" valorLiquido=\"" + decimal(sum, 2) +
+                    "\">\n</subTotal>\n<pagamentos troco=\"0,00\">\n<pagamento descricao=\"Dinheiro\" valor=\"" +
+                    decimal(sum, 2) + "\"/>\n</pagamentos>\n</cupomFiscal>\n";
+    }
+    expected += "</mfd>";
+    EXPECT_EQ(document(), expected);
+    EXPECT_EQ(files(), std::vector<std::string>{XML_FILE});
 }
 
 // What xmllint reads at the XPath in the file, in UTF-8 (without the line
