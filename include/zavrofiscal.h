@@ -805,6 +805,22 @@ ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MF(char* path);
 ZAVRO_API int ZAVRO_Obter_Binario_MF(char* path);
 ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
 
+/* ---- Journal-memory dump ---- */
+
+/* The whole journal memory into the file path, block by block: each block
+ * (528 bytes up to firmware build 279, 1056 bytes for builds 280 to 299,
+ * 4224 bytes from build 300 on) after its u32 little-endian number on the
+ * builds of 1056- and 4224-byte blocks, a block the printer reports empty as
+ * zeros; then the 404-byte closing block. The port must be open already;
+ * the transport's frame log is off during the call and set back to the
+ * library's log level afterwards. The file is written under a temporary
+ * name and put in place only when the whole dump succeeded. 1 when the dump
+ * cannot start or its file cannot be created, when a request for the next
+ * block or the closing block fails, after ten failed requests in a row or
+ * when the printer sends more blocks than its memory holds. */
+ZAVRO_API int ZAVRO_Obter_Arquivo_Binario_MFD(char* path);
+ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MFD(char* path);
+
 /* ---- File signature ---- */
 
 /* Appends to the file path the EAD line signed with the caller's 1024-bit

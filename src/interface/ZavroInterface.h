@@ -206,6 +206,12 @@ constexpr size_t CLOCK_LINE_SIZE = 1024;
 constexpr size_t REDUCTION_COUNTER_SIZE = ZAVRO_REDUCTION_COUNTER_WIDTH + 1;
 constexpr size_t LAST_REDUCTION_SIZE = ZAVRO_LAST_REDUCTION_WIDTH + 1;
 
+// The journal-memory dump: the block text, the largest block and the
+// closing block.
+constexpr size_t DUMP_BLOCK_TEXT_SIZE = 8;
+constexpr size_t DUMP_BLOCK_MAX_SIZE = 4224;
+constexpr size_t DUMP_CLOSING_BLOCK_SIZE = 404;
+
 namespace lastreduction {
 struct ST_LAST_REDUCTION;
 }
@@ -861,6 +867,40 @@ public:
     // type "0" dates DDMMYYYY, "1" Z counters.
     int dwGetLMFMirror(const char* mfFile, const char* baseName, const char* mode, const char* rangeType,
                        const char* start, const char* end);
+
+    // ---- Journal-memory dump and range files ----
+
+    // One request of the journal-memory dump (6/34). The block text
+    // (DUMP_BLOCK_TEXT_SIZE bytes, in and out): "0" starts the dump and asks
+    // for its first block, "999999" asks for the closing block
+    // (DUMP_CLOSING_BLOCK_SIZE bytes), another number for that block, empty
+    // for the next one; afterwards it holds the number of the block
+    // delivered (empty for a block the printer reports as holding no data,
+    // given as zeros). data holds DUMP_BLOCK_MAX_SIZE bytes; *length gets the
+    // block size of the firmware build; *more 'S' while blocks follow.
+    int dwGetDumpMFD(char* block, unsigned char* data, int* length, char* more);
+    // The whole journal memory into the file at path (the blocks, each after
+    // its u32 number on builds with 1056- and 4224-byte blocks, then the
+    // closing block), with the transport's frame log off for the whole dump and
+    // at the library's log level afterwards.
+    // Written under a temporary name and put in place only when every block
+    // that could be read and the closing block were written: a failed
+    // request for the next block or for the closing block, ten failed
+    // requests in a row or more blocks than the memory holds give 1 and
+    // leave nothing under the name. progress (PROGRESS_TEXT_SIZE bytes) may
+    // be null.
+    int dwGetDumpMFDFile(const char* path, char* progress);
+    // The range file at output: the printer's journal reading by date ('D'),
+    // by Z ('Z') or by COO (any other mode; reference date for a reading by
+    // COO after a COO overflow on generations 1 and 2), or the range cut out
+    // of the dump by the journal reader ('T', kind 0 by date, 2 by COO, 3 the
+    // whole journal; with kind 0 the COO range found goes to firstCOO and
+    // lastCOO). Written under a temporary name and put in place only when the
+    // whole reading was written. A start or end longer than 8 characters is
+    // refused with its range code. progress may be null.
+    int dwGenerateMFDbinFile(const char* first, const char* last, char mode, const char* dump,
+                             const char* reference, const char* output, const char* folder, char* progress,
+                             int kind, int* firstCOO, int* lastCOO);
 
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is

@@ -394,6 +394,9 @@ TEST_F(ArgumentLines, FiscalMemoryExports) {
         {"ZAVRO_Salvar_Binario_MF", [&] { return ZAVRO_Salvar_Binario_MF(t("mf.bin")); }, "HLI {\"mf.bin\"}"},
         {"ZAVRO_Obter_Arquivo_Binario_MF", [&] { return ZAVRO_Obter_Arquivo_Binario_MF(t(over(5000))); },
          "HLI {\"" + over(4096) + "\"}"},
+        {"ZAVRO_Obter_Arquivo_Binario_MFD", [&] { return ZAVRO_Obter_Arquivo_Binario_MFD(t(over(5000))); },
+         "HLI {\"" + over(4096) + "\"}"},
+        {"ZAVRO_Obter_Arquivo_Binario_MFD", [&] { return ZAVRO_Obter_Arquivo_Binario_MFD(nullptr); }, "HLI {\"\"}"},
     };
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }

@@ -6,6 +6,7 @@
 // completes when the counters cannot be read after it.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -27,6 +28,17 @@ std::string repeat(const std::string& piece, int times) {
 }
 
 std::string zeros(size_t n) { return std::string(n, '0'); }
+
+// What a command writes to its standard output, bytes as they are.
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
 
 // A number as n digits.
 std::string digits(long long value, int n) {
@@ -454,6 +466,21 @@ TEST_F(ReportZ, CountersFailureAfterTheReportStillCompletesTheHostWork) {
     closed += "DATETIME" "15032024183100";
     EXPECT_EQ(zavrotest::readFile(SEGMENTED_CLOSED), closed);
     EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the day's files were generated from the journal";
+
+    // The journal went into the day's archive in the printer folder, with the
+    // report's "RZ" record: the report's COO and CRZ 123 and its type.
+    std::vector<std::string> archives;
+    for (const std::string& name : zavrotest::listDir(apitest::PRINTER_FOLDER))
+        if (name.rfind("ZADAT", 0) == 0) archives.push_back(name);
+    ASSERT_EQ(archives.size(), 1u);
+    const std::string archive = apitest::PRINTER_FOLDER + archives[0];
+    EXPECT_EQ(commandOutput("unzip -Z1 '" + archive + "'"), JOURNAL.substr(2) + "\n") << "the journal alone";
+    const std::vector<LogEntry> log = journaltest::parseLog(commandOutput("unzip -p '" + archive + "'"));
+    ASSERT_EQ(journaltest::tagsOf(log), "T");
+    const journal::OtherDocRecord rz = documenttest::otherDocOf(log[0]);
+    EXPECT_EQ(std::string(rz.type, 2), "RZ");
+    EXPECT_EQ(rz.coo, 123);
+    EXPECT_EQ(rz.crz, 123);
 }
 
 }  // namespace
