@@ -821,6 +821,47 @@ ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
 ZAVRO_API int ZAVRO_Obter_Arquivo_Binario_MFD(char* path);
 ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MFD(char* path);
 
+/* ---- Fiscal-memory reading mirror ---- */
+
+/* The fiscal-memory reading mirror of the fiscal-memory file mfFile (a
+ * record stream or a raw image, identified by its content; no printer is
+ * used) into outBase + "DOC_ESP.txt" (a relative outBase below "./"),
+ * signed with the EAD line when signing is on. rangeKind "0": start and
+ * end are dates DDMMYYYY (a start of "01012000" is taken as "02012000");
+ * "1": Z counters, start at least 1 and not above end, the end lowered to
+ * the printer's Z-counter ceiling when the library knows it, else to 3500
+ * for a third-generation file and 3000 otherwise. option: 0 the complete
+ * reading, 1 the simplified one, any other value without the daily lines.
+ * The fiscal-memory work files are made in ./<serial>/Temp/. A file that
+ * cannot be identified as a fiscal-memory file, or that does not read
+ * whole, gives validation word 0x0800 (2048); a bad range or range kind
+ * 0x0007; a missing outBase, one whose name cannot be made whole, or a
+ * mirror that cannot be written 0x0802. The mirror is written under a
+ * temporary name and put in place only when the whole reading was
+ * written. */
+ZAVRO_API int ZAVRO_Obter_Espelho_LMF(char* mfFile, char* outBase, char* option, char* rangeKind, char* start,
+                                      char* end);
+ZAVRO_API int CZAVRO_Obter_Espelho_LMF(char* mfFile, char* outBase, char* option, char* rangeKind, char* start,
+                                       char* end);
+
+/* ---- Ato COTEPE split ---- */
+
+/* Splits the Ato COTEPE file path into one file per fiscal day (see the
+ * day files of a split above); no port is used. Each export sets the file
+ * name option first: 0 (names by Z counter) for the first two, the caller's
+ * option for the other two (0 by Z counter, any other value the per-day
+ * names). 1 when the file cannot be split, with no day file left. */
+ZAVRO_API int ZAVRO_Separar_AtoCOTEPE(char* path);
+ZAVRO_API int CZAVRO_Separar_AtoCOTEPE(char* path);
+ZAVRO_API int ZAVRO_Obter_AtoCOTEPE_Separado(char* path);
+ZAVRO_API int CZAVRO_Obter_AtoCOTEPE_Separado(char* path);
+/* The call log names it ZAVRO_Separar_AtoCOTEPE_EX and shows the path alone. */
+ZAVRO_API int ZAVRO_Obter_AtoCOTEPE_Separado_EX(char* path, int option);
+/* The same as ZAVRO_Obter_AtoCOTEPE_SeparadoEX. */
+ZAVRO_API int CZAVRO_Obter_AtoCOTEPE_Separado_EX(char* path, int option);
+ZAVRO_API int ZAVRO_Obter_AtoCOTEPE_SeparadoEX(char* path, int option);
+ZAVRO_API int CZAVRO_Obter_AtoCOTEPE_SeparadoEX(char* path, int option);
+
 /* ---- File signature ---- */
 
 /* Appends to the file path the EAD line signed with the caller's 1024-bit

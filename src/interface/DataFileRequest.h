@@ -50,6 +50,12 @@ enum : int {
     REQUEST_BAD_END_COUNTER = 3074,
 };
 
+// The output files: the base name and these suffixes.
+constexpr char MIRROR_SUFFIX[] = "_ESP.txt";
+constexpr char COTEPE_SUFFIX[] = "_CTP.txt";
+constexpr char SINTEGRA_SUFFIX[] = "_SIN.txt";
+constexpr char PAF_SUFFIX[] = "_PAF.txt";
+
 // The last day number of a date range: 01/01/2038.
 constexpr int LAST_RANGE_DAY = 13880;
 // The whole memory as a date range.
@@ -105,6 +111,12 @@ void vSetRequestOutputs(ST_MF_MFD_INFO& request, int documentsMask, int cotepeKi
 // The caller's binary files; a name too long for its field is left empty,
 // so that it identifies no file.
 void vSetRequestFiles(ST_MF_MFD_INFO& request, const char* mfFile, const char* mfdFile);
+// A decimal number (a sign allowed in front) that fits an int; false for
+// any other text, an empty or null one included.
+bool bReadRangeNumber(const char* text, int* value);
+// The day number (days since 01/01/2000) of a valid DDMMYYYY date; false
+// for any other text.
+bool bReadRangeDate(const char* text, int* day);
 // Copies the text whole into the field of size bytes: false, with the field
 // empty, when it does not fit.
 bool bCopyWhole(char* field, size_t size, const char* text);

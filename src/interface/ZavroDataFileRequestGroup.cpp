@@ -20,36 +20,8 @@ namespace {
 // The limits of the counters of a range.
 constexpr int LAST_CRZ = 9999;
 constexpr int LAST_COO = 999999;
-// The output files' suffixes.
-constexpr char MIRROR_SUFFIX[] = "_ESP.txt";
-constexpr char COTEPE_SUFFIX[] = "_CTP.txt";
-constexpr char SINTEGRA_SUFFIX[] = "_SIN.txt";
-constexpr char PAF_SUFFIX[] = "_PAF.txt";
 // The argument the output names are checked as.
 constexpr int BASE_NAME_ARGUMENT = 7;
-
-// A text of digits (a sign allowed in front) that fits an int; false for
-// anything else.
-bool bReadNumber(const char* text, int* value) {
-    if (text == nullptr || text[0] == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (*end != '\0' || errno != 0 || number < INT_MIN || number > INT_MAX || std::strchr(" \t\n+", text[0]))
-        return false;
-    *value = static_cast<int>(number);
-    return true;
-}
-
-// The day number of a valid DDMMYYYY date; false for any other text.
-bool bReadDate(const char* text, int* day) {
-    if (std::strlen(text) != RANGE_TEXT_CHARS || std::strspn(text, "0123456789") != RANGE_TEXT_CHARS) return false;
-    char checked[RANGE_TEXT_CHARS + 1];
-    if (iConvertDate(reinterpret_cast<const unsigned char*>(text), DATE_DDMMYYYY, checked, sizeof checked) != 0)
-        return false;
-    *day = iStrToJulianDate(text);
-    return true;
-}
 
 // The job's date and time as "%02d%02d%04d%02d%02d%02d".
 void vSetJobDateTime(ST_MF_MFD_INFO& request) {
@@ -119,18 +91,43 @@ int iCheckRange(ST_MF_MFD_INFO& request) {
     int& start = request.iStart;
     int& end = request.iEnd;
     if (byDate) {
-        if (!bReadDate(request.szStart, &start) || start < 0) return startFault;
-        if (!bReadDate(request.szEnd, &end) || end > LAST_RANGE_DAY || end < 0) return endFault;
+        if (!bReadRangeDate(request.szStart, &start) || start < 0) return startFault;
+        if (!bReadRangeDate(request.szEnd, &end) || end > LAST_RANGE_DAY || end < 0) return endFault;
     } else {
         const bool byCOO = request.iRangeType == RANGE_BY_COO;
-        if (!bReadNumber(request.szStart, &start) || start < 0) return startFault;
-        if (!bReadNumber(request.szEnd, &end) || end > (byCOO ? LAST_COO : LAST_CRZ) || end < (byCOO ? 1 : 0))
+        if (!bReadRangeNumber(request.szStart, &start) || start < 0) return startFault;
+        if (!bReadRangeNumber(request.szEnd, &end) || end > (byCOO ? LAST_COO : LAST_CRZ) || end < (byCOO ? 1 : 0))
             return endFault;
     }
     return end < start ? REQUEST_END_BEFORE_START : 0;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The range's texts
+
+bool bReadRangeNumber(const char* text, int* value) {
+    // A digit or the minus sign first: no blanks, no plus sign.
+    if (text == nullptr || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno != 0 || number < INT_MIN || number > INT_MAX) return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+bool bReadRangeDate(const char* text, int* day) {
+    if (text == nullptr || std::strlen(text) != RANGE_TEXT_CHARS ||
+        std::strspn(text, "0123456789") != RANGE_TEXT_CHARS)
+        return false;
+    char checked[RANGE_TEXT_CHARS + 1];
+    if (iConvertDate(reinterpret_cast<const unsigned char*>(text), DATE_DDMMYYYY, checked, sizeof checked) != 0)
+        return false;
+    *day = iStrToJulianDate(text);
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // The request's setters

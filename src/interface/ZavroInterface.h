@@ -856,6 +856,8 @@ public:
     int dwVerifyBinFile(const char* path, STBINFILEINFO* info);
     // The working paths of the printer whose serial number the file holds.
     int dwGetZavroPathsStructureFromFile(const char* file, STZAVROPATHS* paths);
+    // The same from what the identification found in a file.
+    int dwGetZavroPathsStructureFromInfo(const STBINFILEINFO& info, STZAVROPATHS* paths);
     // A date range (DDMMYYYY in first and last) turned into the COO range of
     // the fiscal days it holds, written back as "%d" (each buffer holds at
     // least RANGE_COO_TEXT_SIZE bytes), for the printers that cannot read

@@ -152,6 +152,10 @@ void CZavroInterface::vLogUncreatable(const char* path) const {
 int CZavroInterface::dwGetZavroPathsStructureFromFile(const char* file, STZAVROPATHS* paths) {
     STBINFILEINFO info = {};
     if (dwVerifyBinFile(file, &info) != 0) return 1;
+    return dwGetZavroPathsStructureFromInfo(info, paths);
+}
+
+int CZavroInterface::dwGetZavroPathsStructureFromInfo(const STBINFILEINFO& info, STZAVROPATHS* paths) {
     // The folder is named as the printer's: the serial number without its leading blanks.
     return dwGetZavroPathsStructure(info.szSerial + std::strspn(info.szSerial, " "), paths);
 }

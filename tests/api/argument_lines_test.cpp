@@ -401,6 +401,30 @@ TEST_F(ArgumentLines, FiscalMemoryExports) {
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }
 
+// The exports that work on files alone: the mirror shows its six texts (the
+// paths up to the longest the system takes), the split exports their path,
+// and the "_EX" split names the split export and leaves its option out.
+TEST_F(ArgumentLines, FileExports) {
+    const Row rows[] = {
+        {"ZAVRO_Obter_Espelho_LMF",
+         [&] { return ZAVRO_Obter_Espelho_LMF(t("mf.bin"), t("lmf"), t("0"), t("1"), t("1"), t("5000")); },
+         "HLI {\"mf.bin\", \"lmf\", \"0\", \"1\", \"1\", \"5000\"}"},
+        {"ZAVRO_Obter_Espelho_LMF",
+         [&] { return ZAVRO_Obter_Espelho_LMF(t(over(5000)), nullptr, t("1"), t("0"), t("01012012"), nullptr); },
+         "HLI {\"" + over(4096) + "\", \"\", \"1\", \"0\", \"01012012\", \"\"}"},
+        {"ZAVRO_Separar_AtoCOTEPE", [&] { return ZAVRO_Separar_AtoCOTEPE(t("a_CTP.txt")); }, "HLI {\"a_CTP.txt\"}"},
+        {"ZAVRO_Obter_AtoCOTEPE_Separado", [&] { return ZAVRO_Obter_AtoCOTEPE_Separado(t(over(5000))); },
+         "HLI {\"" + over(4096) + "\"}"},
+        {"ZAVRO_Separar_AtoCOTEPE_EX", [&] { return ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("a_CTP.txt"), 7); },
+         "HLI {\"a_CTP.txt\"}"},
+        {"ZAVRO_Obter_AtoCOTEPE_SeparadoEX", [&] { return ZAVRO_Obter_AtoCOTEPE_SeparadoEX(t("a_CTP.txt"), 7); },
+         "HLI {\"a_CTP.txt\", \"7\"}"},
+        {"ZAVRO_Obter_AtoCOTEPE_SeparadoEX", [&] { return CZAVRO_Obter_AtoCOTEPE_Separado_EX(nullptr, -1); },
+         "HLI {\"\", \"-1\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
 // The saved X report shows its path, read up to the longest the system takes.
 TEST_F(ArgumentLines, ReportXExports) {
     const Row rows[] = {

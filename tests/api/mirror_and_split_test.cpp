@@ -1,0 +1,182 @@
+// The exports that work on files alone: the fiscal-memory reading mirror
+// from an MF file (its output name, the Z-counter ceiling, its refusals and
+// its EAD line) and the Ato COTEPE split, whose exports set their file-name
+// option at every call. Neither touches the printer.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "api_fixture.h"
+#include "mf_files.h"
+#include "test_files.h"
+
+using namespace apitest;
+
+namespace {
+
+const std::string SERIAL = "ZA010000000000012345";
+
+std::string serialization() {
+    return mftest::serializationPayload(std::string(88, '1'), std::string(31, '2'), SERIAL, 1, "QR-P31 GXII",
+                                        "ECF-IF", "ZAVRO");
+}
+
+// A fiscal memory of generations 1 and 2 with a user and one Z reduction a
+// day for each CRZ given.
+std::string mfWithReductions(const std::vector<uint32_t>& crzs) {
+    mftest::MFStream stream(false);
+    stream.record(mftest::SERIALIZATION, 4400, 100, serialization())
+        .record(mftest::FISCALIZATION, 4401, 100,
+                mftest::fiscalizationPayload("12.345.678/0001-95", "110.042.490.114", "", "ABCDEFGHIJ", 0x32, 0))
+        .record(mftest::GT, 4401, 200, mftest::gtPayload(0));
+    uint32_t day = 4402;
+    for (uint32_t crz : crzs) {
+        mftest::ZReduction z;
+        z.crz = crz;
+        z.coo = crz * 10;
+        z.gross = 1000 * crz;
+        stream.record(mftest::Z_REDUCTION, day++, 79200, mftest::zPayload(z));
+    }
+    return stream.bytes();
+}
+
+// The mirror's lines that begin with the CRZ as its daily list writes it.
+bool hasDayLine(const std::string& mirror, uint32_t crz) {
+    char start[8];
+    std::snprintf(start, sizeof start, "%04u ", crz);
+    return mirror.find(std::string("\n") + start) != std::string::npos;
+}
+
+class MirrorExport : public ApiTest {
+protected:
+    int mirror(const char* base, const char* rangeKind, const char* start, const char* end) {
+        return ZAVRO_Obter_Espelho_LMF(t("mf.bin"), t(base), t("0"), t(rangeKind), t(start), t(end));
+    }
+    Texts t;
+};
+
+TEST_F(MirrorExport, ZRangeHeldWithinTheCeiling) {
+    const struct {
+        int objectCeiling;  // 0: not known, the file's generation decides
+        uint32_t last, first;
+    } rows[] = {{0, 3000, 3001}, {3500, 3500, 3501}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.objectCeiling);
+        clsZavroInterface.iCRZCeiling = row.objectCeiling;
+        zavrotest::writeFile("mf.bin", mfWithReductions({row.last - 1, row.last, row.first}));
+        ASSERT_EQ(mirror("lmf", "1", "1", "5000"), 0);
+        const std::string text = zavrotest::readFile("lmfDOC_ESP.txt");
+        EXPECT_TRUE(hasDayLine(text, row.last - 1));
+        EXPECT_TRUE(hasDayLine(text, row.last));
+        EXPECT_FALSE(hasDayLine(text, row.first));
+        // Signing is on from loading: the EAD line ends the mirror.
+        ASSERT_GT(text.size(), 259u);
+        EXPECT_EQ(text.substr(text.size() - 259, 3), "EAD");
+        EXPECT_TRUE(zavrotest::fileExists(SERIAL + "/Temp")) << "the work files' folder";
+        std::remove("lmfDOC_ESP.txt");
+    }
+    EXPECT_TRUE(printer.frames().empty()) << "no printer command";
+}
+
+TEST_F(MirrorExport, DatesAndTheUnsignedMirror) {
+    clsZavroInterface.bEAD = false;
+    zavrotest::writeFile("mf.bin", mfWithReductions({1, 2, 3}));
+    // Day 4402 is 20/01/2012: the first two days.
+    ASSERT_EQ(mirror("dates", "0", "01012000", "21012012"), 0);
+    const std::string text = zavrotest::readFile("datesDOC_ESP.txt");
+    EXPECT_TRUE(hasDayLine(text, 1));
+    EXPECT_TRUE(hasDayLine(text, 2));
+    EXPECT_FALSE(hasDayLine(text, 3));
+    EXPECT_EQ(text.find("EAD"), std::string::npos);
+}
+
+TEST_F(MirrorExport, Refusals) {
+    zavrotest::writeFile("mf.bin", mfWithReductions({1}));
+    const struct {
+        const char* name;
+        const char* kind;
+        const char* start;
+        const char* end;
+        const char* status;
+    } rows[] = {
+        {"start CRZ 0", "1", "0", "5", "00070000000000000000"},
+        {"start after the end", "1", "6", "5", "00070000000000000000"},
+        {"range kind 2", "2", "1", "5", "00070000000000000000"},
+        {"range kind of no number", "x", "1", "5", "00070000000000000000"},
+        {"end date after 2038", "0", "01012012", "02012038", "00070000000000000000"},
+        {"end date before the start", "0", "02012012", "01012012", "00070000000000000000"},
+        {"date of no calendar", "0", "30022012", "01032012", "00070000000000000000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(mirror("bad", row.kind, row.start, row.end), 1);
+        EXPECT_EQ(statusRecord(), row.status);
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"missing file", ""},
+        {"file cut short in its last record", mfWithReductions({1, 2}).substr(0, mfWithReductions({1, 2}).size() - 3)},
+        {"MFD image", "MFD002" + std::string(200, '\0')},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.first);
+        std::remove("mf.bin");
+        if (!file.second.empty()) zavrotest::writeFile("mf.bin", file.second);
+        EXPECT_EQ(mirror("bad", "1", "1", "5"), 1);
+        EXPECT_EQ(statusRecord(), "08000000000000000000");
+    }
+    EXPECT_FALSE(zavrotest::fileExists("badDOC_ESP.txt"));
+    zavrotest::writeFile("mf.bin", mfWithReductions({1}));
+    EXPECT_EQ(mirror("no_such_folder/lmf", "1", "1", "5"), 1);
+    EXPECT_EQ(statusRecord(), "08020000000000000000");
+}
+
+class SplitExports : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        // The splitter's own whole input, beside its tests.
+        const std::string input = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../writers/golden/split_whole_CTP.txt";
+        zavrotest::writeFile("in_CTP.txt", zavrotest::readFile(input));
+    }
+    // The day files beside the input, the input left out.
+    std::vector<std::string> dayFiles() {
+        std::vector<std::string> names = zavrotest::listDir(".");
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [](const std::string& n) { return n == "in_CTP.txt" || n.find("zalog") == 0; }),
+                    names.end());
+        for (const std::string& name : names) std::remove(name.c_str());
+        return names;
+    }
+    Texts t;
+};
+
+TEST_F(SplitExports, EveryExportSetsItsOption) {
+    const std::vector<std::string> byCRZ = {"in_CTP_0027.txt", "in_CTP_0028.txt"};
+    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_SeparadoEX(t("in_CTP.txt"), 1), 0);
+    const std::vector<std::string> perDay = dayFiles();
+    ASSERT_EQ(perDay.size(), 2u);
+    EXPECT_NE(perDay, byCRZ);
+    // The option of the call before does not carry over.
+    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado(t("in_CTP.txt")), 0);
+    EXPECT_EQ(dayFiles(), byCRZ);
+    ASSERT_EQ(CZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 1), 0);
+    EXPECT_EQ(dayFiles(), perDay);
+    ASSERT_EQ(ZAVRO_Separar_AtoCOTEPE(t("in_CTP.txt")), 0);
+    EXPECT_EQ(dayFiles(), byCRZ);
+    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 0), 0);
+    EXPECT_EQ(dayFiles(), byCRZ);
+    EXPECT_EQ(ZAVRO_Separar_AtoCOTEPE(t("missing_CTP.txt")), 1);
+    EXPECT_TRUE(printer.frames().empty()) << "no printer command";
+}
+
+TEST_F(SplitExports, ResultLines) {
+    logAt(1);
+    ZAVRO_Separar_AtoCOTEPE(t("in_CTP.txt"));
+    ZAVRO_Separar_AtoCOTEPE(t("missing_CTP.txt"));
+    const std::vector<std::string> lines = dayLogLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[lines.size() - 4], "HLO {\"0\"}");
+    EXPECT_EQ(lines[lines.size() - 1], "HLO {\"1\"}");
+}
+
+}  // namespace
