@@ -129,6 +129,8 @@ public:
     struct tReadingCounts {
         uint32_t dwSilentReplays;  // settings phases that replayed the journal
         uint32_t dwLimitLookups;   // times the journal's user number and COO limits were read
+        uint32_t dwDateConversions;  // day ranges turned into COO ranges (not taken from the cache)
+        uint32_t dwMarkerWalks;      // walks over the marker documents that narrowed a day range
     };
     const tReadingCounts& ReadingCounts() const { return stCounts; }
 
@@ -144,8 +146,6 @@ public:
     void recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min, uint32_t* first);
     void recover_last_by_date(uint8_t user, uint16_t lastDay, uint32_t start, uint32_t max, uint32_t* last);
     void get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user);
-    // Date-range searches that went through the journal (not the cache).
-    uint32_t dwDateSearches() const { return dwDateWalks; }
 
     // ----- the item decoder's work area
     ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
@@ -357,7 +357,6 @@ private:
         uint64_t qwImage;  // the image the range was found in
     } stDateCache{};
     uint64_t qwImageBinding = 0;  // changes with every image handed to the store
-    uint32_t dwDateWalks = 0;
     void vReadingJournal(bool firstCall);
     bool bDocumentInProgress();
     bool bTableEntry(uint16_t identifier, const uint8_t* data, uint16_t length, uint32_t* total);

@@ -102,6 +102,7 @@ void CZavroEJInterface_III::get_header_date(uint16_t type, uint16_t* day, uint32
 
 void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,
                                                uint16_t lastDay, uint32_t* low, uint32_t* high) {
+    ++stCounts.dwMarkerWalks;
     *low = max;
     *high = min;
     DayWalk walk{firstDay, lastDay, low, high};
@@ -145,6 +146,7 @@ void CZavroEJInterface_III::recover_last_by_date(uint8_t user, uint16_t lastDay,
 
 void CZavroEJInterface_III::recover_ej_by_journal(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,
                                                   uint16_t lastDay, uint32_t* low, uint32_t* high) {
+    ++stCounts.dwMarkerWalks;
     *low = max;
     *high = min;
     DayWalk walk{firstDay, lastDay, low, high};
@@ -199,7 +201,7 @@ int CZavroEJInterface_III::fEJ_read_by_journal_date(uint16_t firstDay, uint16_t 
 
 bool CZavroEJInterface_III::bDaysToCoos(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool byJournal,
                                         uint32_t* low, uint32_t* high, int* result) {
-    ++dwDateWalks;
+    ++stCounts.dwDateConversions;
     vReadingJournal(false);
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) {

@@ -382,9 +382,10 @@ uint16_t CZavroEJInterface_III::recover_serial_reading_header(uint32_t firstCoo,
         at = static_cast<uint16_t>(at + MODULE_WIDTH);
         uint8_t major = 0, minor = 0, release = 0;
         version_get_number(&major, &minor, &release);
-        for (uint8_t part : {major, minor, release}) {
-            if (part != major) chunk[at++] = '.';
-            at = static_cast<uint16_t>(at + wNumber(part, 2, chunk + at));
+        const uint8_t parts[] = {major, minor, release};
+        for (size_t i = 0; i < sizeof parts; ++i) {
+            if (i > 0) chunk[at++] = '.';
+            at = static_cast<uint16_t>(at + wNumber(parts[i], 2, chunk + at));
         }
         at = static_cast<uint16_t>(at + wNumber(version_get_build_number(), 3, chunk + at));
         at = static_cast<uint16_t>(at + wNumber(firstCoo, 7, chunk + at));
