@@ -1012,9 +1012,10 @@ private:
     int dwRebuildLastReportZ(const char* currentCRZ, unsigned char* out);
     int dwStartDayJournal(C_COTEPE_MFD_IND& journal);
     // The day's files: the fiscal-memory increment brought up to date in the
-    // printer's "Temp/" folder (its path into path), then the files made
-    // from the day journal with it.
-    int dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE]);
+    // printer's "Temp/" folder (its path into path, the printer's working
+    // paths into pathsOut when given), then the files made from the day
+    // journal with it.
+    int dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE], STZAVROPATHS* pathsOut = nullptr);
     void vGenerateDayFiles(const char* mfIncrement);
     int dwMakeDueDayFiles();
     // File identification: the day journal's serial number, the journal
@@ -1024,4 +1025,7 @@ private:
     // 0, or the validation word of the first fault.
     int iCheckRequestFiles(ST_MF_MFD_INFO& request);
     int iCheckOutputNames(ST_MF_MFD_INFO& request);
+    // The date-to-COO conversion once the fiscal-memory queries point at the
+    // increment's work files: the day numbers in, the COO texts out.
+    int dwConvertWithWorkFiles(int firstDay, int lastDay, char* first, char* last);
 };

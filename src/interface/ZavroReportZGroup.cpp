@@ -294,8 +294,9 @@ int CZavroInterface::dwGenerateMFDINDCotepeFile(const ST_LAST_REDUCTION& r) {
     return 0;
 }
 
-int CZavroInterface::dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE]) {
-    STZAVROPATHS paths;
+int CZavroInterface::dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE], STZAVROPATHS* pathsOut) {
+    STZAVROPATHS own;
+    STZAVROPATHS& paths = pathsOut != nullptr ? *pathsOut : own;
     const int located = dwGetZavroPathsStructureFromPrinter(&paths);
     if (located != 0) return located;
     const int length = std::snprintf(path, sizeof path, "%s%s", paths.szPrinterTemp, MF_INCREMENT_FILE);

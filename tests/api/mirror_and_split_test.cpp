@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "binary_files.h"
 #include "mf_files.h"
 #include "test_files.h"
 
@@ -14,18 +15,13 @@ using namespace apitest;
 
 namespace {
 
-const std::string SERIAL = "ZA010000000000012345";
+using binaryfiles::SERIAL;
 
-std::string serialization() {
-    return mftest::serializationPayload(std::string(88, '1'), std::string(31, '2'), SERIAL, 1, "QR-P31 GXII",
-                                        "ECF-IF", "ZAVRO");
-}
-
-// A fiscal memory of generations 1 and 2 with a user and one Z reduction a
-// day for each CRZ given.
-std::string mfWithReductions(const std::vector<uint32_t>& crzs) {
+// A fiscal memory with a user and one Z reduction a day for each CRZ given:
+// of generations 1 and 2, or of the third behind its reading header.
+std::string mfWithReductions(const std::vector<uint32_t>& crzs, bool third = false) {
     mftest::MFStream stream(false);
-    stream.record(mftest::SERIALIZATION, 4400, 100, serialization())
+    stream.record(mftest::SERIALIZATION, 4400, 100, binaryfiles::serialization(SERIAL, "QR-P31 GXII"))
         .record(mftest::FISCALIZATION, 4401, 100,
                 mftest::fiscalizationPayload("12.345.678/0001-95", "110.042.490.114", "", "ABCDEFGHIJ", 0x32, 0))
         .record(mftest::GT, 4401, 200, mftest::gtPayload(0));
@@ -37,7 +33,7 @@ std::string mfWithReductions(const std::vector<uint32_t>& crzs) {
         z.gross = 1000 * crz;
         stream.record(mftest::Z_REDUCTION, day++, 79200, mftest::zPayload(z));
     }
-    return stream.bytes();
+    return (third ? binaryfiles::readingHeader('1') : "") + stream.bytes();
 }
 
 // The mirror's lines that begin with the CRZ as its daily list writes it.
@@ -58,12 +54,13 @@ protected:
 TEST_F(MirrorExport, ZRangeHeldWithinTheCeiling) {
     const struct {
         int objectCeiling;  // 0: not known, the file's generation decides
+        bool third;
         uint32_t last, first;
-    } rows[] = {{0, 3000, 3001}, {3500, 3500, 3501}};
+    } rows[] = {{0, false, 3000, 3001}, {0, true, 3500, 3501}, {3500, false, 3500, 3501}, {3000, true, 3000, 3001}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.objectCeiling);
+        SCOPED_TRACE(std::to_string(row.objectCeiling) + (row.third ? " third" : ""));
         clsZavroInterface.iCRZCeiling = row.objectCeiling;
-        zavrotest::writeFile("mf.bin", mfWithReductions({row.last - 1, row.last, row.first}));
+        zavrotest::writeFile("mf.bin", mfWithReductions({row.last - 1, row.last, row.first}, row.third));
         ASSERT_EQ(mirror("lmf", "1", "1", "5000"), 0);
         const std::string text = zavrotest::readFile("lmfDOC_ESP.txt");
         EXPECT_TRUE(hasDayLine(text, row.last - 1));
