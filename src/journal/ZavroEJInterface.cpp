@@ -54,12 +54,19 @@ int CZavroEJInterface::vSetBoardType(int board) {
 }
 
 int CZavroEJInterface::NAND_SetMFDFile_H1(const char* path) {
+    vForgetJournal();
     clsBoard1.NAND_SetMFDFile_H1(path);
     return 0;
 }
 
 int CZavroEJInterface::NAND_SetMFDFile(const char* path) {
+    vForgetJournal();
     return clsStore2.NAND_SetMFDFile(path, flashstore::ImageMode::ReadOnly) ? 0 : 1;
+}
+
+void CZavroEJInterface::vForgetJournal() {
+    stJournalOfReading.bKnown = false;
+    stDateCache.bValid = false;
 }
 
 int CZavroEJInterface::NAND_CloseMFDFile() {

@@ -338,12 +338,7 @@ private:
     ejfw::tEJRebuilders<CZavroEJInterface_III> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface_III>();
     uint16_t wChunk = ejfw::EJ_CHUNK_LIMIT;
     // The journal's user number and COO limits, read once per reading.
-    struct tReadingJournal {
-        bool bKnown;
-        uint8_t uchUser;
-        uint32_t dwMin;
-        uint32_t dwMax;
-    } stJournalOfReading{};
+    ejfw::tEJReadingJournal stJournalOfReading{};
     uint32_t dwReplayStart = 0;
     tReadingCounts stCounts{};
     // The date-range cache of readings by date.

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "journal/ZavroEJInterface_III.h"
+#include "journal/ejlookup.h"
 #include "journal/ejsettings.h"
 
 using namespace ejfw;
@@ -73,21 +74,6 @@ uint16_t wTimeText(uint32_t time, uint8_t* target) {
     STR_InitFullWidth(&s);
     if (!CAL_TimeToString(&s, time, TIME_HHMMSS, 0)) STR_Reset(&s);
     return CZavroEJInterface_III::_fill_left(&s, '0', 6, target);
-}
-
-enum class Lookup : uint8_t { Absent, End, Found };
-
-// The document at a COO: absent, found with the journal ending there, or
-// found with its type (the walk on its opening record).
-template <class Journal>
-Lookup eLookup(Journal& journal, uint8_t user, uint32_t coo, uint16_t* type) {
-    uint16_t number = 0;
-    tEJTemplateType kind = 0;
-    bool end = true;
-    if (!journal.fEJ_GetRecordAndType(user, coo, &number, &kind, &end)) return Lookup::Absent;
-    if (end) return Lookup::End;
-    *type = number;
-    return Lookup::Found;
 }
 
 // Walks past the records of the document at the walk position up to and
@@ -334,11 +320,7 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
                 node_set_enable_table(false);
                 if (st.uchChunkFull) return true;
             }
-            // Absent, without a rebuilder, or left unfinished: the next COO.
-            if (st.dwCurrentCoo == coo) {
-                vDocumentComplete(st);
-                abStatusFlags[FLAG_CHUNK_CUT] = false;
-            }
+            vMovePast(st, coo, abStatusFlags[FLAG_CHUNK_CUT]);
         }
         if (st.uchEndTablesPending || pastRange()) {
             st.uchEndTablesPending = 1;
@@ -425,23 +407,11 @@ bool CZavroEJInterface_III::fEJ_get_serialization_number(uint8_t* serial, uint8_
 }
 
 bool CZavroEJInterface_III::recover_initial_data(uint8_t user) {
-    if (stRebuilders.pEjData != nullptr && !stRebuilders.pEjData(*this)) return false;
-    if (ej_serial_buffer_is_full()) return true;
-    if (stRebuilders.pSerializationData != nullptr && !stRebuilders.pSerializationData(*this)) return false;
-    if (ej_serial_buffer_is_full()) return true;
-    uint16_t type = 0;
-    const Lookup found = eLookup(clsJournal, user, 0, &type);
-    if (found == Lookup::End) return false;
-    // The fiscalization document goes in only with its rebuilder.
-    if (found == Lookup::Found && type == DOCUMENT_FISCALIZATION && stRebuilders.pFiscalizationData != nullptr) {
-        uint8_t code[2];
-        vLe16(code, DOCUMENT_FISCALIZATION);
-        if (_ej_write_on_buffer(code, sizeof code, UNIT)) return true;
-        uint16_t date = 0;
-        uint32_t time = 0;
-        stRebuilders.pFiscalizationData(*this, &date, &time, true);
-    }
-    return true;
+    return bInitialDocuments(*this, clsJournal, stRebuilders, user, [&](uint16_t code) {
+        uint8_t bytes[2];
+        vLe16(bytes, code);
+        return _ej_write_on_buffer(bytes, sizeof bytes, UNIT);
+    });
 }
 
 void CZavroEJInterface_III::recover_additional_config_data(uint8_t user, uint32_t coo) {
