@@ -216,6 +216,7 @@ namespace lastreduction {
 struct ST_LAST_REDUCTION;
 }
 struct ST_MF_MFD_INFO;
+class DOCGEN;
 
 class CZavroInterface {
 public:
@@ -904,6 +905,29 @@ public:
                              const char* reference, const char* output, const char* folder, char* progress,
                              int kind, int* firstCOO, int* lastCOO);
 
+    // ---- The data-file chain ----
+
+    // The whole chain from the printer: the request checked, the memories
+    // downloaded into "temp_mf.bin" and "temp_mfd.bin" of the printer's
+    // "Temp/" folder, the outputs of the base name written, and with EAD
+    // signing on the COTEPE file and then the mirror signed. 1 when a step
+    // failed, else the journal-dump work-around's check. progress may be null.
+    int dwGetMFMFDData(const char* start, const char* end, int rangeType, int documentsMask, int cotepeKind,
+                       int sintegraMask, const char* baseName, char* progress);
+    // The same from the caller's binary files, identified by content; the
+    // printer is not used.
+    int dwGetMFMFDDataFile(const char* start, const char* end, int rangeType, int documentsMask, int cotepeKind,
+                           int sintegraMask, const char* baseName, const char* mfFile, const char* mfdFile);
+    // The binary files only; an empty or null name skips that memory.
+    int dwGetDataFiles(const char* start, const char* end, int rangeType, const char* mfFile, const char* mfdFile);
+    // The downloads of a request and its counters, grand total and time.
+    int dwGetBinaryFiles(ST_MF_MFD_INFO* request, char* progress);
+    // The output files of a request. 1 when a memory cannot be read whole or
+    // a writer reports a failed generation.
+    int dwParseBinaryFiles(ST_MF_MFD_INFO* request);
+    // EAD signing with the library's key; a key text that is not empty is refused.
+    int dwSignFile(const char* path, const char* key);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
@@ -1011,6 +1035,16 @@ private:
     void vGiveFactsToDayJournal();
     int dwRebuildLastReportZ(const char* currentCRZ, unsigned char* out);
     int dwStartDayJournal(C_COTEPE_MFD_IND& journal);
+    // The data-file chain: the speed test that may choose the full dump, the
+    // reference date of a reading by COO, the day's files of a day-journal
+    // file, the range cut out of a dump, the fan-out started for a request,
+    // and the signatures of the outputs.
+    int dwChooseFullDump(ST_MF_MFD_INFO& request);
+    int dwReferenceDate(char (&date)[DATE_OUTPUT_SIZE]);
+    int dwParseDayJournalFile(ST_MF_MFD_INFO& request);
+    int dwCutRangeFromDump(ST_MF_MFD_INFO& request, char (&cut)[ZAVRO_PATH_SIZE]);
+    void vStartFanOut(DOCGEN& docgen, const ST_MF_MFD_INFO& request);
+    int dwSignOutputs(const ST_MF_MFD_INFO& request);
     // The day's files: the fiscal-memory increment brought up to date in the
     // printer's "Temp/" folder (its path into path, the printer's working
     // paths into pathsOut when given), then the files made from the day
