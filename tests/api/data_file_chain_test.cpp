@@ -19,7 +19,6 @@ using zavrotest::readFile;
 using zavrotest::writeFile;
 
 const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
-constexpr size_t EAD_LINE = 259;
 
 // The outputs of a job: mirror and XML (all document types), the whole
 // Ato COTEPE file with the PAF-ECF file, every Sintegra record.
@@ -27,22 +26,7 @@ constexpr int DOCUMENTS = 0x80FF;
 constexpr int COTEPE_WITH_PAF = 3 + 8;
 constexpr int SINTEGRA = 0x7F;
 
-// True when the file ends in an EAD line whose signature the public key
-// recovers to 0x10, the MD5 digest of the file before the line and zeros.
-bool bSignedWithEAD(const std::string& file) {
-    const std::string bytes = readFile(file);
-    if (bytes.size() < EAD_LINE || bytes.compare(bytes.size() - EAD_LINE, 3, "EAD") != 0) return false;
-    const cryptotest::Bytes signature = cryptotest::fromHex(bytes.substr(bytes.size() - EAD_LINE + 3));
-    writeFile("signature.bin", std::string(signature.begin(), signature.end()));
-    int status = -1;
-    const std::string recovered = cryptotest::runCommand(
-        "openssl pkeyutl -verifyrecover -pubin -inkey " + BUILT_IN_PUBLIC +
-            " -pkeyopt rsa_padding_mode:none -in signature.bin | od -An -v -tx1 | tr -d ' \\n'",
-        &status);
-    const std::string digest = cryptotest::firstWord(
-        cryptotest::runCommand("head -c -" + std::to_string(EAD_LINE) + " '" + file + "' | md5sum", &status));
-    return recovered == "10" + digest + std::string(2 * 111, '0');
-}
+bool bSignedWithEAD(const std::string& file) { return cryptotest::bSignedWithEAD(file, BUILT_IN_PUBLIC); }
 
 class DataFileChain : public ApiTest {
 protected:

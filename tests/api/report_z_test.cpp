@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "crypto_helpers.h"
 #include "day_close_fixture.h"
 #include "writers/JournalLayout.h"
 
@@ -435,6 +436,26 @@ TEST_F(ReportZ, TheReportReadsTheIncrementAndGeneratesTheDayFiles) {
     EXPECT_TRUE(zavrotest::fileExists(cotepe));
     EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the journal was archived";
     EXPECT_EQ(zavrotest::readFile(LAST_REDUCTION), expectedFile());
+}
+
+// With RJSSER16 and PAF-ECF on, the journal-only COTEPE file is made first
+// and signed with the EAD line (the journal matched its guard), then the
+// PAF-ECF file; the journal is archived after the second generation.
+TEST_F(ReportZ, TheJournalOnlyCotepeFileOfTheSplitPathIsSigned) {
+    clsZavroInterface.dwZavroEnableCAT52(0);
+    clsZavroInterface.dwZavroEnableRJSSER16(1);
+    clsZavroInterface.dwZavroEnablePAFECF(1);
+    printer.scriptSequence(zavrocmd::MF_READING_BINARY.pszCode, "0000",
+                           {reply({"23", "16", "32", "2", "ab"}), reply({"0", "0", "0", "0", ""})});
+    ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+    countersAround(122, 122);
+    ASSERT_EQ(reportZ(), 0);
+    // The journal-only COTEPE file (the ECF's letters and the day's code)
+    // and the PAF-ECF file (national code, serial number, date).
+    const std::string keys = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
+    EXPECT_TRUE(cryptotest::bSignedWithEAD("ZA001234.F3O.TXT", keys));
+    EXPECT_FALSE(cryptotest::bSignedWithEAD("000000BR00000000123415032024.txt", keys));
+    EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the journal was archived";
 }
 
 TEST_F(ReportZ, WithoutFileModesOnlyTheLastReductionFileIsWritten) {
