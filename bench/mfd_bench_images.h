@@ -56,9 +56,11 @@ inline void receipt(mfdimage::ImageBuilder& piece, int i) {
 // The data blocks that the coupons' text line names.
 inline mfdimage::TextTable dataBlockTable() { return {{0x0101, "PRECO BAIXO"}, {0x0102, "TODO DIA"}}; }
 
-// Writes an image of the documents; its size in bytes.
+// Writes an image of the documents; its size in bytes. The reading header
+// carries the kind digit given.
 template <class Document>
-long long writeImage(const std::string& path, int documents, bool receipts, Document document) {
+long long writeImage(const std::string& path, int documents, bool receipts, Document document,
+                     char kindDigit = '1') {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
     long long written = 0;
@@ -67,7 +69,7 @@ long long writeImage(const std::string& path, int documents, bool receipts, Docu
         written += static_cast<long long>(piece.size());
     };
     mfdimage::ImageBuilder head;
-    head.readingHeader('1').serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    head.readingHeader(kindDigit).serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
     // The coupons' settings block loads the end tables.
     if (!receipts) head.settingsBlock(mfdimage::sampleBodyThird({1, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
     // The receipts' card admits slips.

@@ -4,6 +4,7 @@
 // that the library's public key recovers to the file's MD5 digest; the
 // refusals of files that do not go together; a caller's day-journal file
 // left as it was.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,93 @@ TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {
     EXPECT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("10"), 2, texts("mf_out.bin"), texts("")), 1);
     EXPECT_FALSE(fileExists("mf_out.bin"));
     EXPECT_EQ(dayLogLines().back(), "HLO {\"1\"}");
+}
+
+// ---- From the printer ----
+
+zavrotest::ReplySpec part(const std::string& data, bool more) {
+    return reply({more ? "S" : "N", std::to_string(data.size()), data});
+}
+
+// A generation-3 reading header's first part whose COO range is first to last.
+std::string headerPart(int first, int last) {
+    char coos[15];
+    std::snprintf(coos, sizeof coos, "%07d%07d", first, last);
+    return std::string(69, 'h') + coos + std::string(25, 'h');
+}
+
+// The printer of the fixture's serial number, model "QR-P31 GXII", build
+// 297 without the signature key, on its device path (not a numbered port).
+class DataFileChainFromPrinter : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        logAt(1);
+        clsZavroInterface.dwZavroEnableCAT52(0);
+        ASSERT_EQ(openByPath(), 0);
+        printer.script(zavrocmd::DS_KEY.pszCode, "*", reply({"K", "key"}, 0x0200));
+        printer.script(zavrocmd::COO_OVERFLOW.pszCode, "*", reply({"0"}));
+        printer.script(zavrocmd::COUNTERS.pszCode, "*", reply(std::vector<std::string>(14, "7")));
+        printer.script(zavrocmd::DAYLIGHT_SAVING_MODE.pszCode, "*", reply({"N"}));
+        useUsage(100000);
+    }
+    // The build and the journal memory's usage: fields 19 and 20 of 6/24.
+    void useUsage(int used) {
+        std::vector<std::string> data(17, "0");
+        data[13] = "000100000";
+        data[14] = std::to_string(used);
+        data.push_back("297");
+        printer.script(zavrocmd::INTERNAL_DATA.pszCode, "*", reply(data));
+    }
+    size_t dumpRequests() const { return framesOf(zavrocmd::DUMP_MFD.pszCode, "0002"); }
+    Texts texts;
+};
+
+TEST_F(DataFileChainFromPrinter, TheRangeReadingBecomesTheMirrorAndTheXMLFile) {
+    // The speed test's first part: a range of 9 COOs, no reason for the dump.
+    printer.script(zavrocmd::MFD_READING.pszCode, "0011", part(headerPart(1, 10), true));
+    const std::string image = binaryfiles::mfdImage();
+    printer.script(zavrocmd::MFD_READING.pszCode, "0001", part(image, false));
+    ASSERT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts("out")), 0)
+        << statusRecord();
+    EXPECT_EQ(readFile(PRINTER_FOLDER + "Temp/temp_mfd.bin"), image);
+    EXPECT_TRUE(fileExists("out_.xml"));
+    EXPECT_TRUE(bSignedWithEAD("out_ESP.txt"));
+    EXPECT_FALSE(fileExists("out_CTP.txt"));
+    EXPECT_EQ(dumpRequests(), 0u);
+    EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
+}
+
+TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {
+    struct Case {
+        int lastCOO;
+        int used;
+        bool dump;
+    };
+    // A dump takes (used - 10000) x 180 / 514288 + 20 seconds, a range
+    // reading its COOs x 60 / 6000.
+    const Case cases[] = {{20001, 300000, true}, {20001, 500000, true}, {1001, 300000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        printer.clearLog();
+        useUsage(c.used);
+        printer.script(zavrocmd::MFD_READING.pszCode, "0011", part(headerPart(1, c.lastCOO), true));
+        printer.script(zavrocmd::MFD_READING.pszCode, "0001", part(binaryfiles::mfdImage(), false));
+        printer.script(zavrocmd::DUMP_MFD.pszCode, "0000", reply({std::string(1056, 'd'), "N", "000000"}));
+        printer.script(zavrocmd::DUMP_MFD.pszCode, "0003", reply({"x", std::string(404, 'c')}));
+        ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts(std::to_string(c.lastCOO)), 2, texts(""),
+                                      texts("journal.bin"));
+        EXPECT_EQ(dumpRequests(), c.dump ? 1u : 0u);
+        EXPECT_EQ(framesOf(zavrocmd::MFD_READING.pszCode, "0001"), c.dump ? 0u : 1u);
+    }
+}
+
+TEST_F(DataFileChainFromPrinter, ARangeOfZReductionsIsNeverServedByTheDump) {
+    printer.script(zavrocmd::MFD_READING_BY_REDUCTION.pszCode, "0001", part(binaryfiles::mfdImage(), false));
+    useUsage(10000);
+    ASSERT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("9999"), 1, texts(""), texts("journal.bin")), 0);
+    EXPECT_EQ(dumpRequests(), 0u);
+    EXPECT_EQ(readFile("journal.bin"), binaryfiles::mfdImage());
 }
 
 }  // namespace
