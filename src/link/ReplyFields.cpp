@@ -111,7 +111,7 @@ int iReplyFieldCount(const unsigned char* reply, int length) {
 int iReadReplyField(const unsigned char* reply, int length, void* destination, int* fieldLength, int index,
                     int kind) {
     // No accepted reply (none yet, or the last send failed): no field exists.
-    if (length <= 0 || index < 0 || index > iReplyFieldCount(reply, length)) {
+    if (length <= 0 || index < 0) {
         *fieldLength = 0;
         return SERIAL_BAD_FIELD_INDEX;
     }
@@ -125,10 +125,14 @@ int iReadReplyField(const unsigned char* reply, int length, void* destination, i
         index = 1;
     }
 
+    // The field is looked for first; only a field not found needs the count
+    // of the reply's fields, which tells an index past them from a field
+    // that does not close. Each read thus walks the reply once.
     Field field;
     if (!bFindField(reply, length, index, field)) {
-        if (kind == FIELD_KIND_TEXT_8) dest[0] = 0;
         *fieldLength = 0;
+        if (index > iReplyFieldCount(reply, length)) return SERIAL_BAD_FIELD_INDEX;
+        if (kind == FIELD_KIND_TEXT_8) dest[0] = 0;
         return SERIAL_FIELD_ABSENT;
     }
     switch (eFieldReadOf(kind)) {
