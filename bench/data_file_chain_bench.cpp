@@ -6,10 +6,12 @@
 // writers and the signatures.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "bench_printer.h"
 #include "mfd_bench_images.h"
+#include "binary_files.h"
 #include "zavrofiscal.h"
 
 namespace {
@@ -26,6 +28,16 @@ void BM_DataFileChainOfADayOf20000Items(benchmark::State& state) {
         return;
     }
     mfdbench::writeImage("day.mfd", COUPONS, false, mfdbench::coupon, READING_KIND);
+    // The printer's reading header in full, which identifies the file as a
+    // third-generation journal reading of the printer it names.
+    const std::string header = binaryfiles::readingHeader(READING_KIND);
+    FILE* image = std::fopen("day.mfd", "r+b");
+    const bool headed = image != nullptr && std::fwrite(header.data(), 1, header.size(), image) == header.size();
+    if (image != nullptr) std::fclose(image);
+    if (!headed) {
+        state.SkipWithError("no image");
+        return;
+    }
     char start[] = "01012000";
     char end[] = "01012038";
     char base[] = "day";
@@ -38,6 +50,14 @@ void BM_DataFileChainOfADayOf20000Items(benchmark::State& state) {
         }
     }
     state.counters["items"] = ITEMS;
+    // What the job wrote: the mirror and the XML file, in kilobytes.
+    for (const char* name : {"day_ESP.txt", "day_.xml"}) {
+        FILE* file = std::fopen(name, "rb");
+        long size = 0;
+        if (file != nullptr && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+        if (file != nullptr) std::fclose(file);
+        state.counters[std::string(name) + "_KB"] = static_cast<double>(size) / 1024.0;
+    }
 }
 BENCHMARK(BM_DataFileChainOfADayOf20000Items)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
