@@ -55,6 +55,11 @@
  *       of the same name), beside an input given with an absolute path and
  *       in "./" otherwise; written under temporary names and renamed over
  *       earlier files only when the whole split succeeded.
+ *   <base>DOC_ESP.txt (a relative <base> below "./")
+ *       the fiscal-memory reading mirror of ZAVRO_Obter_Espelho_LMF, made
+ *       under a temporary name and put in place when whole, its work files
+ *       in ./<serial>/Temp/ (<serial> read from the caller's fiscal-memory
+ *       file and used as a folder name only when it can name one).
  *   ./za_linux.dat, ./<serial>/vat_table.dat, ./<serial>/decimal_places.dat
  *       agent mode only: the printer folder shared by short-lived processes
  *       (taken for 180 seconds, then refreshed from the printer) and the

@@ -10,26 +10,15 @@
 
 #include "interface/ZavroInterface.h"
 #include "journal/BinFileInfo.h"
+#include "writers/DOCGEN.h"
 
-// Range types of a request.
-enum : int {
-    RANGE_BY_DATE = 0,
-    RANGE_BY_CRZ = 1,
-    RANGE_BY_COO = 2,
-    RANGE_EVERYTHING = 3,
-};
+// Range types of a request: those of the fan-out (dates, CRZ, COO), and the
+// whole memory, which the checks turn into the whole date range.
+constexpr int RANGE_EVERYTHING = 3;
 
-// Ato COTEPE kinds: none, the MF part, the MFD part, the whole file, the
-// Z-reduction source (a day-journal file); from 8 on the PAF-ECF file as
-// well, with the kind less 8.
-enum : int {
-    COTEPE_NONE = 0,
-    COTEPE_MF_PART = 1,
-    COTEPE_MFD_PART = 2,
-    COTEPE_WHOLE = 3,
-    COTEPE_Z_SOURCE = 4,
-    COTEPE_WITH_PAF = 8,
-};
+// Ato COTEPE kinds of a request: the fan-out's modes, and from 8 on the
+// PAF-ECF file as well, with the kind less 8.
+constexpr int COTEPE_WITH_PAF = 8;
 
 // Validation words of the data-file road and the fiscal-memory mirror.
 enum : int {

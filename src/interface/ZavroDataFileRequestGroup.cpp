@@ -25,26 +25,26 @@ constexpr int BASE_NAME_ARGUMENT = 7;
 
 // The last kind that stands with the PAF-ECF file: the PAF-ECF kind less 8
 // names one of the file's own kinds, 0 to 4.
-constexpr int LAST_KIND_WITH_PAF = COTEPE_WITH_PAF + COTEPE_Z_SOURCE;
+constexpr int LAST_KIND_WITH_PAF = COTEPE_WITH_PAF + DOCGEN::COTEPE_Z;
 
 // The outputs ask for the memories: 0, or the validation word of a refused kind.
 int iSetNeeds(ST_MF_MFD_INFO& request) {
     int& kind = request.iCotepeKind;
-    if (kind < COTEPE_NONE || kind > LAST_KIND_WITH_PAF) return REQUEST_BAD_COTEPE_KIND;
-    if (kind > COTEPE_NONE && request.iRangeType == RANGE_BY_COO) return REQUEST_RANGE_NOT_FOR_OUTPUT;
+    if (kind < DOCGEN::COTEPE_NONE || kind > LAST_KIND_WITH_PAF) return REQUEST_BAD_COTEPE_KIND;
+    if (kind > DOCGEN::COTEPE_NONE && request.iRangeType == DOCGEN::RANGE_COO) return REQUEST_RANGE_NOT_FOR_OUTPUT;
     if (kind >= COTEPE_WITH_PAF) {
         kind -= COTEPE_WITH_PAF;
         request.bPAFNeeded = request.bMFNeeded = request.bMFDNeeded = true;
-    } else if (kind > COTEPE_Z_SOURCE) {
+    } else if (kind > DOCGEN::COTEPE_Z) {
         return REQUEST_BAD_COTEPE_KIND;
     } else {
-        request.bMFNeeded = kind == COTEPE_MF_PART || kind == COTEPE_WHOLE;
-        request.bMFDNeeded = kind == COTEPE_MFD_PART || kind == COTEPE_WHOLE || kind == COTEPE_Z_SOURCE;
-        request.bFileMode |= kind == COTEPE_Z_SOURCE;
+        request.bMFNeeded = kind == DOCGEN::COTEPE_MF || kind == DOCGEN::COTEPE_WHOLE;
+        request.bMFDNeeded = kind == DOCGEN::COTEPE_MFD || kind == DOCGEN::COTEPE_WHOLE || kind == DOCGEN::COTEPE_Z;
+        request.bFileMode |= kind == DOCGEN::COTEPE_Z;
     }
     if (request.iDocumentsMask > 0) request.bMFDNeeded = true;
     if (request.iSintegraMask > 0) {
-        if (request.iRangeType != RANGE_BY_DATE && request.iRangeType != RANGE_EVERYTHING)
+        if (request.iRangeType != DOCGEN::RANGE_DATE && request.iRangeType != RANGE_EVERYTHING)
             return REQUEST_RANGE_NOT_FOR_OUTPUT;
         request.bMFDNeeded = true;
     }
@@ -62,7 +62,7 @@ bool bSameGenerationFamily(const STBINFILEINFO& a, const STBINFILEINFO& b) {
 // The range read by its type: 0, or the validation word of the first fault.
 int iCheckRange(ST_MF_MFD_INFO& request) {
     if (request.iRangeType == RANGE_EVERYTHING) {
-        request.iRangeType = RANGE_BY_DATE;
+        request.iRangeType = DOCGEN::RANGE_DATE;
         request.bFullDump = true;
         std::memcpy(request.szStart, FIRST_RANGE_DATE, sizeof FIRST_RANGE_DATE);
         std::memcpy(request.szEnd, LAST_RANGE_DATE, sizeof LAST_RANGE_DATE);
@@ -70,10 +70,11 @@ int iCheckRange(ST_MF_MFD_INFO& request) {
         request.iEnd = LAST_RANGE_DAY;
         return 0;
     }
-    if (request.iRangeType < RANGE_BY_DATE || request.iRangeType > RANGE_BY_COO) return REQUEST_BAD_RANGE_TYPE;
+    if (request.iRangeType < DOCGEN::RANGE_DATE || request.iRangeType > DOCGEN::RANGE_COO)
+        return REQUEST_BAD_RANGE_TYPE;
     if (request.szStart[0] == '\0' && !request.bStartTooLong) return REQUEST_EMPTY_START;
     if (request.szEnd[0] == '\0' && !request.bEndTooLong) return REQUEST_EMPTY_END;
-    const bool byDate = request.iRangeType == RANGE_BY_DATE;
+    const bool byDate = request.iRangeType == DOCGEN::RANGE_DATE;
     const int startFault = byDate ? REQUEST_BAD_START_DATE : REQUEST_BAD_START_COUNTER;
     const int endFault = byDate ? REQUEST_BAD_END_DATE : REQUEST_BAD_END_COUNTER;
     if (request.bStartTooLong) return startFault;
@@ -84,7 +85,7 @@ int iCheckRange(ST_MF_MFD_INFO& request) {
         if (!bReadRangeDate(request.szStart, &start) || start < 0) return startFault;
         if (!bReadRangeDate(request.szEnd, &end) || end > LAST_RANGE_DAY || end < 0) return endFault;
     } else {
-        const bool byCOO = request.iRangeType == RANGE_BY_COO;
+        const bool byCOO = request.iRangeType == DOCGEN::RANGE_COO;
         if (!bReadRangeNumber(request.szStart, &start) || start < 0) return startFault;
         if (!bReadRangeNumber(request.szEnd, &end) || end > (byCOO ? LAST_COO : LAST_CRZ) || end < (byCOO ? 1 : 0))
             return endFault;
@@ -222,7 +223,7 @@ int CZavroInterface::iCheckOutputNames(ST_MF_MFD_INFO& request) {
         const char* pszSuffix;
     } outputs[] = {
         {request.iDocumentsMask > 0, MIRROR_SUFFIX},
-        {request.iCotepeKind > COTEPE_NONE, COTEPE_SUFFIX},
+        {request.iCotepeKind > DOCGEN::COTEPE_NONE, COTEPE_SUFFIX},
         {request.iSintegraMask > 0, SINTEGRA_SUFFIX},
         {request.bPAFNeeded, PAF_SUFFIX},
     };

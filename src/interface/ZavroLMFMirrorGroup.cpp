@@ -54,8 +54,8 @@ bool bReadDateRange(const char* start, const char* end, STMIRRORRANGE& range) {
 // The range by its type text: false for a bad range or an unknown type.
 bool bReadMirrorRange(const char* type, const char* start, const char* end, int ceiling, STMIRRORRANGE& range) {
     if (!bReadRangeNumber(type, &range.iType)) return false;
-    if (range.iType == RANGE_BY_CRZ) return bReadCRZRange(start, end, ceiling, range);
-    if (range.iType == RANGE_BY_DATE) return bReadDateRange(start, end, range);
+    if (range.iType == DOCGEN::RANGE_CRZ) return bReadCRZRange(start, end, ceiling, range);
+    if (range.iType == DOCGEN::RANGE_DATE) return bReadDateRange(start, end, range);
     return false;
 }
 

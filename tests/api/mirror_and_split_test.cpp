@@ -57,6 +57,7 @@ TEST_F(MirrorExport, ZRangeHeldWithinTheCeiling) {
         bool third;
         uint32_t last, first;
     } rows[] = {{0, false, 3000, 3001}, {0, true, 3500, 3501}, {3500, false, 3500, 3501}, {3000, true, 3000, 3001}};
+    clsZavroInterface.bEAD = true;
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.objectCeiling) + (row.third ? " third" : ""));
         clsZavroInterface.iCRZCeiling = row.objectCeiling;

@@ -206,6 +206,15 @@ protected:
     }
 };
 
+// A name whose first 1024 characters would name the MF file: "./" 509
+// times, "mf.bin", and one more character.
+std::string longName() {
+    std::string name;
+    for (int i = 0; i < 509; ++i) name += "./";
+    return name + "mf.bin" + "x";
+}
+const std::string LONG_NAME = longName();
+
 TEST_F(DataFileRequestFromFiles, FilesThatDoNotGoTogether) {
     const struct {
         const char* name;
@@ -220,6 +229,8 @@ TEST_F(DataFileRequestFromFiles, FilesThatDoNotGoTogether) {
         {"day journal without the MF", fromFiles(0, 1, nullptr, "journal.bin")},
         {"kind-3 reading with the MF", fromFiles(3, 0, "mf.bin", "third.bin")},
         {"segmented file without its trailer", fromFiles(0, 1, nullptr, "spread_cut.bin")},
+        // A name longer than its field is never cut to the name of another file.
+        {"MF file name too long", fromFiles(1, 0, LONG_NAME.c_str(), nullptr)},
     };
     zavrotest::writeFile("journal.bin", dayJournal(SERIAL));
     for (const auto& row : rows) {

@@ -42,10 +42,11 @@ std::string u16(uint16_t value) { return std::string{static_cast<char>(value & 0
 // One search of the journal after a Z reduction: the first part (a text
 // header and the reduction itself), then the opening of the next fiscal day
 // on the day given; a day of 0 gives an empty part in its place.
-std::vector<zavrotest::ReplySpec> search(uint16_t openingDay) {
-    const std::string first = std::string(21, 'H') + u16(2) + std::string(30, '\x01');
-    const std::string opening = openingDay == 0 ? "" : u16(8) + u16(openingDay) + std::string(10, '\x02');
-    return {zavrotest::readingPart(first, true), zavrotest::readingPart(opening, true)};
+zavrotest::ReplySpec firstPart() {
+    return zavrotest::readingPart(std::string(21, 'H') + u16(2) + std::string(30, '\x01'), true);
+}
+zavrotest::ReplySpec openingPart(uint16_t openingDay) {
+    return zavrotest::readingPart(openingDay == 0 ? "" : u16(8) + u16(openingDay) + std::string(10, '\x02'), true);
 }
 
 class DateToCOO : public InterfaceTest {
@@ -58,13 +59,15 @@ protected:
         printer.script(MF_READING_BINARY.pszCode, "*", reply({"0", "0", "0", "0", ""}));
         ASSERT_EQ(iCreatePath(("./" + SERIAL + "/Temp/").c_str()), 0);
     }
-    // The searches in order; the COO each began at.
+    // The searches in order, the openings found in their second parts: the
+    // first parts answer the reading's first option, the further parts its second.
     void searches(const std::vector<uint16_t>& openingDays) {
-        std::vector<zavrotest::ReplySpec> parts;
-        for (uint16_t day : openingDays)
-            for (const zavrotest::ReplySpec& part : search(day)) parts.push_back(part);
-        printer.scriptSequence(MFD_READING.pszCode, "*", parts);
+        std::vector<zavrotest::ReplySpec> further;
+        for (uint16_t day : openingDays) further.push_back(openingPart(day));
+        printer.script(MFD_READING.pszCode, "0002", firstPart());
+        printer.scriptSequence(MFD_READING.pszCode, "0003", further);
     }
+    // The COO range each search read.
     std::vector<std::string> searchedFrom() const {
         std::vector<std::string> from;
         for (const zavrotest::ReceivedFrame& frame : printer.frames())
