@@ -28,6 +28,10 @@ tEJReadBySerialReply dataOut_COO;
 char szInternalDumpFileName[1025];
 int dwReturn = 0;
 bool bImageIsExpansion = false;
+// A reading's steps in order: the image named (iInitialize in mode 'T'),
+// then open on the reader (a first chunk that succeeded).
+bool bImageNamed = false;
+bool bReadingOpen = false;
 
 constexpr char WHOLE_JOURNAL_FIRST[] = "01012000";
 constexpr char WHOLE_JOURNAL_LAST[] = "01012038";
@@ -105,7 +109,7 @@ int CDumpInformation::iInitialize(char mode, char* dump, unsigned char* workFold
     pszFirst = first;
     pszLast = last;
     dwFirstCooFound = dwLastCooFound = 0;
-    bImageIsExpansion = false;
+    bImageIsExpansion = bImageNamed = bReadingOpen = false;
     if (mode != 'T') return 0;
     if (info == nullptr || dump == nullptr || (info->iGeneration != 3 && !bOlderBoard(info->iGeneration)))
         return DUMP_REFUSED;
@@ -120,13 +124,15 @@ int CDumpInformation::iInitialize(char mode, char* dump, unsigned char* workFold
         if (f == nullptr) return DUMP_REFUSED;
         std::fclose(f);
         std::snprintf(szInternalDumpFileName, sizeof szInternalDumpFileName, "%s", dump);
+        bImageNamed = true;
         return 0;
     }
     const char* folder = workFolder != nullptr ? reinterpret_cast<const char*>(workFolder) : "";
     if (std::strlen(folder) + std::strlen(DUMP_IMAGE_NAME) > DUMP_PATH_LIMIT) return DUMP_REFUSED;
     std::snprintf(szInternalDumpFileName, sizeof szInternalDumpFileName, "%s%s", folder, DUMP_IMAGE_NAME);
     bImageIsExpansion = true;
-    return bDecompressDumpFile(dump, szInternalDumpFileName) ? 0 : DUMP_REFUSED;
+    bImageNamed = bDecompressDumpFile(dump, szInternalDumpFileName);
+    return bImageNamed ? 0 : DUMP_REFUSED;
 }
 
 bool CDumpInformation::bDecompressDumpFile(const char* dump, const char* image) {
@@ -183,10 +189,13 @@ void CDumpInformation::vCopyOut(const uint8_t* chunk, uint16_t chunkLength, uint
 }
 
 int CDumpInformation::GetFirstBlock(STBINFILEINFO* info, bool* more, char* data, int* length, char* header) {
-    if (info == nullptr || (info->iGeneration != 3 && !bOlderBoard(info->iGeneration))) return DUMP_REFUSED;
+    if (info == nullptr || (info->iGeneration != 3 && !bOlderBoard(info->iGeneration)) || !bImageNamed)
+        return DUMP_REFUSED;
+    bImageNamed = false;
     const bool older = bOlderBoard(info->iGeneration);
     dwReturn = older ? iExecuteEjCommand(info->iCompressed, info->iGeneration) : iExecuteEjIIICommand(info->iCompressed);
     if (dwReturn != 0) return dwReturn;
+    bReadingOpen = true;
     if (older && header != nullptr) {
         const char *from = nullptr, *to = nullptr;
         vRangeTexts(iKind, pszFirst, pszLast, &from, &to);
@@ -238,7 +247,7 @@ void CDumpInformation::vGetCOOs(unsigned int* first, unsigned int* last) {
 }
 
 int CDumpInformation::iGetNextBlock(STBINFILEINFO* info, bool* more, char* data, int* length) {
-    if (info == nullptr) return DUMP_REFUSED;
+    if (info == nullptr || !bReadingOpen) return DUMP_REFUSED;
     int kind = iKind;
     if (info->iGeneration == 3)
         dwReturn = iExecuteEjIIICommandNext(&kind, length, more, data);
@@ -270,6 +279,7 @@ void CDumpInformation::vCopyReply(int kind, const tEJReadByDateReply& byDate, co
 }
 
 int CDumpInformation::iFinalize(STBINFILEINFO* info) {
+    bImageNamed = bReadingOpen = false;
     if (info != nullptr) vCloseImage(info->iGeneration);
     if (info != nullptr && info->iCompressed == 1) vRemoveExpansion();
     return 0;

@@ -34,7 +34,9 @@ public:
                     char* last);
     // The first chunk (and for generations 1 and 2 the older text line, 32
     // bytes with its NUL): 0, or the reading's code with the image closed
-    // and the expansion removed.
+    // and the expansion removed. Refused (1) unless iInitialize named the
+    // image just before; iGetNextBlock is refused unless a first chunk
+    // succeeded.
     int GetFirstBlock(STBINFILEINFO* info, bool* more, char* data, int* length, char* header);
     // The COO range a reading by dates found (0 and 0 for other kinds).
     void vGetCOOs(unsigned int* first, unsigned int* last);

@@ -49,6 +49,7 @@ CZavroEJInterface::CZavroEJInterface() {
 
 int CZavroEJInterface::vSetBoardType(int board) {
     iBoard = board;
+    vForgetJournal();
     if (board == EJ_BOARD_FIRST_GENERATION) return clsBoard1.journal_erase_H1();
     return clsStore2.ejmain_init();
 }

@@ -212,9 +212,12 @@ private:
     Storage clsStorage{iBoard, clsBoard1, clsStore2};
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
-    // The journal's user number and COO limits, read once per reading.
+    // The journal's user number and COO limits, read once per image.
     ejfw::tEJReadingJournal stJournalOfReading{};
-    void vReadingJournal(bool firstCall);
+    // Reads the journal's user number and COO limits unless they are known
+    // (the image is read-only: they change only when the store is started
+    // over an image again).
+    void vReadingJournal();
     // Another image: its user number, limits and date ranges are read anew.
     void vForgetJournal();
     // The date-range cache of readings by date.

@@ -145,7 +145,7 @@ int CZavroEJInterface_III::fEJ_read_by_journal_date(uint16_t firstDay, uint16_t 
 bool CZavroEJInterface_III::bDaysToCoos(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool byJournal,
                                         uint32_t* low, uint32_t* high, int* result) {
     ++stCounts.dwDateConversions;
-    vReadingJournal(false);
+    vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) {
         *result = READ_EMPTY_JOURNAL;

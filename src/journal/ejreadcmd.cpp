@@ -105,8 +105,8 @@ bool bNextRecordAfterOpening(Journal& journal, uint16_t* number) {
 
 void CZavroEJInterface_III::vSetChunkLimit(uint16_t limit) { wChunk = std::min<uint16_t>(limit, EJ_CHUNK_LIMIT); }
 
-void CZavroEJInterface_III::vReadingJournal(bool firstCall) {
-    if (stJournalOfReading.bKnown && !firstCall) return;
+void CZavroEJInterface_III::vReadingJournal() {
+    if (stJournalOfReading.bKnown) return;
     stJournalOfReading.uchUser = clsJournal.fEJ_GetUserNumber();
     _ej_GetDocumentLimits(&stJournalOfReading.dwMin, &stJournalOfReading.dwMax, stJournalOfReading.uchUser);
     stJournalOfReading.bKnown = true;
@@ -151,7 +151,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
     tEJReadBySerialReply& out = *static_cast<tEJReadBySerialReply*>(reply);
     abStatusFlags[FLAG_DAY_OPEN] = false;
     const bool firstCall = in.uchFirstCall == 1;
-    vReadingJournal(firstCall);
+    vReadingJournal();
     const uint8_t user = in.uchUser;
     if (user != stJournalOfReading.uchUser || user < 1 || user > EJ_USER_MOST) return READ_WRONG_USER;
     uint32_t first = in.dwFirstCoo, last = in.dwLastCoo;
@@ -215,7 +215,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
 int CZavroEJInterface_III::command_ej_read_by_date(void* request, void* reply) {
     const tEJReadByDateRequest& in = *static_cast<const tEJReadByDateRequest*>(request);
     tEJReadByDateReply& out = *static_cast<tEJReadByDateReply*>(reply);
-    vReadingJournal(in.uchFirstCall == 1);
+    vReadingJournal();
     if (in.uchUser == 0 || in.uchUser > EJ_USER_MOST || in.uchUser != stJournalOfReading.uchUser)
         return READ_WRONG_USER;
     if (bDocumentInProgress()) return READ_DOCUMENT_IN_PROGRESS;
@@ -249,14 +249,16 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
     st.uchChunkFull = 0;
     st.dwUnitsSeen = 0;
     abStatusFlags[FLAG_CHUNK_CUT] = false;
-    vReadingJournal(false);
+    vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;
     if ((st.dwCurrentCoo > last || st.dwCurrentCoo > max) && !st.uchEndTablesPending) return false;
 
     // The initial documents; when they did not fit the first chunk, the
     // next chunks take the rest before the settings block.
-    const bool initialCall = (firstCall && !extend) || (first == 0 && extend);
+    // Readings that may start at COO 0 take the initial documents on their
+    // first call only, so that no call repeats them.
+    const bool initialCall = firstCall && (!extend || first == 0);
     if (initialCall || st.uchInitialPending) {
         if (!recover_initial_data(user)) return false;
         st.uchInitialPending = st.uchChunkFull;
@@ -299,7 +301,9 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
         return true;
     }
 
-    if (extend && firstCall) {
+    // The documents phase of a reading that may start at COO 0: set up on its first call.
+    if (extend && !st.uchSettingsWritten) {
+        st.uchSettingsWritten = 1;
         dwReplayStart = min;
         recovery_ej_last_xz_coo(clsJournal, user, &dwReplayStart, &first, min, max);
         recover_additional_config_data(user, dwReplayStart);

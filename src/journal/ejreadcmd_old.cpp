@@ -67,8 +67,8 @@ uint16_t wTextHeader(const tEJReadBySerialRequest_OLD& in, uint8_t* chunk) {
 
 // ----- the journal of a reading
 
-void CZavroEJInterface::vReadingJournal(bool firstCall) {
-    if (stJournalOfReading.bKnown && !firstCall) return;
+void CZavroEJInterface::vReadingJournal() {
+    if (stJournalOfReading.bKnown) return;
     stJournalOfReading.uchUser = clsJournal.fEJ_GetUserNumber();
     _ej_GetDocumentLimits(&stJournalOfReading.dwMin, &stJournalOfReading.dwMax, stJournalOfReading.uchUser);
     stJournalOfReading.bKnown = true;
@@ -105,7 +105,7 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
     tEJReadBySerialReply& out = *static_cast<tEJReadBySerialReply*>(reply);
     abStatusFlags[OLD_FLAG_10] = false;
     const bool firstCall = in.uchFirstCall == 1;
-    vReadingJournal(firstCall);
+    vReadingJournal();
     const uint8_t user = in.uchUser;
     if (user < 1 || user > EJ_USER_MOST || user != stJournalOfReading.uchUser) return READ_WRONG_USER;
     uint32_t first = in.dwFirstCoo, last = in.dwLastCoo;
@@ -186,16 +186,20 @@ bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint
     st.uchChunkFull = 0;
     st.dwUnitsSeen = 0;
     abStatusFlags[OLD_FLAG_CHUNK_CUT] = false;
-    vReadingJournal(false);
+    vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;
-    if ((firstCall && !extend) || (first == 0 && extend) || st.uchInitialPending) {
+    if ((firstCall && (!extend || first == 0)) || st.uchInitialPending) {
         if (!recover_initial_data(user)) return false;
         st.uchInitialPending = st.uchChunkFull;
         if (st.uchChunkFull) return true;
         st.dwCurrentCoo = extend ? std::max<uint32_t>(first, 1) : dwStartWalk(first, min, user);
         st.dwUnitsDelivered = 0;
         return true;
+    }
+    if (firstCall && extend) {
+        st.dwCurrentCoo = first;
+        st.dwUnitsDelivered = 0;
     }
     auto past = [&]() { return st.dwCurrentCoo > last || st.dwCurrentCoo > max; };
     if (past()) return false;
@@ -321,7 +325,7 @@ void CZavroEJInterface::recover_ej_by_journal(uint8_t user, uint32_t min, uint32
 
 bool CZavroEJInterface::bDaysToCoos(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool byJournal,
                                     uint32_t* low, uint32_t* high, int* result) {
-    vReadingJournal(false);
+    vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) {
         *result = READ_EMPTY_JOURNAL;
@@ -419,7 +423,7 @@ int CZavroEJInterface::fEJ_read_by_journal_date(uint16_t firstDay, uint16_t last
 int CZavroEJInterface::command_ej_read_by_date(void* request, void* reply) {
     const tEJReadByDateRequest_OLD& in = *static_cast<const tEJReadByDateRequest_OLD*>(request);
     tEJReadByDateReply& out = *static_cast<tEJReadByDateReply*>(reply);
-    vReadingJournal(in.uchFirstCall == 1);
+    vReadingJournal();
     if (in.uchUser == 0 || in.uchUser > EJ_USER_MOST || in.uchUser != stJournalOfReading.uchUser)
         return READ_WRONG_USER;
     int result = READ_DONE;

@@ -138,6 +138,10 @@ TEST_F(DumpBridge, ACompressedDumpGivesTheSameImageAndLeavesNoExpansion) {
     ASSERT_EQ(0, failed);
     EXPECT_EQ(fromFlat, fromDump);
     EXPECT_FALSE(Exists("work/temp_dmp.dat"));
+    // Each reading started the store once and replayed the journal silently once.
+    EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwStoreStarts);
+    EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwSilentReplays);
+    EXPECT_EQ(2u, cEJ_III.ReadingCounts().dwLimitLookups);
 }
 
 TEST_F(DumpBridge, AReadingByDatesReportsItsCooRange) {
@@ -152,6 +156,9 @@ TEST_F(DumpBridge, AReadingByDatesReportsItsCooRange) {
     bridge.vGetCOOs(&found[0], &found[1]);
     EXPECT_EQ(120u, found[0]);
     EXPECT_EQ(130u, found[1]);
+    // The conversion and the reading by COO it runs share one read of the journal's limits.
+    EXPECT_EQ(1u, cEJ_III.ReadingCounts().dwLimitLookups);
+    EXPECT_EQ(1u, cEJ_III.ReadingCounts().dwStoreStarts);
 }
 
 TEST_F(DumpBridge, AFailedFirstChunkRemovesTheExpansion) {
@@ -171,6 +178,22 @@ TEST_F(DumpBridge, AFailedFirstChunkRemovesTheExpansion) {
     EXPECT_FALSE(Exists("work/temp_dmp.dat"));
     EXPECT_TRUE(more);
     EXPECT_EQ(-5, length);
+}
+
+TEST_F(DumpBridge, ChunksOnlyAfterTheirSteps) {
+    WriteJournal("dump.img");
+    char dump[] = "dump.img";
+    STBINFILEINFO info = Info(3, 0);
+    bool more = false;
+    int length = 0;
+    std::vector<char> data(4513);
+    EXPECT_EQ(1, bridge.GetFirstBlock(&info, &more, data.data(), &length, nullptr)) << "no image named";
+    ASSERT_EQ(0, bridge.iInitialize('T', dump, folder, &info, DUMP_RANGE_COO, first, last));
+    EXPECT_EQ(1, bridge.iGetNextBlock(&info, &more, data.data(), &length)) << "no first chunk";
+    ASSERT_EQ(0, bridge.GetFirstBlock(&info, &more, data.data(), &length, nullptr));
+    EXPECT_EQ(0, bridge.iGetNextBlock(&info, &more, data.data(), &length));
+    bridge.iFinalize(&info);
+    EXPECT_EQ(1, bridge.iGetNextBlock(&info, &more, data.data(), &length)) << "after the end";
 }
 
 TEST_F(DumpBridge, AStaleExpansionIsNeverRead) {
