@@ -43,8 +43,6 @@ constexpr long long RANGE_SECONDS_PER_COO_DENOMINATOR = 6000;
 // The date of the last document: characters 3 to 10 of its query.
 constexpr size_t LAST_DOCUMENT_DATE_AT = 2;
 constexpr size_t DATE_CHARS = 8;
-// The generation of the mirror and XML printers of the third generation.
-constexpr int THIRD_GENERATION = 3;
 // Counters of register E11 by their number in the counters text (1 to 14),
 // 0 for the "000000" fields.
 constexpr int E11_COUNTERS[] = {2, 3, 1, 4, 8, 0, 0, 7, 0, 10};
@@ -78,7 +76,7 @@ bool bCopyFile(const char* from, const char* to) {
 
 // The range reading's mode letter of the range type.
 char chRangeMode(int rangeType) {
-    return rangeType == RANGE_BY_CRZ ? 'Z' : rangeType == RANGE_BY_DATE ? 'D' : 'X';
+    return rangeType == DOCGEN::RANGE_CRZ ? 'Z' : rangeType == DOCGEN::RANGE_DATE ? 'D' : 'X';
 }
 
 // Register E11: ten counters, the grand total, the job's date YYYYMMDD and
@@ -113,7 +111,7 @@ STREGISTERE11 stRegisterE11(const ST_MF_MFD_INFO& request) {
 // of Z reductions is never served by the dump (the journal reader cuts dumps
 // by date or COO only), so it is not tested. 1 when a query failed.
 int CZavroInterface::dwChooseFullDump(ST_MF_MFD_INFO& request) {
-    if (iSerialPort != 0 || request.bFullDump || request.iRangeType == RANGE_BY_CRZ) return 0;
+    if (iSerialPort != 0 || request.bFullDump || request.iRangeType == DOCGEN::RANGE_CRZ) return 0;
     unsigned char part[RANGE_PART_SIZE];
     int length = 0;
     bool more = false;
@@ -122,7 +120,7 @@ int CZavroInterface::dwChooseFullDump(ST_MF_MFD_INFO& request) {
     unsigned char* first = reinterpret_cast<unsigned char*>(request.szStart);
     unsigned char* last = reinterpret_cast<unsigned char*>(request.szEnd);
     unsigned char* name = reinterpret_cast<unsigned char*>(file);
-    const int read = request.iRangeType == RANGE_BY_COO
+    const int read = request.iRangeType == DOCGEN::RANGE_COO
                          ? dwPrintEJReport(first, last, EJ_TO_BUFFER_GENERATION_3, true, name, part, sizeof part,
                                            &length, &more)
                          : dwPrintEJReportByDate(first, last, EJ_TO_BUFFER_GENERATION_3, true, name, part,
@@ -176,7 +174,7 @@ int CZavroInterface::dwGetBinaryFiles(ST_MF_MFD_INFO* request, char* progress) {
             downloaded = dwGetDumpMFDFile(r.szMFDPath, progress);
         } else {
             char reference[DATE_OUTPUT_SIZE] = "";
-            if (r.iRangeType == RANGE_BY_COO && dwReferenceDate(reference) != 0) return 1;
+            if (r.iRangeType == DOCGEN::RANGE_COO && dwReferenceDate(reference) != 0) return 1;
             downloaded = dwGenerateMFDbinFile(r.szStart, r.szEnd, chRangeMode(r.iRangeType), nullptr, reference,
                                               r.szMFDPath, r.stPaths.szPrinterTemp, progress, r.iRangeType,
                                               nullptr, nullptr);
@@ -205,10 +203,10 @@ int CZavroInterface::dwParseDayJournalFile(ST_MF_MFD_INFO& r) {
     bPathsPending = true;
     clsDayJournal.iSetPathsAndFile(r.stPaths.szBase, r.stPaths.szPrinter, r.stPaths.szPrinterTemp, copy);
     clsDayJournal.iSetHeaderToRegisterE11();
-    const int generated = clsDayJournal.iGenerateCotepe(r.szMFPath, r.iCotepeKind != COTEPE_NONE ? 1 : 0,
+    const int generated = clsDayJournal.iGenerateCotepe(r.szMFPath, r.iCotepeKind != DOCGEN::COTEPE_NONE ? 1 : 0,
                                                         r.bPAFNeeded ? 1 : 0, r.iSintegraMask != 0, 0, 0);
     if (generated != 0) return 1;
-    if (r.iCotepeKind != COTEPE_NONE &&
+    if (r.iCotepeKind != DOCGEN::COTEPE_NONE &&
         std::rename(clsDayJournal.szLastCotepeFile(), sOutput(r, COTEPE_SUFFIX).c_str()) != 0)
         return 1;
     if (r.bPAFNeeded && std::rename(clsDayJournal.szLastPAFFile(), sOutput(r, PAF_SUFFIX).c_str()) != 0) return 1;
@@ -224,12 +222,12 @@ int CZavroInterface::dwCutRangeFromDump(ST_MF_MFD_INFO& r, char (&cut)[ZAVRO_PAT
     if (dwGenerateMFDbinFile(r.szStart, r.szEnd, 'T', r.szMFDPath, nullptr, cut, r.stPaths.szPrinterTemp, nullptr,
                              r.iRangeType, &firstCOO, &lastCOO) != 0)
         return 1;
-    if (r.iRangeType == RANGE_BY_DATE) {
+    if (r.iRangeType == DOCGEN::RANGE_DATE) {
         std::snprintf(r.szStart, sizeof r.szStart, "%d", firstCOO);
         std::snprintf(r.szEnd, sizeof r.szEnd, "%d", lastCOO);
         r.iStart = firstCOO;
         r.iEnd = lastCOO;
-        r.iRangeType = RANGE_BY_COO;
+        r.iRangeType = DOCGEN::RANGE_COO;
     }
     return bCopyWhole(r.szMFDPath, sizeof r.szMFDPath, cut) ? 0 : 1;
 }
@@ -242,7 +240,7 @@ using namespace MFMFDCoreControllers;
 // cannot be made or read.
 int iReadFiscalMemory(DOCGEN& docgen, const ST_MF_MFD_INFO& r) {
     const char* folder = r.stPaths.szPrinterTemp;
-    if (r.stMFInfo.iGeneration == THIRD_GENERATION) {
+    if (r.stMFInfo.iGeneration == DOCGEN::THIRD_GENERATION) {
         if (CGenMFtemps_IIIController().iGenerateTempFiles(r.szMFPath, folder) != 0) return 1;
         return CMFCore_IIIController().vParseData(&docgen, folder) != 0 ? 1 : 0;
     }
@@ -254,8 +252,8 @@ int iReadFiscalMemory(DOCGEN& docgen, const ST_MF_MFD_INFO& r) {
 // file to its end.
 int iReadJournalMemory(DOCGEN& docgen, const ST_MF_MFD_INFO& r) {
     docgen.vCTPRangeofDateE01Clear();
-    const bool notByCRZ = r.iRangeType != RANGE_BY_CRZ;
-    const int read = r.stMFDInfo.iGeneration == THIRD_GENERATION
+    const bool notByCRZ = r.iRangeType != DOCGEN::RANGE_CRZ;
+    const int read = r.stMFDInfo.iGeneration == DOCGEN::THIRD_GENERATION
                          ? CMFDCore_IIIController().vStartMFDAnalyzer(&docgen, r.szMFDPath, notByCRZ)
                          : CMFDCoreController().vStartMFDAnalyzer(&docgen, r.szMFDPath, notByCRZ);
     return read != 0 ? 1 : 0;
@@ -320,7 +318,7 @@ int CZavroInterface::dwSignFile(const char* path, const char* key) {
 // asked for, the mirror (whose signature does not decide the result).
 int CZavroInterface::dwSignOutputs(const ST_MF_MFD_INFO& r) {
     if (!bEAD) return 0;
-    if (r.iCotepeKind > COTEPE_NONE && dwSignFile(sOutput(r, COTEPE_SUFFIX).c_str(), "") != 0) return 1;
+    if (r.iCotepeKind > DOCGEN::COTEPE_NONE && dwSignFile(sOutput(r, COTEPE_SUFFIX).c_str(), "") != 0) return 1;
     if (r.iDocumentsMask > 0) dwSignFile(sOutput(r, MIRROR_SUFFIX).c_str(), "");
     return 0;
 }
@@ -361,7 +359,7 @@ int CZavroInterface::dwGetDataFiles(const char* start, const char* end, int rang
     std::unique_ptr<ST_MF_MFD_INFO> request = pNewMFMFDRequest();
     ST_MF_MFD_INFO& r = *request;
     vSetRequestRange(r, start, end, rangeType);
-    vSetRequestOutputs(r, 0, COTEPE_NONE, 0, "");
+    vSetRequestOutputs(r, 0, DOCGEN::COTEPE_NONE, 0, "");
     bool failed = dwValidateMFMFDParameters(&r) != 0;
     if (!failed) {
         r.bMFNeeded = bCopyWhole(r.szMFPath, sizeof r.szMFPath, mfFile) && r.szMFPath[0] != '\0';

@@ -147,12 +147,12 @@ TEST_F(DateToCOO, AMemoryWithoutReductions) {
 // the COOs right-aligned in six characters.
 TEST_F(DateToCOO, ARangeFileByDateIsReadByTheCOOsOfItsDays) {
     zavrotest::writeFile(INCREMENT, increment(MEMORY));
-    // The two searches (first parts, then the openings on 21/01 and 24/01),
-    // then the reading's own parts.
-    const std::vector<zavrotest::ReplySpec> before = search(4403), after = search(4406);
-    printer.scriptSequence(MFD_READING.pszCode, "0002", {before[0], after[0]});
+    // The two searches (the openings on 21/01 and 24/01), then the
+    // reading's own parts.
+    printer.script(MFD_READING.pszCode, "0002", firstPart());
     printer.scriptSequence(MFD_READING.pszCode, "0003",
-                           {before[1], after[1], zavrotest::readingPart(std::string("\xFF\xFF") + "doc2", false)});
+                           {openingPart(4403), openingPart(4406),
+                            zavrotest::readingPart(std::string("\xFF\xFF") + "doc2", false)});
     printer.script(MFD_READING.pszCode, "0001", zavrotest::readingPart("doc1", true));
     ASSERT_EQ(zavro.dwGenerateMFDbinFile("21012012", "23012012", 'D', nullptr, "", "range.bin", "./", nullptr, 0,
                                          nullptr, nullptr),
