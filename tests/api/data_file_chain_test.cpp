@@ -11,6 +11,8 @@
 #include "api_fixture.h"
 #include "binary_files.h"
 #include "crypto_helpers.h"
+#include "journal_dump.h"
+#include "reading_journal.h"
 
 namespace {
 
@@ -90,6 +92,41 @@ TEST_F(DataFileChain, ACallersDayJournalIsOnlyRead) {
     const std::string before = readFile("day.dat");
     fromFiles(0, 0, 3, 0, "mf.bin", "day.dat");
     EXPECT_EQ(readFile("day.dat"), before);
+}
+
+// A dump in the printer's export form of a journal of tickets 120 to 130 on
+// 22/08/2024: the chain cuts the day out of it into the printer's
+// "Temp/temp_serial.bin" (kept on generation 3), makes the mirror and the XML
+// file from the cut, and leaves the dump as it was and no expansion behind.
+// The journal's documents are not rebuilt on this branch yet: the cut is
+// checked by its reading header, the outputs only for being written.
+TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
+    ASSERT_EQ(journaltest::writeJournalImage(
+                  "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
+              "");
+    const std::string image = readFile("journal.img");
+    std::remove("journal.img");
+    journal_dump::ReadingHeader header;
+    header.serial = binaryfiles::SERIAL;
+    header.firstCoo = 120;
+    header.lastCoo = 130;
+    header.kindDigit = '4';
+    const std::vector<uint8_t> dump = journal_dump::exportedDump(
+        journal_dump::unitsOf(journal_dump::Generation::III, std::vector<uint8_t>(image.begin(), image.end())),
+        header);
+    writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+    const std::string before = cryptotest::sha256sumOf("dump.bin");
+    ASSERT_EQ(64u, before.size());
+    ASSERT_EQ(fromFiles(0, DOCUMENTS, 0, 0, "", "dump.bin", "22082024", "22082024"), 0) << statusRecord();
+    const std::string temp = std::string(binaryfiles::SERIAL) + "/Temp/";
+    const std::string cut = readFile(temp + "temp_serial.bin");
+    ASSERT_GE(cut.size(), 108u);
+    EXPECT_EQ("HIIIB", cut.substr(0, 5));
+    EXPECT_EQ("00001200000130", cut.substr(69, 14)) << "the day's COOs";
+    EXPECT_EQ('2', cut[107]) << "a reading";
+    for (const char* name : {"out_ESP.txt", "out_.xml"}) EXPECT_TRUE(fileExists(name)) << name;
+    EXPECT_EQ(before, cryptotest::sha256sumOf("dump.bin")) << "the dump is only read";
+    EXPECT_FALSE(fileExists(temp + "temp_dmp.dat"));
 }
 
 TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {

@@ -27,11 +27,6 @@ using zavrotest::writeFile;
 constexpr uint16_t DAY = 9000;  // 22/08/2024
 constexpr char EXPANSION[] = "work/temp_dmp.dat";
 
-std::string sha256(const std::string& path) {
-    int status = 0;
-    return cryptotest::firstWord(cryptotest::runCommand("sha256sum '" + path + "'", &status));
-}
-
 // The dump's own reading header: a dump (kind digit 4) of tickets 120 to 130.
 journal_dump::ReadingHeader dumpHeader() {
     journal_dump::ReadingHeader header;
@@ -99,7 +94,8 @@ TEST_F(DumpRange, ThePrintersDumpIsIdentifiedAsACompressedGenerationThreeDump) {
 // generation-III reading whatever its range.
 TEST_F(DumpRange, ARangeCutFromTheDumpIsAReadingOfTheRangeAndTheDumpIsOnlyRead) {
     writeDump();
-    const std::string before = sha256("dump.bin");
+    const std::string before = cryptotest::sha256sumOf("dump.bin");
+    ASSERT_EQ(64u, before.size());
     for (const RangeCase& range : RANGES) {
         SCOPED_TRACE(range.name);
         int coos[2] = {-1, -1};
@@ -114,7 +110,7 @@ TEST_F(DumpRange, ARangeCutFromTheDumpIsAReadingOfTheRangeAndTheDumpIsOnlyRead) 
         EXPECT_EQ(0, clsZavroInterface.dwVerifyBinFile("range.bin", &info));
         EXPECT_EQ(0, info.iKind) << "a reading";
         EXPECT_EQ(3, info.iGeneration);
-        EXPECT_EQ(before, sha256("dump.bin")) << "the dump is only read";
+        EXPECT_EQ(before, cryptotest::sha256sumOf("dump.bin")) << "the dump is only read";
         EXPECT_FALSE(fileExists(EXPANSION));
         std::remove("range.bin");
     }

@@ -50,6 +50,11 @@ bool haveProgram(const std::string& name) {
 
 std::string firstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \t\n")); }
 
+std::string sha256sumOf(const std::string& path) {
+    int status = 0;
+    return firstWord(runCommand("sha256sum '" + path + "'", &status));
+}
+
 namespace {
 // xorshift32: a fixed byte sequence for a seed, the same in both builds.
 uint8_t nextPatternByte(uint32_t* state) {
