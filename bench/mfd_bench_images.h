@@ -72,9 +72,11 @@ inline mfdimage::ImageBuilder settings(int i) {
     return block.settingsBlock(mfdimage::sampleBodyThird({coo, 0, 1, 0, static_cast<uint32_t>(i), 0, 0, 0, 0, 0}));
 }
 
-// Writes an image of the documents; its size in bytes.
+// Writes an image of the documents; its size in bytes. The reading header
+// carries the kind digit given.
 template <class Document>
-long long writeImage(const std::string& path, int documents, Images images, Document document) {
+long long writeImage(const std::string& path, int documents, Images images, Document document,
+                     char kindDigit = '1') {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
     long long written = 0;
@@ -84,7 +86,7 @@ long long writeImage(const std::string& path, int documents, Images images, Docu
     };
     const bool receipts = images == Images::RECEIPTS;
     mfdimage::ImageBuilder head;
-    head.readingHeader('1').serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
+    head.readingHeader(kindDigit).serialization(mfdimage::Serialization()).fiscalization(mfdimage::Fiscalization());
     // The coupons' settings block loads the end tables.
     if (!receipts) head.append(settings(0));
     // The receipts' card admits slips.

@@ -810,6 +810,54 @@ ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MF(char* path);
 ZAVRO_API int ZAVRO_Obter_Binario_MF(char* path);
 ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
 
+/* ---- Data files ---- */
+
+/* The legal files of a range (rangeType 0: dates DDMMYYYY from 01012000 to
+ * 01012038; 1: Z counters 0 to 9999; 2: COOs 1 to 999999; 3: the whole
+ * memory, start and end not read) from the printer's memories, downloaded
+ * into "temp_mf.bin" and "temp_mfd.bin" of the printer folder's "Temp/"
+ * folder: outBase + "_CTP.txt" (cotepeMode 1 MF part, 2 MFD part, 3 both;
+ * + 8 adds outBase + "_PAF.txt"; not with rangeType 2), outBase + "_ESP.txt"
+ * and outBase + "_.xml" (documentMask: mirror in the low byte, XML in bits 8
+ * to 15), outBase + "_SIN.txt" (sintegraMask; rangeType 0 or 3). With EAD
+ * signing on, the "_CTP.txt" file and then the "_ESP.txt" file get the EAD
+ * line. Start and end are read up to 9 characters, a longer text refused
+ * with its range code. 1 when the request, a download, the generation or the
+ * COTEPE file's signature failed. */
+ZAVRO_API int ZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, int documentMask, int cotepeMode,
+                                       int sintegraMask, char* outBase);
+ZAVRO_API int CZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, int documentMask, int cotepeMode,
+                                        int sintegraMask, char* outBase);
+/* The same files from binary files on disk, identified by content (an MF
+ * file, and an MFD image, journal dump, day-journal or segmented journal
+ * file); the printer is not used. A day-journal file is only read. */
+ZAVRO_API int ZAVRO_Obter_Dados_Arquivos_MF_MFD(char* start, char* end, int rangeType, int documentMask,
+                                                int cotepeMode, int sintegraMask, char* outBase, char* mfFile,
+                                                char* mfdFile);
+ZAVRO_API int CZAVRO_Obter_Dados_Arquivos_MF_MFD(char* start, char* end, int rangeType, int documentMask,
+                                                 int cotepeMode, int sintegraMask, char* outBase, char* mfFile,
+                                                 char* mfdFile);
+/* The range of the fiscal memory into mfFile and of the journal memory into
+ * mfdFile; a null or empty name skips that memory. The port must be open. */
+ZAVRO_API int ZAVRO_Obter_Arquivos_Binarios(char* start, char* end, int rangeType, char* mfFile, char* mfdFile);
+ZAVRO_API int CZAVRO_Obter_Arquivos_Binarios(char* start, char* end, int rangeType, char* mfFile, char* mfdFile);
+
+/* ---- Journal-memory dump ---- */
+
+/* The whole journal memory into the file path, block by block: each block
+ * (528 bytes up to firmware build 279, 1056 bytes for builds 280 to 299,
+ * 4224 bytes from build 300 on) after its u32 little-endian number on the
+ * builds of 1056- and 4224-byte blocks, a block the printer reports empty as
+ * zeros; then the 404-byte closing block. The port must be open already;
+ * the transport's frame log is off during the call and set back to the
+ * library's log level afterwards. The file is written under a temporary
+ * name and put in place only when the whole dump succeeded. 1 when the dump
+ * cannot start or its file cannot be created, when a request for the next
+ * block or the closing block fails, after ten failed requests in a row or
+ * when the printer sends more blocks than its memory holds. */
+ZAVRO_API int ZAVRO_Obter_Arquivo_Binario_MFD(char* path);
+ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MFD(char* path);
+
 /* ---- Fiscal-memory reading mirror ---- */
 
 /* The fiscal-memory reading mirror of the fiscal-memory file mfFile (a

@@ -106,6 +106,9 @@ bool bReadRangeNumber(const char* text, int* value);
 // The day number (days since 01/01/2000) of a valid DDMMYYYY date; false
 // for any other text.
 bool bReadRangeDate(const char* text, int* day);
+// The job's date and time, the host's local time, as
+// "%02d%02d%04d%02d%02d%02d" (day, month, year, hour, minute, second).
+void vSetJobDateTime(ST_MF_MFD_INFO& request);
 // Copies the text whole into the field of size bytes: false, with the field
 // empty, when it does not fit.
 bool bCopyWhole(char* field, size_t size, const char* text);

@@ -91,6 +91,14 @@ constexpr bool bHasGrossAmountsQuery(int build) { return build >= 244; }
 // reset.
 constexpr bool bKeepsSignedReadingState(int build) { return build >= 292; }
 
+// The journal-memory dump's block: 528 bytes up to build 279, 1056 bytes for
+// builds 280 to 299, 4224 bytes from build 300 on.
+constexpr int iJournalDumpBlockSize(int build) { return build <= 279 ? 528 : build <= 299 ? 1056 : 4224; }
+
+// The printer cannot read its journal by date for a range file: the dates
+// are turned into a COO range first.
+constexpr bool bReadsJournalRangeByCOOOnly(int build) { return build <= 292; }
+
 // The national ECF code of a printer, by firmware build and model: the
 // models of one board generation share a suffix, and each build has a code
 // for each of the three families. Any other pair has "000000".

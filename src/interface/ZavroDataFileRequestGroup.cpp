@@ -23,16 +23,6 @@ constexpr int LAST_COO = 999999;
 // The argument the output names are checked as.
 constexpr int BASE_NAME_ARGUMENT = 7;
 
-// The job's date and time as "%02d%02d%04d%02d%02d%02d".
-void vSetJobDateTime(ST_MF_MFD_INFO& request) {
-    struct tm local = {};
-    CLK_Local_Time(CLK_Now(), &local);
-    // Each part within its width, as the calendar keeps it.
-    std::snprintf(request.szDateTime, sizeof request.szDateTime, "%02u%02u%04u%02u%02u%02u", local.tm_mday % 100u,
-                  (local.tm_mon + 1) % 100u, (local.tm_year + 1900) % 10000u, local.tm_hour % 100u,
-                  local.tm_min % 100u, local.tm_sec % 100u);
-}
-
 // The last kind that stands with the PAF-ECF file: the PAF-ECF kind less 8
 // names one of the file's own kinds, 0 to 4.
 constexpr int LAST_KIND_WITH_PAF = COTEPE_WITH_PAF + DOCGEN::COTEPE_Z;
@@ -158,6 +148,15 @@ void vSetRequestOutputs(ST_MF_MFD_INFO& request, int documentsMask, int cotepeKi
     request.iCotepeKind = cotepeKind;
     request.iSintegraMask = sintegraMask;
     request.bBaseNameTooLong = !bCopyWhole(request.szBaseName, sizeof request.szBaseName, baseName);
+}
+
+void vSetJobDateTime(ST_MF_MFD_INFO& request) {
+    struct tm local = {};
+    CLK_Local_Time(CLK_Now(), &local);
+    // Each part within its width, as the calendar keeps it.
+    std::snprintf(request.szDateTime, sizeof request.szDateTime, "%02u%02u%04u%02u%02u%02u", local.tm_mday % 100u,
+                  (local.tm_mon + 1) % 100u, (local.tm_year + 1900) % 10000u, local.tm_hour % 100u,
+                  local.tm_min % 100u, local.tm_sec % 100u);
 }
 
 void vSetRequestFiles(ST_MF_MFD_INFO& request, const char* mfFile, const char* mfdFile) {

@@ -206,10 +206,17 @@ constexpr size_t CLOCK_LINE_SIZE = 1024;
 constexpr size_t REDUCTION_COUNTER_SIZE = ZAVRO_REDUCTION_COUNTER_WIDTH + 1;
 constexpr size_t LAST_REDUCTION_SIZE = ZAVRO_LAST_REDUCTION_WIDTH + 1;
 
+// The journal-memory dump: the block text, the largest block and the
+// closing block.
+constexpr size_t DUMP_BLOCK_TEXT_SIZE = 8;
+constexpr size_t DUMP_BLOCK_MAX_SIZE = 4224;
+constexpr size_t DUMP_CLOSING_BLOCK_SIZE = 404;
+
 namespace lastreduction {
 struct ST_LAST_REDUCTION;
 }
 struct ST_MF_MFD_INFO;
+class DOCGEN;
 
 class CZavroInterface {
 public:
@@ -864,6 +871,63 @@ public:
     int dwGetLMFMirror(const char* mfFile, const char* baseName, const char* mode, const char* rangeType,
                        const char* start, const char* end);
 
+    // ---- Journal-memory dump and range files ----
+
+    // One request of the journal-memory dump (6/34). The block text
+    // (DUMP_BLOCK_TEXT_SIZE bytes, in and out): "0" starts the dump and asks
+    // for its first block, "999999" asks for the closing block
+    // (DUMP_CLOSING_BLOCK_SIZE bytes), another number for that block, empty
+    // for the next one; afterwards it holds the number of the block
+    // delivered (empty for a block the printer reports as holding no data,
+    // given as zeros). data holds DUMP_BLOCK_MAX_SIZE bytes; *length gets the
+    // block size of the firmware build; *more 'S' while blocks follow.
+    int dwGetDumpMFD(char* block, unsigned char* data, int* length, char* more);
+    // The whole journal memory into the file at path (the blocks, each after
+    // its u32 number on builds with 1056- and 4224-byte blocks, then the
+    // closing block), with the transport's frame log off for the whole dump and
+    // at the library's log level afterwards.
+    // Written under a temporary name and put in place only when every block
+    // that could be read and the closing block were written: a failed
+    // request for the next block or for the closing block, ten failed
+    // requests in a row or more blocks than the memory holds give 1 and
+    // leave nothing under the name. progress (PROGRESS_TEXT_SIZE bytes) may
+    // be null.
+    int dwGetDumpMFDFile(const char* path, char* progress);
+    // The range file at output: the printer's journal reading by date ('D'),
+    // by Z ('Z') or by COO (any other mode; reference date for a reading by
+    // COO after a COO overflow on generations 1 and 2), or the range cut out
+    // of the dump by the journal reader ('T', kind 0 by date, 2 by COO, 3 the
+    // whole journal; with kind 0 the COO range found goes to firstCOO and
+    // lastCOO). Written under a temporary name and put in place only when the
+    // whole reading was written. A start or end longer than 8 characters is
+    // refused with its range code. progress may be null.
+    int dwGenerateMFDbinFile(const char* first, const char* last, char mode, const char* dump,
+                             const char* reference, const char* output, const char* folder, char* progress,
+                             int kind, int* firstCOO, int* lastCOO);
+
+    // ---- The data-file chain ----
+
+    // The whole chain from the printer: the request checked, the memories
+    // downloaded into "temp_mf.bin" and "temp_mfd.bin" of the printer's
+    // "Temp/" folder, the outputs of the base name written, and with EAD
+    // signing on the COTEPE file and then the mirror signed. 1 when a step
+    // failed, else the journal-dump work-around's check. progress may be null.
+    int dwGetMFMFDData(const char* start, const char* end, int rangeType, int documentsMask, int cotepeKind,
+                       int sintegraMask, const char* baseName, char* progress);
+    // The same from the caller's binary files, identified by content; the
+    // printer is not used.
+    int dwGetMFMFDDataFile(const char* start, const char* end, int rangeType, int documentsMask, int cotepeKind,
+                           int sintegraMask, const char* baseName, const char* mfFile, const char* mfdFile);
+    // The binary files only; an empty or null name skips that memory.
+    int dwGetDataFiles(const char* start, const char* end, int rangeType, const char* mfFile, const char* mfdFile);
+    // The downloads of a request and its counters, grand total and time.
+    int dwGetBinaryFiles(ST_MF_MFD_INFO* request, char* progress);
+    // The output files of a request. 1 when a memory cannot be read whole or
+    // a writer reports a failed generation.
+    int dwParseBinaryFiles(ST_MF_MFD_INFO* request);
+    // EAD signing with the library's key; a key text that is not empty is refused.
+    int dwSignFile(const char* path, const char* key);
+
     // ---- Members ----
     // Text members are zero-terminated; a cache whose first character is
     // '#' has not been read from the printer yet.
@@ -971,6 +1035,16 @@ private:
     void vGiveFactsToDayJournal();
     int dwRebuildLastReportZ(const char* currentCRZ, unsigned char* out);
     int dwStartDayJournal(C_COTEPE_MFD_IND& journal);
+    // The data-file chain: the speed test that may choose the full dump, the
+    // reference date of a reading by COO, the day's files of a day-journal
+    // file, the range cut out of a dump, the fan-out started for a request,
+    // and the signatures of the outputs.
+    int dwChooseFullDump(ST_MF_MFD_INFO& request);
+    int dwReferenceDate(char (&date)[DATE_OUTPUT_SIZE]);
+    int dwParseDayJournalFile(ST_MF_MFD_INFO& request);
+    int dwCutRangeFromDump(ST_MF_MFD_INFO& request, char (&cut)[ZAVRO_PATH_SIZE]);
+    void vStartFanOut(DOCGEN& docgen, const ST_MF_MFD_INFO& request);
+    int dwSignOutputs(const ST_MF_MFD_INFO& request);
     // The day's files: the fiscal-memory increment brought up to date in the
     // printer's "Temp/" folder (its path into path, the printer's working
     // paths into pathsOut when given), then the files made from the day

@@ -1,8 +1,8 @@
 // The dump reading bridge: runs a journal reading over a journal dump (flat,
 // or compressed and first expanded into "temp_dmp.dat" in the work folder)
 // on the reader of the board's generation, chunk by chunk, as if the printer
-// answered it; and the identification record of a binary file that the
-// fiscal printer interface fills before it calls the bridge.
+// answered it. The fiscal printer interface fills the identification record
+// of the dump (BinFileInfo.h) before it calls the bridge.
 //
 // One reading at a time per process: iInitialize, GetFirstBlock,
 // iGetNextBlock while more data follows, iFinalize. Every call answers 0 or
@@ -12,32 +12,10 @@
 
 #include <cstdint>
 
+#include "journal/BinFileInfo.h"
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "journal/ejcommand.h"
-
-// What the identification of a binary file found (kind, compressed flag,
-// board generation and the fields of a generation-3 reading header).
-struct STBINFILEINFO {
-    int32_t iKind;        // 0 MFD image, 1 MF file, 2 journal dump, 3 day journal, 4 segmented journal, 5 kind-3 header
-    int32_t iCompressed;  // 1: the dump must be expanded before it is read
-    int32_t iGeneration;  // board generation 1, 2 or 3
-    char cHeaderFlag;
-    char szMagic[6];
-    char szDate[9];
-    char szTime[7];
-    char szSerialNumber[21];
-    char szJournalSerial[20];
-    char szVersion[9];
-    char szBuild[4];
-    char szFirstCoo[8];
-    char szLastCoo[8];
-    char szFirstCrz[5];
-    char szLastCrz[5];
-    char szFirstDate[9];
-    char szLastDate[9];
-    char szKindDigit[2];
-};
 
 // Range kinds of a dump reading.
 enum : int { DUMP_RANGE_DATES = 0, DUMP_RANGE_CRZ = 1, DUMP_RANGE_COO = 2, DUMP_RANGE_ALL = 3 };

@@ -21,6 +21,10 @@ using namespace ejfw;
 namespace {
 
 constexpr uint8_t READING_MARK[] = {'H', 'I', 'I', 'I', 'B'};
+// The kind written at the end of every reading header: a reading, whatever
+// range the header describes (the identification of files takes 1 for a
+// fiscal-memory file and 4 for a dump).
+constexpr uint8_t READING_HEADER_KIND = 2;
 constexpr uint16_t SERIAL_BYTES = 21;
 constexpr uint16_t SERIAL_WIDTH = 20, MODULE_WIDTH = 19;
 constexpr uint32_t COO_WRAP = 1000000;
@@ -190,7 +194,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
             if (in.uchHeaderKind <= HEADER_BY_COO)
                 recover_serial_reading_header(first, last, byCrz ? in.wFirstCrz : 0, byCrz ? in.wLastCrz : 0,
                                               byDate ? &days[0] : nullptr, byDate ? &days[1] : nullptr,
-                                              in.uchHeaderKind, stReading.abChunk, &stReading.wChunkLength);
+                                              READING_HEADER_KIND, stReading.abChunk, &stReading.wChunkLength);
         } else {
             stReading.wChunkLength = 0;
             std::memset(stReading.abChunk, 0, sizeof stReading.abChunk);

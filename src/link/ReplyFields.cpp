@@ -1,6 +1,7 @@
 // Counting and reading the fields of a stored printer reply.
 #include "link/ReplyFields.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -36,27 +37,43 @@ struct Field {
     int length = 0;
 };
 
+// The bytes that end a field or open an escape pair.
+bool bIsMarkByte(unsigned char b) { return b == wire::FS || b == wire::ETX || b == wire::ESC; }
+
+// The position of the first mark byte from i on, or length.
+int iNextMark(const unsigned char* reply, int length, int i) {
+    while (i < length && !bIsMarkByte(reply[i])) ++i;
+    return i;
+}
+
 // Collects field `index` (1 on) without its escapes into out; false when the
 // reply ends before the field closes. An ESC opens an escape pair whose second
-// byte is data.
+// byte is data. The runs of plain bytes between marks are skipped, or copied
+// for the field wanted, whole.
 bool bFindField(const unsigned char* reply, int length, int index, Field& out) {
     int field = 1;
-    bool escaped = false;
     out.length = 0;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char b = reply[i];
-        if (!escaped && (b == wire::FS || b == wire::ETX)) {
-            if (field == index) return true;
-            if (b == wire::ETX) break;
-            ++field;
+    for (int i = 1; i < length;) {
+        const int mark = iNextMark(reply, length, i);
+        if (field == index) {
+            const int room = SERIAL_BUFFER_SIZE - 1 - out.length;
+            const int run = std::min(mark - i, room);
+            std::memcpy(out.bytes + out.length, reply + i, static_cast<size_t>(run));
+            out.length += run;
+        }
+        if (mark >= length) break;
+        const unsigned char b = reply[mark];
+        if (b == wire::ESC) {
+            // The escaped byte is data, whatever it is.
+            if (mark + 1 < length && field == index && out.length < SERIAL_BUFFER_SIZE - 1)
+                out.bytes[out.length++] = reply[mark + 1];
+            i = mark + 2;
             continue;
         }
-        if (!escaped && b == wire::ESC) {
-            escaped = true;
-            continue;
-        }
-        escaped = false;
-        if (field == index && out.length < SERIAL_BUFFER_SIZE - 1) out.bytes[out.length++] = b;
+        if (field == index) return true;
+        if (b == wire::ETX) break;
+        ++field;
+        i = mark + 1;
     }
     out.length = 0;
     return false;
@@ -111,7 +128,7 @@ int iReplyFieldCount(const unsigned char* reply, int length) {
 int iReadReplyField(const unsigned char* reply, int length, void* destination, int* fieldLength, int index,
                     int kind) {
     // No accepted reply (none yet, or the last send failed): no field exists.
-    if (length <= 0 || index < 0 || index > iReplyFieldCount(reply, length)) {
+    if (length <= 0 || index < 0) {
         *fieldLength = 0;
         return SERIAL_BAD_FIELD_INDEX;
     }
@@ -125,10 +142,14 @@ int iReadReplyField(const unsigned char* reply, int length, void* destination, i
         index = 1;
     }
 
+    // The field is looked for first; only a field not found needs the count
+    // of the reply's fields, which tells an index past them from a field
+    // that does not close. Each read thus walks the reply once.
     Field field;
     if (!bFindField(reply, length, index, field)) {
-        if (kind == FIELD_KIND_TEXT_8) dest[0] = 0;
         *fieldLength = 0;
+        if (index > iReplyFieldCount(reply, length)) return SERIAL_BAD_FIELD_INDEX;
+        if (kind == FIELD_KIND_TEXT_8) dest[0] = 0;
         return SERIAL_FIELD_ABSENT;
     }
     switch (eFieldReadOf(kind)) {

@@ -119,8 +119,10 @@ private:
     Logger clsLogger;
     char chLogLevel;
     bool bMaskLoggedData;
-    // Bytes read from the line but not yet handed to the reply reader.
-    unsigned char uchReadAhead[256];
+    // Bytes read from the line but not yet handed to the reply reader; room
+    // for what a pseudo-terminal or USB line hands over in one read, so that
+    // a long reply (a journal-dump block) costs few reads.
+    unsigned char uchReadAhead[4096];
     int iReadAheadPos;
     int iReadAheadLength;
 };

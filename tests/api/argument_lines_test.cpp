@@ -394,6 +394,9 @@ TEST_F(ArgumentLines, FiscalMemoryExports) {
         {"ZAVRO_Salvar_Binario_MF", [&] { return ZAVRO_Salvar_Binario_MF(t("mf.bin")); }, "HLI {\"mf.bin\"}"},
         {"ZAVRO_Obter_Arquivo_Binario_MF", [&] { return ZAVRO_Obter_Arquivo_Binario_MF(t(over(5000))); },
          "HLI {\"" + over(4096) + "\"}"},
+        {"ZAVRO_Obter_Arquivo_Binario_MFD", [&] { return ZAVRO_Obter_Arquivo_Binario_MFD(t(over(5000))); },
+         "HLI {\"" + over(4096) + "\"}"},
+        {"ZAVRO_Obter_Arquivo_Binario_MFD", [&] { return ZAVRO_Obter_Arquivo_Binario_MFD(nullptr); }, "HLI {\"\"}"},
     };
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }
@@ -418,6 +421,27 @@ TEST_F(ArgumentLines, FileExports) {
          "HLI {\"a_CTP.txt\", \"7\"}"},
         {"ZAVRO_Obter_AtoCOTEPE_SeparadoEX", [&] { return CZAVRO_Obter_AtoCOTEPE_Separado_EX(nullptr, -1); },
          "HLI {\"\", \"-1\"}"},
+    };
+    expectLines(rows, sizeof rows / sizeof rows[0]);
+}
+
+// The data-file exports: the range texts read up to 9 characters, the
+// masks and kinds as numbers, the base name up to the longest path; the
+// chain from files leaves its two file names out.
+TEST_F(ArgumentLines, DataFileExports) {
+    const Row rows[] = {
+        {"ZAVRO_Obter_Dados_MF_MFD",
+         [&] { return ZAVRO_Obter_Dados_MF_MFD(t("01012012"), t("0101201299"), 0, 255, 11, 127, t("out")); },
+         "HLI {\"01012012\", \"010120129\", \"0\", \"255\", \"11\", \"127\", \"out\"}"},
+        {"ZAVRO_Obter_Dados_Arquivos_MF_MFD",
+         [&] {
+             return ZAVRO_Obter_Dados_Arquivos_MF_MFD(nullptr, t("10"), 2, -1, 0, 0, t(over(5000)), t("mf.bin"),
+                                                      t("mfd.bin"));
+         },
+         "HLI {\"\", \"10\", \"2\", \"-1\", \"0\", \"0\", \"" + over(4096) + "\"}"},
+        {"ZAVRO_Obter_Arquivos_Binarios",
+         [&] { return ZAVRO_Obter_Arquivos_Binarios(t("1"), t("20"), 1, t("mf.bin"), nullptr); },
+         "HLI {\"1\", \"20\", \"1\", \"mf.bin\", \"\"}"},
     };
     expectLines(rows, sizeof rows / sizeof rows[0]);
 }

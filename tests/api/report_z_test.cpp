@@ -6,11 +6,13 @@
 // completes when the counters cannot be read after it.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "crypto_helpers.h"
 #include "day_close_fixture.h"
 #include "writers/JournalLayout.h"
 
@@ -27,6 +29,17 @@ std::string repeat(const std::string& piece, int times) {
 }
 
 std::string zeros(size_t n) { return std::string(n, '0'); }
+
+// What a command writes to its standard output, bytes as they are.
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
 
 // A number as n digits.
 std::string digits(long long value, int n) {
@@ -425,6 +438,26 @@ TEST_F(ReportZ, TheReportReadsTheIncrementAndGeneratesTheDayFiles) {
     EXPECT_EQ(zavrotest::readFile(LAST_REDUCTION), expectedFile());
 }
 
+// With RJSSER16 and PAF-ECF on, the journal-only COTEPE file is made first
+// and signed with the EAD line (the journal matched its guard), then the
+// PAF-ECF file; the journal is archived after the second generation.
+TEST_F(ReportZ, TheJournalOnlyCotepeFileOfTheSplitPathIsSigned) {
+    clsZavroInterface.dwZavroEnableCAT52(0);
+    clsZavroInterface.dwZavroEnableRJSSER16(1);
+    clsZavroInterface.dwZavroEnablePAFECF(1);
+    printer.scriptSequence(zavrocmd::MF_READING_BINARY.pszCode, "0000",
+                           {reply({"23", "16", "32", "2", "ab"}), reply({"0", "0", "0", "0", ""})});
+    ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+    countersAround(122, 122);
+    ASSERT_EQ(reportZ(), 0);
+    // The journal-only COTEPE file (the ECF's letters and the day's code)
+    // and the PAF-ECF file (national code, serial number, date).
+    const std::string keys = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
+    EXPECT_TRUE(cryptotest::bSignedWithEAD("ZA001234.F3O.TXT", keys));
+    EXPECT_FALSE(cryptotest::bSignedWithEAD("000000BR00000000123415032024.txt", keys));
+    EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the journal was archived";
+}
+
 TEST_F(ReportZ, WithoutFileModesOnlyTheLastReductionFileIsWritten) {
     const std::string journalBefore = journalWithFileModesOff();
     ASSERT_FALSE(journalBefore.empty());
@@ -454,6 +487,21 @@ TEST_F(ReportZ, CountersFailureAfterTheReportStillCompletesTheHostWork) {
     closed += "DATETIME" "15032024183100";
     EXPECT_EQ(zavrotest::readFile(SEGMENTED_CLOSED), closed);
     EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the day's files were generated from the journal";
+
+    // The journal went into the day's archive in the printer folder, with the
+    // report's "RZ" record: the report's COO and CRZ 123 and its type.
+    std::vector<std::string> archives;
+    for (const std::string& name : zavrotest::listDir(apitest::PRINTER_FOLDER))
+        if (name.rfind("ZADAT", 0) == 0) archives.push_back(name);
+    ASSERT_EQ(archives.size(), 1u);
+    const std::string archive = apitest::PRINTER_FOLDER + archives[0];
+    EXPECT_EQ(commandOutput("unzip -Z1 '" + archive + "'"), JOURNAL.substr(2) + "\n") << "the journal alone";
+    const std::vector<LogEntry> log = journaltest::parseLog(commandOutput("unzip -p '" + archive + "'"));
+    ASSERT_EQ(journaltest::tagsOf(log), "T");
+    const journal::OtherDocRecord rz = documenttest::otherDocOf(log[0]);
+    EXPECT_EQ(std::string(rz.type, 2), "RZ");
+    EXPECT_EQ(rz.coo, 123);
+    EXPECT_EQ(rz.crz, 123);
 }
 
 }  // namespace

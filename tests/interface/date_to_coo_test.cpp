@@ -142,6 +142,29 @@ TEST_F(DateToCOO, AMemoryWithoutReductions) {
     EXPECT_STREQ(last, "999999");
 }
 
+// A range file by date on a build that cannot read its journal by date is
+// the reading by COO of the fiscal days found, under the COO header with
+// the COOs right-aligned in six characters.
+TEST_F(DateToCOO, ARangeFileByDateIsReadByTheCOOsOfItsDays) {
+    zavrotest::writeFile(INCREMENT, increment(MEMORY));
+    // The two searches (the openings on 21/01 and 24/01), then the
+    // reading's own parts.
+    printer.script(MFD_READING.pszCode, "0002", firstPart());
+    printer.scriptSequence(MFD_READING.pszCode, "0003",
+                           {openingPart(4403), openingPart(4406),
+                            zavrotest::readingPart(std::string("\xFF\xFF") + "doc2", false)});
+    printer.script(MFD_READING.pszCode, "0001", zavrotest::readingPart("doc1", true));
+    ASSERT_EQ(zavro.dwGenerateMFDbinFile("21012012", "23012012", 'D', nullptr, "", "range.bin", "./", nullptr, 0,
+                                         nullptr, nullptr),
+              0);
+    EXPECT_EQ(zavrotest::readFile("range.bin"), "MFD000COO    11    30" "doc1" "doc2");
+    std::vector<std::string> reading;
+    for (const zavrotest::ReceivedFrame& frame : printer.frames())
+        if (frame.commandCode() == MFD_READING.pszCode && frame.extension() == "0001")
+            reading.push_back(frame.fields[2] + "-" + frame.fields[3]);
+    EXPECT_EQ(reading, std::vector<std::string>{"11-30"});
+}
+
 TEST_F(DateToCOO, RefusedDatesAskNothing) {
     EXPECT_EQ(convert("32012012", "20012012"), 1);
     EXPECT_EQ(statusText(), "02010000000000000000");

@@ -31,11 +31,6 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-std::string Sha256(const std::string& path) {
-    int status = 0;
-    return cryptotest::firstWord(cryptotest::runCommand("sha256sum '" + path + "'", &status));
-}
-
 STBINFILEINFO Info(int generation, int compressed) {
     STBINFILEINFO info{};
     info.iKind = 2;
@@ -110,7 +105,7 @@ TEST_F(DumpBridge, RangeKinds) {
 
 TEST_F(DumpBridge, AFlatDumpIsReadInPlaceAndLeftAsItWas) {
     WriteJournal("dump.img");
-    const std::string before = Sha256("dump.img");
+    const std::string before = cryptotest::sha256sumOf("dump.img");
     ASSERT_EQ(64u, before.size());
     char dump[] = "dump.img";
     int failed = -1;
@@ -120,7 +115,7 @@ TEST_F(DumpBridge, AFlatDumpIsReadInPlaceAndLeftAsItWas) {
     EXPECT_EQ("HIIIB", std::string(image.begin(), image.begin() + 5));
     EXPECT_EQ("0000120", std::string(image.begin() + 69, image.begin() + 76));
     EXPECT_EQ("0000130", std::string(image.begin() + 76, image.begin() + 83));
-    EXPECT_EQ(before, Sha256("dump.img"));
+    EXPECT_EQ(before, cryptotest::sha256sumOf("dump.img"));
     EXPECT_FALSE(Exists("work/temp_dmp.dat"));
     unsigned int found[2] = {7, 7};
     bridge.vGetCOOs(&found[0], &found[1]);

@@ -50,6 +50,11 @@ bool haveProgram(const std::string& name) {
 
 std::string firstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \t\n")); }
 
+std::string sha256sumOf(const std::string& path) {
+    int status = 0;
+    return firstWord(runCommand("sha256sum '" + path + "'", &status));
+}
+
 namespace {
 // xorshift32: a fixed byte sequence for a seed, the same in both builds.
 uint8_t nextPatternByte(uint32_t* state) {
@@ -79,6 +84,29 @@ void writePatternFile(const std::string& path, uint64_t size, uint32_t seed) {
         written += n;
     }
     fclose(file);
+}
+
+bool bSignedWithEAD(const std::string& file, const std::string& publicKeyPem) {
+    constexpr size_t EAD_LINE = 259;
+    int status = -1;
+    const std::string size = firstWord(runCommand("wc -c < '" + file + "'", &status));
+    if (status != 0 || size.empty() || std::stoul(size) < EAD_LINE) return false;
+    const std::string line = runCommand("tail -c " + std::to_string(EAD_LINE) + " '" + file + "'", &status);
+    if (line.size() != EAD_LINE || line.compare(0, 3, "EAD") != 0) return false;
+    const Bytes signature = fromHex(line.substr(3));
+    const std::string signatureFile = file + ".signature";
+    FILE* out = std::fopen(signatureFile.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(signature.data(), 1, signature.size(), out) == signature.size();
+    std::fclose(out);
+    const std::string recovered = runCommand("openssl pkeyutl -verifyrecover -pubin -inkey '" + publicKeyPem +
+                                                 "' -pkeyopt rsa_padding_mode:none -in '" + signatureFile +
+                                                 "' | od -An -v -tx1 | tr -d ' \\n'",
+                                             &status);
+    std::remove(signatureFile.c_str());
+    const std::string digest = firstWord(
+        runCommand("head -c -" + std::to_string(EAD_LINE) + " '" + file + "' | md5sum", &status));
+    return written && recovered == "10" + digest + std::string(2 * 111, '0');
 }
 
 }  // namespace cryptotest

@@ -27,6 +27,14 @@ std::string runCommand(const std::string& command, int* status);
 bool haveProgram(const std::string& name);
 // The first word of a tool's output (md5sum/sha1sum print "digest  name").
 std::string firstWord(const std::string& text);
+// The file's SHA-256 digest in hex, as sha256sum prints it.
+std::string sha256sumOf(const std::string& path);
+
+// True when the file ends in an EAD line ("EAD" and 256 hexadecimal
+// digits) whose signature openssl's raw public-key operation with the key
+// recovers to 0x10, the md5sum digest of the file before the line and 111
+// zero bytes.
+bool bSignedWithEAD(const std::string& file, const std::string& publicKeyPem);
 
 // Writes size pseudo-random bytes (a fixed sequence for a given seed).
 void writePatternFile(const std::string& path, uint64_t size, uint32_t seed);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace journal_dump {
 
@@ -26,12 +27,14 @@ Unit unitOf(Generation g, uint32_t index, uint8_t fill, bool counting) {
     return u;
 }
 
-std::vector<uint8_t> compressed(Generation g, const std::vector<Unit>& units, size_t trailer) {
+std::vector<uint8_t> compressed(Generation g, const std::vector<Unit>& units, size_t trailer,
+                                const std::string& lead) {
     std::vector<uint8_t> out;
     if (g == Generation::III) {
         appendLe32(out, 0);
         std::vector<uint8_t> header(PAGE_BYTES, ' ');
-        std::memcpy(header.data(), "HIIIB", 5);
+        const std::string start = lead.empty() ? std::string("HIIIB") : lead.substr(0, PAGE_BYTES);
+        std::copy(start.begin(), start.end(), header.begin());
         out.insert(out.end(), header.begin(), header.end());
     }
     for (const Unit& u : units) {
@@ -64,6 +67,34 @@ std::vector<Unit> unitsOf(Generation g, const std::vector<uint8_t>& image) {
             units.push_back({static_cast<uint32_t>(at / step * unitsPerRecord), bytes});
     }
     return units;
+}
+
+namespace {
+
+// A text cut or padded with blanks to its width.
+std::string fixed(const std::string& text, size_t width) {
+    std::string out = text.substr(0, width);
+    out.resize(width, ' ');
+    return out;
+}
+
+// A number in decimal, left-filled with '0' to its width.
+std::string digits(uint32_t value, size_t width) {
+    std::string out = std::to_string(value);
+    return out.size() >= width ? out.substr(0, width) : std::string(width - out.size(), '0') + out;
+}
+
+}  // namespace
+
+std::string readingHeader(const ReadingHeader& h) {
+    return "HIIIB" + fixed(h.date, 8) + fixed(h.time, 6) + fixed(h.serial, 20) + fixed(h.journalSerial, 19) +
+           fixed(h.version, 8) + fixed(h.build, 3) + digits(h.firstCoo, 7) + digits(h.lastCoo, 7) +
+           digits(h.firstCrz, 4) + digits(h.lastCrz, 4) + fixed(h.firstDate, 8) + fixed(h.lastDate, 8) +
+           std::string(1, h.kindDigit);
+}
+
+std::vector<uint8_t> exportedDump(const std::vector<Unit>& units, const ReadingHeader& header) {
+    return compressed(Generation::III, units, END_BLOCK_BYTES, readingHeader(header));
 }
 
 }  // namespace journal_dump

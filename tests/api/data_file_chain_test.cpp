@@ -1,0 +1,225 @@
+// The data-file chain through its exports: from the caller's binary files
+// (an MF record stream and an MFD image of one printer) the legal files of
+// the base name, the COTEPE file and the mirror signed with the EAD line
+// that the library's public key recovers to the file's MD5 digest; the
+// refusals of files that do not go together; a caller's day-journal file
+// left as it was.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "api_fixture.h"
+#include "binary_files.h"
+#include "crypto_helpers.h"
+#include "journal_dump.h"
+#include "reading_journal.h"
+
+namespace {
+
+using namespace apitest;
+using zavrotest::fileExists;
+using zavrotest::readFile;
+using zavrotest::writeFile;
+
+const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
+
+// The outputs of a job: mirror and XML (all document types), the whole
+// Ato COTEPE file with the PAF-ECF file, every Sintegra record.
+constexpr int DOCUMENTS = 0x80FF;
+constexpr int COTEPE_WITH_PAF = 3 + 8;
+constexpr int SINTEGRA = 0x7F;
+
+bool bSignedWithEAD(const std::string& file) { return cryptotest::bSignedWithEAD(file, BUILT_IN_PUBLIC); }
+
+class DataFileChain : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        logAt(1);
+        writeFile("mf.bin", binaryfiles::mfStream());
+        writeFile("mfd.bin", binaryfiles::mfdImage());
+    }
+    int fromFiles(int rangeType, int documents, int cotepe, int sintegra, const char* mf, const char* mfd,
+                  const char* start = "01012023", const char* end = "31012023") {
+        return ZAVRO_Obter_Dados_Arquivos_MF_MFD(texts(start), texts(end), rangeType, documents, cotepe, sintegra,
+                                                 texts("out"), texts(mf), texts(mfd));
+    }
+    Texts texts;
+};
+
+TEST_F(DataFileChain, FromFilesEveryOutputIsWrittenAndTheCotepeFileAndMirrorAreSigned) {
+    ASSERT_EQ(fromFiles(0, DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, "mf.bin", "mfd.bin"), 0) << statusRecord();
+    for (const char* name : {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"})
+        EXPECT_TRUE(fileExists(name)) << name;
+    EXPECT_TRUE(bSignedWithEAD("out_CTP.txt"));
+    EXPECT_TRUE(bSignedWithEAD("out_ESP.txt"));
+    EXPECT_FALSE(bSignedWithEAD("out_PAF.txt"));
+    EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
+}
+
+TEST_F(DataFileChain, WithSigningOffNothingIsSigned) {
+    clsZavroInterface.dwEnableEAD(false);
+    ASSERT_EQ(fromFiles(0, DOCUMENTS, COTEPE_WITH_PAF, 0, "mf.bin", "mfd.bin"), 0);
+    EXPECT_FALSE(bSignedWithEAD("out_CTP.txt"));
+    EXPECT_FALSE(bSignedWithEAD("out_ESP.txt"));
+    clsZavroInterface.dwEnableEAD(true);
+}
+
+TEST_F(DataFileChain, FilesThatDoNotGoTogetherAreRefused) {
+    writeFile("other.bin", binaryfiles::mfStream("ZA010000000000099999"));
+    struct Case {
+        const char* name;
+        const char* mf;
+        const char* mfd;
+        int cotepe;
+    };
+    const Case cases[] = {
+        {"serial numbers differ", "other.bin", "mfd.bin", 3},
+        {"no MF file", "missing.bin", "mfd.bin", 3},
+        {"an MF file as the journal", "mf.bin", "mf.bin", 3},
+        {"no MFD file", "mf.bin", "missing.bin", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fromFiles(0, 0, c.cotepe, 0, c.mf, c.mfd), 1);
+        EXPECT_EQ(statusRecord(), "0b080000000000000000") << "2824";
+        EXPECT_FALSE(fileExists("out_CTP.txt"));
+    }
+}
+
+TEST_F(DataFileChain, ACallersDayJournalIsOnlyRead) {
+    writeFile("day.dat", binaryfiles::dayJournal(binaryfiles::SERIAL));
+    const std::string before = readFile("day.dat");
+    fromFiles(0, 0, 3, 0, "mf.bin", "day.dat");
+    EXPECT_EQ(readFile("day.dat"), before);
+}
+
+// A dump in the printer's export form of a journal of tickets 120 to 130 on
+// 22/08/2024: the chain cuts the day out of it into the printer's
+// "Temp/temp_serial.bin" (kept on generation 3), makes the mirror and the XML
+// file from the cut, and leaves the dump as it was and no expansion behind.
+// The journal's documents are not rebuilt on this branch yet: the cut is
+// checked by its reading header, the outputs only for being written.
+TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
+    ASSERT_EQ(journaltest::writeJournalImage(
+                  "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
+              "");
+    const std::string image = readFile("journal.img");
+    std::remove("journal.img");
+    journal_dump::ReadingHeader header;
+    header.serial = binaryfiles::SERIAL;
+    header.firstCoo = 120;
+    header.lastCoo = 130;
+    header.kindDigit = '4';
+    const std::vector<uint8_t> dump = journal_dump::exportedDump(
+        journal_dump::unitsOf(journal_dump::Generation::III, std::vector<uint8_t>(image.begin(), image.end())),
+        header);
+    writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+    const std::string before = cryptotest::sha256sumOf("dump.bin");
+    ASSERT_EQ(64u, before.size());
+    ASSERT_EQ(fromFiles(0, DOCUMENTS, 0, 0, "", "dump.bin", "22082024", "22082024"), 0) << statusRecord();
+    const std::string temp = std::string(binaryfiles::SERIAL) + "/Temp/";
+    const std::string cut = readFile(temp + "temp_serial.bin");
+    ASSERT_GE(cut.size(), 108u);
+    EXPECT_EQ("HIIIB", cut.substr(0, 5));
+    EXPECT_EQ("00001200000130", cut.substr(69, 14)) << "the day's COOs";
+    EXPECT_EQ('2', cut[107]) << "a reading";
+    for (const char* name : {"out_ESP.txt", "out_.xml"}) EXPECT_TRUE(fileExists(name)) << name;
+    EXPECT_EQ(before, cryptotest::sha256sumOf("dump.bin")) << "the dump is only read";
+    EXPECT_FALSE(fileExists(temp + "temp_dmp.dat"));
+}
+
+TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {
+    EXPECT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("10"), 2, texts("mf_out.bin"), texts("")), 1);
+    EXPECT_FALSE(fileExists("mf_out.bin"));
+    EXPECT_EQ(dayLogLines().back(), "HLO {\"1\"}");
+}
+
+// ---- From the printer ----
+
+zavrotest::ReplySpec part(const std::string& data, bool more) {
+    return reply({more ? "S" : "N", std::to_string(data.size()), data});
+}
+
+// A generation-3 reading header's first part whose COO range is first to last.
+std::string headerPart(int first, int last) {
+    char coos[15];
+    std::snprintf(coos, sizeof coos, "%07d%07d", first, last);
+    return std::string(69, 'h') + coos + std::string(25, 'h');
+}
+
+// The printer of the fixture's serial number, model "QR-P31 GXII", build
+// 297 without the signature key, on its device path (not a numbered port).
+class DataFileChainFromPrinter : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        logAt(1);
+        clsZavroInterface.dwZavroEnableCAT52(0);
+        ASSERT_EQ(openByPath(), 0);
+        printer.script(zavrocmd::DS_KEY.pszCode, "*", reply({"K", "key"}, 0x0200));
+        printer.script(zavrocmd::COO_OVERFLOW.pszCode, "*", reply({"0"}));
+        printer.script(zavrocmd::COUNTERS.pszCode, "*", reply(std::vector<std::string>(14, "7")));
+        printer.script(zavrocmd::DAYLIGHT_SAVING_MODE.pszCode, "*", reply({"N"}));
+        useUsage(100000);
+    }
+    // The build and the journal memory's usage: fields 19 and 20 of 6/24.
+    void useUsage(int used) {
+        std::vector<std::string> data(17, "0");
+        data[13] = "000100000";
+        data[14] = std::to_string(used);
+        data.push_back("297");
+        printer.script(zavrocmd::INTERNAL_DATA.pszCode, "*", reply(data));
+    }
+    size_t dumpRequests() const { return framesOf(zavrocmd::DUMP_MFD.pszCode, "0002"); }
+    Texts texts;
+};
+
+TEST_F(DataFileChainFromPrinter, TheRangeReadingBecomesTheMirrorAndTheXMLFile) {
+    // The speed test's first part: a range of 9 COOs, no reason for the dump.
+    printer.script(zavrocmd::MFD_READING.pszCode, "0011", part(headerPart(1, 10), true));
+    const std::string image = binaryfiles::mfdImage();
+    printer.script(zavrocmd::MFD_READING.pszCode, "0001", part(image, false));
+    ASSERT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts("out")), 0)
+        << statusRecord();
+    EXPECT_EQ(readFile(PRINTER_FOLDER + "Temp/temp_mfd.bin"), image);
+    EXPECT_TRUE(fileExists("out_.xml"));
+    EXPECT_TRUE(bSignedWithEAD("out_ESP.txt"));
+    EXPECT_FALSE(fileExists("out_CTP.txt"));
+    EXPECT_EQ(dumpRequests(), 0u);
+    EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
+}
+
+TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {
+    struct Case {
+        int lastCOO;
+        int used;
+        bool dump;
+    };
+    // A dump takes (used - 10000) x 180 / 514288 + 20 seconds, a range
+    // reading its COOs x 60 / 6000.
+    const Case cases[] = {{20001, 300000, true}, {20001, 500000, true}, {1001, 300000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        printer.clearLog();
+        useUsage(c.used);
+        printer.script(zavrocmd::MFD_READING.pszCode, "0011", part(headerPart(1, c.lastCOO), true));
+        printer.script(zavrocmd::MFD_READING.pszCode, "0001", part(binaryfiles::mfdImage(), false));
+        printer.script(zavrocmd::DUMP_MFD.pszCode, "0000", reply({std::string(1056, 'd'), "N", "000000"}));
+        printer.script(zavrocmd::DUMP_MFD.pszCode, "0003", reply({"x", std::string(404, 'c')}));
+        ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts(std::to_string(c.lastCOO)), 2, texts(""),
+                                      texts("journal.bin"));
+        EXPECT_EQ(dumpRequests(), c.dump ? 1u : 0u);
+        EXPECT_EQ(framesOf(zavrocmd::MFD_READING.pszCode, "0001"), c.dump ? 0u : 1u);
+    }
+}
+
+TEST_F(DataFileChainFromPrinter, ARangeOfZReductionsIsNeverServedByTheDump) {
+    printer.script(zavrocmd::MFD_READING_BY_REDUCTION.pszCode, "0001", part(binaryfiles::mfdImage(), false));
+    useUsage(10000);
+    ASSERT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("9999"), 1, texts(""), texts("journal.bin")), 0);
+    EXPECT_EQ(dumpRequests(), 0u);
+    EXPECT_EQ(readFile("journal.bin"), binaryfiles::mfdImage());
+}
+
+}  // namespace
