@@ -168,6 +168,10 @@ public:
     uint16_t journal_period_get_opening_date();
     uint32_t journal_period_get_opening_time();
     void document_force_doc_open_datetime(uint16_t day, uint32_t time);
+    void document_get_doc_open_datetime(uint16_t* day, uint32_t* time) const {
+        *day = wDocumentOpeningDay;
+        *time = dwDocumentOpeningTime;
+    }
     void ticket_clear_item_number();
     uint16_t ticket_get_current_item_number();
     void _ticket_set_phase(ejfw::tTicketPhase phase);

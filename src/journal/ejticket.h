@@ -175,15 +175,15 @@ public:
         if (bFull()) return 0;
         vPeek(walk);
         if (walk.end) return 1;
-        // The flag byte, date and time held for made-up reprint closings:
-        // the opening's, the flag byte replaced by the closing's.
+        // The flag byte, date and time held for made-up reprint closings: the opening's.
         ticket::tOpening held = opening;
         if (walk.number == ticket::CLOSING_CCD) {
             uint16_t date2 = 0;
             uint32_t time2 = 0;
             bool bit0 = false;
-            rJournal.fEJ_RetrieveFooter(&date2, &time2, &bit0, &held.flags);
-            if (bClosing(ticket::CLOSING_CCD, held.flags, date2, time2)) return 0;
+            uint8_t flags = 0;
+            rJournal.fEJ_RetrieveFooter(&date2, &time2, &bit0, &flags);
+            if (bClosing(ticket::CLOSING_CCD, flags, date2, time2)) return 0;
         } else {
             held.flags |= ticket::MADE_UP;
             if (bClosing(ticket::CLOSING_CCD, held.flags, opening.date, opening.time)) return 0;
