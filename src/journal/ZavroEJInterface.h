@@ -25,6 +25,7 @@
 #include "journal/binary.h"
 #include "journal/calendar.h"
 #include "journal/ejdispatch.h"
+#include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
 #include "journal/ejmemory.h"
@@ -65,6 +66,10 @@ public:
     CZavroBiosHI& board1() { return clsBoard1; }
     CZavroBiosHII& store2() { return clsStore2; }
     ejfw::CEJJournal<CZavroEJInterface, Storage>& journal() { return clsJournal; }
+    // The older free-line decoders and their dispatchers (ejfreeline.h).
+    ejfw::CEJFreeLineText<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>>& freeLines() {
+        return clsFreeLines;
+    }
 
     // ----- status flags and memories
     bool& StatusFlag(int flag) { return abStatusFlags[flag]; }
@@ -189,6 +194,8 @@ private:
     CZavroBiosHII clsStore2;
     Storage clsStorage{iBoard, clsBoard1, clsStore2};
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
+    ejfw::CEJFreeLineText<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsFreeLines{*this,
+                                                                                                      clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
 };
 
