@@ -3,7 +3,8 @@
 // journal: the input scripts a journal of records and data blocks for a
 // scripted store.
 // Input: an options byte (bit 0 output off, bit 1 a compact reading, bit 2
-// a reading by COO, bit 3 the mirror, bit 4 the run repeated in chunks),
+// a reading by COO, bit 3 the mirror, bit 4 the run repeated in chunks, bit
+// 5 the journal's records given to the older free-line dispatcher instead),
 // the chunk's room in 16-byte steps, a document byte (its two low bits pick
 // the rebuilder), then entries: a kind byte (255: a data block), a
 // little-endian template number, a template type, a little-endian length
@@ -12,13 +13,14 @@
 // terminator, the walk never runs past the journal and peeks each record a
 // bounded number of times, a silent run writes nothing and counts nothing,
 // and a document cut by full chunks joins into the bytes of one run and is
-// counted once.
+// counted once; the older free-line decoders write only inside their line.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "scripted_store.h"
 
@@ -143,6 +145,34 @@ void CheckChunked(const ScriptedStore& journal, uint8_t options, uint8_t documen
     FUZZ_CHECK(run.reader->ReadingState().dwCurrentCoo == completed);
 }
 
+// Every record handed to the older free-line dispatcher, passed over when
+// it was not read: the line's last byte and the bytes after it untouched.
+void CheckOlderLines(const ScriptedStore& journal) {
+    auto reader = std::make_unique<CZavroEJInterface>();
+    ScriptedStore store = journal;
+    CEJJournal<CZavroEJInterface, ScriptedStore> older(*reader, store);
+    CEJFreeLineText<CZavroEJInterface, CEJJournal<CZavroEJInterface, ScriptedStore>> lines(*reader, older);
+    constexpr uint16_t LINE = decltype(lines)::LINE;
+    uint8_t line[LINE + 16];
+    std::memset(line, CHUNK_PATTERN, sizeof line);
+    std::memset(line, 0, LINE);
+    store.placeAt(0);
+    for (size_t steps = 0; store.position() < store.records.size() && steps < 2 * store.records.size(); ++steps) {
+        const size_t at = store.position();
+        uint16_t number = 0;
+        tEJTemplateType_OLD type = 0;
+        bool end = false;
+        older.fEJ_GetNextRecordType(&number, &type, &end);
+        bool ended = false;
+        uint8_t count = 0;
+        lines.recover_free_line_text(number, line, &ended, &count, 0, LINE);
+        FUZZ_CHECK(line[LINE - 1] == 0);
+        for (size_t i = LINE; i < sizeof line; ++i) FUZZ_CHECK(line[i] == CHUNK_PATTERN);
+        if (ended) std::memset(line, 0, LINE);
+        if (store.position() == at) older.fEJ_SkipRecord();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -151,6 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t room = in.Byte();
     const uint8_t document = in.Byte();
     const ScriptedStore journal = ParseJournal(in);
+    if (options & 0x20) {
+        CheckOlderLines(journal);
+        return 0;
+    }
 
     Run run(journal, options);
     run.StartChunk(EJ_CHUNK_LIMIT);

@@ -111,6 +111,16 @@ Seed Void(uint8_t flags, uint8_t options) {
         .entry(1150, 2, Closing(0));
 }
 
+// Free lines of the older layouts for the older dispatcher.
+Seed OlderLines() {
+    Seed seed(0x20, 0, 0);
+    Lines(seed);
+    return seed.entry(1992, 4, Join({NumericData("12", 1), Bytes(30, 0)}))
+        .entry(1995, 4, Join({AtColumn(5, NumericData("34", 1)), {0}}))
+        .entry(2002, 4, Join({AtColumn(0, NumericData("1")), AtColumn(60, SeparatedData(',', "2", 1)), {0}}))
+        .entry(1997, 4, AtColumn(10, BlockNumber(1)));
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
         {"receipt_chunks", Receipt(0x10, 1)}, {"receipt_compact", Receipt(0x02, 0)},
         {"slip_chunks", Slip(0x10, 0)},       {"slip_mirror_compact", Slip(0x0A, 0)},
         {"void_payment", Void(0x18, 0x10)},   {"void_kind_1", Void(0x00, 0x00)},
-        {"void_kind_3", Void(0x10, 0x00)},
+        {"void_kind_3", Void(0x10, 0x00)},    {"older_lines", OlderLines()},
     };
     for (const auto& seed : seeds) {
         if (!Write(folder + "/" + seed.first, seed.second.bytes)) {
