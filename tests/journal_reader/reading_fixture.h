@@ -29,6 +29,14 @@ inline Chunk JoinChunks(const std::vector<Chunk>& chunks) {
     return out;
 }
 
+// The chunk a reply hands out (its fields read by value: the records are packed).
+template <class Reply>
+Chunk ChunkOf(const Reply& reply) {
+    const uint8_t* chunk = reply.pChunk;
+    const uint16_t length = reply.wChunkLength;
+    return Chunk(chunk, chunk + length);
+}
+
 class ReadingTest : public zavrotest::LibraryTest {
 protected:
     std::unique_ptr<CZavroEJInterface_III> reader = std::make_unique<CZavroEJInterface_III>();
@@ -80,8 +88,7 @@ protected:
                 if (failed != nullptr) *failed = result;
                 break;
             }
-            const uint8_t* chunk = reply.pChunk;  // a packed member: read by value
-            chunks.emplace_back(chunk, chunk + reply.wChunkLength);
+            chunks.push_back(ChunkOf(reply));
             if (!reply.uchMoreData) break;
             request.uchFirstCall = 0;
         }
@@ -99,8 +106,7 @@ protected:
                 break;
             }
             if (call == 0 && first != nullptr) *first = reply;
-            const uint8_t* chunk = reply.pChunk;  // a packed member: read by value
-            chunks.emplace_back(chunk, chunk + reply.wChunkLength);
+            chunks.push_back(ChunkOf(reply));
             if (!reply.uchMoreData) break;
             request.uchFirstCall = 0;
         }
