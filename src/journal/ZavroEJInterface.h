@@ -202,6 +202,7 @@ private:
     ejfw::tFirmwareMemory_OLD stLive{};
     ejfw::tFirmwareMemory_OLD stMirror{};
     ejfw::tEJReadingState_OLD stReading{};
+    ejfw::CEJHeldUnits clsHeld;  // the rest of a cut document
     uint8_t uchUnitPriceDecimals = 0;
     uint8_t uchRecordFormat = 1;
     bool bEndMark = false;

@@ -345,6 +345,9 @@ public:
     ejfw::tVatModule& Vats() { return *pVats; }
 
 private:
+    // Held units fill the chunk: it is full; true also when a unit was refused.
+    bool bChunkEnded();
+
     // live memory and the state kept only there
     ejfw::tFirmwareMemory stLive{};
     ejfw::tCounterList astCounterLists[ejfw::EJ_COUNTER_LISTS]{};
@@ -369,6 +372,7 @@ private:
     ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII> clsJournal{*this, clsBios};
     ejfw::CEJTicketRecovery_III<CZavroEJInterface_III, Journal_III> clsTickets{*this, clsJournal};
     ejfw::tEJReadingState stReading{};
+    ejfw::CEJHeldUnits clsHeld;  // the rest of a cut document or of the end tables
     ejfw::tEJNodeTables stNodes{};
     ejfw::tTicketWorkArea stTicketWork{};
     ejfw::tCompactColumn stCompact{};
