@@ -15,6 +15,9 @@
 // out that item's amount with its increases and discounts, and walk on
 // until its count agrees again, so that the walk stands after the void.
 //
+// A credit/debit slip is counted with its reprints once all of them went
+// into the chunk, one COO more for each reprint of kind 2.
+//
 // The walk always moves on: a record no rule reads is passed over, a
 // free-line record without a layout is passed over, and a navigation that
 // gave up counts as the end of the journal.
@@ -156,7 +159,7 @@ public:
         const int lines = iCcdPart(&walked);
         if (lines >= 0) return lines;
         if (bPeekEnd(walk)) return 1;
-        const int closing = iClosing(ticket_old::MADE_UP_CCD, opening);
+        const int closing = iClosing(ticket_old::MADE_UP_CCD, opening, false);
         if (bFull() || closing != 0) return closing;
         opening.kind = kind;
         return iCcdReprints(user, coo, opening, walked);
@@ -240,9 +243,9 @@ private:
     }
 
     // The closing found by the footer walker, or one made up with the
-    // opening's flag byte, date and time; then the messages after it and the
-    // document complete.
-    int iClosing(uint16_t madeUp, const tHeader& opening) {
+    // opening's flag byte, date and time; then the messages after it and,
+    // unless the caller completes it later, the document complete.
+    int iClosing(uint16_t madeUp, const tHeader& opening, bool complete = true) {
         uint8_t flags = 0;
         uint16_t date = 0;
         uint32_t time = 0;
@@ -252,7 +255,7 @@ private:
         if (!found && rJournal._ej_write_footer01_on_buffer(madeUp, opening.flags, opening.date, opening.time))
             return 0;
         vMessagesAfterClosing();
-        if (!bFull()) vCompleteDocument();
+        if (complete && !bFull()) vCompleteDocument();
         return 0;
     }
 
@@ -654,8 +657,13 @@ private:
 
     // The reprints after a CCD's first closing: operator records rebuilt,
     // consumer records passed over, each reprint closing read or made up.
+    // The slip and its reprints are counted once all of them went into the
+    // chunk (the slip, and one COO more for each reprint of kind 2), so that
+    // a chunk filling among the reprints leaves the whole slip to the next
+    // call instead of dropping the reprints left.
     int iCcdReprints(uint8_t user, uint32_t coo, tHeader held, uint16_t walked) {
         ticket::tWalk walk;
+        uint32_t numbered = 0;
         while (!bPeekEnd(walk) && walk.type != EJ_TYPE_OPENING &&
                (walk.number == ticket_old::CLOSING_CCD_REPRINT || walk.number == ticket_old::MADE_UP_REPRINT ||
                 walk.number == TEMPLATE_CONSUMER || walk.number == TEMPLATE_OPERATOR)) {
@@ -671,8 +679,11 @@ private:
             }
             if (!bOutput() && !bSearchCcdAgain(user, coo, walked)) return 1;
             if (bReprintClosing(&held)) return 0;
-            if (bOutput() && (held.kind & 0x03) == 2) ++rReader.ReadingState().dwCurrentCoo;
+            if ((held.kind & 0x03) == 2) ++numbered;
         }
+        if (bFull() || !bOutput()) return 0;
+        vCompleteDocument();
+        rReader.ReadingState().dwCurrentCoo += numbered;
         return 0;
     }
 

@@ -179,9 +179,28 @@ TEST_F(OlderTickets, ACreditSlipWithoutAClosingGetsAMadeUpOne) {
     EXPECT_EQ(Coo(), coo + 1);
 }
 
+// A slip with its 1154 closing and a reprint of kind 2 with its 1160 closing
+// (undated: flag byte, two times).
+const std::vector<ScriptedRecord> REPRINTED_SLIP = {
+    {6, 0, Join({ScriptedStore::key(1, COO), {0x01}, Word(600), Word(3), {7}, Word(0), Word(0)})},
+    Line("AB\r"),
+    Closing(1154, 0x00, 610),
+    OPERATOR,
+    {1160, 2, Join({{0x02}, Word(620), Word(630), Word(0), Word(0)})},
+    NEXT_DOCUMENT};
+
+TEST_F(OlderTickets, ASlipIsCountedWithItsReprintsOfKindTwo) {
+    const uint32_t coo = Coo();
+    EXPECT_EQ(RunOnce(REPRINTED_SLIP), 0);
+    EXPECT_EQ(Chunk(), Join({{0x01}, Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
+                             ClosingUnits(1154, 0x00, 610), OPERATOR_UNITS, Word(1160), {0x02}, Word(620),
+                             Word(630)}));
+    EXPECT_EQ(Coo(), coo + 2);
+}
+
 TEST_F(OlderTickets, ADocumentCutByFullChunksComesOutWholeAndCountedOnce) {
     const std::vector<std::vector<ScriptedRecord>> documents = {
-        VOIDED_TICKET,
+        VOIDED_TICKET, REPRINTED_SLIP,
         {Opening(22, 0x00, 600), {1867, 3, {4, 0x63}}, Line("HI\r"), POWER_FAIL, PAYMENT, Closing(1150, 0x00, 650)}};
     for (const auto& records : documents) {
         RunOnce(records);
@@ -210,7 +229,7 @@ TEST_F(OlderTickets, ADocumentCutByFullChunksComesOutWholeAndCountedOnce) {
                 EXPECT_GT(calls, 1) << number << " room " << room;
             }
             EXPECT_EQ(joined, whole) << number << " room " << room;
-            EXPECT_EQ(Coo(), coo + 1) << number << " room " << room;
+            EXPECT_EQ(Coo(), coo + (number == 6 ? 2 : 1)) << number << " room " << room;
         }
     }
 }
