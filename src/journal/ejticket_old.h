@@ -94,7 +94,8 @@ public:
 
     // The body records the last fiscal ticket counted.
     uint16_t RecordCount() const { return wRecords; }
-    // The replays of earlier-item voids run since the object was made.
+    // The silent walks again (a ticket replayed for a void of an earlier
+    // item, a slip searched again for a reprint) since the object was made.
     uint32_t Replays() const { return dwReplays; }
 
     // ----- the four rebuilders: 0 written (or the chunk filled), 1 the journal ended.
@@ -713,6 +714,7 @@ private:
     // opening and walks forward to the reprint it came from. False when the
     // CCD cannot be found or walked again.
     bool bSearchCcdAgain(uint8_t user, uint32_t coo, uint16_t walked) {
+        ++dwReplays;
         bool found = false;
         if (!rJournal.fEJ_SearchForRecord(user, coo, &found) || !found) return false;
         tHeader opening;
