@@ -160,7 +160,7 @@ public:
         const int lines = iCcdPart(&walked);
         if (lines >= 0) return lines;
         if (bPeekEnd(walk)) return 1;
-        const int closing = iClosing(ticket_old::MADE_UP_CCD, opening, false);
+        const int closing = iClosing(ticket_old::MADE_UP_CCD, opening, false, &walked);
         if (bFull() || closing != 0) return closing;
         opening.kind = kind;
         return iCcdReprints(user, coo, opening, walked);
@@ -245,8 +245,9 @@ private:
 
     // The closing found by the footer walker, or one made up with the
     // opening's flag byte, date and time; then the messages after it and,
-    // unless the caller completes it later, the document complete.
-    int iClosing(uint16_t madeUp, const tHeader& opening, bool complete = true) {
+    // unless the caller completes it later, the document complete. The
+    // records read are added to *consumed when asked.
+    int iClosing(uint16_t madeUp, const tHeader& opening, bool complete = true, uint16_t* consumed = nullptr) {
         uint8_t flags = 0;
         uint16_t date = 0;
         uint32_t time = 0;
@@ -255,18 +256,22 @@ private:
         if (bFull()) return 0;
         if (!found && rJournal._ej_write_footer01_on_buffer(madeUp, opening.flags, opening.date, opening.time))
             return 0;
-        vMessagesAfterClosing();
+        const uint16_t events = wMessagesAfterClosing();
+        if (consumed != nullptr) *consumed = static_cast<uint16_t>(*consumed + events + (found ? 1 : 0));
         if (complete && !bFull()) vCompleteDocument();
         return 0;
     }
 
-    // The events standing right after a closing are rebuilt.
-    void vMessagesAfterClosing() {
+    // The events standing right after a closing are rebuilt; how many.
+    uint16_t wMessagesAfterClosing() {
         ticket::tWalk walk;
+        uint16_t events = 0;
         while (!bFull() && !bPeekEnd(walk) && walk.type == EJ_TYPE_INSIDE && ticket_old::bEvent(walk.number)) {
             bios_kick_the_dog();
-            if (bEventRecord(walk.number)) return;
+            ++events;
+            if (bEventRecord(walk.number)) break;
         }
+        return events;
     }
 
     // The operator record (1883): its number, then its name.
@@ -669,18 +674,16 @@ private:
                (walk.number == ticket_old::CLOSING_CCD_REPRINT || walk.number == ticket_old::MADE_UP_REPRINT ||
                 walk.number == TEMPLATE_CONSUMER || walk.number == TEMPLATE_OPERATOR)) {
             bios_kick_the_dog();
-            ++walked;
             if (walk.number == TEMPLATE_CONSUMER) {
                 if (!bPassOver()) return 1;
-                continue;
-            }
-            if (walk.number == TEMPLATE_OPERATOR) {
+            } else if (walk.number == TEMPLATE_OPERATOR) {
                 if (bOperator()) return 0;
-                continue;
+            } else {
+                if (!bOutput() && !bSearchCcdAgain(user, coo, walked)) return 1;
+                if (bReprintClosing(walk, &held)) return 0;
+                if ((held.kind & 0x03) == 2) ++numbered;
             }
-            if (!bOutput() && !bSearchCcdAgain(user, coo, walked)) return 1;
-            if (bReprintClosing(&held)) return 0;
-            if ((held.kind & 0x03) == 2) ++numbered;
+            ++walked;
         }
         if (bFull() || !bOutput()) return 0;
         vCompleteDocument();
@@ -688,9 +691,15 @@ private:
         return 0;
     }
 
-    // A reprint's closing found by the footer walker, or a made-up 1180 with
-    // the flag byte, date and time held; true when the chunk filled.
-    bool bReprintClosing(tHeader* held) {
+    // A reprint's closing read, or a made-up 1180 with the flag byte, date
+    // and time held (a 1160 or 1180 record that is no closing passed over,
+    // so that the reprint is one record); true when the chunk filled.
+    bool bReprintClosing(const ticket::tWalk& walk, tHeader* held) {
+        if (walk.type != EJ_TYPE_CLOSING) {
+            bPassOver();
+            return rJournal._ej_write_footer03_on_buffer(ticket_old::MADE_UP_REPRINT, held->flags, held->date,
+                                                         held->time, held->date, held->time) != 0;
+        }
         uint8_t flags = held->flags, kind = held->kind;
         uint16_t date1 = held->date, date2 = held->date;
         uint32_t time1 = held->time, time2 = held->time;
@@ -711,8 +720,9 @@ private:
     }
 
     // In a silent replay a reprint searches its CCD again, re-reads the
-    // opening and walks forward to the reprint it came from. False when the
-    // CCD cannot be found or walked again.
+    // opening and walks forward over the records read since (walked counts
+    // the opening too) to the reprint it came from. False when the CCD
+    // cannot be found or walked again.
     bool bSearchCcdAgain(uint8_t user, uint32_t coo, uint16_t walked) {
         ++dwReplays;
         bool found = false;

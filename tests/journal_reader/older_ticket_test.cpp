@@ -235,23 +235,28 @@ TEST_F(OlderTickets, ADocumentCutByFullChunksComesOutWholeAndCountedOnce) {
 }
 
 TEST_F(OlderTickets, ASilentRunRepeatedLeavesTheSameState) {
-    reader->StatusFlag(OLD_FLAG_OUTPUT) = false;
+    // The slip searched again for its reprints, the ticket replayed for its
+    // void: both end where a run with the output on ends.
     const std::vector<std::vector<ScriptedRecord>> documents = {
-        VOIDED_TICKET, {Opening(22, 0x00, 600), OPERATOR, PAYMENT, Closing(1150, 0x00, 650)}};
+        VOIDED_TICKET, REPRINTED_SLIP, {Opening(22, 0x00, 600), OPERATOR, PAYMENT, Closing(1150, 0x00, 650)}};
     for (const auto& records : documents) {
+        reader->StatusFlag(OLD_FLAG_OUTPUT) = true;
+        RunOnce(records);
+        const size_t loudPosition = store.position();
+        reader->StatusFlag(OLD_FLAG_OUTPUT) = false;
         RunOnce(records);
         const tFirmwareMemory_OLD first = reader->LiveMemory();
         const uint32_t coo = Coo();
-        const size_t position = store.position();
+        EXPECT_EQ(store.position(), loudPosition) << records.front().templateNumber;
         RunOnce(records);
         EXPECT_EQ(std::memcmp(&first, &reader->LiveMemory(), sizeof first), 0) << records.front().templateNumber;
         EXPECT_EQ(Coo(), coo);
-        EXPECT_EQ(store.position(), position);
+        EXPECT_EQ(store.position(), loudPosition);
         EXPECT_TRUE(Chunk().empty());
     }
+    EXPECT_GE(tickets.Replays(), 4u);  // the ticket's void and the slip's reprint, twice silent
     // The receipt set the COO counter to its COO less 1.
     EXPECT_EQ(reader->counters_get_value(COUNTER_OLD_COO), COO - 1);
-    EXPECT_FALSE(reader->StatusFlag(OLD_FLAG_OUTPUT));
 }
 
 }  // namespace
