@@ -54,9 +54,9 @@ constexpr uint8_t BUG_AUX[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7D, 0x04, 0, 0,
 
 using ticket::bIn;
 constexpr bool bEvent(uint16_t n) { return bIn(n, 1902, 1904); }
+// Voids of an item by its number (in a receipt, of a non-fiscal item).
 constexpr bool bItemVoid02(uint16_t n) { return n == 1859 || n == 1860 || n == 1924; }
 constexpr bool bItemVoid03(uint16_t n) { return bIn(n, 1884, 1891) || bIn(n, 1920, 1923); }
-constexpr uint16_t OLD_NONFISCAL_ITEM_VOID = 1924;
 
 // The item an older ticket decodes into, with its buffers.
 struct tItem {
@@ -304,6 +304,21 @@ private:
         return rJournal.fEJ_RetrievePayment(&value, &paymentNumber, &n) != 0 || bFull();
     }
 
+    // An increase or discount: its number, then its fields.
+    bool bIncreaseDiscountRecord(uint16_t number) {
+        bool bit5 = false;
+        uint8_t kind = 0;
+        tBinary_OLD value;
+        BIN_InitFullLength(&value);
+        return bWord(number) || rJournal.fEJ_RetrieveIncrDesc(&bit5, &kind, &value, number) != 0 || bFull();
+    }
+
+    // A void (1858): its number unless it went out already, then its byte.
+    bool bVoidRecord(bool lead) {
+        uint8_t voidKind = 0;
+        return (lead && bWord(ticket::VOID_ITEM)) || rJournal.fEJ_RetrieveVoidType01(&voidKind) != 0 || bFull();
+    }
+
     bool bNonFiscalItem(uint16_t number) {
         if (bWord(number)) return true;
         uint8_t index = 0;
@@ -383,17 +398,8 @@ private:
         if (number == TEMPLATE_CONSUMER) return bConsumer() ? 0 : -1;
         if (ticket_old::bEvent(number)) return bEventRecord(number) ? 0 : -1;
         if (ticket::bPayment(number)) return bPayment(number) ? 0 : -1;
-        if (ticket::bIncreaseDiscount(number)) {
-            bool bit5 = false;
-            uint8_t kind = 0;
-            tBinary_OLD value;
-            BIN_InitFullLength(&value);
-            return bWord(number) || rJournal.fEJ_RetrieveIncrDesc(&bit5, &kind, &value, number) != 0 ? 0 : -1;
-        }
-        if (number == ticket::VOID_ITEM) {
-            uint8_t voidKind = 0;
-            return bWord(number) || rJournal.fEJ_RetrieveVoidType01(&voidKind) != 0 ? 0 : -1;
-        }
+        if (ticket::bIncreaseDiscount(number)) return bIncreaseDiscountRecord(number) ? 0 : -1;
+        if (number == ticket::VOID_ITEM) return bVoidRecord(true) ? 0 : -1;
         ticket_old::tItemVoid voided;
         if (ticket_old::bItemVoid02(number)) {
             if (bWord(number) || rJournal.fEJ_RetrieveVoidType02(&voided.item, number) != 0) return 0;
@@ -530,12 +536,12 @@ private:
 
     // ----- non-fiscal receipt
 
-    // The body up to a closing, template 1149, a document opening or the
-    // end. -1 when the closing is to be found, else the result.
+    // The body up to a closing, template 1149 or 1169, a document opening
+    // or the end. -1 when the closing is to be found, else the result.
     int iNonFiscalBody(ticket::tWalk& walk) {
         bool numberWritten = false, afterLines = false, lineStarted = false;
         while (walk.type != EJ_TYPE_CLOSING && walk.type != EJ_TYPE_OPENING &&
-               walk.number != ticket_old::CLOSING_FISCAL_TICKET) {
+               walk.number != ticket_old::CLOSING_FISCAL_TICKET && walk.number != ticket_old::MADE_UP_FISCAL) {
             bios_kick_the_dog();
             const uint16_t number = walk.number;
             const bool written = numberWritten;
@@ -576,27 +582,17 @@ private:
     // payment unless it is a 1858 or an event. -1 to go on, else the result.
     int iNonFiscalRecord(const ticket::tWalk& walk, bool written, bool afterLines) {
         const uint16_t number = walk.number;
-        auto lead = [&] { return !written && bWord(number); };
         if (ticket::bNonFiscalItem(number)) return bNonFiscalItem(number) ? 0 : -1;
         if (walk.type != EJ_TYPE_INSIDE) return bPassOver() ? -1 : 1;
-        if (number == ticket::VOID_ITEM) {
-            uint8_t voidKind = 0;
-            return lead() || rJournal.fEJ_RetrieveVoidType01(&voidKind) != 0 ? 0 : -1;
-        }
+        if (number == ticket::VOID_ITEM) return bVoidRecord(!written) ? 0 : -1;
         if (ticket_old::bEvent(number)) {
             if (written) return bEventRecordAfterNumber(number) ? 0 : -1;
             return bEventRecord(number) ? 0 : -1;
         }
         if (ticket::bPayment(number) || afterLines) return bPayment(number) ? 0 : -1;
         if (number == TEMPLATE_CONSUMER) return bConsumer() ? 0 : -1;
-        if (ticket::bIncreaseDiscount(number)) {
-            bool bit5 = false;
-            uint8_t kind = 0;
-            tBinary_OLD value;
-            BIN_InitFullLength(&value);
-            return bWord(number) || rJournal.fEJ_RetrieveIncrDesc(&bit5, &kind, &value, number) != 0 ? 0 : -1;
-        }
-        if (number == ticket_old::OLD_NONFISCAL_ITEM_VOID) {
+        if (ticket::bIncreaseDiscount(number)) return bIncreaseDiscountRecord(number) ? 0 : -1;
+        if (ticket_old::bItemVoid02(number)) {
             uint16_t voided = 0;
             return bWord(number) || rJournal.fEJ_RetrieveVoidType02(&voided, number) != 0 ? 0 : -1;
         }
