@@ -168,6 +168,7 @@ void CZavroEJInterface_III::vBeginReading() {
 
 bool CZavroEJInterface_III::_ej_write_on_buffer(const uint8_t* data, uint16_t length, uint8_t flags) {
     if (!abStatusFlags[FLAG_OUTPUT] || !(flags & 0x01) || length == 0) return false;
+    if (clsHeld.bHold(stReading, abStatusFlags[FLAG_CHUNK_CUT], data, length, wChunk)) return false;
     return bWriteUnit(stReading, abStatusFlags[FLAG_CHUNK_CUT], data, length, wChunk);
 }
 

@@ -29,6 +29,7 @@
 #include "journal/calendar.h"
 #include "journal/ejcommand.h"
 #include "journal/ejdispatch.h"
+#include "journal/ejfreeline.h"
 #include "journal/ejhelpers.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
@@ -36,6 +37,7 @@
 #include "journal/ejreading.h"
 #include "journal/ejrtvrcd.h"
 #include "journal/ejtables.h"
+#include "journal/ejticket.h"
 #include "journal/fstring.h"
 
 class CZavroEJInterface_III {
@@ -68,6 +70,26 @@ public:
     CZavroBiosHIII& bios() { return clsBios; }
     // The record access and decoders over the store.
     ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>& journal() { return clsJournal; }
+
+    // ----- document rebuilding (ejticket.h, ejfreeline.h, ejspecialmessages.h)
+    using Journal_III = ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>;
+    ejfw::CEJTicketRecovery_III<CZavroEJInterface_III, Journal_III>& tickets() { return clsTickets; }
+    int recover_fiscal_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_fiscal_ticket(user, coo); }
+    int recover_nonfiscal_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_nonfiscal_ticket(user, coo); }
+    int recover_ccd(uint8_t user, uint32_t coo) { return clsTickets.recover_ccd(user, coo); }
+    int recover_void_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_void_ticket(user, coo); }
+    int recover_new_operator(uint16_t number) { return clsJournal.recover_new_operator(number); }
+    int recover_item_configuration_data(bool write, uint8_t* configuration) {
+        return clsJournal.recover_item_configuration_data(write, configuration);
+    }
+    void _ej_start_special_messages_recover(bool skip) {
+        clsTickets.messages()._ej_start_special_messages_recover(skip);
+    }
+    int _ej_recover_user01_registers(uint16_t number, bool skip) {
+        return clsTickets.messages()._ej_recover_user01_registers(number, skip);
+    }
+    // The free-line decoders: template number, line, line-ended flag, line-end count, line size.
+    ejfw::CEJFreeLineText_III<CZavroEJInterface_III, Journal_III>& freeLines() { return clsTickets.freeLines(); }
 
     // ----- the reading's chunk (ejreading.h)
     ejfw::tEJReadingState& ReadingState() { return stReading; }
@@ -151,6 +173,15 @@ public:
     // ----- the item decoder's work area
     ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
 
+    // ----- data blocks of compact readings' free lines (ejdatablocknode.cpp)
+    // The free-text work buffer becomes the current node's reference and the
+    // text length the columns it saves (0 to what the compact column can take).
+    void _recover_set_datablock_node(int* length);
+    uint8_t* FreeTextWork() { return abFreeTextWork; }
+    // The line attributes (2145) read before a free line, and the line being rebuilt.
+    uint8_t* AttributeBuffer() { return abAttributes; }
+    uint8_t* LineBuffer() { return abLine; }
+
     // ----- free-text fields on a line, with the compact column (ejlimits.h)
     void free_text_reset_compact_column() { ejfw::free_text_reset_compact_column(&stCompact); }
     void free_text_add_compact_column(uint8_t width, bool on) {
@@ -201,6 +232,10 @@ public:
     uint16_t journal_period_get_opening_date();
     uint32_t journal_period_get_opening_time();
     void document_force_doc_open_datetime(uint16_t day, uint32_t time);
+    void document_get_doc_open_datetime(uint16_t* day, uint32_t* time) const {
+        *day = wDocumentOpeningDay;
+        *time = dwDocumentOpeningTime;
+    }
     void ticket_clear_item_number();
     uint16_t ticket_get_current_item_number();
     void _ticket_set_phase(ejfw::tTicketPhase phase);
@@ -310,6 +345,9 @@ public:
     ejfw::tVatModule& Vats() { return *pVats; }
 
 private:
+    // Held units fill the chunk: it is full; true also when a unit was refused.
+    bool bChunkEnded();
+
     // live memory and the state kept only there
     ejfw::tFirmwareMemory stLive{};
     ejfw::tCounterList astCounterLists[ejfw::EJ_COUNTER_LISTS]{};
@@ -332,10 +370,16 @@ private:
     // the journal storage, its records and the reading's chunk
     CZavroBiosHIII clsBios;
     ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII> clsJournal{*this, clsBios};
+    ejfw::CEJTicketRecovery_III<CZavroEJInterface_III, Journal_III> clsTickets{*this, clsJournal};
     ejfw::tEJReadingState stReading{};
+    ejfw::CEJHeldUnits clsHeld;  // the rest of a cut document or of the end tables
     ejfw::tEJNodeTables stNodes{};
     ejfw::tTicketWorkArea stTicketWork{};
     ejfw::tCompactColumn stCompact{};
+    uint16_t wCurrentDataBlockNode = 0;
+    uint8_t abFreeTextWork[ejfw::EJ_FREE_TEXT_WORK]{};
+    uint8_t abAttributes[ejfw::EJ_ATTRIBUTE_BUFFER]{};
+    uint8_t abLine[ejfw::EJ_LINE_BUFFER]{};
     ejfw::tEJRebuilders<CZavroEJInterface_III> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface_III>();
     uint16_t wChunk = ejfw::EJ_CHUNK_LIMIT;
     // The journal's user number and COO limits, read once per image.

@@ -73,6 +73,8 @@ public:
     CEJStorageAdapters<Storage>& adapters() { return clsAdapters; }
     // Navigation operations that gave up (nine failed attempts, or a cut record).
     uint32_t dwFailures() const { return dwGaveUp; }
+    // Records retrieved so far (each call of fEJ_RetrieveNextRecord).
+    uint32_t dwRetrieves() const { return dwRetrieved; }
 
     int fEJ_ResetToFirstRecord() { return clsAdapters.bios_ResetToFirstRecord(); }
     int fEJ_ResetToLastRecord() { return clsAdapters.bios_ResetToLastRecord(); }
@@ -114,6 +116,7 @@ public:
     }
 
     bool fEJ_RetrieveNextRecord(uint8_t* buffer, uint16_t size, bool* end) {
+        ++dwRetrieved;
         return bRetry(kick(), [&]() {
             *end = false;
             bool cut = false;
@@ -214,6 +217,7 @@ private:
     Reader& rReader;
     CEJStorageAdapters<Storage> clsAdapters;
     uint32_t dwGaveUp = 0;
+    uint32_t dwRetrieved = 0;
 };
 
 }  // namespace ejfw

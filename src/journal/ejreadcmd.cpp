@@ -7,7 +7,9 @@
 // document type that has no rebuilder, is passed in the same call; a
 // rebuilder that returns with the chunk not full moves the reading to the
 // next COO whether it completed its document or not; a unit that does not
-// fit an empty chunk ends the reading with an error.
+// fit an empty chunk ends the reading with an error. A document cut by the
+// chunk is rebuilt once: the units that did not fit are held and open the
+// next chunks (ejreading.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -253,10 +255,12 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
     st.uchChunkFull = 0;
     st.dwUnitsSeen = 0;
     abStatusFlags[FLAG_CHUNK_CUT] = false;
+    if (firstCall) clsHeld.vClear();
     vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;
-    if ((st.dwCurrentCoo > last || st.dwCurrentCoo > max) && !st.uchEndTablesPending) return false;
+    if ((st.dwCurrentCoo > last || st.dwCurrentCoo > max) && !st.uchEndTablesPending && !clsHeld.bHolding())
+        return false;
 
     // The initial documents; when they did not fit the first chunk, the
     // next chunks take the rest before the settings block.
@@ -318,27 +322,47 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
     }
 
     auto pastRange = [&]() { return st.dwCurrentCoo > last || st.dwCurrentCoo > max; };
+    // The rest of a document (or of the end tables) cut by the last chunk.
+    if (clsHeld.bHolding()) {
+        if (clsHeld.bServe(st, abStatusFlags[FLAG_CHUNK_CUT], wChunk)) return true;
+        if (st.uchEndTablesPending) {
+            st.uchEndTablesPending = 0;
+            return false;
+        }
+        if (!pastRange()) return true;
+    }
     for (;;) {
         if (!st.uchEndTablesPending && !pastRange()) {
             const uint32_t coo = st.dwCurrentCoo;
             uint16_t type = 0;
             if (eLookup(clsJournal, user, coo, &type) == Lookup::Found) {
                 node_set_enable_table(true);
+                clsHeld.vSetOpen(true);
                 _recover_select_template(type, user, coo);
+                clsHeld.vSetOpen(false);
                 node_set_enable_table(false);
-                if (st.uchChunkFull) return true;
+                if (clsHeld.bHolding()) vMovePast(st, coo, abStatusFlags[FLAG_CHUNK_CUT]);
+                if (bChunkEnded()) return true;
             }
             vMovePast(st, coo, abStatusFlags[FLAG_CHUNK_CUT]);
         }
         if (st.uchEndTablesPending || pastRange()) {
             st.uchEndTablesPending = 1;
-            if (node_print_item() || node_print_datablock()) return true;
+            clsHeld.vSetOpen(true);
+            const bool full = node_print_item() || node_print_datablock();
+            clsHeld.vSetOpen(false);
+            if (bChunkEnded() || full) return true;
             st.uchEndTablesPending = 0;
             return false;
         }
         // One document per chunk; COOs that wrote nothing do not end the call.
         if (st.wChunkLength != 0) return true;
     }
+}
+
+bool CZavroEJInterface_III::bChunkEnded() {
+    if (clsHeld.bHolding()) stReading.uchChunkFull = 1;
+    return stReading.uchChunkFull != 0;
 }
 
 // ----- the reading header and the initial documents
@@ -446,23 +470,7 @@ void CZavroEJInterface_III::recover_additional_config_data(uint8_t user, uint32_
     abStatusFlags[FLAG_STATE_FROZEN] = frozen;
 }
 
-void CZavroEJInterface_III::recover_special_messages_off() {
-    if (!abStatusFlags[FLAG_READING_BY_COO] && !abStatusFlags[FLAG_MIRROR]) return;
-    for (;;) {
-        uint16_t number = 0;
-        tEJTemplateType kind = 0;
-        bool end = false;
-        if (!clsJournal.fEJ_GetNextRecordType(&number, &kind, &end) || end || kind == EJ_TYPE_OPENING) return;
-        if (number == 1160 || number == 1857 || number == 1883) return;
-        const bool message = number >= 1902 && number <= 1904;
-        if (message && stRebuilders.pUser01Registers != nullptr) {
-            stRebuilders.pUser01Registers(*this, number, false);
-            if (ej_serial_buffer_is_full()) return;
-        } else if (!clsJournal.fEJ_SkipRecord()) {
-            return;
-        }
-    }
-}
+void CZavroEJInterface_III::recover_special_messages_off() { clsTickets.messages().recover_special_messages_off(); }
 
 // ----- the settings block
 
@@ -487,6 +495,7 @@ bool CZavroEJInterface_III::node_add_datablock(uint16_t block, uint16_t* identif
     uint16_t position = 0;
     if (!bNodeDataBlockPosition(&stNodes, block, &position)) return false;
     *identifier = static_cast<uint16_t>(EJ_DATABLOCK_NODE_BASE + 2 * position + 1);
+    wCurrentDataBlockNode = *identifier;
     return true;
 }
 

@@ -186,6 +186,7 @@ bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint
     st.uchChunkFull = 0;
     st.dwUnitsSeen = 0;
     abStatusFlags[OLD_FLAG_CHUNK_CUT] = false;
+    if (firstCall) clsHeld.vClear();
     vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;
@@ -202,6 +203,11 @@ bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint
         st.dwUnitsDelivered = 0;
     }
     auto past = [&]() { return st.dwCurrentCoo > last || st.dwCurrentCoo > max; };
+    // The rest of a document cut by the last chunk.
+    if (clsHeld.bHolding()) {
+        if (clsHeld.bServe(st, abStatusFlags[OLD_FLAG_CHUNK_CUT], st.CHUNK_LIMIT)) return true;
+        return !past();
+    }
     if (past()) return false;
     for (;;) {
         const uint32_t coo = st.dwCurrentCoo;
@@ -209,7 +215,14 @@ bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint
         if (eLookup(clsJournal, user, coo, &type) == Lookup::Found && pRebuilderOf(stRebuilders, type, true)) {
             const uint8_t code[2] = {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
             if (_ej_check_and_write_on_buffer(code, sizeof code)) return true;
+            clsHeld.vSetOpen(true);
             _recover_select_template(type, user, coo);
+            clsHeld.vSetOpen(false);
+            if (clsHeld.bHolding()) {
+                // The rest waits for the next chunks; the document is done with.
+                vMovePast(st, coo, abStatusFlags[OLD_FLAG_CHUNK_CUT]);
+                st.uchChunkFull = 1;
+            }
             if (st.uchChunkFull) return true;
         }
         vMovePast(st, coo, abStatusFlags[OLD_FLAG_CHUNK_CUT]);

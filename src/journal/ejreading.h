@@ -8,9 +8,17 @@
 // Units already delivered in an earlier chunk are counted and skipped when
 // the same document is rebuilt again. Once a unit did not fit, no later unit
 // of the call is written, so the chunk never holds units out of order.
+//
+// The documents phase of a reading does not rebuild a cut document again:
+// while it writes a document or the end tables, the units that no longer
+// fit are held (CEJHeldUnits) and the writer lets the rebuilder run on to
+// the document's end; the next chunks take the held units first, under the
+// same rules, so the image is the one the repeated rebuilding would give.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace ejfw {
 
@@ -107,13 +115,10 @@ bool bNodeItemPosition(tEJNodeTables* tables, uint32_t node, uint16_t* position)
 // values), appended when new; false when the table is full.
 bool bNodeDataBlockPosition(tEJNodeTables* tables, uint16_t block, uint16_t* position);
 
+// Appends one unit after the pending continuation mark, without the
+// counting of delivered units; the chunk-full flag.
 template <class State>
-bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length, uint16_t limit) {
-    if (state.dwUnitsSeen < state.dwUnitsDelivered) {
-        ++state.dwUnitsSeen;
-        cut = true;
-        return state.uchChunkFull != 0;
-    }
+bool bAppendUnit(State& state, bool& cut, const uint8_t* data, uint16_t length, uint16_t limit) {
     if (state.uchChunkFull) return true;
     if (limit > State::CHUNK_LIMIT) limit = State::CHUNK_LIMIT;
     const bool empty = state.wChunkLength == 0;
@@ -129,9 +134,88 @@ bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length, u
     }
     for (uint16_t i = 0; i < length; ++i) state.abChunk[state.wChunkLength + i] = data[i];
     state.wChunkLength = static_cast<uint16_t>(state.wChunkLength + length);
+    return false;
+}
+
+template <class State>
+bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length, uint16_t limit) {
+    if (state.dwUnitsSeen < state.dwUnitsDelivered) {
+        ++state.dwUnitsSeen;
+        cut = true;
+        return state.uchChunkFull != 0;
+    }
+    if (bAppendUnit(state, cut, data, length, limit)) return true;
     ++state.dwUnitsDelivered;
     ++state.dwUnitsSeen;
     return false;
 }
+
+// The units of one document (or of the end tables) that did not fit the
+// chunk, in order, for the next chunks. A run of units is a document's (or
+// the end tables') units from the point where the delivered count was last
+// set to 0; a chunk opened by a unit that is not the first of its run
+// carries the continuation mark, as when the run is rebuilt and its
+// delivered units skipped. Holds at most one run's units.
+class CEJHeldUnits {
+public:
+    // A new reading: nothing held, closed.
+    void vClear() {
+        vDrop();
+        bOpen = false;
+    }
+    // While open (a document or the end tables being written in the
+    // documents phase), units that do not fit are held.
+    void vSetOpen(bool open) { bOpen = open; }
+    bool bHolding() const { return nNext < abUnits.size(); }
+
+    // Holds the unit when units are held already, or when it does not fit a
+    // chunk that holds something; false when the unit protocol takes it
+    // (it fits, it is a delivered unit to skip, or it is refused).
+    template <class State>
+    bool bHold(const State& state, bool cut, const uint8_t* data, uint16_t length, uint16_t limit) {
+        if (!bOpen) return false;
+        if (!bHolding()) {
+            if (state.uchChunkFull || state.dwUnitsSeen < state.dwUnitsDelivered || state.wChunkLength == 0)
+                return false;
+            if (limit > State::CHUNK_LIMIT) limit = State::CHUNK_LIMIT;
+            if (static_cast<uint32_t>(state.wChunkLength) + (cut ? 2u : 0u) + length <= limit) return false;
+            vDrop();
+            dwRunPosition = state.dwUnitsDelivered;
+        }
+        abUnits.push_back(static_cast<uint8_t>(length));
+        abUnits.push_back(static_cast<uint8_t>(length >> 8));
+        abUnits.insert(abUnits.end(), data, data + length);
+        return true;
+    }
+
+    // Puts held units into the chunk until one does not fit (the
+    // chunk-full flag) or none is left (false).
+    template <class State>
+    bool bServe(State& state, bool& cut, uint16_t limit) {
+        bool opening = true;
+        while (bHolding()) {
+            const uint16_t length = static_cast<uint16_t>(abUnits[nNext] | abUnits[nNext + 1] << 8);
+            if (opening) cut = dwRunPosition > 0;
+            opening = false;
+            if (bAppendUnit(state, cut, abUnits.data() + nNext + 2, length, limit)) return true;
+            nNext += 2u + length;
+            ++dwRunPosition;
+        }
+        vDrop();
+        return false;
+    }
+
+private:
+    void vDrop() {
+        abUnits.clear();
+        nNext = 0;
+        dwRunPosition = 0;
+    }
+
+    std::vector<uint8_t> abUnits;  // each unit: its length (u16, low byte first) and its bytes
+    size_t nNext = 0;              // the next unit to serve
+    uint32_t dwRunPosition = 0;    // that unit's position in its run
+    bool bOpen = false;
+};
 
 }  // namespace ejfw

@@ -126,3 +126,33 @@ TEST_F(OlderReading, TheWholeJournalByDate) {
         EXPECT_EQ((Chunk{0x80, 0, static_cast<uint8_t>(coo)}), Chunk(c.begin() + 4, c.begin() + 7)) << coo;
     }
 }
+
+TEST_F(OlderReading, ADocumentLongerThanAChunkGoesOnAfterTheMarkWhole) {
+    // Ticket 81 of 200 body records (4,400 bytes and more) between two short tickets.
+    std::vector<ReadingDocument> tickets = journaltest::ReadingTickets(80, 82, 0);
+    tickets[1].bodyRecords = 200;
+    ASSERT_EQ(journaltest::writeJournalImage("journal2.img", journaltest::ReadingRecipe(2, USER, tickets)), "");
+    std::string line;
+    int failed = -1;
+    const std::vector<Chunk> chunks = Read("80", "82", &line, &failed);
+    ASSERT_EQ(0, failed);
+    // The header, ticket 80, ticket 81 over three chunks, ticket 82.
+    ASSERT_EQ(6u, chunks.size());
+    for (size_t c : {3u, 4u}) {
+        ASSERT_GE(chunks[c].size(), 2u);
+        EXPECT_EQ((Chunk{0xFF, 0xFF}), Chunk(chunks[c].begin(), chunks[c].begin() + 2)) << c;
+    }
+    for (const Chunk& c : chunks) EXPECT_LE(c.size(), 2048u);
+    // The ticket after its type, each record's code and bytes as the journal holds them.
+    Chunk ticket = {1, 0, 1, 0, 0x80, 0, 81, 0, 0, 0, 0, 0};
+    for (uint32_t i = 0; i < 200; ++i) {
+        ticket.insert(ticket.end(), {static_cast<uint8_t>(journaltest::READING_BODY),
+                                     static_cast<uint8_t>(journaltest::READING_BODY >> 8)});
+        for (uint32_t b = 0; b < 20; ++b) ticket.push_back(static_cast<uint8_t>(81 * 7 + i * 31 + b));
+    }
+    ticket.insert(ticket.end(), {static_cast<uint8_t>(journaltest::READING_FOOTER),
+                                 static_cast<uint8_t>(journaltest::READING_FOOTER >> 8), 0, 0, 0, 0, 0});
+    const Chunk joined = ejtest::JoinChunks({chunks[2], chunks[3], chunks[4]});
+    EXPECT_EQ(ticket, joined);
+    EXPECT_EQ((Chunk{1, 0, 1, 0, 0x80, 0, 82}), Chunk(chunks[5].begin(), chunks[5].begin() + 7));
+}

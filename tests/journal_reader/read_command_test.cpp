@@ -6,6 +6,7 @@
 // for any chunk, and the same joined image for every chunk size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -26,13 +27,24 @@ Chunk Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v
 
 void Append(Chunk* out, const Chunk& more) { out->insert(out->end(), more.begin(), more.end()); }
 
-// A ticket of the reading journal as the stand-in rebuilder copies it:
-// each record's template code and bytes, laid out as the journal holds them.
-Chunk TicketImage(uint32_t coo, uint16_t date) {
+Chunk Slice(const Chunk& c, size_t from, size_t n) {
+    return Chunk(c.begin() + static_cast<long>(from), c.begin() + static_cast<long>(from + n));
+}
+
+// The opening record of a ticket as the stand-in rebuilder copies it.
+Chunk TicketOpening(uint32_t coo, uint16_t date) {
     Chunk out = Le16(1);
     Append(&out, {static_cast<uint8_t>(0x80 | (coo >> 16)), static_cast<uint8_t>(coo >> 8), static_cast<uint8_t>(coo),
                   0, static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8), 0, 0});
-    for (uint32_t i = 0; i < coo % 5; ++i) {
+    return out;
+}
+
+// A ticket of the reading journal as the stand-in rebuilder copies it:
+// each record's template code and bytes, laid out as the journal holds them
+// (bodies: its body records, COO mod 5 in the reading journal's tickets).
+Chunk TicketImage(uint32_t coo, uint16_t date, uint32_t bodies) {
+    Chunk out = TicketOpening(coo, date);
+    for (uint32_t i = 0; i < bodies; ++i) {
         Append(&out, Le16(journaltest::READING_BODY));
         for (uint32_t b = 0; b < 20; ++b) out.push_back(static_cast<uint8_t>(coo * 7 + i * 31 + b));
     }
@@ -40,6 +52,7 @@ Chunk TicketImage(uint32_t coo, uint16_t date) {
     Append(&out, {0, static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8), 0, 0});
     return out;
 }
+Chunk TicketImage(uint32_t coo, uint16_t date) { return TicketImage(coo, date, coo % 5); }
 
 std::string Text(const Chunk& c, size_t from, size_t n) {
     return std::string(reinterpret_cast<const char*>(c.data()) + from, n);
@@ -47,7 +60,17 @@ std::string Text(const Chunk& c, size_t from, size_t n) {
 
 const Chunk NON_COMPACT_END = {0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0};
 
-class ReadCommand : public ejtest::ReadingTest {};
+class ReadCommand : public ejtest::ReadingTest {
+protected:
+    // A compact reading of first..last in chunks of the given size, the clock pinned.
+    std::vector<Chunk> ReadCompact(uint32_t first, uint32_t last, uint16_t size) {
+        ejtest::PinLocalClock(2024, 3, 6, 10, 0, 0);
+        reader->vSetChunkLimit(size);
+        auto request = CooRequest(first, last);
+        request.uchCompact = 1;
+        return ReadByCoo(request);
+    }
+};
 
 }  // namespace
 
@@ -230,11 +253,7 @@ TEST_F(ReadCommand, TheJoinedImageIsTheSameForEveryChunkSize) {
     Open(documents);
     std::vector<Chunk> joined;
     for (uint16_t size : {uint16_t{1100}, uint16_t{2053}, uint16_t{4256}}) {
-        ejtest::PinLocalClock(2024, 3, 6, 10, 0, 0);
-        reader->vSetChunkLimit(size);
-        auto request = CooRequest(190, 270);
-        request.uchCompact = 1;
-        const std::vector<Chunk> chunks = ReadByCoo(request);
+        const std::vector<Chunk> chunks = ReadCompact(190, 270, size);
         bool continued = false;
         for (const Chunk& c : chunks) {
             EXPECT_LE(c.size(), size);
@@ -245,16 +264,55 @@ TEST_F(ReadCommand, TheJoinedImageIsTheSameForEveryChunkSize) {
     }
     EXPECT_EQ(joined[0], joined[2]);
     EXPECT_EQ(joined[1], joined[2]);
-    // Every document of the range is in the image, in COO order.
+    // Every document of the range is in the image, in COO order, those cut by chunks whole.
     const std::string image(joined[2].begin(), joined[2].end());
     size_t at = 0;
     for (const ReadingDocument& d : documents) {
-        if (!d.items.empty() || d.bodyRecords != d.coo % 5) continue;
-        const Chunk ticket = TicketImage(d.coo, DAY);
+        if (!d.items.empty()) continue;
+        const Chunk ticket = TicketImage(d.coo, DAY, d.bodyRecords);
         const size_t found = image.find(std::string(ticket.begin(), ticket.end()), at);
         ASSERT_NE(std::string::npos, found) << d.coo;
         at = found + ticket.size();
     }
+}
+
+TEST_F(ReadCommand, ATicketOfTwoThousandItemsIsReadOnceWhateverTheChunkSize) {
+    constexpr uint32_t ITEMS = 2000, TEXTS = 300;
+    ReadingDocument ticket;
+    ticket.coo = 120;
+    ticket.date = DAY;
+    for (uint32_t i = 0; i < ITEMS; ++i) ticket.items.push_back("ITEM " + std::to_string(i % TEXTS));
+    Open({ticket});
+    const uint32_t records = ITEMS + 2;  // the opening, the items and the footer
+    std::vector<Chunk> joined;
+    for (uint16_t size : {uint16_t{1100}, uint16_t{2053}, uint16_t{4256}}) {
+        const uint32_t before = reader->journal().records().dwRetrieves();
+        const std::vector<Chunk> chunks = ReadCompact(120, 120, size);
+        const uint32_t retrieves = reader->journal().records().dwRetrieves() - before;
+        // The ticket (24 bytes an item) spans many chunks; each of its
+        // records is retrieved once, not again for every chunk it spans.
+        EXPECT_GT(chunks.size(), 2 + ITEMS * 24 / size) << size;
+        EXPECT_LT(retrieves, 2 * records) << size;
+        for (size_t c = 3; c < chunks.size(); ++c) {
+            EXPECT_LE(chunks[c].size(), size);
+            EXPECT_TRUE(chunks[c].size() >= 2 && chunks[c][0] == 0xFF && chunks[c][1] == 0xFF) << size << " " << c;
+        }
+        joined.push_back(JoinChunks(chunks));
+    }
+    EXPECT_EQ(joined[0], joined[2]);
+    EXPECT_EQ(joined[1], joined[2]);
+    // Every item in journal order after the opening: its code, its 20 bytes
+    // and its identifier (the position of its text among the texts met).
+    const Chunk opening = TicketOpening(120, DAY);
+    const auto start = std::search(joined[2].begin(), joined[2].end(), opening.begin(), opening.end());
+    ASSERT_NE(joined[2].end(), start);
+    size_t at = static_cast<size_t>(start - joined[2].begin()) + opening.size();
+    ASSERT_LE(at + ITEMS * 24, joined[2].size());
+    for (uint32_t i = 0; i < ITEMS; ++i, at += 24) {
+        ASSERT_EQ(Le16(journaltest::READING_ITEM), Slice(joined[2], at, 2)) << i;
+        ASSERT_EQ(i % TEXTS, static_cast<uint32_t>(joined[2][at + 22] | joined[2][at + 23] << 8)) << i;
+    }
+    EXPECT_EQ(Le16(journaltest::READING_FOOTER), Slice(joined[2], at, 2));
 }
 
 TEST_F(ReadCommand, AReadingFromCooZeroGoesThroughOnce) {
