@@ -24,6 +24,7 @@
 #include "flashstore/ZavroBios.h"
 #include "journal/binary.h"
 #include "journal/calendar.h"
+#include "journal/ejdispatch.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
 #include "journal/ejmemory.h"
@@ -156,6 +157,14 @@ public:
     bool _ej_check_and_write_on_buffer(const uint8_t* data, uint16_t length);
     bool ej_serial_buffer_is_full() const;
 
+    // ----- the document dispatcher (ejdispatch.h)
+    // The rebuilders this reader runs: the library's unless replaced.
+    ejfw::tEJRebuilders<CZavroEJInterface>& Rebuilders() { return stRebuilders; }
+    // Runs the rebuilder of the document type (21 to 27, 29 and 30 as their
+    // type - 20) over the document at coo; false when the type has none.
+    bool _recover_select_template(uint16_t documentType, uint8_t user, uint32_t coo, uint16_t* payments = nullptr,
+                                  uint16_t* nonFiscal = nullptr, uint16_t* managers = nullptr);
+
     // ----- the journal's last COO: the COO counter and the COO of the last
     // document-opening record (the key's first byte masked by the record format)
     template <class Records>
@@ -180,6 +189,7 @@ private:
     CZavroBiosHII clsStore2;
     Storage clsStorage{iBoard, clsBoard1, clsStore2};
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
+    ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
 };
 
 template <class Records>

@@ -135,6 +135,8 @@ uint32_t dwCounterRule(tCounter id, uint32_t value, uint32_t old) {
 // ----- journal storage
 
 int CZavroEJInterface_III::NAND_SetMFDFile(const char* path) {
+    ++qwImageBinding;
+    stJournalOfReading.bKnown = false;
     return clsBios.NAND_SetMFDFile(path, flashstore::ImageMode::ReadOnly) ? 0 : 1;
 }
 
@@ -162,7 +164,7 @@ void CZavroEJInterface_III::vBeginReading() {
 
 bool CZavroEJInterface_III::_ej_write_on_buffer(const uint8_t* data, uint16_t length, uint8_t flags) {
     if (!abStatusFlags[FLAG_OUTPUT] || !(flags & 0x01) || length == 0) return false;
-    return bWriteUnit(stReading, abStatusFlags[FLAG_CHUNK_CUT], data, length);
+    return bWriteUnit(stReading, abStatusFlags[FLAG_CHUNK_CUT], data, length, wChunk);
 }
 
 bool CZavroEJInterface_III::ej_serial_buffer_is_full() const {

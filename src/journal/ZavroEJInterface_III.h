@@ -27,6 +27,8 @@
 #include "flashstore/ZavroBios.h"
 #include "journal/binary.h"
 #include "journal/calendar.h"
+#include "journal/ejcommand.h"
+#include "journal/ejdispatch.h"
 #include "journal/ejhelpers.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
@@ -80,6 +82,72 @@ public:
     void node_set_enable_table(bool on) { stNodes.uchTableEnabled = on; }
     bool node_get_enable_table() const { return stNodes.uchTableEnabled != 0; }
 
+    // ----- the document dispatcher (ejdispatch.h)
+    // The rebuilders this reader runs: the library's unless replaced.
+    ejfw::tEJRebuilders<CZavroEJInterface_III>& Rebuilders() { return stRebuilders; }
+    // Runs the rebuilder of the document type over the document at coo (the
+    // walk on its opening record); false when the type has none, and then
+    // nothing is written or changed. Null cursors stand for cursors at 0.
+    bool _recover_select_template(uint16_t documentType, uint8_t user, uint32_t coo, uint16_t* payments = nullptr,
+                                  uint16_t* nonFiscal = nullptr, uint16_t* managers = nullptr);
+
+    // ----- the read commands and the MFD image envelope (ejreadcmd.cpp)
+    // A reading by COO; request a tEJReadBySerialRequest (its range clipped
+    // in place), reply a tEJReadBySerialReply. A result code (ejcommand.h).
+    int command_ej_read_by_serial(void* request, void* reply);
+    // A reading by date; request a tEJReadByDateRequest, reply a tEJReadByDateReply.
+    int command_ej_read_by_date(void* request, void* reply);
+    // The replay driver: one chunk of the reading; the more-data flag.
+    bool recover_ej_by_serial(uint32_t first, uint32_t last, uint8_t user, bool firstCall, bool extend);
+    uint16_t recover_serial_reading_header(uint32_t firstCoo, uint32_t lastCoo, uint16_t firstCrz, uint16_t lastCrz,
+                                           const uint16_t* firstDay, const uint16_t* lastDay, uint8_t kind,
+                                           uint8_t* chunk, uint16_t* length);
+    // The text left-filled with fill to width characters (a longer text keeps its first width).
+    static uint16_t _fill_left(const tString* text, uint8_t fill, uint16_t width, uint8_t* target);
+    // The ECF serial number and the journal module's identification, 21
+    // bytes each, from the user-0 documents 0 and 1; false when either is
+    // missing or the journal ends inside one (what was found is written).
+    bool fEJ_get_serialization_number(uint8_t* serial, uint8_t* module);
+    bool recover_initial_data(uint8_t user);
+    void recover_additional_config_data(uint8_t user, uint32_t coo);
+    // Called by the rebuilders at the end of a document: the special
+    // messages that follow it, during readings by COO or over the mirror.
+    void recover_special_messages_off();
+    // The settings block (records 1923 to 1924); the chunk-full flag.
+    bool fEJ_WriteSettings(bool dryRun);
+    // The journal's first and last COO (both 0 for an empty journal).
+    void _ej_GetDocumentLimits(uint32_t* first, uint32_t* last, uint8_t user);
+    // Node tables of compact readings.
+    void node_table_initialization();
+    bool node_add_datablock(uint16_t block, uint16_t* identifier);
+    bool node_print_item();
+    bool node_print_datablock();
+    // Bytes of a chunk a reading fills: 4,256, or fewer (at least the
+    // reading header and the largest unit) for readers that take smaller chunks.
+    void vSetChunkLimit(uint16_t limit);
+    uint16_t wChunkLimit() const { return wChunk; }
+    // Counts of the reading's costly steps (for benchmarks and tests).
+    struct tReadingCounts {
+        uint32_t dwSilentReplays;  // settings phases that replayed the journal
+        uint32_t dwLimitLookups;   // times the journal's user number and COO limits were read
+        uint32_t dwDateConversions;  // day ranges turned into COO ranges (not taken from the cache)
+        uint32_t dwMarkerWalks;      // walks over the marker documents that narrowed a day range
+    };
+    const tReadingCounts& ReadingCounts() const { return stCounts; }
+
+    // ----- date ranges (ejdaterange.cpp)
+    int fEJ_read_by_date(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall,
+                         bool compact);
+    int fEJ_read_by_journal_date(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall,
+                                 bool compact, uint32_t* firstCoo, uint32_t* lastCoo);
+    void recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay, uint16_t lastDay,
+                            uint32_t* low, uint32_t* high);
+    void recover_ej_by_journal(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay, uint16_t lastDay,
+                               uint32_t* low, uint32_t* high);
+    void recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min, uint32_t* first);
+    void recover_last_by_date(uint8_t user, uint16_t lastDay, uint32_t start, uint32_t max, uint32_t* last);
+    void get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user);
+
     // ----- the item decoder's work area
     ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
 
@@ -114,7 +182,6 @@ public:
     void _ej_recover_user01_registers(uint16_t number, bool skip) {
         clsReports._ej_recover_user01_registers(number, skip);
     }
-    void recover_special_messages_off() { clsReports.recover_special_messages_off(); }
     void _recover_set_datablock_node(uint8_t* length) { clsReports._recover_set_datablock_node(length); }
     static void _recover_attributes(const uint8_t* source, tString* text) { Reports::_recover_attributes(source, text); }
     bool _ej_read_coo_adjust(uint8_t user, uint32_t* firstCoo, uint32_t* lastCoo, uint16_t date, uint8_t mode) {
@@ -310,6 +377,37 @@ private:
     ejfw::tCompactColumn stCompact{};
     ejfw::tReportWorkArea stReportWork{};
     Reports clsReports{*this, clsJournal};
+    ejfw::tEJRebuilders<CZavroEJInterface_III> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface_III>();
+    uint16_t wChunk = ejfw::EJ_CHUNK_LIMIT;
+    // The journal's user number and COO limits, read once per reading.
+    struct tReadingJournal {
+        bool bKnown;
+        uint8_t uchUser;
+        uint32_t dwMin;
+        uint32_t dwMax;
+    } stJournalOfReading{};
+    uint32_t dwReplayStart = 0;
+    tReadingCounts stCounts{};
+    // The date-range cache of readings by date.
+    struct tDateRangeCache {
+        bool bValid;
+        uint32_t dwFirstCoo;
+        uint32_t dwLastCoo;
+        uint16_t wFirstDay;
+        uint16_t wLastDay;
+        uint8_t uchHeader;
+        uint64_t qwImage;  // the image the range was found in
+    } stDateCache{};
+    uint64_t qwImageBinding = 0;  // changes with every image handed to the store
+    void vReadingJournal(bool firstCall);
+    bool bDocumentInProgress();
+    bool bTableEntry(uint16_t identifier, const uint8_t* data, uint16_t length, uint32_t* total);
+    bool bTableTotal(uint32_t total);
+    // The COO range of a day range; false with the result code when there is none.
+    bool bDaysToCoos(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool byJournal, uint32_t* low,
+                     uint32_t* high, int* result);
+    int iReadByDays(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall, bool compact,
+                    bool byJournal, uint32_t* firstCoo, uint32_t* lastCoo);
 
     static int iCounterSlot(tCounter id);
     static int iAccumulatorSlot(tAccumulator id);

@@ -37,15 +37,20 @@ struct tEJReadingStateT {
     uint8_t uchMoreData;
     uint8_t uchSettingsWritten;
     uint8_t uchEndTablesPending;
+    uint8_t uchInitialPending;  // the initial documents go on in the next chunk
+    uint8_t uchReplayDone;      // the settings phase's silent replay has run
+    uint8_t uchUnitRefused;     // a unit did not fit an empty chunk
     uint8_t abChunk[ROOM];
 };
 using tEJReadingState = tEJReadingStateT<EJ_CHUNK_LIMIT, EJ_CHUNK_ROOM>;
 using tEJReadingState_OLD = tEJReadingStateT<EJ_CHUNK_LIMIT_OLD, EJ_CHUNK_ROOM_OLD>;
 
-// Appends one unit as the protocol says; cut is the chunk-cut flag (a
-// continuation mark is pending). The result is the chunk-full flag.
+// Appends one unit as the protocol says into a chunk of at most limit bytes
+// (at most the state's own); cut is the chunk-cut flag (a continuation mark
+// is pending). The result is the chunk-full flag. A unit that does not fit
+// a chunk holding nothing else is marked refused: no later chunk takes it.
 template <class State>
-bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length);
+bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length, uint16_t limit);
 
 // A new chunk: empty, not full, no unit of this call seen yet.
 template <class State>
@@ -86,20 +91,23 @@ bool bNodeItemPosition(tEJNodeTables* tables, uint32_t node, uint16_t* position)
 bool bNodeDataBlockPosition(tEJNodeTables* tables, uint16_t block, uint16_t* position);
 
 template <class State>
-bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length) {
+bool bWriteUnit(State& state, bool& cut, const uint8_t* data, uint16_t length, uint16_t limit) {
     if (state.dwUnitsSeen < state.dwUnitsDelivered) {
         ++state.dwUnitsSeen;
         cut = true;
         return state.uchChunkFull != 0;
     }
     if (state.uchChunkFull) return true;
+    if (limit > State::CHUNK_LIMIT) limit = State::CHUNK_LIMIT;
+    const bool empty = state.wChunkLength == 0;
     if (cut) {
         state.abChunk[state.wChunkLength++] = EJ_CONTINUATION_MARK;
         state.abChunk[state.wChunkLength++] = EJ_CONTINUATION_MARK;
         cut = false;
     }
-    if (static_cast<uint32_t>(state.wChunkLength) + length > State::CHUNK_LIMIT) {
+    if (static_cast<uint32_t>(state.wChunkLength) + length > limit) {
         state.uchChunkFull = 1;
+        if (empty) state.uchUnitRefused = 1;
         return true;
     }
     for (uint16_t i = 0; i < length; ++i) state.abChunk[state.wChunkLength + i] = data[i];

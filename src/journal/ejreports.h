@@ -90,6 +90,32 @@ inline bool bFreeLine(uint16_t number) { return number >= 1993 && number <= 2144
 
 }  // namespace rpt
 
+// The date (and time) of the document found last, decoded by the header of
+// its document type; types without a header leave both as they are.
+template <class Journal>
+void vHeaderDate(Journal& j, uint16_t type, uint8_t user, uint16_t* day, uint32_t* time) {
+    uint32_t coo = 0, headerTime = 0, link = 0;
+    uint16_t date = *day, word = 0;
+    uint8_t flags = 0, kind = 0, byteValue = 0;
+    tHNFRPrintOperation operation = 0;
+    switch (type) {
+        case 3: j.fEJ_RetrieveHeader05(user, &coo, &date, &headerTime, &flags, &link, &link); break;
+        case 5:
+        case 8:
+        case 10:
+        case 11: j.fEJ_RetrieveHeader02(user, &coo, &date, &headerTime, &flags, &link); break;
+        case 6: j.fEJ_RetrieveHeader03(user, &coo, &date, &headerTime, &flags, &kind, &word, &byteValue, &link); break;
+        case 7: j.fEJ_RetrieveHeader04(user, &coo, &date, &headerTime, &flags, &byteValue, &operation); break;
+        case 1:
+        case 2:
+        case 4:
+        case 9: j.fEJ_RetrieveHeader01(user, &coo, &date, &headerTime, &flags, &kind); break;
+        default: return;
+    }
+    *day = date;
+    if (time != nullptr) *time = headerTime;
+}
+
 template <class Reader, class Journal>
 class CEJReports_III {
 public:
@@ -656,7 +682,7 @@ public:
         uint8_t footerFlags = 0;
         j.fEJ_RetrieveFooter(&footerDate, &footerTime, nullptr, &footerFlags);
         if (bShort(p.number, footerFlags, footerDate, footerTime)) return 0;
-        recover_special_messages_off();
+        r.recover_special_messages_off();
         return 0;
     }
 
@@ -737,7 +763,7 @@ public:
             bool end = true;
             if (!j.fEJ_GetRecordAndType(user, *firstCoo + k * rpt::MILLION, &type, &kind, &end)) return false;
             uint16_t documentDate = 0;
-            get_header_date(type, &documentDate, nullptr, user);
+            vHeaderDate(j, type, user == 0 ? r.fiscalize_get_user_number() : user, &documentDate, nullptr);
             if (CAL_CompareDates(documentDate, date) >= 0) {
                 *firstCoo += k * rpt::MILLION;
                 *lastCoo += k * rpt::MILLION;
@@ -745,36 +771,6 @@ public:
             }
         }
         return false;
-    }
-
-    // The date (and time) of the document found last, decoded by its type's header.
-    void get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user) {
-        if (user == 0) user = r.fiscalize_get_user_number();
-        uint32_t coo = 0, headerTime = 0;
-        uint16_t headerDay = *day;
-        uint8_t flags = 0, kind = 0, byteValue = 0;
-        uint16_t word = 0;
-        tHNFRPrintOperation operation = 0;
-        switch (type) {
-            case 3: j.fEJ_RetrieveHeader05(user, &coo, &headerDay, &headerTime, &flags, nullptr, nullptr); break;
-            case 5:
-            case 8:
-            case 10:
-            case 11: j.fEJ_RetrieveHeader02(user, &coo, &headerDay, &headerTime, &flags, nullptr); break;
-            case 6:
-                j.fEJ_RetrieveHeader03(user, &coo, &headerDay, &headerTime, &flags, &kind, &word, &byteValue, nullptr);
-                break;
-            case 7:
-                j.fEJ_RetrieveHeader04(user, &coo, &headerDay, &headerTime, &flags, &byteValue, &operation);
-                break;
-            case 1:
-            case 2:
-            case 4:
-            case 9: j.fEJ_RetrieveHeader01(user, &coo, &headerDay, &headerTime, &flags, &kind); break;
-            default: return;
-        }
-        *day = headerDay;
-        if (time != nullptr) *time = headerTime;
     }
 
     // ===== special messages
@@ -830,26 +826,6 @@ public:
             const uint32_t failures = j.records().dwFailures();
             _ej_recover_user01_registers(p.number, skip);
             if (bFull() || j.records().dwFailures() != failures) return;
-        }
-    }
-
-    // After a document, in readings by COO or over the mirror: the special
-    // messages that follow it, up to the next document or operator record.
-    void recover_special_messages_off() {
-        if (!r.StatusFlag(FLAG_READING_BY_COO) && !r.StatusFlag(FLAG_MIRROR)) return;
-        for (;;) {
-            const tPeek p = Peek();
-            if (p.end || p.type == EJ_TYPE_OPENING || p.number == 1160 || p.number == 1857 ||
-                p.number == rpt::OPERATOR)
-                return;
-            const uint32_t failures = j.records().dwFailures();
-            if (rpt::bSpecialMessage(p.number)) {
-                _ej_recover_user01_registers(p.number, false);
-                if (bFull()) return;
-            } else {
-                j.fEJ_SkipRecord();
-            }
-            if (j.records().dwFailures() != failures) return;
         }
     }
 
@@ -962,7 +938,7 @@ private:
 
     // The document went out whole: the special messages after it, then the next COO.
     void vEndDocument() {
-        recover_special_messages_off();
+        r.recover_special_messages_off();
         if (r.StatusFlag(FLAG_OUTPUT) && !bFull()) vDocumentComplete(r.ReadingState());
     }
 

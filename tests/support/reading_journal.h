@@ -1,0 +1,74 @@
+// Journals for tests and benchmarks of the journal readings: a user-number
+// document (COO 0 of user 1) and documents given by COO, type, date and
+// marker links, written as a recipe of the journal builder; and a stand-in
+// rebuilder that copies a document's records into the reading's image, one
+// template code and one record a unit, registering item records in the node
+// tables of compact readings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "journal/ejreading.h"
+#include "journal/ejrtvrcd.h"
+#include "journal_builder.h"
+
+namespace journaltest {
+
+// Template numbers of the reading journals and their record lengths.
+constexpr uint16_t READING_BODY = 1862, READING_ITEM = 1700, READING_FOOTER = 1149, READING_USER = 1876;
+
+struct ReadingDocument {
+    uint32_t coo = 0;
+    uint16_t type = 1;          // 1 ticket, 3 Z report, 5 X report, 8 day opening, ...
+    uint16_t date = 0;          // day number
+    uint16_t firstLink = 0;     // Z report: COO - day opening; day opening and X report: COO - previous marker
+    uint16_t secondLink = 0;    // Z report: COO - previous marker
+    uint8_t bodyRecords = 0;    // 20-byte records inside the document
+    std::vector<std::string> items;  // item texts (records with shared structures)
+};
+
+// The recipe of a journal of the generation (2 or 3) with the user number
+// and the documents (each opened, its body, its items and a footer).
+JournalRecipe ReadingRecipe(uint8_t generation, uint8_t user, const std::vector<ReadingDocument>& documents);
+
+// Tickets at COOs first..last of one day, with bodies of 0 to 4 records
+// (COO mod 5) so that documents differ in size.
+std::vector<ReadingDocument> ReadingTickets(uint32_t first, uint32_t last, uint16_t date);
+
+// Bytes of a record of the journal's templates (0 for an unknown template).
+uint16_t ReadingRecordLength(uint16_t templateNumber);
+
+// The stand-in rebuilder (the dispatcher's call convention): every record
+// of the document as its template code and its bytes, up to its footer;
+// item records also give their node identifier in compact readings.
+template <class Reader>
+int CopyDocument(Reader& reader, uint8_t, uint32_t, uint16_t*, uint16_t*, uint16_t*) {
+    auto& journal = reader.journal();
+    bool opening = true;
+    for (;;) {
+        uint16_t number = 0;
+        tEJTemplateType kind = 0;
+        bool end = false;
+        if (!journal.fEJ_GetNextRecordType(&number, &kind, &end) || end) return 1;
+        if (!opening && kind == ejfw::EJ_TYPE_OPENING) break;
+        opening = false;
+        uint8_t bytes[64] = {};
+        const uint16_t length = ReadingRecordLength(number);
+        journal.fEJ_RetrieveNextRecord(bytes, length, &end);
+        const uint8_t code[2] = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)};
+        if (reader._ej_write_on_buffer(code, 2, 1) || reader._ej_write_on_buffer(bytes, length, 1)) return 0;
+        uint16_t node = 0;
+        if (kind == ejfw::EJ_TYPE_ITEM && journal.node_add_item(&node)) {
+            const uint8_t id[2] = {static_cast<uint8_t>(node), static_cast<uint8_t>(node >> 8)};
+            if (reader._ej_write_on_buffer(id, 2, 1)) return 0;
+        }
+        if (kind == ejfw::EJ_TYPE_CLOSING) break;
+    }
+    if (reader.StatusFlag(ejfw::FLAG_OUTPUT) && !reader.ej_serial_buffer_is_full())
+        ejfw::vDocumentComplete(reader.ReadingState());
+    return 0;
+}
+
+}  // namespace journaltest
