@@ -29,6 +29,7 @@
 #include "journal/calendar.h"
 #include "journal/ejcommand.h"
 #include "journal/ejdispatch.h"
+#include "journal/ejfreeline.h"
 #include "journal/ejhelpers.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
@@ -37,6 +38,7 @@
 #include "journal/ejreports.h"
 #include "journal/ejrtvrcd.h"
 #include "journal/ejtables.h"
+#include "journal/ejticket.h"
 #include "journal/fstring.h"
 
 class CZavroEJInterface_III {
@@ -69,6 +71,29 @@ public:
     CZavroBiosHIII& bios() { return clsBios; }
     // The record access and decoders over the store.
     ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>& journal() { return clsJournal; }
+
+    // ----- document rebuilding (ejticket.h, ejfreeline.h, ejspecialmessages.h)
+    using Journal_III = ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>;
+    ejfw::CEJTicketRecovery_III<CZavroEJInterface_III, Journal_III>& tickets() { return clsTickets; }
+    int recover_fiscal_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_fiscal_ticket(user, coo); }
+    int recover_nonfiscal_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_nonfiscal_ticket(user, coo); }
+    int recover_ccd(uint8_t user, uint32_t coo) { return clsTickets.recover_ccd(user, coo); }
+    int recover_void_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_void_ticket(user, coo); }
+    int recover_new_operator(uint16_t number) { return clsJournal.recover_new_operator(number); }
+    int recover_item_configuration_data(bool write, uint8_t* configuration) {
+        return clsJournal.recover_item_configuration_data(write, configuration);
+    }
+    // Called by the rebuilders at the end of a document: the special
+    // messages that follow it, during readings by COO or over the mirror.
+    void recover_special_messages_off() { clsTickets.messages().recover_special_messages_off(); }
+    void _ej_start_special_messages_recover(bool skip) {
+        clsTickets.messages()._ej_start_special_messages_recover(skip);
+    }
+    int _ej_recover_user01_registers(uint16_t number, bool skip) {
+        return clsTickets.messages()._ej_recover_user01_registers(number, skip);
+    }
+    // The free-line decoders: template number, line, line-ended flag, line-end count, line size.
+    ejfw::CEJFreeLineText_III<CZavroEJInterface_III, Journal_III>& freeLines() { return clsTickets.freeLines(); }
 
     // ----- the reading's chunk (ejreading.h)
     ejfw::tEJReadingState& ReadingState() { return stReading; }
@@ -110,16 +135,12 @@ public:
     bool fEJ_get_serialization_number(uint8_t* serial, uint8_t* module);
     bool recover_initial_data(uint8_t user);
     void recover_additional_config_data(uint8_t user, uint32_t coo);
-    // Called by the rebuilders at the end of a document: the special
-    // messages that follow it, during readings by COO or over the mirror.
-    void recover_special_messages_off();
     // The settings block (records 1923 to 1924); the chunk-full flag.
     bool fEJ_WriteSettings(bool dryRun);
     // The journal's first and last COO (both 0 for an empty journal).
     void _ej_GetDocumentLimits(uint32_t* first, uint32_t* last, uint8_t user);
     // Node tables of compact readings.
     void node_table_initialization();
-    bool node_add_datablock(uint16_t block, uint16_t* identifier);
     bool node_print_item();
     bool node_print_datablock();
     // Bytes of a chunk a reading fills: 4,256, or fewer (at least the
@@ -174,19 +195,22 @@ public:
     int recover_settings(uint16_t number, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
         return clsReports.recover_settings(number, payments, nonfiscal, manager);
     }
-    int recover_new_operator(uint16_t number) { return clsReports.recover_new_operator(number); }
-    int recover_item_configuration_data(bool write, uint8_t* configuration) {
-        return clsReports.recover_item_configuration_data(write, configuration);
-    }
-    void _ej_start_special_messages_recover(bool skip) { clsReports._ej_start_special_messages_recover(skip); }
-    void _ej_recover_user01_registers(uint16_t number, bool skip) {
-        clsReports._ej_recover_user01_registers(number, skip);
-    }
-    void _recover_set_datablock_node(uint8_t* length) { clsReports._recover_set_datablock_node(length); }
     static void _recover_attributes(const uint8_t* source, tString* text) { Reports::_recover_attributes(source, text); }
     bool _ej_read_coo_adjust(uint8_t user, uint32_t* firstCoo, uint32_t* lastCoo, uint16_t date, uint8_t mode) {
         return clsReports._ej_read_coo_adjust(user, firstCoo, lastCoo, date, mode);
     }
+    // ----- data blocks of compact readings' free lines (ejdatablocknode.cpp)
+    // The block's node identifier (0x8000 + 2 x position + 1), which becomes
+    // the current data-block node; false outside compact readings and when
+    // the table is disabled or full.
+    bool node_add_datablock(uint16_t block, uint16_t* identifier);
+    // The free-text work buffer becomes the current node's reference and the
+    // text length the columns it saves (0 to what the compact column can take).
+    void _recover_set_datablock_node(int* length);
+    uint8_t* FreeTextWork() { return abFreeTextWork; }
+    // The line attributes (2145) read before a free line, and the line being rebuilt.
+    uint8_t* AttributeBuffer() { return abAttributes; }
+    uint8_t* LineBuffer() { return abLine; }
 
     // ----- free-text fields on a line, with the compact column (ejlimits.h)
     void free_text_reset_compact_column() { ejfw::free_text_reset_compact_column(&stCompact); }
@@ -238,6 +262,10 @@ public:
     uint16_t journal_period_get_opening_date();
     uint32_t journal_period_get_opening_time();
     void document_force_doc_open_datetime(uint16_t day, uint32_t time);
+    void document_get_doc_open_datetime(uint16_t* day, uint32_t* time) const {
+        *day = wDocumentOpeningDay;
+        *time = dwDocumentOpeningTime;
+    }
     void ticket_clear_item_number();
     uint16_t ticket_get_current_item_number();
     void _ticket_set_phase(ejfw::tTicketPhase phase);
@@ -371,6 +399,7 @@ private:
     // the journal storage, its records and the reading's chunk
     CZavroBiosHIII clsBios;
     ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII> clsJournal{*this, clsBios};
+    ejfw::CEJTicketRecovery_III<CZavroEJInterface_III, Journal_III> clsTickets{*this, clsJournal};
     ejfw::tEJReadingState stReading{};
     ejfw::tEJNodeTables stNodes{};
     ejfw::tTicketWorkArea stTicketWork{};
@@ -408,6 +437,10 @@ private:
                      uint32_t* high, int* result);
     int iReadByDays(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall, bool compact,
                     bool byJournal, uint32_t* firstCoo, uint32_t* lastCoo);
+    uint16_t wCurrentDataBlockNode = 0;
+    uint8_t abFreeTextWork[ejfw::EJ_FREE_TEXT_WORK]{};
+    uint8_t abAttributes[ejfw::EJ_ATTRIBUTE_BUFFER]{};
+    uint8_t abLine[ejfw::EJ_LINE_BUFFER]{};
 
     static int iCounterSlot(tCounter id);
     static int iAccumulatorSlot(tAccumulator id);

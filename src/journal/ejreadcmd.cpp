@@ -468,24 +468,6 @@ void CZavroEJInterface_III::recover_additional_config_data(uint8_t user, uint32_
     abStatusFlags[FLAG_STATE_FROZEN] = frozen;
 }
 
-void CZavroEJInterface_III::recover_special_messages_off() {
-    if (!abStatusFlags[FLAG_READING_BY_COO] && !abStatusFlags[FLAG_MIRROR]) return;
-    for (;;) {
-        uint16_t number = 0;
-        tEJTemplateType kind = 0;
-        bool end = false;
-        if (!clsJournal.fEJ_GetNextRecordType(&number, &kind, &end) || end || kind == EJ_TYPE_OPENING) return;
-        if (number == 1160 || number == 1857 || number == 1883) return;
-        const bool message = number >= 1902 && number <= 1904;
-        if (message && stRebuilders.pUser01Registers != nullptr) {
-            stRebuilders.pUser01Registers(*this, number, false);
-            if (ej_serial_buffer_is_full()) return;
-        } else if (!clsJournal.fEJ_SkipRecord()) {
-            return;
-        }
-    }
-}
-
 // ----- the settings block
 
 bool CZavroEJInterface_III::fEJ_WriteSettings(bool dryRun) {
@@ -501,16 +483,6 @@ bool CZavroEJInterface_III::fEJ_WriteSettings(bool dryRun) {
 // ----- node tables and the end tables of compact readings
 
 void CZavroEJInterface_III::node_table_initialization() { ejfw::node_table_initialization(&stNodes); }
-
-bool CZavroEJInterface_III::node_add_datablock(uint16_t block, uint16_t* identifier) {
-    if (!(abStatusFlags[FLAG_OUTPUT] || abStatusFlags[FLAG_STATE_FROZEN]) || !stNodes.uchCompactMode) return false;
-    // Outside a document of the documents phase the block's text goes in place.
-    if (!stNodes.uchTableEnabled) return false;
-    uint16_t position = 0;
-    if (!bNodeDataBlockPosition(&stNodes, block, &position)) return false;
-    *identifier = static_cast<uint16_t>(EJ_DATABLOCK_NODE_BASE + 2 * position + 1);
-    return true;
-}
 
 // One entry of an end table: its identifier and its bytes, two units; the
 // total counts them (2 + length) whether this chunk or an earlier took them.

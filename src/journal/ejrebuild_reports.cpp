@@ -1,7 +1,7 @@
 // The report and event rebuilders' entries in the document dispatcher's table
 // (Z and X reports, fiscal-memory readings, manager reports, day openings,
-// technical interventions), the initial documents' rebuilders, the special
-// messages and the by-COO range adjustment of the generation-III reader. The
+// technical interventions), the initial documents' rebuilders and the by-COO
+// range adjustment of the generation-III reader. The
 // older reader has none of them yet: its readings skip these documents.
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
@@ -41,7 +41,6 @@ void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface_III>& table) {
     table.pFiscalizationData = [](Reader& r, uint16_t* date, uint32_t* time, bool write) {
         r.recover_fiscalization_data(date, time, write);
     };
-    table.pUser01Registers = [](Reader& r, uint16_t number, bool skip) { r._ej_recover_user01_registers(number, skip); };
     table.pCooAdjust = iCooAdjust;
 }
 

@@ -30,15 +30,15 @@
 #include "journal/ejmemory.h"
 #include "journal/ejreading.h"
 #include "journal/ejrecords.h"
+#include "journal/ejfreeline.h"
 #include "journal/ejrtvrcd.h"
+#include "journal/ejspecialmessages.h"
 #include "journal/fstring.h"
 
 namespace ejfw {
 
 // The rebuilders' part of the reader's memory.
 constexpr uint16_t EJ_KEYS_BITMAP = 264;
-constexpr uint16_t EJ_FREE_TEXT_WORK = 512;
-constexpr uint16_t EJ_ATTRIBUTE_BYTES = 60;
 constexpr uint16_t EJ_MANAGER_LINE = 101;
 
 enum tKeysReferenceKind : uint8_t { KEYS_DATE_LINE = 0, KEYS_TIME_LINE = 1, KEYS_BITMAP_LINE = 2, KEYS_IDLE = 3 };
@@ -50,16 +50,6 @@ struct tReportWorkArea {
     uint16_t wKeysBitmapFill;
     uint16_t wKeysDay;
     uint32_t dwKeysTime;
-    uint8_t abFreeText[EJ_FREE_TEXT_WORK];
-    uint16_t wDataBlockNode;
-    uint8_t abAttributes[EJ_ATTRIBUTE_BYTES];
-};
-
-// A free-line decoder: places the record's fields into the line and answers
-// whether it read the record (a record it has no layout for stays unread).
-struct tFreeLineDecoder {
-    void* context;
-    bool (*decode)(void* context, uint16_t number, uint8_t* line, bool* ended, uint8_t* count);
 };
 
 // tXReportPrintType
@@ -69,14 +59,11 @@ namespace rpt {
 
 constexpr uint16_t SUBSTITUTE_Z = 1151, SUBSTITUTE_MF = 1152, SUBSTITUTE_MANAGER = 1155, SUBSTITUTE_DAY = 1156;
 constexpr uint8_t SUBSTITUTE_FLAG = 0x40;
-constexpr uint16_t POWER_FAIL = 1902, HARDWARE_BLOCK = 1903, WORK_MEMORY = 1904;
-constexpr uint16_t SOFTWARE_ID = 1900, OPERATOR = 1883, HEADER_BITMAP = 1896, WORK_MEMORY_FAILURE = 1893;
-constexpr uint16_t KEYS_REFERENCE = 2146, KEYS_ID = 2147, LINE_ATTRIBUTES = 2145;
+constexpr uint16_t SOFTWARE_ID = 1900, HEADER_BITMAP = 1896, WORK_MEMORY_FAILURE = 1893;
+constexpr uint16_t KEYS_REFERENCE = 2146, KEYS_ID = 2147;
 constexpr uint16_t TABLE_BLOCK = 1024, MUNICIPAL_BLOCK = 21, MUNICIPAL_TEXT = 20;
 constexpr uint16_t HEADER_BITMAP_AREA = 2520, HEADER_BITMAP_SLICE = 360;
 constexpr uint32_t MILLION = 1000000;
-
-inline bool bSpecialMessage(uint16_t number) { return number >= POWER_FAIL && number <= WORK_MEMORY; }
 
 // Bytes of a text up to its NUL, at most size.
 inline uint16_t wLength(const uint8_t* text, uint16_t size) {
@@ -84,9 +71,6 @@ inline uint16_t wLength(const uint8_t* text, uint16_t size) {
     while (n < size && text[n] != 0) ++n;
     return n;
 }
-
-// The free-line families of manager-report lines.
-inline bool bFreeLine(uint16_t number) { return number >= 1993 && number <= 2144; }
 
 }  // namespace rpt
 
@@ -119,11 +103,10 @@ void vHeaderDate(Journal& j, uint16_t type, uint8_t user, uint16_t* day, uint32_
 template <class Reader, class Journal>
 class CEJReports_III {
 public:
-    CEJReports_III(Reader& reader, Journal& journal) : r(reader), j(journal) {}
+    CEJReports_III(Reader& reader, Journal& journal)
+        : r(reader), j(journal), clsLines(reader, journal), clsMessages(reader, journal) {}
     CEJReports_III(const CEJReports_III&) = delete;
     CEJReports_III& operator=(const CEJReports_III&) = delete;
-
-    void vSetFreeLineDecoder(tFreeLineDecoder decoder) { stFreeLines = decoder; }
 
     // ===== documents of the fiscal day
 
@@ -167,11 +150,11 @@ public:
         j.fEJ_RetrieveHeader01(user, &coo, &h.date, &h.time, &h.flags, &kind);
         if (bReportHeader(p.number, h)) return 0;
         if ((p = Peek()).end) return 0;
-        if (p.number == rpt::OPERATOR && (recover_new_operator(rpt::OPERATOR), bFull())) return 0;
+        if (p.number == TEMPLATE_OPERATOR && (recover_new_operator(TEMPLATE_OPERATOR), bFull())) return 0;
         if ((p = Peek()).end) return 0;
         if (p.number == rpt::SOFTWARE_ID && (recover_software_id(), bFull())) return 0;
         if ((p = Peek()).end) return 0;
-        while (rpt::bSpecialMessage(p.number)) {
+        while (bSpecialMessage(p.number)) {
             if (!j.fEJ_SkipRecord()) break;
             if ((p = Peek()).end) break;
         }
@@ -252,11 +235,11 @@ public:
         j.fEJ_RetrieveHeader04(user, &coo, &h.date, &h.time, &h.flags, &index, &operation);
         if (bReportHeader(p.number, h) || bByte(index)) return 0;
         if ((p = Peek()).end) return 0;
-        if (p.number == rpt::OPERATOR && operation != PRINT_OPERATION_FLAGGED &&
-            (recover_new_operator(rpt::OPERATOR), bFull()))
+        if (p.number == TEMPLATE_OPERATOR && operation != PRINT_OPERATION_FLAGGED &&
+            (recover_new_operator(TEMPLATE_OPERATOR), bFull()))
             return 0;
         if ((p = Peek()).end) return 0;
-        if (p.number == rpt::POWER_FAIL) {
+        if (p.number == TEMPLATE_POWER_FAIL) {
             j.fEJ_SkipRecord();
             if ((p = Peek()).end) return 0;
         }
@@ -553,14 +536,7 @@ public:
         return bWord(number) || bByte(record[0]) ? 1 : 0;
     }
 
-    int recover_new_operator(uint16_t number) {
-        tString name;
-        STR_InitFullWidth(&name);
-        j.fEJ_RetrieveOperator(&name);
-        char text[rtv::OPERATOR_BYTES] = {};
-        STR_ToCString(&name, text, sizeof text);
-        return bWord(number) || bCText(text, sizeof text - 1) ? 1 : 0;
-    }
+    int recover_new_operator(uint16_t number) { return j.recover_new_operator(number); }
 
     int recover_new_mfd(uint16_t number) {
         uint8_t text[rtv::NEW_MFD_TEXT + 1] = {};
@@ -663,9 +639,11 @@ public:
                 if (bWord(rpt::SOFTWARE_ID) || bByte(record[0])) return 0;
                 if ((p = Peek()).end) return 1;
             }
-            std::memset(w.abAttributes, 0, sizeof w.abAttributes);
-            if (p.number == rpt::LINE_ATTRIBUTES) {
-                bRetrieve(w.abAttributes);
+            uint8_t* attributes = r.AttributeBuffer();
+            std::memset(attributes, 0, EJ_ATTRIBUTE_BUFFER);
+            if (p.number == TEMPLATE_LINE_ATTRIBUTES) {
+                bool end = false;
+                j.fEJ_RetrieveNextRecord(attributes, EJ_ATTRIBUTE_BUFFER, &end);
                 if ((p = Peek()).end) return 1;
             }
             if (iManagerLine(p, line) != 0) return 0;
@@ -682,7 +660,7 @@ public:
         uint8_t footerFlags = 0;
         j.fEJ_RetrieveFooter(&footerDate, &footerTime, nullptr, &footerFlags);
         if (bShort(p.number, footerFlags, footerDate, footerTime)) return 0;
-        r.recover_special_messages_off();
+        recover_special_messages_off();
         return 0;
     }
 
@@ -731,20 +709,6 @@ public:
         }
     }
 
-    // Rewrites the free-text work buffer into a data-block reference; the
-    // length becomes the columns saved (never below 0).
-    void _recover_set_datablock_node(uint8_t* length) {
-        tReportWorkArea& w = Work();
-        uint8_t count = 0;
-        free_text_lookup_new_lines(w.abFreeText, EJ_FREE_TEXT_WORK, &count);
-        std::memset(w.abFreeText, 0, sizeof w.abFreeText);
-        w.abFreeText[0] = 0x1E;
-        w.abFreeText[1] = static_cast<uint8_t>(w.wDataBlockNode);
-        w.abFreeText[2] = static_cast<uint8_t>(w.wDataBlockNode >> 8);
-        std::memset(w.abFreeText + 3, 0x0D, count);
-        *length = static_cast<uint8_t>(std::max(0, static_cast<int>(*length) - (3 + static_cast<int>(count))));
-    }
-
     static void _recover_remove_leading_zeroes(uint8_t* text, uint16_t size) {
         char copy[76] = {};
         const uint16_t length = rpt::wLength(text, std::min<uint16_t>(size, 75));
@@ -773,61 +737,13 @@ public:
         return false;
     }
 
-    // ===== special messages
+    // ===== special messages (the messages' own rebuilders over this journal)
 
-    int _ej_recover_power_fail_message() {
-        const uint16_t number = Peek().number;
-        uint16_t date = 0;
-        uint32_t time = 0;
-        bool flag = false;
-        j.fEJ_Retrieve_Power_Fail_Message(&date, &time, &flag);
-        return bWord(number) || bWord(date) || bDword(time) || bByte(flag ? 1 : 0) ? 1 : 0;
+    int _ej_recover_user01_registers(uint16_t number, bool skip) {
+        return clsMessages._ej_recover_user01_registers(number, skip);
     }
-
-    int _ej_recover_hardware_block_message() {
-        const uint16_t number = Peek().number;
-        tHardwareBlockCause cause = 0;
-        uint32_t code = 0, value = 0;
-        tString text;
-        STR_InitFullWidth(&text);
-        j.fEJ_RetrieveHardwareBlockMessage(&cause, &code, &text, &value);
-        uint8_t four[4] = {};
-        STR_ToBuffer(&text, four, sizeof four);
-        return bWord(number) || bByte(static_cast<uint8_t>(cause)) || bDword(code) || bBytes(four, sizeof four) ||
-                       bDword(value)
-                   ? 1
-                   : 0;
-    }
-
-    int _ej_recover_work_memory_message() {
-        const uint16_t number = Peek().number;
-        uint8_t value = 0;
-        j.fEJ_RetrieveWorkMemoryRecoverMessage(&value);
-        return bWord(number) || bByte(value) ? 1 : 0;
-    }
-
-    void _ej_recover_user01_registers(uint16_t number, bool skip) {
-        if (!rpt::bSpecialMessage(number)) return;
-        if (skip) {
-            j.fEJ_SkipRecord();
-        } else if (number == rpt::POWER_FAIL) {
-            _ej_recover_power_fail_message();
-        } else if (number == rpt::HARDWARE_BLOCK) {
-            _ej_recover_hardware_block_message();
-        } else {
-            _ej_recover_work_memory_message();
-        }
-    }
-
-    void _ej_start_special_messages_recover(bool skip) {
-        for (;;) {
-            const tPeek p = Peek();
-            if (p.end || !rpt::bSpecialMessage(p.number)) return;
-            const uint32_t failures = j.records().dwFailures();
-            _ej_recover_user01_registers(p.number, skip);
-            if (bFull() || j.records().dwFailures() != failures) return;
-        }
-    }
+    void _ej_start_special_messages_recover(bool skip) { clsMessages._ej_start_special_messages_recover(skip); }
+    void recover_special_messages_off() { clsMessages.recover_special_messages_off(); }
 
     // ===== attribute copy
 
@@ -841,7 +757,7 @@ public:
             from = 1;
         }
         std::memset(text->attributes, 0, sizeof text->attributes);
-        std::memcpy(text->attributes, source + from, EJ_ATTRIBUTE_BYTES - from);
+        std::memcpy(text->attributes, source + from, EJ_ATTRIBUTE_BUFFER - from);
     }
 
 private:
@@ -938,7 +854,7 @@ private:
 
     // The document went out whole: the special messages after it, then the next COO.
     void vEndDocument() {
-        r.recover_special_messages_off();
+        recover_special_messages_off();
         if (r.StatusFlag(FLAG_OUTPUT) && !bFull()) vDocumentComplete(r.ReadingState());
     }
 
@@ -1095,9 +1011,7 @@ private:
         if (p.type != EJ_TYPE_FREE_LINE) return 0;
         bool ended = false;
         uint8_t count = 0;
-        const bool read = rpt::bFreeLine(p.number) && stFreeLines.decode != nullptr &&
-                          stFreeLines.decode(stFreeLines.context, p.number, line, &ended, &count);
-        if (!read) {
+        if (!clsLines.bDecodeRouted(p.number, line, EJ_MANAGER_LINE, &ended, &count)) {
             j.fEJ_SkipRecord();
             return 0;
         }
@@ -1132,7 +1046,8 @@ private:
 
     Reader& r;
     Journal& j;
-    tFreeLineDecoder stFreeLines{nullptr, nullptr};
+    CEJFreeLineText_III<Reader, Journal> clsLines;
+    CEJSpecialMessages_III<Reader, Journal> clsMessages;
 };
 
 }  // namespace ejfw

@@ -832,6 +832,19 @@ public:
         return 0;
     }
 
+    // The operator record (1883): its number and the name (at most 20
+    // characters) with its NUL. 1 when a write found the chunk full.
+    int recover_new_operator(uint16_t number) {
+        tString name;
+        fEJ_RetrieveOperator(&name);
+        char text[rtv::OPERATOR_BYTES] = {};
+        STR_ToCString(&name, text, sizeof text);
+        const uint16_t length = rtv::wTextLength(reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
+        return bWriteWord(number) || bWrite(reinterpret_cast<const uint8_t*>(text), static_cast<uint16_t>(length + 1))
+                   ? 1
+                   : 0;
+    }
+
     // The Z counters record (1862): written whole; in a silent replay it
     // sets the lifetime counters.
     int recover_report_z_counters() {

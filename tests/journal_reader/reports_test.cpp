@@ -416,30 +416,9 @@ TEST_F(ReportsTest, SpecialMessages) {
 
 class ManagerReports : public ReportsTest {
 protected:
-    // A free-line decoder that places the record's text at column 0; each 0x0D ends the line.
-    static bool Decode(void* context, uint16_t, uint8_t* line, bool* ended, uint8_t* count) {
-        auto* self = static_cast<ManagerReports*>(context);
-        uint8_t record[100] = {};
-        bool end = false;
-        self->journal.fEJ_RetrieveNextRecord(record, sizeof record, &end);
-        uint16_t at = static_cast<uint16_t>(std::strlen(reinterpret_cast<char*>(line)));
-        *count = 0;
-        for (uint8_t c : record) {
-            if (c == 0) break;
-            if (c == 0x0D)
-                ++*count;
-            else
-                line[at++] = c;
-        }
-        *ended = *count > 0;
-        return true;
-    }
-    void SetUp() override {
-        ReportsTest::SetUp();
-        reports.vSetFreeLineDecoder({this, &ManagerReports::Decode});
-    }
-    static ScriptedRecord Line(uint16_t number, const std::string& text) {
-        return {number, 4, Octets(text.begin(), text.end())};
+    // A free line of one text field at a column (1994).
+    static ScriptedRecord Line(uint8_t column, const std::string& text) {
+        return {1994, 4, Join({{column}, Octets(text.begin(), text.end())})};
     }
     Octets Opening() { return Join({Word(7), {0x00}, Word(100), Dword(200), {2}}); }
     ScriptedRecord Header7() { return Header(7, 60, 0x00, 100, 200, {2}); }
@@ -482,12 +461,11 @@ TEST_F(ManagerReports, AClosingThatCannotBeReachedIsMadeUp) {
 }
 
 TEST_F(ManagerReports, LinesKeyReferencesAndTheClosing) {
-    Script({Header7(), Line(2146, ""), Line(1994, "ABC\r"), Body(1900, {1}), Line(1995, "DE"), Line(1995, "F\r\r"),
-            Line(2144, ""), Footer(1164, 0, 100, 950)});
-    store.records[1].bytes = {KEYS_BITMAP_LINE};
+    Script({Header7(), {2146, 4, {KEYS_BITMAP_LINE}}, Line(0, "ABC\r"), Body(1900, {1}), Line(0, "DE"),
+            Line(2, "F\r\r"), Footer(1164, 0, 100, 950)});
     reader->ReadingState().dwCurrentCoo = 60;
     reports.recover_manager_report(1, 60);
-    EXPECT_EQ(Chunk(), Join({Opening(), Word(1994), {1}, {'A', 'B', 'C', 0}, Word(1900), {1}, Word(1995), {2},
+    EXPECT_EQ(Chunk(), Join({Opening(), Word(1994), {1}, {'A', 'B', 'C', 0}, Word(1900), {1}, Word(1994), {2},
                              {'D', 'E', 'F', 0}, Word(1164), {0}, Word(100), Dword(950)}));
     // the key reference (2146) is consumed, not written; each finished line fed the bitmap
     const tReportWorkArea& work = reader->ReportWork();
@@ -496,12 +474,12 @@ TEST_F(ManagerReports, LinesKeyReferencesAndTheClosing) {
     EXPECT_EQ(CurrentCoo(), 61u);
 }
 
-TEST_F(ManagerReports, FreeLinesWithoutADecoderArePassedOver) {
-    reports.vSetFreeLineDecoder({nullptr, nullptr});
-    Script({Header7(), Line(1994, "ABC\r"), Line(2200, "?"), Footer(1164, 0, 100, 950)});
+TEST_F(ManagerReports, FreeLinesWithoutALayoutArePassedOver) {
+    Script({Header7(), {2030, 4, {0, 'A', '\r'}}, {2200, 4, {'?'}}, Footer(1164, 0, 100, 950)});
     reader->ReadingState().dwCurrentCoo = 60;
     reports.recover_manager_report(1, 60);
     EXPECT_EQ(Chunk(), Join({Opening(), Word(1164), {0}, Word(100), Dword(950)}));
+    EXPECT_EQ(CurrentCoo(), 61u);
 }
 
 // ----- bounded work areas
@@ -534,26 +512,6 @@ TEST_F(ReportsTest, KeysDateAndTimeLines) {
     }
     EXPECT_EQ(work.wKeysDay, 1);
     EXPECT_EQ(work.dwKeysTime, 3723u);
-}
-
-TEST_F(ReportsTest, DataBlockNodeReference) {
-    struct Case {
-        const char* text;
-        uint8_t length, saved;
-        Octets reference;
-    } cases[] = {{"AB\r\r", 20, 15, {0x1E, 0x03, 0x80, 0x0D, 0x0D, 0x00}},
-                 {"A\r\r", 2, 0, {0x1E, 0x03, 0x80, 0x0D, 0x0D, 0x00}}};
-    for (const Case& c : cases) {
-        tReportWorkArea& work = reader->ReportWork();
-        std::memset(work.abFreeText, 'x', sizeof work.abFreeText);
-        std::memcpy(work.abFreeText, c.text, std::strlen(c.text) + 1);
-        work.wDataBlockNode = 0x8003;
-        uint8_t length = c.length;
-        reports._recover_set_datablock_node(&length);
-        EXPECT_EQ(length, c.saved) << c.text;
-        EXPECT_EQ(Octets(work.abFreeText, work.abFreeText + 6), c.reference) << c.text;
-        EXPECT_EQ(work.abFreeText[EJ_FREE_TEXT_WORK - 1], 0) << c.text;
-    }
 }
 
 TEST_F(ReportsTest, AttributeCopyStaysInsideItsSource) {

@@ -1,0 +1,172 @@
+// The generation-III document rebuilders (fiscal ticket, non-fiscal
+// receipt, credit/debit slip, void) with their free-line decoders over any
+// journal: the input scripts a journal of records and data blocks for a
+// scripted store.
+// Input: an options byte (bit 0 output off, bit 1 a compact reading, bit 2
+// a reading by COO, bit 3 the mirror, bit 4 the run repeated in chunks),
+// the chunk's room in 16-byte steps, a document byte (its two low bits pick
+// the rebuilder), then entries: a kind byte (255: a data block), a
+// little-endian template number, a template type, a little-endian length
+// (at most 600) and that many bytes.
+// Properties: every write stays inside the chunk, the line buffer keeps its
+// terminator, the walk never runs past the journal and peeks each record a
+// bounded number of times, a silent run writes nothing and counts nothing,
+// and a document cut by full chunks joins into the bytes of one run and is
+// counted once.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "journal/ZavroEJInterface_III.h"
+#include "scripted_store.h"
+
+using namespace ejfw;
+using ejtest::ScriptedStore;
+
+namespace {
+
+constexpr uint8_t CHUNK_PATTERN = 0xA5;
+constexpr uint16_t RECORD_MOST = 600;
+constexpr uint8_t BLOCK_ENTRY = 255;
+constexpr uint16_t WIDEST_UNIT = 256;  // an item's text with its NUL, and room for the mark
+constexpr int CHUNKED_CALLS = 400;
+
+using Journal = CEJJournal_III<CZavroEJInterface_III, ScriptedStore>;
+using Tickets = CEJTicketRecovery_III<CZavroEJInterface_III, Journal>;
+using Bytes = std::vector<uint8_t>;
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+    uint8_t Byte() {
+        if (size == 0) return 0;
+        --size;
+        return *data++;
+    }
+    uint16_t Word() {
+        const uint8_t low = Byte();
+        return static_cast<uint16_t>(low | Byte() << 8);
+    }
+};
+
+ScriptedStore ParseJournal(Input in) {
+    ScriptedStore store;
+    while (in.size > 0) {
+        const uint8_t kind = in.Byte();
+        const uint16_t number = in.Word();
+        const uint8_t type = in.Byte();
+        const uint16_t length = static_cast<uint16_t>(in.Word() % (RECORD_MOST + 1));
+        Bytes bytes(in.data, in.data + (length < in.size ? length : in.size));
+        in.data += bytes.size();
+        in.size -= bytes.size();
+        if (kind == BLOCK_ENTRY)
+            store.blocks.push_back(bytes);
+        else
+            store.add(number, static_cast<uint8_t>(type % 6), bytes, static_cast<uint32_t>(number) << 4);
+    }
+    return store;
+}
+
+struct Run {
+    std::unique_ptr<CZavroEJInterface_III> reader = std::make_unique<CZavroEJInterface_III>();
+    ScriptedStore store;
+    Journal journal{*reader, store};
+    Tickets tickets{*reader, journal};
+    uint16_t start = 0;
+
+    Run(const ScriptedStore& journalRecords, uint8_t options) : store(journalRecords) {
+        reader->StatusFlag(FLAG_OUTPUT) = !(options & 0x01);
+        reader->node_set_compact_mode(options & 0x02);
+        reader->node_set_enable_table(options & 0x02);
+        reader->StatusFlag(FLAG_READING_BY_COO) = options & 0x04;
+        reader->StatusFlag(FLAG_MIRROR) = options & 0x08;
+        std::memset(reader->ReadingState().abChunk, CHUNK_PATTERN, sizeof reader->ReadingState().abChunk);
+    }
+    // A new chunk of the given room; the units delivered kept.
+    void StartChunk(uint16_t room) {
+        tEJReadingState& state = reader->ReadingState();
+        start = static_cast<uint16_t>(EJ_CHUNK_LIMIT - room);
+        state.wChunkLength = start;
+        state.uchChunkFull = 0;
+        state.dwUnitsSeen = 0;
+        store.calls.clear();
+        std::memset(state.abChunk + start, CHUNK_PATTERN, sizeof state.abChunk - start);
+    }
+    int Rebuild(uint8_t document) {
+        store.placeAt(0);
+        switch (document & 3) {
+            case 0: return tickets.recover_fiscal_ticket(1, 1);
+            case 1: return tickets.recover_nonfiscal_ticket(1, 1);
+            case 2: return tickets.recover_ccd(1, 1);
+            default: return tickets.recover_void_ticket(1, 1);
+        }
+    }
+    Bytes Chunk() const {
+        const tEJReadingState& state = reader->ReadingState();
+        return Bytes(state.abChunk + start, state.abChunk + state.wChunkLength);
+    }
+    void Check() const {
+        const tEJReadingState& state = reader->ReadingState();
+        FUZZ_CHECK(state.wChunkLength <= EJ_CHUNK_LIMIT + 2u);
+        for (size_t i = state.wChunkLength; i < sizeof state.abChunk; ++i)
+            FUZZ_CHECK(state.abChunk[i] == CHUNK_PATTERN);
+        FUZZ_CHECK(reader->LineBuffer()[EJ_LINE_BUFFER - 1] == 0);
+        FUZZ_CHECK(store.position() <= store.records.size());
+        const auto peeks = store.calls.find("get_next_record_type");
+        const size_t peeked = peeks == store.calls.end() ? 0 : static_cast<size_t>(peeks->second);
+        FUZZ_CHECK(peeked <= 64 * (store.records.size() + 1));
+    }
+};
+
+// The document in chunks of the given room until one is not full: the
+// chunks joined (marks aside) are the bytes of the roomy run, counted once.
+void CheckChunked(const ScriptedStore& journal, uint8_t options, uint8_t document, uint16_t room,
+                  const Bytes& whole, uint32_t completed) {
+    Run run(journal, options);
+    bool full = true;
+    Bytes joined;
+    int calls = 0;
+    for (; full && calls < CHUNKED_CALLS; ++calls) {
+        run.StartChunk(room);
+        run.Rebuild(document);
+        run.Check();
+        Bytes chunk = run.Chunk();
+        if (calls > 0 && chunk.size() >= 2 && chunk[0] == EJ_CONTINUATION_MARK && chunk[1] == EJ_CONTINUATION_MARK)
+            chunk.erase(chunk.begin(), chunk.begin() + 2);
+        joined.insert(joined.end(), chunk.begin(), chunk.end());
+        full = run.reader->ReadingState().uchChunkFull != 0;
+    }
+    if (full) return;  // more units than the calls allowed: nothing to compare
+    FUZZ_CHECK(joined == whole);
+    FUZZ_CHECK(run.reader->ReadingState().dwCurrentCoo == completed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Input in{data, size};
+    const uint8_t options = in.Byte();
+    const uint8_t room = in.Byte();
+    const uint8_t document = in.Byte();
+    const ScriptedStore journal = ParseJournal(in);
+
+    Run run(journal, options);
+    run.StartChunk(EJ_CHUNK_LIMIT);
+    run.Rebuild(document);
+    run.Check();
+    const tEJReadingState& state = run.reader->ReadingState();
+    if (options & 0x01) {
+        FUZZ_CHECK(state.wChunkLength == run.start);
+        FUZZ_CHECK(state.dwCurrentCoo == 0);
+        return 0;
+    }
+    FUZZ_CHECK(state.dwCurrentCoo <= 1);
+    if ((options & 0x10) && !state.uchChunkFull) {
+        const uint32_t wanted = WIDEST_UNIT + room * 16u;
+        const uint16_t chunkRoom = static_cast<uint16_t>(wanted < EJ_CHUNK_LIMIT ? wanted : EJ_CHUNK_LIMIT);
+        CheckChunked(journal, options, document, chunkRoom, run.Chunk(), state.dwCurrentCoo);
+    }
+    return 0;
+}

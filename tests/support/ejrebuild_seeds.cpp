@@ -1,0 +1,144 @@
+// Writes the seed inputs of the document rebuilders' fuzz target into the
+// folder given: journals of a fiscal ticket, a non-fiscal receipt, a
+// credit/debit slip with a reprint and a void, with free lines of every
+// field kind and data blocks, roomy or cut into chunks, compact or not.
+// The input layout is the target's: options, chunk room in 16-byte steps,
+// document, then entries of kind, template number, type, length and bytes.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "journal_records.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace ejfixtures;
+
+struct Seed {
+    Bytes bytes;
+    Seed(uint8_t options, uint8_t room, uint8_t document) : bytes{options, room, document} {}
+    Seed& entry(uint16_t number, uint8_t type, const Bytes& record, uint8_t kind = 0) {
+        const uint16_t n = static_cast<uint16_t>(record.size());
+        for (uint8_t b : {kind, static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8), type,
+                          static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)})
+            bytes.push_back(b);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        return *this;
+    }
+    Seed& block(const std::string& text) { return entry(0, 0, Bytes(text.begin(), text.end()), 255); }
+};
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+Bytes Word(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
+// A document opening: key of COO 1 (user bit set), flag byte, date, time, the rest.
+Bytes Opening(uint8_t flags, const Bytes& rest = {}) {
+    return Join({{0x80, 0x00, 0x01}, {flags}, Word(9000), Word(3600), rest});
+}
+Bytes Closing(uint8_t flags) { return Join({{flags}, Word(9000), Word(3700)}); }
+
+// Free lines of the field kinds: numbers, separated numbers, texts, blocks.
+Seed& Lines(Seed& seed) {
+    return seed.block("BLOCK TEXT ONE")
+        .block("TWO\r")
+        .entry(2145, 4, Bytes(60, 0x80))
+        .entry(1994, 4, AtColumn(0, TextData("HELLO\r")))
+        .entry(2005, 4, Join({NumericData("12"), AtColumn(10, NumericData("345", 1))}))
+        .entry(2049, 4, Join({AtColumn(0, BlockNumber(1)), AtColumn(20, NumericData("7", 1))}))
+        .entry(2144, 4, Join({BlockNumber(1), AtColumn(3, SeparatedData('-', "12")), AtColumn(30, BlockNumber(2))}))
+        .entry(1995, 4, TextData("WHOLE\r", 512))
+        .entry(2025, 4, Bytes(40, 0x41));
+}
+
+Seed Fiscal(uint8_t options, uint8_t room) {
+    Seed seed(options, room, 0);
+    seed.entry(1, 0, Opening(0))
+        .entry(1883, 3, TextData("ANA", 21))
+        .entry(1857, 3, Join({{1}, TextData("A", 41), TextData("B", 41), TextData("", 82)}))
+        .entry(664, 1, ItemRecord(254))
+        .entry(1947, 3, {0x03})
+        .entry(1732, 3, {0x00, 0x10, 0x00})
+        .entry(1907, 3, {1, 'a', 0x10, 0x00})
+        .entry(1858, 3, {0x01})
+        .entry(1925, 3, {1, '!', 0x10, 0, 0, 0, 0, 0, 0})
+        .entry(1937, 3, {2, '#', 0x10, 0, 0, 0, 0, 0})
+        .entry(1884, 3, {0x31, 0x01, 0x05, 0, 0})
+        .entry(1888, 3, {0, 0, 1, 0x05})
+        .entry(1943, 3, {1})
+        .entry(1947, 3, {0x01});
+    Lines(seed);
+    return seed.entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}))
+        .entry(1737, 3, {0x10, 0x27})
+        .entry(1149, 2, Closing(1))
+        .entry(1903, 3, Join({{7}, {11, 0, 0, 0}, {'A', 'B', 0, 0}, {22, 0, 0, 0}}))
+        .entry(1, 0, Opening(0));
+}
+
+Seed Receipt(uint8_t options, uint8_t room) {
+    Seed seed(options, room, 1);
+    seed.entry(2, 0, Opening(0)).entry(1883, 3, TextData("ANA", 21)).entry(1867, 3, {4, 0x63});
+    Lines(seed);
+    return seed.entry(1904, 3, {1})
+        .entry(1859, 3, {2})
+        .entry(1918, 3, {2, 1})
+        .entry(1737, 3, {0x10, 0x27})
+        .entry(1149, 2, Closing(0));
+}
+
+Seed Slip(uint8_t options, uint8_t room) {
+    Seed seed(options, room, 2);
+    seed.entry(6, 0, Opening(0x10, Join({Word(3), {7}, Word(1)})));
+    Lines(seed);
+    seed.entry(1154, 2, Closing(1));
+    Lines(seed);
+    return seed.entry(1160, 2, Join({{0x04}, Word(9001), Word(1), Word(9002), Word(2)}))
+        .entry(1994, 4, AtColumn(0, TextData("COPY\r")))
+        .entry(1, 0, Opening(0));
+}
+
+Seed Void(uint8_t flags, uint8_t options) {
+    Seed seed(options, 255, 3);
+    return seed.entry(9, 0, Opening(flags))
+        .entry(1883, 3, TextData("ANA", 21))
+        .entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}))
+        .entry(1861, 3, {1, 2, 0, 0})
+        .entry(1867, 3, {5, 9})
+        .entry(1150, 2, Closing(0));
+}
+
+bool Write(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::pair<const char*, Seed> seeds[] = {
+        {"fiscal", Fiscal(0x00, 0)},          {"fiscal_compact_chunks", Fiscal(0x12, 0)},
+        {"fiscal_by_coo_chunks", Fiscal(0x14, 3)}, {"fiscal_silent", Fiscal(0x01, 0)},
+        {"receipt_chunks", Receipt(0x10, 1)}, {"receipt_compact", Receipt(0x02, 0)},
+        {"slip_chunks", Slip(0x10, 0)},       {"slip_mirror_compact", Slip(0x0A, 0)},
+        {"void_payment", Void(0x18, 0x10)},   {"void_kind_1", Void(0x00, 0x00)},
+        {"void_kind_3", Void(0x10, 0x00)},
+    };
+    for (const auto& seed : seeds) {
+        if (!Write(folder + "/" + seed.first, seed.second.bytes)) {
+            std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), seed.first);
+            return 1;
+        }
+    }
+    return 0;
+}
