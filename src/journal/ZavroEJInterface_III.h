@@ -173,7 +173,7 @@ public:
     ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
 
     // ----- reports, events, settings and change records (ejreports.h)
-    using Reports = ejfw::CEJReports_III<CZavroEJInterface_III, ejfw::CEJJournal_III<CZavroEJInterface_III, CZavroBiosHIII>>;
+    using Reports = ejfw::CEJReports_III<CZavroEJInterface_III, Journal_III>;
     Reports& reports() { return clsReports; }
     ejfw::tReportWorkArea& ReportWork() { return stReportWork; }
     int recover_report_Z(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
@@ -195,7 +195,9 @@ public:
     int recover_settings(uint16_t number, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
         return clsReports.recover_settings(number, payments, nonfiscal, manager);
     }
-    static void _recover_attributes(const uint8_t* source, tString* text) { Reports::_recover_attributes(source, text); }
+    static void _recover_attributes(const uint8_t* source, tString* text) {
+        Reports::_recover_attributes(source, text);
+    }
     bool _ej_read_coo_adjust(uint8_t user, uint32_t* firstCoo, uint32_t* lastCoo, uint16_t date, uint8_t mode) {
         return clsReports._ej_read_coo_adjust(user, firstCoo, lastCoo, date, mode);
     }

@@ -26,11 +26,11 @@
 
 #include "journal/binary.h"
 #include "journal/calendar.h"
+#include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejmemory.h"
 #include "journal/ejreading.h"
 #include "journal/ejrecords.h"
-#include "journal/ejfreeline.h"
 #include "journal/ejrtvrcd.h"
 #include "journal/ejspecialmessages.h"
 #include "journal/fstring.h"
@@ -160,7 +160,8 @@ public:
         }
         if (!p.end) {
             if (p.type == EJ_TYPE_OPENING) return 0;
-            if (p.type == EJ_TYPE_CLOSING ? bShortFooterRecord(p.number) : bSubstituteFooter(rpt::SUBSTITUTE_MF, h, false))
+            if (p.type == EJ_TYPE_CLOSING ? bShortFooterRecord(p.number)
+                                          : bSubstituteFooter(rpt::SUBSTITUTE_MF, h, false))
                 return 0;
         }
         vEndDocument();
@@ -513,7 +514,8 @@ public:
         uint32_t time = 0;
         j.fEJ_RetrieveCurrencySymbol(&data, &date, &time);
         uint8_t symbol[4] = {};
-        std::memcpy(symbol, data.szCurrencySymbol, rpt::wLength(reinterpret_cast<const uint8_t*>(data.szCurrencySymbol), 4));
+        std::memcpy(symbol, data.szCurrencySymbol,
+                    rpt::wLength(reinterpret_cast<const uint8_t*>(data.szCurrencySymbol), 4));
         if (!bWord(number)) bBytes(symbol, sizeof symbol);
         return 0;
     }
@@ -579,12 +581,14 @@ public:
 
     // ===== change records of manager reports
 
-    int recover_mr_payment_change(uint16_t date, uint32_t time, uint8_t flags) { return iNamedChange<18>(date, time, flags, true); }
+    int recover_mr_payment_change(uint16_t date, uint32_t time, uint8_t flags) {
+        return iNamedChange<18>(date, time, flags);
+    }
     int recover_mr_nonfiscal_change(uint16_t date, uint32_t time, uint8_t flags) {
-        return iNamedChange<18>(date, time, flags, true);
+        return iNamedChange<18>(date, time, flags);
     }
     int recover_mr_manager_report_change(uint16_t date, uint32_t time, uint8_t flags) {
-        return iNamedChange<17>(date, time, flags, false);
+        return iNamedChange<17>(date, time, flags);
     }
 
     int recover_mr_vat_change(uint16_t date, uint32_t time, uint8_t flags) {
@@ -806,9 +810,9 @@ private:
 
     // ----- units
     auto Units() {
-        return rtv::Units([this](const uint8_t* data, uint16_t length) {
-            return r._ej_write_on_buffer(data, length, rtv::UNIT);
-        }, true);
+        return rtv::Units(
+            [this](const uint8_t* data, uint16_t length) { return r._ej_write_on_buffer(data, length, rtv::UNIT); },
+            true);
     }
     bool bBytes(const uint8_t* data, uint16_t length) { return Units().bBytes(data, length); }
     bool bByte(uint8_t value) { return bBytes(&value, 1); }
@@ -830,8 +834,8 @@ private:
         return bWord(number) || bByte(flags) || bWord(date) || bDword(time);
     }
     bool bLongFooter(uint16_t number, const tLongFooter& f) {
-        return bShort(number, f.flags, f.date, f.time) || bDword(f.operational) || bDword(f.fiscal) ||
-               bWord(f.first) || bWord(f.second);
+        return bShort(number, f.flags, f.date, f.time) || bDword(f.operational) || bDword(f.fiscal) || bWord(f.first) ||
+               bWord(f.second);
     }
     // The closing record decoded and written, or (not at a closing) the long
     // substitute closing; the footer's values (zeros for the substitute). The chunk-full flag.
@@ -945,9 +949,7 @@ private:
         return true;
     }
     bool bSerializationTexts(const stSerializationData& s) {
-        static constexpr struct {
-            uint8_t offset, chars;
-        } TEXTS[4] = {{4, 20}, {25, 20}, {67, 25}, {46, 20}};
+        static constexpr struct { uint8_t offset, chars; } TEXTS[4] = {{4, 20}, {25, 20}, {67, 25}, {46, 20}};
         for (const auto& text : TEXTS)
             if (bText(s.abRecord + text.offset, text.chars)) return true;
         const uint8_t zeros[3] = {};
@@ -987,12 +989,16 @@ private:
 
     // Payment, non-fiscal and manager-report changes: byte 17 (where the record has it), byte 0, the name.
     template <size_t N>
-    int iNamedChange(uint16_t date, uint32_t time, uint8_t flags, bool trailingByte) {
+    int iNamedChange(uint16_t date, uint32_t time, uint8_t flags) {
         uint8_t record[N] = {};
         const uint16_t number = wRead(record);
-        if (bWord(number) || (trailingByte && bByte(record[17])) || bByte(record[0]) || bText(record + 1, 16))
-            return 0;
+        if (bWord(number) || bTrailingByte(record) || bByte(record[0]) || bText(record + 1, 16)) return 0;
         return iChangeFooter(date, time, flags);
+    }
+    template <size_t N>
+    bool bTrailingByte(const uint8_t (&record)[N]) {
+        if constexpr (N > 17) return bByte(record[17]);
+        return false;
     }
 
     int iChangeFooter(uint16_t date, uint32_t time, uint8_t flags) {

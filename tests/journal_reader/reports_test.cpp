@@ -40,7 +40,8 @@ ScriptedRecord Footer(uint16_t number, uint8_t flags, uint16_t date, uint16_t ti
 // The long closing: times at 5 and 9, two 4-digit counts packed in two bytes each.
 ScriptedRecord Footer02(uint16_t number, uint8_t flags, uint16_t date, uint16_t time, uint32_t operational,
                         uint32_t fiscal, uint16_t first, uint16_t second) {
-    return {number, 2, Join({{flags}, Word(date), Word(time), Dword(operational), Dword(fiscal), Word(first), Word(second)})};
+    return {number, 2,
+            Join({{flags}, Word(date), Word(time), Dword(operational), Dword(fiscal), Word(first), Word(second)})};
 }
 ScriptedRecord Body(uint16_t number, const Octets& bytes, uint8_t type = 3) { return {number, type, bytes}; }
 
@@ -90,10 +91,11 @@ protected:
 TEST_F(ReportsTest, ZEndingAfterItsHeaderHoldsTheHeaderAlone) {
     reader->counters_set_value(11, 77);
     reader->counters_set_value(31, 88);
-    CheckUnits({"Z header only", {ZHeader(40, 0x04, 9000, 3600)}, [&] {
-                    return reports.recover_report_Z(1, 40, &cursors[0], &cursors[1], &cursors[2]);
-                },
-                {Word(3), {0x04}, Word(9000), Dword(3600)}, 0});
+    CheckUnits({"Z header only",
+                {ZHeader(40, 0x04, 9000, 3600)},
+                [&] { return reports.recover_report_Z(1, 40, &cursors[0], &cursors[1], &cursors[2]); },
+                {Word(3), {0x04}, Word(9000), Dword(3600)},
+                0});
     EXPECT_EQ(Chunk().size(), 9u);
     EXPECT_EQ(reader->counters_get_value(11), 77u);
     EXPECT_EQ(reader->counters_get_value(31), 88u);
@@ -192,18 +194,28 @@ TEST_F(ReportsTest, SettingsRecordsAsTheImageHoldsThem) {
         Octets image;
     } cases[] = {
         {"summer time", {Body(1725, {0x01})}, {}, {0xBD, 0x06, 0x01}},
-        {"currency symbol", {Body(1878, Join({{'R', '$', 0, 0, 0}, Word(9000), {1, 2, 3}}))}, {},
+        {"currency symbol",
+         {Body(1878, Join({{'R', '$', 0, 0, 0}, Word(9000), {1, 2, 3}}))},
+         {},
          {0x56, 0x07, 'R', '$', 0x00, 0x00}},
-        {"journal date", {Body(1949, Join({Word(0x2000), Word(0x0123)}))}, {},
+        {"journal date",
+         {Body(1949, Join({Word(0x2000), Word(0x0123)}))},
+         {},
          {0x9D, 0x07, 0x00, 0x20, 0x23, 0x01, 0x00, 0x00}},
         {"empty municipal registration", {Body(1948, Word(1))}, {{}}, {0x9C, 0x07, 0x00}},
-        {"municipal registration cut at 20", {Body(1948, Word(1))}, {Octets(30, 'M')},
+        {"municipal registration cut at 20",
+         {Body(1948, Word(1))},
+         {Octets(30, 'M')},
          Join({Word(1948), Octets(20, 'M'), {0}})},
         {"new fiscal memory", {Body(1894, {7, 8, 9, 10})}, {}, Join({Word(1894), {7}})},
         {"unknown record passed over", {Body(1700, {1, 2}), Body(1725, {0})}, {}, {}},
-        {"payment table cut at 1,024 bytes", {Body(1722, Word(1))}, {Octets(1500, 'P')},
+        {"payment table cut at 1,024 bytes",
+         {Body(1722, Word(1))},
+         {Octets(1500, 'P')},
          Join({Word(1722), Octets(1024, 'P')})},
-        {"new firmware", {Body(1877, {1, 2, 3, 0x10, 0x27, 0x01, 0x02, 0x03})}, {},
+        {"new firmware",
+         {Body(1877, {1, 2, 3, 0x10, 0x27, 0x01, 0x02, 0x03})},
+         {},
          Join({Word(1877), {1}, {2}, {3}, Word(10000), Dword(0x030201)})},
         {"operator", {Body(1883, Join({{'A', 'n', 'a'}, Octets(18, 0)}))}, {}, Join({Word(1883), {'A', 'n', 'a', 0}})},
     };
@@ -296,7 +308,8 @@ TEST_F(ReportsTest, RunningAZReportAgainIsHarmless) {
 
 // A document cut by a full chunk and run again in the next chunk gives the units of one run.
 TEST_F(ReportsTest, ACutDocumentRunAgainContinuesWhereItStopped) {
-    Script({XHeader(5, 12, 100, 200), Body(1863, Octets(180, 9)), Body(1725, {1}), Footer02(1166, 0, 100, 300, 1, 2, 3, 4)});
+    Script({XHeader(5, 12, 100, 200), Body(1863, Octets(180, 9)), Body(1725, {1}),
+            Footer02(1166, 0, 100, 300, 1, 2, 3, 4)});
     reader->ReadingState().dwCurrentCoo = 12;
     LimitChunk(150);
     reports.recover_report_X(1, 12);
@@ -311,8 +324,22 @@ TEST_F(ReportsTest, ACutDocumentRunAgainContinuesWhereItStopped) {
     ASSERT_GE(second.size(), 2u);
     EXPECT_EQ(Octets(second.begin(), second.begin() + 2), Octets({0xFF, 0xFF}));  // the continuation mark
     joined.insert(joined.end(), second.begin() + 2, second.end());
-    EXPECT_EQ(joined, Join({Word(5), {0}, Word(100), Dword(200), Word(1863), Octets(180, 9), Word(1725), {1},
-                            Word(1166), {0}, Word(100), Dword(300), Dword(1), Dword(2), Word(3), Word(4)}));
+    EXPECT_EQ(joined, Join({Word(5),
+                            {0},
+                            Word(100),
+                            Dword(200),
+                            Word(1863),
+                            Octets(180, 9),
+                            Word(1725),
+                            {1},
+                            Word(1166),
+                            {0},
+                            Word(100),
+                            Dword(300),
+                            Dword(1),
+                            Dword(2),
+                            Word(3),
+                            Word(4)}));
     EXPECT_EQ(CurrentCoo(), 13u);
 }
 
@@ -343,12 +370,19 @@ TEST_F(ReportsTest, FiscalMemoryReportClosings) {
         Octets tail;
         uint32_t coo;
     } cases[] = {
-        {"closing after a power failure", {Body(1902, Octets(16, 0)), Footer(1162, 0x01, 101, 20)},
-         Join({Word(1162), {0x01}, Word(101), Dword(20)}), 31},
-        {"substitute", {Body(1902, Octets(16, 0)), Body(1800, {})}, Join({Word(1152), {0x40}, Word(100), Dword(10)}), 31},
+        {"closing after a power failure",
+         {Body(1902, Octets(16, 0)), Footer(1162, 0x01, 101, 20)},
+         Join({Word(1162), {0x01}, Word(101), Dword(20)}),
+         31},
+        {"substitute",
+         {Body(1902, Octets(16, 0)), Body(1800, {})},
+         Join({Word(1152), {0x40}, Word(100), Dword(10)}),
+         31},
         {"cut by the next document", {Header(1, 31, 0, 0, 0)}, {}, 30},
-        {"operator", {Body(1883, Join({{'J', 'o'}, Octets(19, 0)})), Footer(1162, 0, 100, 11)},
-         Join({Word(1883), {'J', 'o', 0}, Word(1162), {0}, Word(100), Dword(11)}), 31},
+        {"operator",
+         {Body(1883, Join({{'J', 'o'}, Octets(19, 0)})), Footer(1162, 0, 100, 11)},
+         Join({Word(1883), {'J', 'o', 0}, Word(1162), {0}, Word(100), Dword(11)}),
+         31},
     };
     for (const Case& c : cases) {
         std::vector<ScriptedRecord> script = {Header(4, 30, 0x00, 100, 10)};
@@ -367,8 +401,20 @@ TEST_F(ReportsTest, DayOpeningSetsThePeriodAndPassesOverUnknownRecords) {
             Footer02(1167, 0, 400, 600, 9, 8, 7, 6)});
     reader->ReadingState().dwCurrentCoo = 50;
     reports.recover_open_day(1, 50, &cursors[0], &cursors[1], &cursors[2]);
-    EXPECT_EQ(Chunk(), Join({Word(8), {0}, Word(400), Dword(500), Word(1900), {1}, Word(1167), {0}, Word(400),
-                             Dword(600), Dword(9), Dword(8), Word(7), Word(6)}));
+    EXPECT_EQ(Chunk(), Join({Word(8),
+                             {0},
+                             Word(400),
+                             Dword(500),
+                             Word(1900),
+                             {1},
+                             Word(1167),
+                             {0},
+                             Word(400),
+                             Dword(600),
+                             Dword(9),
+                             Dword(8),
+                             Word(7),
+                             Word(6)}));
     EXPECT_TRUE(reader->StatusFlag(FLAG_DAY_OPEN));
     EXPECT_EQ(reader->journal_period_get_opening_date(), 400);
     EXPECT_EQ(CurrentCoo(), 51u);
@@ -461,12 +507,28 @@ TEST_F(ManagerReports, AClosingThatCannotBeReachedIsMadeUp) {
 }
 
 TEST_F(ManagerReports, LinesKeyReferencesAndTheClosing) {
-    Script({Header7(), {2146, 4, {KEYS_BITMAP_LINE}}, Line(0, "ABC\r"), Body(1900, {1}), Line(0, "DE"),
-            Line(2, "F\r\r"), Footer(1164, 0, 100, 950)});
+    Script({Header7(),
+            {2146, 4, {KEYS_BITMAP_LINE}},
+            Line(0, "ABC\r"),
+            Body(1900, {1}),
+            Line(0, "DE"),
+            Line(2, "F\r\r"),
+            Footer(1164, 0, 100, 950)});
     reader->ReadingState().dwCurrentCoo = 60;
     reports.recover_manager_report(1, 60);
-    EXPECT_EQ(Chunk(), Join({Opening(), Word(1994), {1}, {'A', 'B', 'C', 0}, Word(1900), {1}, Word(1994), {2},
-                             {'D', 'E', 'F', 0}, Word(1164), {0}, Word(100), Dword(950)}));
+    EXPECT_EQ(Chunk(), Join({Opening(),
+                             Word(1994),
+                             {1},
+                             {'A', 'B', 'C', 0},
+                             Word(1900),
+                             {1},
+                             Word(1994),
+                             {2},
+                             {'D', 'E', 'F', 0},
+                             Word(1164),
+                             {0},
+                             Word(100),
+                             Dword(950)}));
     // the key reference (2146) is consumed, not written; each finished line fed the bitmap
     const tReportWorkArea& work = reader->ReportWork();
     EXPECT_EQ(work.wKeysBitmapFill, 2u);
@@ -544,17 +606,32 @@ TEST_F(ReportsTest, JournalDataAndSerialization) {
     Octets module(28, 0);
     module[0] = 'M';
     module[1] = 'F';
-    Script({{12, 0, Join({ScriptedStore::key(0, 0), {0}, Word(10), Word(20)})}, Body(1880, module), Body(1881, {'7'}),
+    Script({{12, 0, Join({ScriptedStore::key(0, 0), {0}, Word(10), Word(20)})},
+            Body(1880, module),
+            Body(1881, {'7'}),
             Footer(1161, 0, 10, 21),
-            {12, 0, Join({ScriptedStore::key(0, 1), {0}, Word(10), Word(22)})}, Body(1875, serialization),
+            {12, 0, Join({ScriptedStore::key(0, 1), {0}, Word(10), Word(22)})},
+            Body(1875, serialization),
             Footer(1161, 0, 10, 23),
-            {12, 0, Join({ScriptedStore::key(0, 2), {0}, Word(10), Word(24)})}, Body(1880, module), Body(1881, {'8'}),
+            {12, 0, Join({ScriptedStore::key(0, 2), {0}, Word(10), Word(24)})},
+            Body(1880, module),
+            Body(1881, {'8'}),
             Footer(1161, 0, 10, 25)});
     EXPECT_TRUE(reports.recover_ej_data());
     EXPECT_TRUE(reports.recover_serialization_data());
-    EXPECT_EQ(Chunk(), Join({Word(12), Word(10), Dword(20), {'M', 'F', 0}, {'7'},
-                             Octets(serial.begin(), serial.end()), {0}, {'B', 0}, {'C', 0}, {'D', 0}, {0, 0, 0},
-                             Word(0), Dword(0)}));
+    EXPECT_EQ(Chunk(), Join({Word(12),
+                             Word(10),
+                             Dword(20),
+                             {'M', 'F', 0},
+                             {'7'},
+                             Octets(serial.begin(), serial.end()),
+                             {0},
+                             {'B', 0},
+                             {'C', 0},
+                             {'D', 0},
+                             {0, 0, 0},
+                             Word(0),
+                             Dword(0)}));
     Script({{12, 0, Join({ScriptedStore::key(0, 0), {0}, Word(10), Word(20)})}});
     EXPECT_FALSE(reports.recover_ej_data());  // the journal ends inside the document
 }
@@ -568,7 +645,9 @@ TEST_F(ReportsTest, CooAdjustment) {
         uint16_t date;
         bool result;
         uint32_t first, last;
-    } cases[] = {{2, 150, true, 1000500, 1000600}, {2, 100, true, 500, 600}, {2, 300, false, 500, 600},
+    } cases[] = {{2, 150, true, 1000500, 1000600},
+                 {2, 100, true, 500, 600},
+                 {2, 300, false, 500, 600},
                  {1, 300, true, 500, 600}};
     for (const Case& c : cases) {
         uint32_t first = 500, last = 600;
