@@ -30,6 +30,7 @@
 #include "journal/ejmemory.h"
 #include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
+#include "journal/ejreports_old.h"
 #include "journal/ejrtvrcd_old.h"
 #include "journal/ejstorage.h"
 #include "journal/fstring.h"
@@ -65,6 +66,13 @@ public:
     CZavroBiosHI& board1() { return clsBoard1; }
     CZavroBiosHII& store2() { return clsStore2; }
     ejfw::CEJJournal<CZavroEJInterface, Storage>& journal() { return clsJournal; }
+
+    // ----- the settings records inside reports (ejreports_old.h)
+    using Reports = ejfw::CEJReports<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>>;
+    Reports& reports() { return clsReports; }
+    int recover_settings(uint16_t number, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsReports.recover_settings(number, payments, nonfiscal, manager);
+    }
 
     // ----- status flags and memories
     bool& StatusFlag(int flag) { return abStatusFlags[flag]; }
@@ -189,6 +197,7 @@ private:
     CZavroBiosHII clsStore2;
     Storage clsStorage{iBoard, clsBoard1, clsStore2};
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
+    Reports clsReports{*this, clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
 };
 

@@ -63,6 +63,7 @@ constexpr uint16_t SOFTWARE_ID = 1900, HEADER_BITMAP = 1896, WORK_MEMORY_FAILURE
 constexpr uint16_t KEYS_REFERENCE = 2146, KEYS_ID = 2147;
 constexpr uint16_t TABLE_BLOCK = 1024, MUNICIPAL_BLOCK = 21, MUNICIPAL_TEXT = 20;
 constexpr uint16_t HEADER_BITMAP_AREA = 2520, HEADER_BITMAP_SLICE = 360;
+constexpr uint16_t OPEN_DAY_BYTES = 63;
 constexpr uint32_t MILLION = 1000000;
 
 // Bytes of a text up to its NUL, at most size.
@@ -73,6 +74,46 @@ inline uint16_t wLength(const uint8_t* text, uint16_t size) {
 }
 
 }  // namespace rpt
+
+// The day opening's date and time record (2005): byte 31 is a zero mask
+// (bit 0x80 >> i clears byte i of the date, i < 2, and byte 32 + i of the
+// time, i < 4); the date in bytes 0..1, the time in bytes 32..35.
+inline void vOpenDayDateTime(uint8_t* record, uint16_t* date, uint32_t* time) {
+    const uint8_t mask = record[31];
+    for (int i = 0; i < 2; ++i)
+        if (mask & (0x80 >> i)) record[i] = 0;
+    for (int i = 0; i < 4; ++i)
+        if (mask & (0x80 >> i)) record[32 + i] = 0;
+    *date = wField(record);
+    *time = dwField(record + 32);
+}
+
+// The header bitmap (1896, peeked): its data block, and when that holds at
+// most one slice, six more slices from the records that follow (never an
+// opening or a closing); read and not kept.
+template <class Journal>
+void vReadHeaderBitmap(Journal& j) {
+    uint8_t area[rpt::HEADER_BITMAP_AREA] = {};
+    const auto slice = [&](uint8_t* at, uint16_t size) {
+        uint8_t reference[2] = {};
+        bool end = false;
+        j.fEJ_RetrieveNextRecord(reference, sizeof reference, &end);
+        uint16_t length = 0;
+        bool done = false;
+        j.fEJ_DecompressDataBlock(wField(reference), at, size, &length, &done);
+        return length;
+    };
+    if (slice(area, rpt::HEADER_BITMAP_AREA) > rpt::HEADER_BITMAP_SLICE) return;
+    for (uint16_t n = 1; n <= 6; ++n) {
+        uint16_t number = 0;
+        tEJTemplateType type = 0;
+        bool end = false;
+        if (!j.fEJ_GetNextRecordType(&number, &type, &end) || end || type == EJ_TYPE_OPENING ||
+            type == EJ_TYPE_CLOSING)
+            return;
+        slice(area + n * rpt::HEADER_BITMAP_SLICE, rpt::HEADER_BITMAP_SLICE);
+    }
+}
 
 // The date (and time) of the document found last, decoded by the header of
 // its document type; types without a header leave both as they are.
@@ -251,12 +292,13 @@ public:
     }
 
     // Passes over the records up to the report's closing and writes it, or
-    // the made-up closing 1155 when it cannot be reached.
+    // the made-up closing 1155 when it cannot be reached (a record that
+    // cannot be passed over, or the next document's opening).
     void _recover_manager_report_footer(uint16_t number, tEJTemplateType type, uint16_t date, uint32_t time,
                                         uint8_t flags, uint16_t* footerDate, uint32_t* footerTime, bool* end) {
         tPeek p{number, type, *end};
         while (p.type != EJ_TYPE_CLOSING) {
-            if (!j.fEJ_SkipRecord()) break;
+            if (p.type == EJ_TYPE_OPENING || !j.fEJ_SkipRecord()) break;
             if ((p = Peek()).end) break;
         }
         *end = p.end;
@@ -444,29 +486,17 @@ public:
     }
 
     int recover_open_day_date_and_time() {
-        uint8_t record[63] = {};
+        uint8_t record[rpt::OPEN_DAY_BYTES] = {};
         wRead(record);
-        const uint8_t mask = record[31];
-        for (int i = 0; i < 2; ++i)
-            if (mask & (0x80 >> i)) record[i] = 0;
-        for (int i = 0; i < 4; ++i)
-            if (mask & (0x80 >> i)) record[32 + i] = 0;
-        r.journal_period_set_date_time(wField(record), dwField(record + 32));
+        uint16_t date = 0;
+        uint32_t time = 0;
+        vOpenDayDateTime(record, &date, &time);
+        r.journal_period_set_date_time(date, time);
         return 0;
     }
 
-    // The header bitmap: one data block, or a first slice and six more in
-    // the records that follow; read and not kept.
     int recover_header_bitmap() {
-        uint8_t area[rpt::HEADER_BITMAP_AREA] = {};
-        const uint16_t length = wBitmapSlice(area, rpt::HEADER_BITMAP_AREA);
-        if (length > rpt::HEADER_BITMAP_SLICE) return 0;
-        tPeek p = Peek();
-        for (uint16_t slice = 1; slice <= 6; ++slice) {
-            if (p.end || p.type == EJ_TYPE_OPENING || p.type == EJ_TYPE_CLOSING) return 0;
-            wBitmapSlice(area + slice * rpt::HEADER_BITMAP_SLICE, rpt::HEADER_BITMAP_SLICE);
-            p = Peek();
-        }
+        vReadHeaderBitmap(j);
         return 0;
     }
 
@@ -919,16 +949,6 @@ private:
         if (bWord(number) || bBytes(block, length)) return 1;
         return r.StatusFlag(FLAG_STATE_FROZEN) || r.StatusFlag(FLAG_OUTPUT) ? 1 : 0;
     }
-    // One slice of the header bitmap: the block named by the record, at most size bytes; its length.
-    uint16_t wBitmapSlice(uint8_t* area, uint16_t size) {
-        uint8_t reference[2] = {};
-        bRetrieve(reference);
-        uint16_t length = 0;
-        bool done = false;
-        j.fEJ_DecompressDataBlock(wField(reference), area, size, &length, &done);
-        return length;
-    }
-
     // ----- initial documents
     bool bInitialDocument(uint32_t document) {
         uint16_t type = 0;

@@ -494,16 +494,30 @@ TEST_F(ManagerReports, ChangeRecordsThenTheClosing) {
 }
 
 TEST_F(ManagerReports, AClosingThatCannotBeReachedIsMadeUp) {
-    Script({Body(1800, {}), Footer(1164, 0, 100, 900)});
-    store.failStatus = 5;
-    store.failures = -1;  // the walk cannot step past the record
-    uint16_t date = 0;
-    uint32_t time = 0;
-    bool end = false;
-    reports._recover_manager_report_footer(1800, 3, 100, 200, 0x01, &date, &time, &end);
-    EXPECT_EQ(Chunk(), Join({Word(1155), {0x41}, Word(100), Dword(200)}));
-    EXPECT_EQ(date, 100);
-    EXPECT_EQ(time, 200u);
+    struct Case {
+        const char* name;
+        int failures;  // of every store operation
+        std::vector<ScriptedRecord> records;
+    } cases[] = {
+        {"a record the walk cannot step past", -1, {Body(1800, {}), Footer(1164, 0, 100, 900)}},
+        {"the next document's opening", 0, {Header(1, 61, 0, 0, 0), Footer(1164, 0, 100, 900)}},
+    };
+    for (const Case& c : cases) {
+        Script(c.records);
+        LimitChunk(EJ_CHUNK_LIMIT);
+        store.failStatus = 5;
+        store.failures = c.failures;
+        uint16_t date = 0;
+        uint32_t time = 0;
+        bool end = false;
+        reports._recover_manager_report_footer(c.records[0].templateNumber, c.records[0].type, 100, 200, 0x01, &date,
+                                               &time, &end);
+        store.failures = 0;
+        EXPECT_EQ(Chunk(), Join({Word(1155), {0x41}, Word(100), Dword(200)})) << c.name;
+        EXPECT_EQ(date, 100) << c.name;
+        EXPECT_EQ(time, 200u) << c.name;
+        EXPECT_EQ(store.position(), 0u) << c.name;
+    }
 }
 
 TEST_F(ManagerReports, LinesKeyReferencesAndTheClosing) {
