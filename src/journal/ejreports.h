@@ -75,6 +75,18 @@ inline uint16_t wLength(const uint8_t* text, uint16_t size) {
 
 }  // namespace rpt
 
+// Peeks the record at the walk and reads it into the cleared buffer; its template number.
+template <class Journal, size_t N>
+uint16_t wReadRecord(Journal& j, uint8_t (&record)[N]) {
+    uint16_t number = 0;
+    tEJTemplateType type = 0;
+    bool end = false;
+    j.fEJ_GetNextRecordType(&number, &type, &end);
+    std::memset(record, 0, N);
+    j.fEJ_RetrieveNextRecord(record, N, &end);
+    return number;
+}
+
 // The day opening's date and time record (2005): byte 31 is a zero mask
 // (bit 0x80 >> i clears byte i of the date, i < 2, and byte 32 + i of the
 // time, i < 4); the date in bytes 0..1, the time in bytes 32..35.
@@ -86,6 +98,17 @@ inline void vOpenDayDateTime(uint8_t* record, uint16_t* date, uint32_t* time) {
         if (mask & (0x80 >> i)) record[32 + i] = 0;
     *date = wField(record);
     *time = dwField(record + 32);
+}
+
+// The day opening's date and time record read at the walk: the journal period takes them.
+template <class Reader, class Journal>
+void vRecoverOpenDayDateAndTime(Reader& r, Journal& j) {
+    uint8_t record[rpt::OPEN_DAY_BYTES] = {};
+    wReadRecord(j, record);
+    uint16_t date = 0;
+    uint32_t time = 0;
+    vOpenDayDateTime(record, &date, &time);
+    r.journal_period_set_date_time(date, time);
 }
 
 // The header bitmap (1896, peeked): its data block, and when that holds at
@@ -486,12 +509,7 @@ public:
     }
 
     int recover_open_day_date_and_time() {
-        uint8_t record[rpt::OPEN_DAY_BYTES] = {};
-        wRead(record);
-        uint16_t date = 0;
-        uint32_t time = 0;
-        vOpenDayDateTime(record, &date, &time);
-        r.journal_period_set_date_time(date, time);
+        vRecoverOpenDayDateAndTime(r, j);
         return 0;
     }
 
@@ -919,10 +937,7 @@ private:
     // Peeks and reads the record into the cleared buffer; its template number.
     template <size_t N>
     uint16_t wRead(uint8_t (&record)[N]) {
-        const uint16_t number = Peek().number;
-        std::memset(record, 0, N);
-        bRetrieve(record);
-        return number;
+        return wReadRecord(j, record);
     }
     // A record written whole after its template number.
     template <size_t N>

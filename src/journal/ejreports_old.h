@@ -225,12 +225,7 @@ public:
     }
 
     int recover_open_day_date_and_time() {
-        uint8_t record[rpt::OPEN_DAY_BYTES] = {};
-        vReadInto(record);
-        uint16_t date = 0;
-        uint32_t time = 0;
-        vOpenDayDateTime(record, &date, &time);
-        r.journal_period_set_date_time(date, time);
+        vRecoverOpenDayDateAndTime(r, j);
         return 0;
     }
 
@@ -248,12 +243,7 @@ private:
     // Peeks and reads the record into the cleared buffer.
     template <size_t N>
     void vReadInto(uint8_t (&record)[N]) {
-        uint16_t number = 0;
-        tEJTemplateType_OLD type = 0;
-        bool end = false;
-        j.fEJ_GetNextRecordType(&number, &type, &end);
-        std::memset(record, 0, N);
-        j.fEJ_RetrieveNextRecord(record, N, &end);
+        wReadRecord(j, record);
     }
     template <size_t N>
     void vRead() {
@@ -263,12 +253,8 @@ private:
     // The template number and the record's N bytes.
     template <size_t N>
     int iCodeAndBytes() {
-        uint16_t number = 0;
-        tEJTemplateType_OLD type = 0;
-        bool end = false;
-        j.fEJ_GetNextRecordType(&number, &type, &end);
-        uint8_t record[N] = {};
-        j.fEJ_RetrieveNextRecord(record, N, &end);
+        uint8_t record[N];
+        const uint16_t number = wReadRecord(j, record);
         return bWord(number) || bBytes(record, N) ? 1 : 0;
     }
 
