@@ -93,16 +93,16 @@ TEST_F(ReadCommand, TheHeaderShowsTheClippedRange) {
     auto request = CooRequest(1, 1000);
     tEJReadBySerialReply reply{};
     ASSERT_EQ(0, reader->command_ej_read_by_serial(&request, &reply));
-    EXPECT_EQ(120u, request.dwFirstCoo);
-    EXPECT_EQ(300u, request.dwLastCoo);
+    EXPECT_EQ(120u, uint32_t{request.dwFirstCoo});
+    EXPECT_EQ(300u, uint32_t{request.dwLastCoo});
     // No serialization documents in this journal: the serial fields are zero bytes.
     const std::string expected = std::string("HIIIB") + "05032024" + "140709" + std::string(20, '\0') +
                                  std::string(19, '\0') + "01.00.01" + "310" + "0000120" + "0000300" + "0000" +
                                  "0000" + "00000000" + "00000000" + "2";
     ASSERT_EQ(108u, expected.size());
-    ASSERT_EQ(108, reply.wChunkLength);
+    ASSERT_EQ(108, uint16_t{reply.wChunkLength});
     EXPECT_EQ(expected, Text(Chunk(reply.pChunk, reply.pChunk + reply.wChunkLength), 0, 108));
-    EXPECT_EQ(1, reply.uchMoreData);
+    EXPECT_EQ(1, uint8_t{reply.uchMoreData});
 }
 
 TEST_F(ReadCommand, AJournalWithoutTemplatesHasTheShortHeader) {

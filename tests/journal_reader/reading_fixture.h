@@ -82,7 +82,8 @@ protected:
                 if (failed != nullptr) *failed = result;
                 break;
             }
-            chunks.emplace_back(reply.pChunk, reply.pChunk + reply.wChunkLength);
+            const uint8_t* chunk = reply.pChunk;  // the reply is packed: no reference to its fields
+            chunks.emplace_back(chunk, chunk + reply.wChunkLength);
             if (!reply.uchMoreData) break;
             request.uchFirstCall = 0;
         }
@@ -100,7 +101,8 @@ protected:
                 break;
             }
             if (call == 0 && first != nullptr) *first = reply;
-            chunks.emplace_back(reply.pChunk, reply.pChunk + reply.wChunkLength);
+            const uint8_t* chunk = reply.pChunk;  // the reply is packed: no reference to its fields
+            chunks.emplace_back(chunk, chunk + reply.wChunkLength);
             if (!reply.uchMoreData) break;
             request.uchFirstCall = 0;
         }
