@@ -5,6 +5,7 @@
 // state, the writes bounded by their buffers, and the by-COO adjustment.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "journal_fixture.h"
@@ -548,6 +549,46 @@ TEST_F(ManagerReports, LinesKeyReferencesAndTheClosing) {
     EXPECT_EQ(work.wKeysBitmapFill, 2u);
     EXPECT_EQ(Octets(work.abKeysBitmap, work.abKeysBitmap + 4), Octets({0x0A, 0x0D, 0xEF, 0x00}));
     EXPECT_EQ(CurrentCoo(), 61u);
+}
+
+// Documents whose records change the state, replayed silently twice (the
+// mirror on, as in a replay that rebuilds the state), leave the state of one run.
+TEST_F(ManagerReports, RunningADocumentAgainIsHarmless) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptedRecord> records;
+        std::function<void()> run;
+        uint16_t bitmapFill;  // after one run
+    } cases[] = {
+        {"manager report with a key bitmap",
+         {Header7(), {2146, 4, {KEYS_BITMAP_LINE}}, Line(0, "0A 0B\r"), Line(0, "0C\r"), Footer(1164, 0, 100, 950)},
+         [&] { reports.recover_manager_report(1, 60); }, 3},
+        {"day opening",
+         {XHeader(8, 61, 300, 400), Body(1900, {1}), Body(1862, Octets(26, 1)), Footer02(1167, 0, 300, 500, 1, 2, 3, 4)},
+         [&] { reports.recover_open_day(1, 61, &cursors[0], &cursors[1], &cursors[2]); }, 0},
+        {"intervention out ending in its body",
+         {XHeader(11, 62, 300, 400), Body(2005, Octets(63, 0x21)), Body(1947, {0x02})},
+         [&] { reports.recover_techinical_out(1, 62); }, 0},
+    };
+    for (const Case& c : cases) {
+        Script(c.records);
+        reader->ReportWork() = tReportWorkArea{};
+        reader->StatusFlag(FLAG_OUTPUT) = false;
+        reader->StatusFlag(FLAG_MIRROR) = true;
+        c.run();
+        const tFirmwareMemory once = reader->MirrorMemory();
+        const tReportWorkArea workOnce = reader->ReportWork();
+        EXPECT_EQ(workOnce.wKeysBitmapFill, c.bitmapFill) << c.name;
+        bool flagsOnce[EJ_STATUS_FLAGS];
+        for (int f = 0; f < EJ_STATUS_FLAGS; ++f) flagsOnce[f] = reader->StatusFlag(static_cast<tEJStatusFlag>(f));
+        store.placeAt(0);
+        c.run();
+        EXPECT_EQ(std::memcmp(&once, &reader->MirrorMemory(), sizeof once), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&workOnce, &reader->ReportWork(), sizeof workOnce), 0) << c.name;
+        for (int f = 0; f < EJ_STATUS_FLAGS; ++f)
+            EXPECT_EQ(flagsOnce[f], reader->StatusFlag(static_cast<tEJStatusFlag>(f))) << c.name << " flag " << f;
+        EXPECT_EQ(CurrentCoo(), 0u) << c.name;
+    }
 }
 
 TEST_F(ManagerReports, FreeLinesWithoutALayoutArePassedOver) {
