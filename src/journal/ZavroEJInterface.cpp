@@ -49,17 +49,25 @@ CZavroEJInterface::CZavroEJInterface() {
 
 int CZavroEJInterface::vSetBoardType(int board) {
     iBoard = board;
+    vForgetJournal();
     if (board == EJ_BOARD_FIRST_GENERATION) return clsBoard1.journal_erase_H1();
     return clsStore2.ejmain_init();
 }
 
 int CZavroEJInterface::NAND_SetMFDFile_H1(const char* path) {
+    vForgetJournal();
     clsBoard1.NAND_SetMFDFile_H1(path);
     return 0;
 }
 
 int CZavroEJInterface::NAND_SetMFDFile(const char* path) {
+    vForgetJournal();
     return clsStore2.NAND_SetMFDFile(path, flashstore::ImageMode::ReadOnly) ? 0 : 1;
+}
+
+void CZavroEJInterface::vForgetJournal() {
+    stJournalOfReading.bKnown = false;
+    stDateCache.bValid = false;
 }
 
 int CZavroEJInterface::NAND_CloseMFDFile() {

@@ -24,6 +24,7 @@
 #include "flashstore/ZavroBios.h"
 #include "journal/binary.h"
 #include "journal/calendar.h"
+#include "journal/ejcommand.h"
 #include "journal/ejdispatch.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
@@ -173,6 +174,27 @@ public:
     bool _recover_select_template(uint16_t documentType, uint8_t user, uint32_t coo, uint16_t* payments = nullptr,
                                   uint16_t* nonFiscal = nullptr, uint16_t* managers = nullptr);
 
+    // ----- the read commands (ejreadcmd_old.cpp)
+    // A reading by COO; request a tEJReadBySerialRequest_OLD (its range
+    // lowered in place), reply a tEJReadBySerialReply. A result code.
+    int command_ej_read_by_serial(void* request, void* reply);
+    // A reading by date; request a tEJReadByDateRequest_OLD, reply a tEJReadByDateReply.
+    int command_ej_read_by_date(void* request, void* reply);
+    bool recover_ej_by_serial(uint32_t first, uint32_t last, uint8_t user, bool firstCall, bool extend);
+    bool recover_initial_data(uint8_t user);
+    void _ej_GetDocumentLimits(uint32_t* first, uint32_t* last, uint8_t user);
+    int fEJ_read_by_date(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall);
+    int fEJ_read_by_journal_date(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall,
+                                 uint32_t* firstCoo, uint32_t* lastCoo);
+    void recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay, uint16_t lastDay,
+                            uint32_t* low, uint32_t* high);
+    void recover_ej_by_journal(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay, uint16_t lastDay,
+                               uint32_t* low, uint32_t* high);
+    void recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min, uint32_t* first);
+    void recover_last_by_date(uint8_t user, uint16_t lastDay, uint32_t start, uint32_t max, uint32_t* last);
+    void get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user);
+    bool recover_fiscal_date(uint32_t coo, uint8_t user);
+
     // ----- the journal's last COO: the COO counter and the COO of the last
     // document-opening record (the key's first byte masked by the record format)
     template <class Records>
@@ -199,6 +221,33 @@ private:
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
     Reports clsReports{*this, clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
+    // The journal's user number and COO limits, read once per image.
+    ejfw::tEJReadingJournal stJournalOfReading{};
+    // Reads the journal's user number and COO limits unless they are known
+    // (the image is read-only: they change only when the store is started
+    // over an image again).
+    void vReadingJournal();
+    // Another image: its user number, limits and date ranges are read anew.
+    void vForgetJournal();
+    // The date-range cache of readings by date.
+    struct tDateRangeCache {
+        bool bValid;
+        uint32_t dwFirstCoo;
+        uint32_t dwLastCoo;
+        uint16_t wFirstDay;
+        uint16_t wLastDay;
+        uint8_t uchHeader;
+    } stDateCache{};
+    // The start walk of a reading's first call: the COO its documents start at.
+    uint32_t dwStartWalk(uint32_t first, uint32_t min, uint8_t user);
+    // The day range as a COO range; false with the result code when there is none.
+    bool bDaysToCoos(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool byJournal, uint32_t* low,
+                     uint32_t* high, int* result);
+    // The COO range of the day range, from the cache or found now (*computed); false with the result code.
+    bool bCachedRange(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall, bool byJournal,
+                      int* result, bool* computed);
+    int iRunCooReading(uint32_t first, uint32_t last, uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header,
+                       bool firstCall);
 };
 
 template <class Records>

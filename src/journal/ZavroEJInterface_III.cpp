@@ -140,7 +140,11 @@ int CZavroEJInterface_III::NAND_SetMFDFile(const char* path) {
     return clsBios.NAND_SetMFDFile(path, flashstore::ImageMode::ReadOnly) ? 0 : 1;
 }
 
-int CZavroEJInterface_III::CEJInit_III() { return clsBios.ejmain_init(); }
+int CZavroEJInterface_III::CEJInit_III() {
+    ++stCounts.dwStoreStarts;
+    stJournalOfReading.bKnown = false;
+    return clsBios.ejmain_init();
+}
 
 int CZavroEJInterface_III::NAND_CloseMFDFile() { return clsBios.NAND_CloseMFDFile(); }
 

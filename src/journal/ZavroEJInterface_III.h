@@ -149,6 +149,7 @@ public:
     uint16_t wChunkLimit() const { return wChunk; }
     // Counts of the reading's costly steps (for benchmarks and tests).
     struct tReadingCounts {
+        uint32_t dwStoreStarts;    // start-ups of the journal storage over an image
         uint32_t dwSilentReplays;  // settings phases that replayed the journal
         uint32_t dwLimitLookups;   // times the journal's user number and COO limits were read
         uint32_t dwDateConversions;  // day ranges turned into COO ranges (not taken from the cache)
@@ -410,13 +411,8 @@ private:
     Reports clsReports{*this, clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface_III> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface_III>();
     uint16_t wChunk = ejfw::EJ_CHUNK_LIMIT;
-    // The journal's user number and COO limits, read once per reading.
-    struct tReadingJournal {
-        bool bKnown;
-        uint8_t uchUser;
-        uint32_t dwMin;
-        uint32_t dwMax;
-    } stJournalOfReading{};
+    // The journal's user number and COO limits, read once per image.
+    ejfw::tEJReadingJournal stJournalOfReading{};
     uint32_t dwReplayStart = 0;
     tReadingCounts stCounts{};
     // The date-range cache of readings by date.
@@ -430,7 +426,10 @@ private:
         uint64_t qwImage;  // the image the range was found in
     } stDateCache{};
     uint64_t qwImageBinding = 0;  // changes with every image handed to the store
-    void vReadingJournal(bool firstCall);
+    // Reads the journal's user number and COO limits unless they are known
+    // (the image is read-only: they change only when the store is started
+    // over an image again).
+    void vReadingJournal();
     bool bDocumentInProgress();
     bool bTableEntry(uint16_t identifier, const uint8_t* data, uint16_t length, uint32_t* total);
     bool bTableTotal(uint32_t total);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "journal/ZavroEJInterface_III.h"
+#include "journal/ejlookup.h"
 
 using namespace ejfw;
 
@@ -19,13 +20,6 @@ namespace {
 bool bMarker(uint16_t type) {
     return type == DOCUMENT_REPORT_Z || type == DOCUMENT_REPORT_X || type == DOCUMENT_OPEN_DAY ||
            type == DOCUMENT_TECHNICAL_IN || type == DOCUMENT_TECHNICAL_OUT;
-}
-
-// The document type at a COO (0 for none; the walk on its opening record).
-template <class Journal>
-uint16_t wTypeAt(Journal& journal, uint8_t user, uint32_t coo) {
-    uint16_t type = 0;
-    return ejreplay::bDocumentType(journal, user, coo, &type) ? type : 0;
 }
 
 // A marker's date and the COO of the marker before it.
@@ -39,34 +33,26 @@ void vMarker(Journal& journal, uint8_t user, uint16_t type, uint16_t* date, uint
         journal.fEJ_RetrieveHeader02(user, &coo, date, &time, &flags, previous);
 }
 
-// The walks' bookkeeping at a marker of the given day: the highest marker
-// not after the last day and the lowest not before the first day; pending
-// while the marker just met lies before the first day. True when the range
-// is settled (a marker before it was met after the high end was found).
-struct DayWalk {
-    uint16_t firstDay, lastDay;
-    uint32_t* low;
-    uint32_t* high;
-    bool foundHigh = false, pending = false;
-    bool bSettled(uint16_t date, uint32_t coo) {
-        if (date <= lastDay && !foundHigh) {
-            *high = coo;
-            foundHigh = true;
-        }
-        pending = true;
-        if (date >= firstDay) {
-            *low = coo;
-            pending = false;
-        }
-        return pending && foundHigh;
-    }
-};
-
 }  // namespace
 
 void CZavroEJInterface_III::get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user) {
     if (user == 0) user = fiscalize_get_user_number();
-    vHeaderDate(clsJournal, type, user, day, time);
+    HeaderForm form = HeaderForm::None;
+    switch (type) {
+        case DOCUMENT_REPORT_Z: form = HeaderForm::H05; break;
+        case DOCUMENT_REPORT_X:
+        case DOCUMENT_OPEN_DAY:
+        case DOCUMENT_TECHNICAL_IN:
+        case DOCUMENT_TECHNICAL_OUT: form = HeaderForm::H02; break;
+        case DOCUMENT_CCD: form = HeaderForm::H03; break;
+        case DOCUMENT_MANAGER_REPORT: form = HeaderForm::H04; break;
+        case DOCUMENT_FISCAL_TICKET:
+        case DOCUMENT_NONFISCAL_TICKET:
+        case DOCUMENT_REPORT_MF:
+        case DOCUMENT_VOID_TICKET: form = HeaderForm::H01; break;
+        default: break;
+    }
+    vHeaderDate(clsJournal, form, user, 0, day, time);
 }
 
 void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,
@@ -93,24 +79,12 @@ void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint3
 
 void CZavroEJInterface_III::recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min,
                                                   uint32_t* first) {
-    uint16_t date = 0;
-    int64_t coo = start;
-    for (; coo >= min; --coo) {
-        get_header_date(wTypeAt(clsJournal, user, static_cast<uint32_t>(coo)), &date, nullptr, user);
-        if (date < firstDay) break;
-    }
-    *first = static_cast<uint32_t>(coo + 1);
+    *first = dwFirstByDate(fHeaderDateAt(*this, user), firstDay, start, min);
 }
 
 void CZavroEJInterface_III::recover_last_by_date(uint8_t user, uint16_t lastDay, uint32_t start, uint32_t max,
                                                  uint32_t* last) {
-    uint16_t date = 0;
-    uint32_t coo = start;
-    for (; coo <= max; ++coo) {
-        get_header_date(wTypeAt(clsJournal, user, coo), &date, nullptr, user);
-        if (date > lastDay) break;
-    }
-    *last = coo - 1;
+    *last = dwLastByDate(fHeaderDateAt(*this, user), lastDay, start, max);
 }
 
 void CZavroEJInterface_III::recover_ej_by_journal(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,
@@ -171,7 +145,7 @@ int CZavroEJInterface_III::fEJ_read_by_journal_date(uint16_t firstDay, uint16_t 
 bool CZavroEJInterface_III::bDaysToCoos(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool byJournal,
                                         uint32_t* low, uint32_t* high, int* result) {
     ++stCounts.dwDateConversions;
-    vReadingJournal(false);
+    vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) {
         *result = READ_EMPTY_JOURNAL;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "journal/ZavroEJInterface_III.h"
+#include "journal/ejlookup.h"
 #include "journal/ejsettings.h"
 
 using namespace ejfw;
@@ -75,21 +76,6 @@ uint16_t wTimeText(uint32_t time, uint8_t* target) {
     return CZavroEJInterface_III::_fill_left(&s, '0', 6, target);
 }
 
-enum class Lookup : uint8_t { Absent, End, Found };
-
-// The document at a COO: absent, found with the journal ending there, or
-// found with its type (the walk on its opening record).
-template <class Journal>
-Lookup eLookup(Journal& journal, uint8_t user, uint32_t coo, uint16_t* type) {
-    uint16_t number = 0;
-    tEJTemplateType kind = 0;
-    bool end = true;
-    if (!journal.fEJ_GetRecordAndType(user, coo, &number, &kind, &end)) return Lookup::Absent;
-    if (end) return Lookup::End;
-    *type = number;
-    return Lookup::Found;
-}
-
 // Walks past the records of the document at the walk position up to and
 // including its closing record; false when the journal ends first.
 template <class Journal>
@@ -119,8 +105,8 @@ bool bNextRecordAfterOpening(Journal& journal, uint16_t* number) {
 
 void CZavroEJInterface_III::vSetChunkLimit(uint16_t limit) { wChunk = std::min<uint16_t>(limit, EJ_CHUNK_LIMIT); }
 
-void CZavroEJInterface_III::vReadingJournal(bool firstCall) {
-    if (stJournalOfReading.bKnown && !firstCall) return;
+void CZavroEJInterface_III::vReadingJournal() {
+    if (stJournalOfReading.bKnown) return;
     stJournalOfReading.uchUser = clsJournal.fEJ_GetUserNumber();
     _ej_GetDocumentLimits(&stJournalOfReading.dwMin, &stJournalOfReading.dwMax, stJournalOfReading.uchUser);
     stJournalOfReading.bKnown = true;
@@ -165,7 +151,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
     tEJReadBySerialReply& out = *static_cast<tEJReadBySerialReply*>(reply);
     abStatusFlags[FLAG_DAY_OPEN] = false;
     const bool firstCall = in.uchFirstCall == 1;
-    vReadingJournal(firstCall);
+    vReadingJournal();
     const uint8_t user = in.uchUser;
     if (user != stJournalOfReading.uchUser || user < 1 || user > EJ_USER_MOST) return READ_WRONG_USER;
     uint32_t first = in.dwFirstCoo, last = in.dwLastCoo;
@@ -229,7 +215,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
 int CZavroEJInterface_III::command_ej_read_by_date(void* request, void* reply) {
     const tEJReadByDateRequest& in = *static_cast<const tEJReadByDateRequest*>(request);
     tEJReadByDateReply& out = *static_cast<tEJReadByDateReply*>(reply);
-    vReadingJournal(in.uchFirstCall == 1);
+    vReadingJournal();
     if (in.uchUser == 0 || in.uchUser > EJ_USER_MOST || in.uchUser != stJournalOfReading.uchUser)
         return READ_WRONG_USER;
     if (bDocumentInProgress()) return READ_DOCUMENT_IN_PROGRESS;
@@ -263,14 +249,16 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
     st.uchChunkFull = 0;
     st.dwUnitsSeen = 0;
     abStatusFlags[FLAG_CHUNK_CUT] = false;
-    vReadingJournal(false);
+    vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;
     if ((st.dwCurrentCoo > last || st.dwCurrentCoo > max) && !st.uchEndTablesPending) return false;
 
     // The initial documents; when they did not fit the first chunk, the
     // next chunks take the rest before the settings block.
-    const bool initialCall = (firstCall && !extend) || (first == 0 && extend);
+    // Readings that may start at COO 0 take the initial documents on their
+    // first call only, so that no call repeats them.
+    const bool initialCall = firstCall && (!extend || first == 0);
     if (initialCall || st.uchInitialPending) {
         if (!recover_initial_data(user)) return false;
         st.uchInitialPending = st.uchChunkFull;
@@ -313,7 +301,9 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
         return true;
     }
 
-    if (extend && firstCall) {
+    // The documents phase of a reading that may start at COO 0: set up on its first call.
+    if (extend && !st.uchSettingsWritten) {
+        st.uchSettingsWritten = 1;
         dwReplayStart = min;
         recovery_ej_last_xz_coo(clsJournal, user, &dwReplayStart, &first, min, max);
         recover_additional_config_data(user, dwReplayStart);
@@ -334,11 +324,7 @@ bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, 
                 node_set_enable_table(false);
                 if (st.uchChunkFull) return true;
             }
-            // Absent, without a rebuilder, or left unfinished: the next COO.
-            if (st.dwCurrentCoo == coo) {
-                vDocumentComplete(st);
-                abStatusFlags[FLAG_CHUNK_CUT] = false;
-            }
+            vMovePast(st, coo, abStatusFlags[FLAG_CHUNK_CUT]);
         }
         if (st.uchEndTablesPending || pastRange()) {
             st.uchEndTablesPending = 1;
@@ -425,23 +411,11 @@ bool CZavroEJInterface_III::fEJ_get_serialization_number(uint8_t* serial, uint8_
 }
 
 bool CZavroEJInterface_III::recover_initial_data(uint8_t user) {
-    if (stRebuilders.pEjData != nullptr && !stRebuilders.pEjData(*this)) return false;
-    if (ej_serial_buffer_is_full()) return true;
-    if (stRebuilders.pSerializationData != nullptr && !stRebuilders.pSerializationData(*this)) return false;
-    if (ej_serial_buffer_is_full()) return true;
-    uint16_t type = 0;
-    const Lookup found = eLookup(clsJournal, user, 0, &type);
-    if (found == Lookup::End) return false;
-    // The fiscalization document goes in only with its rebuilder.
-    if (found == Lookup::Found && type == DOCUMENT_FISCALIZATION && stRebuilders.pFiscalizationData != nullptr) {
-        uint8_t code[2];
-        vLe16(code, DOCUMENT_FISCALIZATION);
-        if (_ej_write_on_buffer(code, sizeof code, UNIT)) return true;
-        uint16_t date = 0;
-        uint32_t time = 0;
-        stRebuilders.pFiscalizationData(*this, &date, &time, true);
-    }
-    return true;
+    return bInitialDocuments(*this, clsJournal, stRebuilders, user, [&](uint16_t code) {
+        uint8_t bytes[2];
+        vLe16(bytes, code);
+        return _ej_write_on_buffer(bytes, sizeof bytes, UNIT);
+    });
 }
 
 void CZavroEJInterface_III::recover_additional_config_data(uint8_t user, uint32_t coo) {

@@ -67,6 +67,23 @@ void vDocumentComplete(State& state) {
     state.dwUnitsDelivered = 0;
 }
 
+// The journal's user number and COO limits, read once per reading.
+struct tEJReadingJournal {
+    bool bKnown;
+    uint8_t uchUser;
+    uint32_t dwMin;
+    uint32_t dwMax;
+};
+
+// The current document is left behind (absent, without a rebuilder, or
+// stopped short): the next COO, with no continuation mark pending.
+template <class State>
+void vMovePast(State& state, uint32_t coo, bool& cut) {
+    if (state.dwCurrentCoo != coo) return;
+    vDocumentComplete(state);
+    cut = false;
+}
+
 // The item and data-block tables of compact readings.
 struct tEJNodeTables {
     uint16_t wItemCount;

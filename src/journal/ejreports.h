@@ -138,30 +138,12 @@ void vReadHeaderBitmap(Journal& j) {
     }
 }
 
-// The date (and time) of the document found last, decoded by the header of
-// its document type; types without a header leave both as they are.
-template <class Journal>
-void vHeaderDate(Journal& j, uint16_t type, uint8_t user, uint16_t* day, uint32_t* time) {
-    uint32_t coo = 0, headerTime = 0, link = 0;
-    uint16_t date = *day, word = 0;
-    uint8_t flags = 0, kind = 0, byteValue = 0;
-    tHNFRPrintOperation operation = 0;
-    switch (type) {
-        case 3: j.fEJ_RetrieveHeader05(user, &coo, &date, &headerTime, &flags, &link, &link); break;
-        case 5:
-        case 8:
-        case 10:
-        case 11: j.fEJ_RetrieveHeader02(user, &coo, &date, &headerTime, &flags, &link); break;
-        case 6: j.fEJ_RetrieveHeader03(user, &coo, &date, &headerTime, &flags, &kind, &word, &byteValue, &link); break;
-        case 7: j.fEJ_RetrieveHeader04(user, &coo, &date, &headerTime, &flags, &byteValue, &operation); break;
-        case 1:
-        case 2:
-        case 4:
-        case 9: j.fEJ_RetrieveHeader01(user, &coo, &date, &headerTime, &flags, &kind); break;
-        default: return;
-    }
-    *day = date;
-    if (time != nullptr) *time = headerTime;
+// The header form of a document type (the generation-III numbering); None for types without one.
+inline HeaderForm eHeaderFormOf(uint16_t type) {
+    static constexpr HeaderForm FORMS[12] = {HeaderForm::None, HeaderForm::H01, HeaderForm::H01, HeaderForm::H05,
+                                             HeaderForm::H01,  HeaderForm::H02, HeaderForm::H03, HeaderForm::H04,
+                                             HeaderForm::H02,  HeaderForm::H01, HeaderForm::H02, HeaderForm::H02};
+    return type < 12 ? FORMS[type] : HeaderForm::None;
 }
 
 template <class Reader, class Journal>
@@ -779,7 +761,8 @@ public:
             bool end = true;
             if (!j.fEJ_GetRecordAndType(user, *firstCoo + k * rpt::MILLION, &type, &kind, &end)) return false;
             uint16_t documentDate = 0;
-            vHeaderDate(j, type, user == 0 ? r.fiscalize_get_user_number() : user, &documentDate, nullptr);
+            vHeaderDate(j, eHeaderFormOf(type), user == 0 ? r.fiscalize_get_user_number() : user, 0, &documentDate,
+                        nullptr);
             if (CAL_CompareDates(documentDate, date) >= 0) {
                 *firstCoo += k * rpt::MILLION;
                 *lastCoo += k * rpt::MILLION;

@@ -110,6 +110,7 @@ TEST_F(DateRange, ByJournalDateTheDayOfItsOpeningAndZReport) {
     Open(DayOf500());
     tEJReadByDateReply reply{};
     EXPECT_EQ("0000500-0000540", Range(D2, D2, true, &reply));
+    // The reply is packed: its fields are read by value.
     EXPECT_EQ(500u, uint32_t{reply.dwFirstCoo});
     EXPECT_EQ(540u, uint32_t{reply.dwLastCoo});
     EXPECT_EQ("0000480-0000499", Range(D1, D1, false));

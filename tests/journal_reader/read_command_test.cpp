@@ -93,6 +93,7 @@ TEST_F(ReadCommand, TheHeaderShowsTheClippedRange) {
     auto request = CooRequest(1, 1000);
     tEJReadBySerialReply reply{};
     ASSERT_EQ(0, reader->command_ej_read_by_serial(&request, &reply));
+    // The records are packed: their fields are read by value.
     EXPECT_EQ(120u, uint32_t{request.dwFirstCoo});
     EXPECT_EQ(300u, uint32_t{request.dwLastCoo});
     // No serialization documents in this journal: the serial fields are zero bytes.
@@ -101,8 +102,8 @@ TEST_F(ReadCommand, TheHeaderShowsTheClippedRange) {
                                  "0000" + "00000000" + "00000000" + "2";
     ASSERT_EQ(108u, expected.size());
     ASSERT_EQ(108, uint16_t{reply.wChunkLength});
-    EXPECT_EQ(expected, Text(Chunk(reply.pChunk, reply.pChunk + reply.wChunkLength), 0, 108));
-    EXPECT_EQ(1, uint8_t{reply.uchMoreData});
+    EXPECT_EQ(expected, Text(ejtest::ChunkOf(reply), 0, 108));
+    EXPECT_EQ(1, reply.uchMoreData);
 }
 
 TEST_F(ReadCommand, AJournalWithoutTemplatesHasTheShortHeader) {
@@ -253,5 +254,97 @@ TEST_F(ReadCommand, TheJoinedImageIsTheSameForEveryChunkSize) {
         const size_t found = image.find(std::string(ticket.begin(), ticket.end()), at);
         ASSERT_NE(std::string::npos, found) << d.coo;
         at = found + ticket.size();
+    }
+}
+
+TEST_F(ReadCommand, AReadingFromCooZeroGoesThroughOnce) {
+    Open(ReadingTickets(120, 122, DAY));
+    auto request = CooRequest(0, 122);
+    request.uchExtend = 1;
+    const std::vector<Chunk> chunks = ReadByCoo(request, nullptr, 50);
+    // The header (the initial documents once), then the documents from COO 1: no settings block.
+    ASSERT_EQ(4u, chunks.size());
+    EXPECT_EQ("HIIIB", Text(chunks[0], 0, 5));
+    EXPECT_EQ(TicketImage(120, DAY), chunks[1]);
+    EXPECT_EQ(TicketImage(121, DAY), chunks[2]);
+    Chunk last = TicketImage(122, DAY);
+    Append(&last, NON_COMPACT_END);
+    EXPECT_EQ(last, chunks[3]);
+}
+
+namespace {
+
+// A rebuilder that refers to data blocks 2, 1 and 2 of the journal by their
+// node identifiers (as the free-line decoders do), then completes.
+int ReferToBlocks(CZavroEJInterface_III& reader, uint8_t, uint32_t, uint16_t*, uint16_t*, uint16_t*) {
+    for (uint16_t block : {2, 1, 2}) {
+        uint16_t id = 0;
+        if (!reader.node_add_datablock(block, &id)) return 1;
+        const uint8_t bytes[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+        if (reader._ej_write_on_buffer(bytes, 2, 1)) return 0;
+    }
+    vDocumentComplete(reader.ReadingState());
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ReadCommand, TheCompactDataBlockTableHoldsEachBlockOnce) {
+    journaltest::JournalRecipe recipe = journaltest::ReadingRecipe(3, USER, ReadingTickets(120, 120, DAY));
+    recipe.blocks = {"PRIMEIRO BLOCO", "SEGUNDO"};
+    ASSERT_EQ(journaltest::writeJournalImage("journal3.img", recipe), "");
+    ASSERT_EQ(reader->NAND_SetMFDFile("journal3.img"), 0);
+    reader->CEJInit_III();
+    reader->Rebuilders().apDocument[1] = ReferToBlocks;
+    auto request = CooRequest(120, 120);
+    request.uchCompact = 1;
+    const Chunk last = ReadByCoo(request).back();
+    // Block 2 first met: 0x8001; block 1: 0x8003; then the tables.
+    Chunk expected = {0x01, 0x80, 0x03, 0x80, 0x01, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0x01, 0x80};
+    for (char c : std::string("SEGUNDO")) expected.push_back(static_cast<uint8_t>(c));
+    Append(&expected, {0, 0x03, 0x80});
+    for (char c : std::string("PRIMEIRO BLOCO")) expected.push_back(static_cast<uint8_t>(c));
+    Append(&expected, {0, (8 + 2) + (15 + 2), 0, 0, 0});
+    EXPECT_EQ(expected, last);
+}
+
+namespace {
+
+// Initial-document rebuilders that write one marked unit each.
+bool WriteEjData(CZavroEJInterface_III& r) {
+    const Chunk unit(700, 0xA1);
+    r._ej_write_on_buffer(unit.data(), static_cast<uint16_t>(unit.size()), 1);
+    return true;
+}
+bool WriteSerialization(CZavroEJInterface_III& r) {
+    const Chunk unit(600, 0xB2);
+    r._ej_write_on_buffer(unit.data(), static_cast<uint16_t>(unit.size()), 1);
+    return true;
+}
+void WriteFiscalization(CZavroEJInterface_III& r, uint16_t*, uint32_t*, bool write) {
+    const Chunk unit(3, 0xC3);
+    if (write) r._ej_write_on_buffer(unit.data(), static_cast<uint16_t>(unit.size()), 1);
+}
+
+}  // namespace
+
+TEST_F(ReadCommand, InitialDocumentsFollowTheHeaderAcrossChunks) {
+    Open(ReadingTickets(120, 121, DAY));
+    reader->Rebuilders().pEjData = WriteEjData;
+    reader->Rebuilders().pSerializationData = WriteSerialization;
+    reader->Rebuilders().pFiscalizationData = WriteFiscalization;
+    // The user's document 0 is a fiscalization document (template 13): its code, then its records.
+    Chunk initial(700, 0xA1);
+    Append(&initial, Chunk(600, 0xB2));
+    Append(&initial, {0x0D, 0x00, 0xC3, 0xC3, 0xC3});
+    for (uint16_t size : {uint16_t{4256}, uint16_t{1100}}) {
+        ejtest::PinLocalClock(2024, 3, 6, 10, 0, 0);
+        reader->vSetChunkLimit(size);
+        const std::vector<Chunk> chunks = ReadByCoo(CooRequest(120, 121));
+        const Chunk joined = JoinChunks(chunks);
+        ASSERT_GE(joined.size(), 108 + initial.size() + 2) << size;
+        EXPECT_EQ(initial, Chunk(joined.begin() + 108, joined.begin() + 108 + static_cast<long>(initial.size())))
+            << size;
+        EXPECT_EQ(0x83, joined[108 + initial.size()]) << "the settings block follows";
     }
 }

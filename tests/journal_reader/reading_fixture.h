@@ -29,21 +29,27 @@ inline Chunk JoinChunks(const std::vector<Chunk>& chunks) {
     return out;
 }
 
+// The chunk a reply hands out (its fields read by value: the records are packed).
+template <class Reply>
+Chunk ChunkOf(const Reply& reply) {
+    const uint8_t* chunk = reply.pChunk;
+    const uint16_t length = reply.wChunkLength;
+    return Chunk(chunk, chunk + length);
+}
+
 class ReadingTest : public zavrotest::LibraryTest {
 protected:
     std::unique_ptr<CZavroEJInterface_III> reader = std::make_unique<CZavroEJInterface_III>();
     static constexpr uint8_t USER = 3;
 
     // Builds the journal and binds the reader to it; the stand-in rebuilder
-    // alone serves the given document types (the library's rebuilders and
-    // initial documents need records these journals do not hold).
+    // serves the given document types.
     void Open(const std::vector<journaltest::ReadingDocument>& documents,
               std::vector<uint16_t> rebuilt = {1, 2, 3, 5, 8, 10, 11}) {
         reader->NAND_CloseMFDFile();
         ASSERT_EQ(journaltest::writeJournalImage("journal3.img", journaltest::ReadingRecipe(3, USER, documents)), "");
         ASSERT_EQ(reader->NAND_SetMFDFile("journal3.img"), 0);
         reader->CEJInit_III();
-        reader->Rebuilders() = ejfw::tEJRebuilders<CZavroEJInterface_III>{};
         for (uint16_t type : rebuilt)
             reader->Rebuilders().apDocument[type] = journaltest::CopyDocument<CZavroEJInterface_III>;
     }
@@ -82,8 +88,7 @@ protected:
                 if (failed != nullptr) *failed = result;
                 break;
             }
-            const uint8_t* chunk = reply.pChunk;  // the reply is packed: no reference to its fields
-            chunks.emplace_back(chunk, chunk + reply.wChunkLength);
+            chunks.push_back(ChunkOf(reply));
             if (!reply.uchMoreData) break;
             request.uchFirstCall = 0;
         }
@@ -101,8 +106,7 @@ protected:
                 break;
             }
             if (call == 0 && first != nullptr) *first = reply;
-            const uint8_t* chunk = reply.pChunk;  // the reply is packed: no reference to its fields
-            chunks.emplace_back(chunk, chunk + reply.wChunkLength);
+            chunks.push_back(ChunkOf(reply));
             if (!reply.uchMoreData) break;
             request.uchFirstCall = 0;
         }

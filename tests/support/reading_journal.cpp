@@ -39,7 +39,7 @@ constexpr Length LENGTHS[] = {{13, 8},   {1876, 19}, {1, 8},    {2, 8},     {3, 
 std::string Le16(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
 std::string Opening(const ReadingDocument& d) {
-    std::string fields = std::string(1, '\0') + Le16(d.date) + Le16(0);
+    std::string fields = std::string(1, '\0') + Le16(d.date) + Le16(d.time);
     if (d.type == 3) return fields + Le16(d.firstLink) + Le16(d.secondLink);
     if (d.type == 5 || d.type == 8 || d.type == 10 || d.type == 11) return fields + Le16(d.firstLink);
     return fields;

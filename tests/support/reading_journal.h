@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
 #include "journal/ejrtvrcd.h"
 #include "journal_builder.h"
@@ -23,6 +24,7 @@ struct ReadingDocument {
     uint32_t coo = 0;
     uint16_t type = 1;          // 1 ticket, 3 Z report, 5 X report, 8 day opening, ...
     uint16_t date = 0;          // day number
+    uint16_t time = 0;          // the time field (older Z reports: the distance back to the day opening)
     uint16_t firstLink = 0;     // Z report: COO - day opening; day opening and X report: COO - previous marker
     uint16_t secondLink = 0;    // Z report: COO - previous marker
     uint8_t bodyRecords = 0;    // 20-byte records inside the document
@@ -40,12 +42,39 @@ std::vector<ReadingDocument> ReadingTickets(uint32_t first, uint32_t last, uint1
 // Bytes of a record of the journal's templates (0 for an unknown template).
 uint16_t ReadingRecordLength(uint16_t templateNumber);
 
+// The unit writer, output flag and item node of either reader.
+template <class Reader>
+auto WriteUnit(Reader& r, const uint8_t* d, uint16_t n, int) -> decltype(r._ej_write_on_buffer(d, n, 1)) {
+    return r._ej_write_on_buffer(d, n, 1);
+}
+template <class Reader>
+bool WriteUnit(Reader& r, const uint8_t* d, uint16_t n, long) {
+    return r._ej_check_and_write_on_buffer(d, n);
+}
+template <class Reader>
+auto OutputOn(Reader& r, int) -> decltype(r.node_get_compact_mode(), bool()) {
+    return r.StatusFlag(ejfw::FLAG_OUTPUT);
+}
+template <class Reader>
+bool OutputOn(Reader& r, long) {
+    return r.StatusFlag(ejfw::OLD_FLAG_OUTPUT);
+}
+template <class Journal>
+auto ItemNode(Journal& j, uint16_t* node, int) -> decltype(j.node_add_item(node)) {
+    return j.node_add_item(node);
+}
+template <class Journal>
+bool ItemNode(Journal&, uint16_t*, long) {
+    return false;
+}
+
 // The stand-in rebuilder (the dispatcher's call convention): every record
 // of the document as its template code and its bytes, up to its footer;
 // item records also give their node identifier in compact readings.
 template <class Reader>
 int CopyDocument(Reader& reader, uint8_t, uint32_t, uint16_t*, uint16_t*, uint16_t*) {
     auto& journal = reader.journal();
+    auto write = [&](const uint8_t* d, uint16_t n) { return WriteUnit(reader, d, n, 0); };
     bool opening = true;
     for (;;) {
         uint16_t number = 0;
@@ -58,16 +87,15 @@ int CopyDocument(Reader& reader, uint8_t, uint32_t, uint16_t*, uint16_t*, uint16
         const uint16_t length = ReadingRecordLength(number);
         journal.fEJ_RetrieveNextRecord(bytes, length, &end);
         const uint8_t code[2] = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)};
-        if (reader._ej_write_on_buffer(code, 2, 1) || reader._ej_write_on_buffer(bytes, length, 1)) return 0;
+        if (write(code, 2) || write(bytes, length)) return 0;
         uint16_t node = 0;
-        if (kind == ejfw::EJ_TYPE_ITEM && journal.node_add_item(&node)) {
+        if (kind == ejfw::EJ_TYPE_ITEM && ItemNode(journal, &node, 0)) {
             const uint8_t id[2] = {static_cast<uint8_t>(node), static_cast<uint8_t>(node >> 8)};
-            if (reader._ej_write_on_buffer(id, 2, 1)) return 0;
+            if (write(id, 2)) return 0;
         }
         if (kind == ejfw::EJ_TYPE_CLOSING) break;
     }
-    if (reader.StatusFlag(ejfw::FLAG_OUTPUT) && !reader.ej_serial_buffer_is_full())
-        ejfw::vDocumentComplete(reader.ReadingState());
+    if (OutputOn(reader, 0) && !reader.ej_serial_buffer_is_full()) ejfw::vDocumentComplete(reader.ReadingState());
     return 0;
 }
 

@@ -1,0 +1,142 @@
+// Lookups both readers make while they read: the document at a COO (absent,
+// found where the journal ends, or found with its type) and the date and
+// time of a document's opening record by the form of its header.
+#pragma once
+
+#include <cstdint>
+
+#include "journal/ejrecords.h"
+
+namespace ejfw {
+
+enum class Lookup : uint8_t { Absent, End, Found };
+
+// The document at a COO; when found, its type (the template number of its
+// opening record) with the walk on that record.
+template <class Journal>
+Lookup eLookup(Journal& journal, uint8_t user, uint32_t coo, uint16_t* type) {
+    uint16_t number = 0;
+    uint8_t kind = 0;
+    bool end = true;
+    if (!journal.fEJ_GetRecordAndType(user, coo, &number, &kind, &end)) return Lookup::Absent;
+    if (end) return Lookup::End;
+    *type = number;
+    return Lookup::Found;
+}
+
+// The document type at a COO, 0 when there is none.
+template <class Journal>
+uint16_t wTypeAt(Journal& journal, uint8_t user, uint32_t coo) {
+    uint16_t type = 0;
+    return eLookup(journal, user, coo, &type) == Lookup::Found ? type : 0;
+}
+
+// The header records' forms (the decoders fEJ_RetrieveHeader01 to 05).
+enum class HeaderForm : uint8_t { None, H01, H02, H03, H04, H05 };
+
+// The date and time of the opening record at the walk position, decoded in
+// its form; the outputs are left as they are for HeaderForm::None.
+template <class Journal>
+void vHeaderDate(Journal& journal, HeaderForm form, uint8_t user, uint32_t coo, uint16_t* day, uint32_t* time) {
+    uint32_t at = coo, link = 0, headerTime = 0;
+    uint16_t date = *day, word = 0;
+    uint8_t flags = 0, kind = 0, byteValue = 0;
+    tHNFRPrintOperation operation = 0;
+    switch (form) {
+        case HeaderForm::H01: journal.fEJ_RetrieveHeader01(user, &at, &date, &headerTime, &flags, &kind); break;
+        case HeaderForm::H02: journal.fEJ_RetrieveHeader02(user, &at, &date, &headerTime, &flags, &link); break;
+        case HeaderForm::H03:
+            journal.fEJ_RetrieveHeader03(user, &at, &date, &headerTime, &flags, &kind, &word, &byteValue, &link);
+            break;
+        case HeaderForm::H04:
+            journal.fEJ_RetrieveHeader04(user, &at, &date, &headerTime, &flags, &byteValue, &operation);
+            break;
+        case HeaderForm::H05: journal.fEJ_RetrieveHeader05(user, &at, &date, &headerTime, &flags, &link, &link); break;
+        case HeaderForm::None: return;
+    }
+    *day = date;
+    if (time != nullptr) *time = headerTime;
+}
+
+// The bookkeeping of the walks that turn a day range into COOs, at a
+// marker (or day) of the given date: the highest one not after the last day
+// and the lowest one not before the first day; pending while the one just
+// met lies before the first day. True when the range is settled (one before
+// it was met after the high end was found).
+struct DayWalk {
+    uint16_t firstDay, lastDay;
+    uint32_t* low;
+    uint32_t* high;
+    bool foundHigh = false, pending = false;
+    bool bSettled(uint16_t date, uint32_t coo) {
+        if (date <= lastDay && !foundHigh) {
+            *high = coo;
+            foundHigh = true;
+        }
+        pending = true;
+        if (date >= firstDay) {
+            *low = coo;
+            pending = false;
+        }
+        return pending && foundHigh;
+    }
+};
+
+// The header date of the document at a COO, read by the reader's get_header_date.
+template <class Reader>
+auto fHeaderDateAt(Reader& reader, uint8_t user) {
+    return [&reader, user](uint32_t coo, uint16_t* date) {
+        reader.get_header_date(wTypeAt(reader.journal(), user, coo), date, nullptr, user);
+    };
+}
+
+// From start down to min while the documents' dates are not before the
+// first day; the lowest such COO (dateAt keeps the date of a document it
+// cannot read).
+template <class DateAt>
+uint32_t dwFirstByDate(DateAt dateAt, uint16_t firstDay, uint32_t start, uint32_t min) {
+    uint16_t date = 0;
+    int64_t coo = start;
+    for (; coo >= min; --coo) {
+        dateAt(static_cast<uint32_t>(coo), &date);
+        if (date < firstDay) break;
+    }
+    return static_cast<uint32_t>(coo + 1);
+}
+
+// From start up to max while the documents' dates are not after the last day; the highest such COO.
+template <class DateAt>
+uint32_t dwLastByDate(DateAt dateAt, uint16_t lastDay, uint32_t start, uint32_t max) {
+    uint16_t date = 0;
+    uint32_t coo = start;
+    for (; coo <= max; ++coo) {
+        dateAt(coo, &date);
+        if (date > lastDay) break;
+    }
+    return coo - 1;
+}
+
+// The initial documents of a reading: journal document 0 and documents 1
+// and 2 of user 0 through their rebuilders (none: nothing written), then
+// the user's document 0 when it is the fiscalization document (written only
+// with its rebuilder, after its code). False when the reading must end.
+template <class Reader, class Journal, class Table, class WriteCode>
+bool bInitialDocuments(Reader& reader, Journal& journal, const Table& table, uint8_t user, WriteCode writeCode) {
+    constexpr uint16_t FISCALIZATION = 13;
+    if (table.pEjData != nullptr && !table.pEjData(reader)) return false;
+    if (reader.ej_serial_buffer_is_full()) return true;
+    if (table.pSerializationData != nullptr && !table.pSerializationData(reader)) return false;
+    if (reader.ej_serial_buffer_is_full()) return true;
+    uint16_t type = 0;
+    const Lookup found = eLookup(journal, user, 0, &type);
+    if (found == Lookup::End) return false;
+    if (found == Lookup::Found && type == FISCALIZATION && table.pFiscalizationData != nullptr) {
+        if (writeCode(FISCALIZATION)) return true;
+        uint16_t date = 0;
+        uint32_t time = 0;
+        table.pFiscalizationData(reader, &date, &time, true);
+    }
+    return true;
+}
+
+}  // namespace ejfw
