@@ -26,6 +26,7 @@
 #include "journal/calendar.h"
 #include "journal/ejcommand.h"
 #include "journal/ejdispatch.h"
+#include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
 #include "journal/ejmemory.h"
@@ -34,6 +35,7 @@
 #include "journal/ejreports_old.h"
 #include "journal/ejrtvrcd_old.h"
 #include "journal/ejstorage.h"
+#include "journal/ejticket_old.h"
 #include "journal/fstring.h"
 
 
@@ -67,6 +69,10 @@ public:
     CZavroBiosHI& board1() { return clsBoard1; }
     CZavroBiosHII& store2() { return clsStore2; }
     ejfw::CEJJournal<CZavroEJInterface, Storage>& journal() { return clsJournal; }
+    // The older free-line decoders and their dispatchers (ejfreeline.h).
+    ejfw::CEJFreeLineText<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>>& freeLines() {
+        return clsFreeLines;
+    }
 
     // ----- the settings records inside reports (ejreports_old.h)
     using Reports = ejfw::CEJReports<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>>;
@@ -166,6 +172,13 @@ public:
     bool _ej_check_and_write_on_buffer(const uint8_t* data, uint16_t length);
     bool ej_serial_buffer_is_full() const;
 
+    // ----- the ticket rebuilders (ejticket_old.h): 0 written or the chunk
+    // filled, 1 the journal ended
+    int recover_fiscal_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_fiscal_ticket(user, coo); }
+    int recover_nonfiscal_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_nonfiscal_ticket(user, coo); }
+    int recover_ccd(uint8_t user, uint32_t coo) { return clsTickets.recover_ccd(user, coo); }
+    int recover_void_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_void_ticket(user, coo); }
+
     // ----- the document dispatcher (ejdispatch.h)
     // The rebuilders this reader runs: the library's unless replaced.
     ejfw::tEJRebuilders<CZavroEJInterface>& Rebuilders() { return stRebuilders; }
@@ -220,6 +233,10 @@ private:
     Storage clsStorage{iBoard, clsBoard1, clsStore2};
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
     Reports clsReports{*this, clsJournal};
+    ejfw::CEJFreeLineText<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsFreeLines{*this,
+                                                                                                      clsJournal};
+    ejfw::CEJTicketRecovery_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsTickets{*this,
+                                                                                                         clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
     // The journal's user number and COO limits, read once per image.
     ejfw::tEJReadingJournal stJournalOfReading{};

@@ -83,9 +83,6 @@ public:
     int recover_item_configuration_data(bool write, uint8_t* configuration) {
         return clsJournal.recover_item_configuration_data(write, configuration);
     }
-    // Called by the rebuilders at the end of a document: the special
-    // messages that follow it, during readings by COO or over the mirror.
-    void recover_special_messages_off() { clsTickets.messages().recover_special_messages_off(); }
     void _ej_start_special_messages_recover(bool skip) {
         clsTickets.messages()._ej_start_special_messages_recover(skip);
     }
@@ -135,12 +132,16 @@ public:
     bool fEJ_get_serialization_number(uint8_t* serial, uint8_t* module);
     bool recover_initial_data(uint8_t user);
     void recover_additional_config_data(uint8_t user, uint32_t coo);
+    // Called by the rebuilders at the end of a document: the special
+    // messages that follow it, during readings by COO or over the mirror.
+    void recover_special_messages_off();
     // The settings block (records 1923 to 1924); the chunk-full flag.
     bool fEJ_WriteSettings(bool dryRun);
     // The journal's first and last COO (both 0 for an empty journal).
     void _ej_GetDocumentLimits(uint32_t* first, uint32_t* last, uint8_t user);
     // Node tables of compact readings.
     void node_table_initialization();
+    bool node_add_datablock(uint16_t block, uint16_t* identifier);
     bool node_print_item();
     bool node_print_datablock();
     // Bytes of a chunk a reading fills: 4,256, or fewer (at least the
@@ -203,10 +204,6 @@ public:
         return clsReports._ej_read_coo_adjust(user, firstCoo, lastCoo, date, mode);
     }
     // ----- data blocks of compact readings' free lines (ejdatablocknode.cpp)
-    // The block's node identifier (0x8000 + 2 x position + 1), which becomes
-    // the current data-block node; false outside compact readings and when
-    // the table is disabled or full.
-    bool node_add_datablock(uint16_t block, uint16_t* identifier);
     // The free-text work buffer becomes the current node's reference and the
     // text length the columns it saves (0 to what the compact column can take).
     void _recover_set_datablock_node(int* length);
@@ -409,6 +406,10 @@ private:
     ejfw::tCompactColumn stCompact{};
     ejfw::tReportWorkArea stReportWork{};
     Reports clsReports{*this, clsJournal};
+    uint16_t wCurrentDataBlockNode = 0;
+    uint8_t abFreeTextWork[ejfw::EJ_FREE_TEXT_WORK]{};
+    uint8_t abAttributes[ejfw::EJ_ATTRIBUTE_BUFFER]{};
+    uint8_t abLine[ejfw::EJ_LINE_BUFFER]{};
     ejfw::tEJRebuilders<CZavroEJInterface_III> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface_III>();
     uint16_t wChunk = ejfw::EJ_CHUNK_LIMIT;
     // The journal's user number and COO limits, read once per image.
@@ -438,10 +439,6 @@ private:
                      uint32_t* high, int* result);
     int iReadByDays(uint16_t firstDay, uint16_t lastDay, uint8_t user, bool header, bool firstCall, bool compact,
                     bool byJournal, uint32_t* firstCoo, uint32_t* lastCoo);
-    uint16_t wCurrentDataBlockNode = 0;
-    uint8_t abFreeTextWork[ejfw::EJ_FREE_TEXT_WORK]{};
-    uint8_t abAttributes[ejfw::EJ_ATTRIBUTE_BUFFER]{};
-    uint8_t abLine[ejfw::EJ_LINE_BUFFER]{};
 
     static int iCounterSlot(tCounter id);
     static int iAccumulatorSlot(tAccumulator id);

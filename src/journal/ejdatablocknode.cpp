@@ -1,6 +1,5 @@
-// The data blocks of a compact reading's free lines: the node a block gets
-// in the reading's data-block table and the reference that replaces its text
-// on the line.
+// The data blocks of a compact reading's free lines: the reference that
+// replaces a block's text on the line.
 #include <algorithm>
 #include <cstring>
 
@@ -15,16 +14,6 @@ constexpr uint8_t LINE_END = 0x0D;
 constexpr int REFERENCE_BYTES = 3;
 
 }  // namespace
-
-bool CZavroEJInterface_III::node_add_datablock(uint16_t block, uint16_t* identifier) {
-    if (!(abStatusFlags[FLAG_OUTPUT] || abStatusFlags[FLAG_STATE_FROZEN]) || !stNodes.uchCompactMode) return false;
-    if (!stNodes.uchTableEnabled) return false;
-    uint16_t position = 0;
-    if (!bNodeDataBlockPosition(&stNodes, block, &position)) return false;
-    wCurrentDataBlockNode = static_cast<uint16_t>(EJ_DATABLOCK_NODE_BASE + 2 * position + 1);
-    *identifier = wCurrentDataBlockNode;
-    return true;
-}
 
 // The work buffer becomes 0x1E, the current node (low byte first) and one CR
 // per line end of its text; the length becomes the columns saved, never

@@ -442,6 +442,8 @@ void CZavroEJInterface_III::recover_additional_config_data(uint8_t user, uint32_
     abStatusFlags[FLAG_STATE_FROZEN] = frozen;
 }
 
+void CZavroEJInterface_III::recover_special_messages_off() { clsTickets.messages().recover_special_messages_off(); }
+
 // ----- the settings block
 
 bool CZavroEJInterface_III::fEJ_WriteSettings(bool dryRun) {
@@ -457,6 +459,17 @@ bool CZavroEJInterface_III::fEJ_WriteSettings(bool dryRun) {
 // ----- node tables and the end tables of compact readings
 
 void CZavroEJInterface_III::node_table_initialization() { ejfw::node_table_initialization(&stNodes); }
+
+bool CZavroEJInterface_III::node_add_datablock(uint16_t block, uint16_t* identifier) {
+    if (!(abStatusFlags[FLAG_OUTPUT] || abStatusFlags[FLAG_STATE_FROZEN]) || !stNodes.uchCompactMode) return false;
+    // Outside a document of the documents phase the block's text goes in place.
+    if (!stNodes.uchTableEnabled) return false;
+    uint16_t position = 0;
+    if (!bNodeDataBlockPosition(&stNodes, block, &position)) return false;
+    *identifier = static_cast<uint16_t>(EJ_DATABLOCK_NODE_BASE + 2 * position + 1);
+    wCurrentDataBlockNode = *identifier;
+    return true;
+}
 
 // One entry of an end table: its identifier and its bytes, two units; the
 // total counts them (2 + length) whether this chunk or an earlier took them.

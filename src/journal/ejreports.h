@@ -28,6 +28,7 @@
 #include "journal/calendar.h"
 #include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
+#include "journal/ejlookup.h"
 #include "journal/ejmemory.h"
 #include "journal/ejreading.h"
 #include "journal/ejrecords.h"

@@ -4,23 +4,30 @@
 // free-line decoders and settings records over any journal: the input
 // scripts a journal of records and data blocks for a scripted store.
 // Input: an options byte (bit 0 output off, bit 1 a compact reading, bit 2
-// a reading by COO, bit 3 the mirror, bit 4 the run repeated in chunks,
-// bit 5 the state frozen), the chunk's room in 16-byte steps, a document
-// byte (modulo 13 it picks the rebuilder), then entries: a kind byte (255: a data block), a
+// a reading by COO, bit 3 the mirror, bit 4 the run repeated in chunks, bit
+// 5 the journal's records given to the older free-line dispatcher instead,
+// bit 6 the older rebuilders instead, bit 7 the state frozen), the chunk's
+// room in 16-byte steps, a document byte (modulo 13 it picks the
+// generation-III rebuilder, its two low bits the older one), then entries:
+// a kind byte (255: a data block), a
 // little-endian template number, a template type, a little-endian length
 // (at most 600) and that many bytes.
 // Properties: every write stays inside the chunk, the line buffer keeps its
 // terminator, the walk never runs past the journal and peeks each record a
 // bounded number of times, a silent run writes nothing and counts nothing,
 // and a document cut by full chunks joins into the bytes of one run and is
-// counted once.
+// counted once; the older free-line decoders write only inside their line;
+// the older rebuilders keep the same properties in their 2,048-byte chunk.
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
+#include "journal/ejticket_old.h"
 #include "scripted_store.h"
 
 using namespace ejfw;
@@ -86,7 +93,7 @@ struct Run {
         reader->node_set_enable_table(options & 0x02);
         reader->StatusFlag(FLAG_READING_BY_COO) = options & 0x04;
         reader->StatusFlag(FLAG_MIRROR) = options & 0x08;
-        reader->StatusFlag(FLAG_STATE_FROZEN) = options & 0x20;
+        reader->StatusFlag(FLAG_STATE_FROZEN) = options & 0x80;
         reader->accumulators_initialization();
         std::memset(reader->ReadingState().abChunk, CHUNK_PATTERN, sizeof reader->ReadingState().abChunk);
     }
@@ -140,11 +147,62 @@ struct Run {
     }
 };
 
+// The older rebuilders over the journal, in the older reader's chunk.
+struct OlderRun {
+    using OlderJournal = CEJJournal<CZavroEJInterface, ScriptedStore>;
+    std::unique_ptr<CZavroEJInterface> reader = std::make_unique<CZavroEJInterface>();
+    ScriptedStore store;
+    OlderJournal journal{*reader, store};
+    CEJTicketRecovery_OLD<CZavroEJInterface, OlderJournal> tickets{*reader, journal};
+    uint16_t start = 0;
+
+    OlderRun(const ScriptedStore& journalRecords, uint8_t options) : store(journalRecords) {
+        reader->StatusFlag(OLD_FLAG_OUTPUT) = !(options & 0x01);
+        reader->StatusFlag(OLD_FLAG_READING_BY_COO) = options & 0x04;
+        std::memset(reader->ReadingState().abChunk, CHUNK_PATTERN, sizeof reader->ReadingState().abChunk);
+    }
+    void StartChunk(uint16_t room) {
+        tEJReadingState_OLD& state = reader->ReadingState();
+        start = static_cast<uint16_t>(EJ_CHUNK_LIMIT_OLD - room);
+        state.wChunkLength = start;
+        state.uchChunkFull = 0;
+        state.dwUnitsSeen = 0;
+        store.calls.clear();
+        std::memset(state.abChunk + start, CHUNK_PATTERN, sizeof state.abChunk - start);
+    }
+    int Rebuild(uint8_t document) {
+        store.placeAt(0);
+        switch (document & 3) {
+            case 0: return tickets.recover_fiscal_ticket(1, 1);
+            case 1: return tickets.recover_nonfiscal_ticket(1, 1);
+            case 2: return tickets.recover_ccd(1, 1);
+            default: return tickets.recover_void_ticket(1, 1);
+        }
+    }
+    Bytes Chunk() const {
+        const tEJReadingState_OLD& state = reader->ReadingState();
+        return Bytes(state.abChunk + start, state.abChunk + state.wChunkLength);
+    }
+    // Each silent walk again (a void of an earlier item, a slip's reprint) walks the document once more.
+    void Check() const {
+        const tEJReadingState_OLD& state = reader->ReadingState();
+        FUZZ_CHECK(state.wChunkLength <= EJ_CHUNK_LIMIT_OLD + 2u);
+        for (size_t i = state.wChunkLength; i < sizeof state.abChunk; ++i)
+            FUZZ_CHECK(state.abChunk[i] == CHUNK_PATTERN);
+        FUZZ_CHECK(store.position() <= store.records.size());
+        const auto peeks = store.calls.find("get_next_record_type");
+        const size_t peeked = peeks == store.calls.end() ? 0 : static_cast<size_t>(peeks->second);
+        const size_t walks = tickets.Replays() + 2;
+        FUZZ_CHECK(peeked <= 64 * walks * (store.records.size() + 1));
+    }
+};
+
 // The document in chunks of the given room until one is not full: the
 // chunks joined (marks aside) are the bytes of the roomy run, counted once.
+template <class AnyRun>
 void CheckChunked(const ScriptedStore& journal, uint8_t options, uint8_t document, uint16_t room,
                   const Bytes& whole, uint32_t completed) {
-    Run run(journal, options);
+    AnyRun run(journal, options);
     bool full = true;
     Bytes joined;
     int calls = 0;
@@ -163,6 +221,57 @@ void CheckChunked(const ScriptedStore& journal, uint8_t options, uint8_t documen
     FUZZ_CHECK(run.reader->ReadingState().dwCurrentCoo == completed);
 }
 
+// Every record handed to the older free-line dispatcher, passed over when
+// it was not read: the line's last byte and the bytes after it untouched.
+void CheckOlderLines(const ScriptedStore& journal) {
+    auto reader = std::make_unique<CZavroEJInterface>();
+    ScriptedStore store = journal;
+    CEJJournal<CZavroEJInterface, ScriptedStore> older(*reader, store);
+    CEJFreeLineText<CZavroEJInterface, CEJJournal<CZavroEJInterface, ScriptedStore>> lines(*reader, older);
+    constexpr uint16_t LINE = decltype(lines)::LINE;
+    uint8_t line[LINE + 16];
+    std::memset(line, CHUNK_PATTERN, sizeof line);
+    std::memset(line, 0, LINE);
+    store.placeAt(0);
+    for (size_t steps = 0; store.position() < store.records.size() && steps < 2 * store.records.size(); ++steps) {
+        const size_t at = store.position();
+        uint16_t number = 0;
+        tEJTemplateType_OLD type = 0;
+        bool end = false;
+        older.fEJ_GetNextRecordType(&number, &type, &end);
+        bool ended = false;
+        uint8_t count = 0;
+        lines.recover_free_line_text(number, line, &ended, &count, 0, LINE);
+        FUZZ_CHECK(line[LINE - 1] == 0);
+        for (size_t i = LINE; i < sizeof line; ++i) FUZZ_CHECK(line[i] == CHUNK_PATTERN);
+        if (ended) std::memset(line, 0, LINE);
+        if (store.position() == at) older.fEJ_SkipRecord();
+    }
+}
+
+// One roomy run of the document; silent, it writes and counts nothing; with
+// bit 4, the same document in smaller chunks.
+template <class AnyRun>
+void CheckRebuild(const ScriptedStore& journal, uint8_t options, uint8_t room, uint8_t document, uint16_t limit) {
+    AnyRun run(journal, options);
+    run.StartChunk(limit);
+    run.Rebuild(document);
+    run.Check();
+    const auto& state = run.reader->ReadingState();
+    if (options & 0x01) {
+        FUZZ_CHECK(state.wChunkLength == run.start);
+        FUZZ_CHECK(state.dwCurrentCoo == 0);
+        return;
+    }
+    // A slip counts one COO more for each of its reprints of kind 2.
+    FUZZ_CHECK(state.dwCurrentCoo <= 1 || (std::is_same<AnyRun, OlderRun>::value && (document & 3) == 2));
+    if ((options & 0x10) && !state.uchChunkFull) {
+        const uint32_t wanted = WIDEST_UNIT + room * 16u;
+        const uint16_t chunkRoom = static_cast<uint16_t>(wanted < limit ? wanted : limit);
+        CheckChunked<AnyRun>(journal, options, document, chunkRoom, run.Chunk(), state.dwCurrentCoo);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -171,22 +280,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t room = in.Byte();
     const uint8_t document = in.Byte();
     const ScriptedStore journal = ParseJournal(in);
-
-    Run run(journal, options);
-    run.StartChunk(EJ_CHUNK_LIMIT);
-    run.Rebuild(document);
-    run.Check();
-    const tEJReadingState& state = run.reader->ReadingState();
-    if (options & 0x01) {
-        FUZZ_CHECK(state.wChunkLength == run.start);
-        FUZZ_CHECK(state.dwCurrentCoo == 0);
+    if (options & 0x20) {
+        CheckOlderLines(journal);
         return 0;
     }
-    FUZZ_CHECK(state.dwCurrentCoo <= 1);
-    if ((options & 0x10) && !state.uchChunkFull) {
-        const uint32_t wanted = WIDEST_UNIT + room * 16u;
-        const uint16_t chunkRoom = static_cast<uint16_t>(wanted < EJ_CHUNK_LIMIT ? wanted : EJ_CHUNK_LIMIT);
-        CheckChunked(journal, options, document, chunkRoom, run.Chunk(), state.dwCurrentCoo);
-    }
+
+    if (options & 0x40)
+        CheckRebuild<OlderRun>(journal, options, room, document, EJ_CHUNK_LIMIT_OLD);
+    else
+        CheckRebuild<Run>(journal, options, room, document, EJ_CHUNK_LIMIT);
     return 0;
 }

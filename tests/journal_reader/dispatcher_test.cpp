@@ -31,6 +31,7 @@ int Record(Reader&, uint8_t user, uint32_t coo, uint16_t* a, uint16_t* b, uint16
 // A table whose rebuilder of type t records the number t.
 template <class Reader>
 void FillTable(tEJRebuilders<Reader>& table) {
+    table = tEJRebuilders<Reader>{};
     table.apDocument[1] = Record<Reader, 1>;
     table.apDocument[3] = Record<Reader, 3>;
     table.apDocument[7] = Record<Reader, 7>;

@@ -86,7 +86,7 @@ TEST_F(FreeLines, LayoutsPlaceEveryFieldAtItsColumn) {
         EXPECT_EQ(ended, c.ended) << c.name;
         EXPECT_EQ(count, c.count) << c.name;
         EXPECT_EQ(store.position(), 1u) << c.name << ": the record is consumed";
-        EXPECT_EQ(Retries(), 0u) << c.name << ": read at its own size";
+        EXPECT_EQ(journal.records().dwFailures(), 0u) << c.name << ": read at its own size";
     }
 }
 
@@ -197,6 +197,53 @@ TEST_F(FreeLines, TheReferenceCountsTheBlocksLineEnds) {
     // Outside compact readings no node is given.
     reader->node_set_compact_mode(false);
     EXPECT_FALSE(reader->node_add_datablock(11, &node));
+}
+
+// The older decoders: their own single-field table and read sizes, blocks
+// always inline (61 bytes at most), blanks through the field's column.
+class OlderFreeLines : public ejtest::JournalOld {
+protected:
+    CEJFreeLineText<CZavroEJInterface, CEJJournal<CZavroEJInterface, ScriptedStore>> lines{*reader, journal};
+};
+
+TEST_F(OlderFreeLines, TheOlderLayoutsAndReadSizes) {
+    struct Case {
+        const char* name;
+        uint16_t number;
+        Octets record;
+        std::string line;
+        size_t consumed;
+    } cases[] = {
+        {"1992: a 61-byte number without column", 1992, Join({NumericData("12"), Octets(30, 0)}), "12", 1},
+        {"1995: a number with column read as 33 bytes", 1995, Join({AtColumn(5, NumericData("34")), {0}}),
+         "     34", 1},
+        {"1995 without digits: blanks through the column", 1995, Join({{5}, Octets(32, 0)}),
+         "      ", 1},
+        {"1993: a text with column", 1993, AtColumn(2, TextData("AB\r")), "  AB", 1},
+        {"1996: a number without column", 1996, NumericData("7"), "7", 1},
+        {"2002: read as 66 bytes", 2002, Join({AtColumn(0, NumericData("1")), AtColumn(4, SeparatedData(',', "2")), {0}}),
+         "1   2,", 1},
+        {"2006: read as 65 bytes", 2006, Join({NumericData("1"), AtColumn(4, SeparatedData(',', "2")), {0}}),
+         "1   2,", 1},
+        {"1997: a block's first 61 bytes inline", 1997, AtColumn(0, BlockNumber(1)), std::string(61, 'b'), 1},
+        {"2057: no layout", 2057, Octets(64, '1'), "", 0},
+        {"2025: no layout", 2025, Octets(64, '1'), "", 0},
+    };
+    for (const Case& c : cases) {
+        Script({{c.number, 4, c.record}});
+        store.blocks = {Octets(70, 'b')};
+        uint8_t line[decltype(lines)::LINE] = {};
+        bool ended = false;
+        uint8_t count = 0;
+        Peek();
+        const uint32_t failures = journal.records().dwFailures();
+        lines.recover_free_line_text(c.number, line, &ended, &count, 0, sizeof line);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(line)), c.line) << c.name;
+        EXPECT_EQ(store.position(), c.consumed) << c.name;
+        if (c.number != 1997) {  // the 70-byte block does not fit the 61-byte buffer
+            EXPECT_EQ(journal.records().dwFailures(), failures) << c.name << ": read at its own size";
+        }
+    }
 }
 
 }  // namespace

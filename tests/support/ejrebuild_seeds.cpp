@@ -213,6 +213,78 @@ Seed Fiscalization() {
         .entry(1161, 2, Closing(0));
 }
 
+// Free lines of the older layouts for the older dispatcher.
+Seed OlderLines() {
+    Seed seed(0x20, 0, 0);
+    Lines(seed);
+    return seed.entry(1992, 4, Join({NumericData("12", 1), Bytes(30, 0)}))
+        .entry(1995, 4, Join({AtColumn(5, NumericData("34", 1)), {0}}))
+        .entry(2002, 4, Join({AtColumn(0, NumericData("1")), AtColumn(60, SeparatedData(',', "2", 1)), {0}}))
+        .entry(1997, 4, AtColumn(10, BlockNumber(1)));
+}
+
+// ----- the older rebuilders (options bit 6)
+
+constexpr uint8_t OLDER = 0x40;
+// An older opening: key, flag byte, time, date.
+Bytes OlderOpening(uint8_t flags) { return Join({{0x80, 0x00, 0x01}, {flags}, Word(600), Word(9000)}); }
+Bytes OlderClosing(uint8_t flags) { return Join({{flags}, Word(700), Word(0)}); }
+
+// A ticket with voids of earlier items (1886, 1860), a void of the total,
+// an increase, free lines and a payment: each earlier-item void replays it.
+Seed OlderFiscal(uint8_t options, uint8_t room) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, 0);
+    seed.entry(21, 0, OlderOpening(0))
+        .entry(1883, 3, TextData("MARIA", 21))
+        .entry(1857, 3, Join({{1}, TextData("A", 41), TextData("B", 41), TextData("", 82)}))
+        .entry(664, 1, ItemRecord(254))
+        .entry(1731, 3, {0xC0, 0x10, 0x27})
+        .entry(664, 1, ItemRecord(254))
+        .entry(1732, 3, {0x80, 0x10, 0x00})
+        .entry(1886, 3, {0x01, 0xE8, 0x03, 0x00, 0x55, 0x66, 0x77})
+        .entry(1860, 3, {0x02})
+        .entry(1858, 3, {0x08});
+    Lines(seed);
+    return seed.entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}))
+        .entry(1855, 3, {1, 2, 3, 4, 5, 6})
+        .entry(1149, 2, OlderClosing(1))
+        .entry(21, 0, OlderOpening(0));
+}
+
+Seed OlderReceipt(uint8_t options, uint8_t room) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, 1);
+    seed.entry(22, 0, OlderOpening(0)).entry(1883, 3, TextData("MARIA", 21)).entry(1867, 3, {4, 0x63});
+    Lines(seed);
+    return seed.entry(1904, 3, {1})
+        .entry(1858, 3, {0x08})
+        .entry(1924, 3, {2, 1})
+        .entry(1855, 3, {1, 2, 3, 4, 5, 6})
+        .entry(1150, 2, OlderClosing(0));
+}
+
+// A slip with its closing, a reprint of kind 2 and one whose closing is missing.
+Seed OlderSlip(uint8_t options, uint8_t room) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, 2);
+    seed.entry(6, 0, Join({{0x80, 0x00, 0x01}, {0x01}, Word(600), Word(3), {7}, Word(0), Word(0)}));
+    Lines(seed);
+    return seed.entry(1154, 2, OlderClosing(0))
+        .entry(1883, 3, TextData("MARIA", 21))
+        .entry(1160, 2, Join({{0x02}, Word(620), Word(630), Word(0), Word(0)}))
+        .entry(1857, 3, Join({{1}, TextData("A", 41), TextData("B", 41), TextData("", 82)}))
+        .entry(1160, 3, Bytes(9, 0))
+        .entry(21, 0, OlderOpening(0));
+}
+
+Seed OlderVoid(uint8_t flags, uint8_t options) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), 255, 3);
+    return seed.entry(29, 0, OlderOpening(flags))
+        .entry(1883, 3, TextData("MARIA", 21))
+        .entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}))
+        .entry(1861, 3, {1, 2})
+        .entry(1867, 3, {5, 9})
+        .entry(1150, 2, OlderClosing(0));
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
@@ -236,12 +308,17 @@ int main(int argc, char** argv) {
         {"void_payment", Void(0x18, 0x10)},   {"void_kind_1", Void(0x00, 0x00)},
         {"void_kind_3", Void(0x10, 0x00)},
         {"report_z", ReportZ(0x00, 0)},       {"report_z_silent", ReportZ(0x01, 0)},
-        {"report_z_chunks", ReportZ(0x10, 2)}, {"report_z_frozen", ReportZ(0x21, 0)},
+        {"report_z_chunks", ReportZ(0x10, 2)}, {"report_z_frozen", ReportZ(0x81, 0)},
         {"report_x", ReportX(6, 0x10)},       {"technical_in", ReportX(9, 0x00)},
         {"technical_out", ReportX(10, 0x04)}, {"open_day", OpenDay(0x10)},
         {"fiscal_memory", FiscalMemory(0x14)}, {"manager_lines", Manager(0x10, 1, false)},
         {"manager_lines_compact", Manager(0x1A, 0, false)}, {"manager_change", Manager(0x00, 0, true)},
         {"initial_documents", Initial()},    {"fiscalization", Fiscalization()},
+        {"older_lines", OlderLines()},
+        {"older_fiscal", OlderFiscal(0, 0)}, {"older_fiscal_chunks", OlderFiscal(0x10, 2)},
+        {"older_fiscal_silent", OlderFiscal(0x01, 0)}, {"older_receipt_chunks", OlderReceipt(0x14, 1)},
+        {"older_slip_chunks", OlderSlip(0x10, 0)}, {"older_slip_silent", OlderSlip(0x01, 0)},
+        {"older_void_payment", OlderVoid(0x18, 0x10)}, {"older_void_kind_3", OlderVoid(0x10, 0)},
     };
     for (const auto& seed : seeds) {
         if (!Write(folder + "/" + seed.first, seed.second.bytes)) {

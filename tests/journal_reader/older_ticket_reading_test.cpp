@@ -1,0 +1,135 @@
+// Tickets, receipts and voids of a second-generation journal built through
+// the flash store, read by COO through the dump reading bridge with the
+// older reader's own rebuilders: each document after its type with the
+// template numbers and units the rebuilders write, a receipt longer than
+// the 2,048-byte chunk coming out whole across chunks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "journal/DumpInformation.h"
+#include "journal_fixture.h"
+#include "reading_fixture.h"
+
+using ejtest::Chunk;
+using ejtest::Join;
+using ejtest::Octets;
+using ejtest::Word;
+using journaltest::documentKey;
+using journaltest::JournalRecipe;
+using journaltest::RecipeDocument;
+
+namespace {
+
+constexpr uint8_t USER = 3;
+constexpr uint16_t DAY = 9000;
+
+// Dated older openings (21 fiscal ticket, 22 receipt, 29 void): key, flag
+// byte, time, date; undated closings: flag byte, time, two spare bytes.
+const char TEMPLATES[] = R"(generation 2
+template 0 13 6:0:3 7:0:5
+template 3 1876 7:0:19
+template 0 21 6:0:3 7:0:5
+template 0 22 6:0:3 7:0:5
+template 0 29 6:0:3 7:0:5
+template 4 1993 7:0:62
+template 3 1855 7:0:6
+template 3 1861 7:0:2
+template 3 1867 7:0:2
+template 2 1149 7:0:5
+template 2 1150 7:0:5
+)";
+
+std::string Bytes(const Octets& o) { return std::string(o.begin(), o.end()); }
+Octets Text(const std::string& text) { return Join({Octets(text.begin(), text.end()), {0}}); }
+
+class OlderTicketReading : public zavrotest::LibraryTest {
+protected:
+    JournalRecipe recipe;
+    std::vector<Octets> expected;  // each document's bytes in the image
+    CDumpInformation bridge{};
+    unsigned char folder[8] = "";
+
+    void SetUp() override {
+        zavrotest::LibraryTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(journaltest::parseRecipe(TEMPLATES, &recipe, &error)) << error;
+        std::string user(19, '\x11');
+        user[18] = static_cast<char>(USER);
+        recipe.documents.push_back({{{0, 13, {documentKey(1, 0), std::string(5, '\0')}}, {3, 1876, {user}}}});
+    }
+    // A document: the driver's type, the opening's flag byte, date and time,
+    // then the body's image.
+    void Add(uint32_t coo, uint16_t type, uint8_t flags, const std::vector<journaltest::RecipeRecord>& body,
+             const Octets& image) {
+        RecipeDocument document;
+        document.records.push_back({0, type, {documentKey(1, coo), Bytes(Join({{flags}, Word(600), Word(DAY)}))}});
+        document.records.insert(document.records.end(), body.begin(), body.end());
+        recipe.documents.push_back(document);
+        expected.push_back(Join({Word(type), {flags}, Word(DAY), Word(600), image}));
+    }
+    static journaltest::RecipeRecord Line(const std::string& text) {
+        return {4, 1993, {std::string(1, '\0') + text + "\r" + std::string(60 - text.size(), '\0')}};
+    }
+    static journaltest::RecipeRecord Closing(uint16_t number) {
+        return {2, number, {Bytes(Join({{0}, Word(700), Word(0)}))}};
+    }
+    static Octets ClosingImage(uint16_t number) { return Join({Word(number), {0}, Word(700)}); }
+
+    // The reading's chunks joined; the failing code to *failed.
+    Chunk Read(const char* from, const char* to, int* failed) {
+        char dump[] = "tickets2.img";
+        std::string a = from, b = to;
+        STBINFILEINFO info{};
+        info.iGeneration = 2;
+        std::vector<Chunk> chunks;
+        *failed = bridge.iInitialize('T', dump, folder, &info, DUMP_RANGE_COO, a.data(), b.data());
+        if (*failed != 0) return {};
+        std::vector<char> data(4513);
+        bool more = false;
+        int length = 0;
+        char header[DUMP_HEADER_LINE] = {};
+        *failed = bridge.GetFirstBlock(&info, &more, data.data(), &length, header);
+        for (int calls = 0; *failed == 0 && calls < 100; ++calls) {
+            chunks.emplace_back(data.begin(), data.begin() + length);
+            if (!more) break;
+            *failed = bridge.iGetNextBlock(&info, &more, data.data(), &length);
+        }
+        bridge.iFinalize(&info);
+        return ejtest::JoinChunks(chunks);
+    }
+};
+
+TEST_F(OlderTicketReading, EveryTicketLikeDocumentComesOutWholeAndInOrder) {
+    Add(101, 21, 0, {Line("OBRIGADO"), Line("VOLTE"), {3, 1855, {"\x01\x02\x03\x04\x05\x06"}}, Closing(1149)},
+        Join({Word(1993), Text("OBRIGADO"), Word(1993), Text("VOLTE"), Word(1855), {20}, {1, 2, 3, 4, 5, 6},
+              ClosingImage(1149)}));
+    // A receipt longer than a chunk.
+    std::vector<journaltest::RecipeRecord> receipt;
+    Octets receiptImage;
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = "LINHA " + std::to_string(i);
+        receipt.push_back(Line(text));
+        receiptImage = Join({receiptImage, Word(1993), Text(text)});
+    }
+    receipt.push_back(Closing(1150));
+    Add(102, 22, 0, receipt, Join({receiptImage, ClosingImage(1150)}));
+    Add(103, 29, 0x18, {{3, 1861, {"\x01\x02"}}, {3, 1867, {"\x05\x09"}}, Closing(1150)},
+        Join({Word(1861), {1}, {2}, Word(1867), {5, 9}, ClosingImage(1150)}));
+    ASSERT_EQ(journaltest::writeJournalImage("tickets2.img", recipe), "");
+    ASSERT_GT(expected[1].size(), 2048u);
+
+    int failed = -1;
+    const Chunk joined = Read("101", "103", &failed);
+    ASSERT_EQ(failed, 0);
+    const std::string image(joined.begin(), joined.end());
+    size_t at = 0;
+    for (const Octets& document : expected) {
+        const size_t found = image.find(Bytes(document), at);
+        ASSERT_NE(found, std::string::npos) << "document " << &document - expected.data();
+        at = found + document.size();
+    }
+}
+
+}  // namespace
