@@ -32,6 +32,7 @@
 #include "journal/ejmemory.h"
 #include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
+#include "journal/ejreports_old.h"
 #include "journal/ejrtvrcd_old.h"
 #include "journal/ejstorage.h"
 #include "journal/ejticket_old.h"
@@ -71,6 +72,13 @@ public:
     // The older free-line decoders and their dispatchers (ejfreeline.h).
     ejfw::CEJFreeLineText<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>>& freeLines() {
         return clsFreeLines;
+    }
+
+    // ----- the settings records inside reports (ejreports_old.h)
+    using Reports = ejfw::CEJReports<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>>;
+    Reports& reports() { return clsReports; }
+    int recover_settings(uint16_t number, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsReports.recover_settings(number, payments, nonfiscal, manager);
     }
 
     // ----- status flags and memories
@@ -225,6 +233,7 @@ private:
     CZavroBiosHII clsStore2;
     Storage clsStorage{iBoard, clsBoard1, clsStore2};
     ejfw::CEJJournal<CZavroEJInterface, Storage> clsJournal{*this, clsStorage};
+    Reports clsReports{*this, clsJournal};
     ejfw::CEJFreeLineText<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsFreeLines{*this,
                                                                                                       clsJournal};
     ejfw::CEJTicketRecovery_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsTickets{*this,

@@ -325,6 +325,13 @@ void CZavroEJInterface_III::accumulators_initialization() {
     CurrentMemory().wZReportLeadWord = 0;
 }
 
+void CZavroEJInterface_III::_accumulators_init_daily() {
+    for (tAccumulator id = 28; id <= 50; ++id) {
+        const int slot = iAccumulatorSlot(id);
+        if (slot >= 0) BIN_Init(&CurrentMemory().aAccumulators[slot], TRANSACTION_DIGITS);
+    }
+}
+
 tError CZavroEJInterface_III::accumulators_set_value(tAccumulator id, const tBinary* value) {
     return _accumulators_internal_set(id, value);
 }

@@ -35,6 +35,7 @@
 #include "journal/ejlimits.h"
 #include "journal/ejmemory.h"
 #include "journal/ejreading.h"
+#include "journal/ejreports.h"
 #include "journal/ejrtvrcd.h"
 #include "journal/ejtables.h"
 #include "journal/ejticket.h"
@@ -173,6 +174,35 @@ public:
     // ----- the item decoder's work area
     ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }
 
+    // ----- reports, events, settings and change records (ejreports.h)
+    using Reports = ejfw::CEJReports_III<CZavroEJInterface_III, Journal_III>;
+    Reports& reports() { return clsReports; }
+    ejfw::tReportWorkArea& ReportWork() { return stReportWork; }
+    int recover_report_Z(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsReports.recover_report_Z(user, coo, payments, nonfiscal, manager);
+    }
+    int recover_report_MF(uint8_t user, uint32_t coo) { return clsReports.recover_report_MF(user, coo); }
+    int recover_report_X(uint8_t user, uint32_t coo) { return clsReports.recover_report_X(user, coo); }
+    int recover_manager_report(uint8_t user, uint32_t coo) { return clsReports.recover_manager_report(user, coo); }
+    int recover_open_day(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsReports.recover_open_day(user, coo, payments, nonfiscal, manager);
+    }
+    int recover_techinical_in(uint8_t user, uint32_t coo) { return clsReports.recover_techinical_in(user, coo); }
+    int recover_techinical_out(uint8_t user, uint32_t coo) { return clsReports.recover_techinical_out(user, coo); }
+    bool recover_ej_data() { return clsReports.recover_ej_data(); }
+    bool recover_serialization_data() { return clsReports.recover_serialization_data(); }
+    void recover_fiscalization_data(uint16_t* date, uint32_t* time, bool write) {
+        clsReports.recover_fiscalization_data(date, time, write);
+    }
+    int recover_settings(uint16_t number, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsReports.recover_settings(number, payments, nonfiscal, manager);
+    }
+    static void _recover_attributes(const uint8_t* source, tString* text) {
+        Reports::_recover_attributes(source, text);
+    }
+    bool _ej_read_coo_adjust(uint8_t user, uint32_t* firstCoo, uint32_t* lastCoo, uint16_t date, uint8_t mode) {
+        return clsReports._ej_read_coo_adjust(user, firstCoo, lastCoo, date, mode);
+    }
     // ----- data blocks of compact readings' free lines (ejdatablocknode.cpp)
     // The free-text work buffer becomes the current node's reference and the
     // text length the columns it saves (0 to what the compact column can take).
@@ -256,6 +286,8 @@ public:
     tError accumulators_set_value(tAccumulator id, const tBinary* value);
     void accumulators_get_value(tAccumulator id, tBinary* out);
     tError _accumulators_internal_set(tAccumulator id, const tBinary* value);
+    // Daily accumulators (28 to 50) := 0 with 15 integer digits.
+    void _accumulators_init_daily();
 
     // ----- user lines
     void user_lines_initialization();
@@ -376,6 +408,8 @@ private:
     ejfw::tEJNodeTables stNodes{};
     ejfw::tTicketWorkArea stTicketWork{};
     ejfw::tCompactColumn stCompact{};
+    ejfw::tReportWorkArea stReportWork{};
+    Reports clsReports{*this, clsJournal};
     uint16_t wCurrentDataBlockNode = 0;
     uint8_t abFreeTextWork[ejfw::EJ_FREE_TEXT_WORK]{};
     uint8_t abAttributes[ejfw::EJ_ATTRIBUTE_BUFFER]{};

@@ -67,10 +67,6 @@ struct tEJRebuilders {
     bool (*pEjData)(Reader& reader) = nullptr;
     bool (*pSerializationData)(Reader& reader) = nullptr;
     void (*pFiscalizationData)(Reader& reader, uint16_t* date, uint32_t* time, bool write) = nullptr;
-    // The special message of a power-failure, hardware-block or
-    // work-memory record (1902 to 1904) at the walk position; with skip the
-    // record is passed over. Null: such records are passed over.
-    void (*pUser01Registers)(Reader& reader, uint16_t templateNumber, bool skip) = nullptr;
     // The range correction of a reading by COO that asks for it: nonzero when
     // the range was accepted; null refuses every such request.
     int (*pCooAdjust)(Reader& reader, uint8_t user, uint32_t* first, uint32_t* last, uint16_t argument,

@@ -24,9 +24,6 @@ void vInstallTicketRebuilders(tEJRebuilders<CZavroEJInterface_III>& table) {
     table.apDocument[DOCUMENT_NONFISCAL_TICKET] = iTicket<Reader, &Reader::recover_nonfiscal_ticket>;
     table.apDocument[DOCUMENT_CCD] = iTicket<Reader, &Reader::recover_ccd>;
     table.apDocument[DOCUMENT_VOID_TICKET] = iTicket<Reader, &Reader::recover_void_ticket>;
-    table.pUser01Registers = [](Reader& reader, uint16_t number, bool skip) {
-        reader._ej_recover_user01_registers(number, skip);
-    };
 }
 
 void vInstallTicketRebuilders(tEJRebuilders<CZavroEJInterface>& table) {

@@ -1,13 +1,15 @@
 // The generation-III document rebuilders (fiscal ticket, non-fiscal
-// receipt, credit/debit slip, void) with their free-line decoders over any
-// journal: the input scripts a journal of records and data blocks for a
-// scripted store.
+// receipt, credit/debit slip, void; Z, X and fiscal-memory reports, manager
+// report, day opening, interventions; the initial documents) with their
+// free-line decoders and settings records over any journal: the input
+// scripts a journal of records and data blocks for a scripted store.
 // Input: an options byte (bit 0 output off, bit 1 a compact reading, bit 2
 // a reading by COO, bit 3 the mirror, bit 4 the run repeated in chunks, bit
 // 5 the journal's records given to the older free-line dispatcher instead,
-// bit 6 the older rebuilders instead),
-// the chunk's room in 16-byte steps, a document byte (its two low bits pick
-// the rebuilder), then entries: a kind byte (255: a data block), a
+// bit 6 the older rebuilders instead, bit 7 the state frozen), the chunk's
+// room in 16-byte steps, a document byte (modulo 13 it picks the
+// generation-III rebuilder, its two low bits the older one), then entries:
+// a kind byte (255: a data block), a
 // little-endian template number, a template type, a little-endian length
 // (at most 600) and that many bytes.
 // Properties: every write stays inside the chunk, the line buffer keeps its
@@ -41,6 +43,8 @@ constexpr int CHUNKED_CALLS = 400;
 
 using Journal = CEJJournal_III<CZavroEJInterface_III, ScriptedStore>;
 using Tickets = CEJTicketRecovery_III<CZavroEJInterface_III, Journal>;
+using Reports = CEJReports_III<CZavroEJInterface_III, Journal>;
+constexpr uint8_t REBUILDERS = 13;
 using Bytes = std::vector<uint8_t>;
 
 struct Input {
@@ -80,6 +84,7 @@ struct Run {
     ScriptedStore store;
     Journal journal{*reader, store};
     Tickets tickets{*reader, journal};
+    Reports reports{*reader, journal};
     uint16_t start = 0;
 
     Run(const ScriptedStore& journalRecords, uint8_t options) : store(journalRecords) {
@@ -88,6 +93,8 @@ struct Run {
         reader->node_set_enable_table(options & 0x02);
         reader->StatusFlag(FLAG_READING_BY_COO) = options & 0x04;
         reader->StatusFlag(FLAG_MIRROR) = options & 0x08;
+        reader->StatusFlag(FLAG_STATE_FROZEN) = options & 0x80;
+        reader->accumulators_initialization();
         std::memset(reader->ReadingState().abChunk, CHUNK_PATTERN, sizeof reader->ReadingState().abChunk);
     }
     // A new chunk of the given room; the units delivered kept.
@@ -102,11 +109,25 @@ struct Run {
     }
     int Rebuild(uint8_t document) {
         store.placeAt(0);
-        switch (document & 3) {
+        uint16_t cursors[3] = {};
+        uint16_t date = 0;
+        uint32_t time = 0, first = 1, last = 2;
+        switch (document % REBUILDERS) {
             case 0: return tickets.recover_fiscal_ticket(1, 1);
             case 1: return tickets.recover_nonfiscal_ticket(1, 1);
             case 2: return tickets.recover_ccd(1, 1);
-            default: return tickets.recover_void_ticket(1, 1);
+            case 3: return tickets.recover_void_ticket(1, 1);
+            case 4: return reports.recover_report_Z(1, 1, &cursors[0], &cursors[1], &cursors[2]);
+            case 5: return reports.recover_report_MF(1, 1);
+            case 6: return reports.recover_report_X(1, 1);
+            case 7: return reports.recover_manager_report(1, 1);
+            case 8: return reports.recover_open_day(1, 1, &cursors[0], &cursors[1], &cursors[2]);
+            case 9: return reports.recover_techinical_in(1, 1);
+            case 10: return reports.recover_techinical_out(1, 1);
+            case 11: return reports.recover_ej_data() && reports.recover_serialization_data() ? 1 : 0;
+            default:
+                reports.recover_fiscalization_data(&date, &time, true);
+                return reports._ej_read_coo_adjust(1, &first, &last, date, 2) ? 1 : 0;
         }
     }
     Bytes Chunk() const {

@@ -62,6 +62,8 @@ protected:
     void SetUp() override {
         zavrotest::LibraryTest::SetUp();
         ASSERT_EQ(0, mkdir("work", 0755));
+        // The stand-in rebuilder alone: these journals hold no initial documents.
+        cEJ_III.Rebuilders() = ejfw::tEJRebuilders<CZavroEJInterface_III>{};
         for (uint16_t type : {1, 3, 8}) cEJ_III.Rebuilders().apDocument[type] = journaltest::CopyDocument<CZavroEJInterface_III>;
         ejtest::PinLocalClock(2024, 8, 21, 12, 0, 0);
     }

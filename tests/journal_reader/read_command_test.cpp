@@ -353,6 +353,7 @@ TEST_F(ReadCommand, TheCompactDataBlockTableHoldsEachBlockOnce) {
     ASSERT_EQ(journaltest::writeJournalImage("journal3.img", recipe), "");
     ASSERT_EQ(reader->NAND_SetMFDFile("journal3.img"), 0);
     reader->CEJInit_III();
+    reader->Rebuilders() = ejfw::tEJRebuilders<CZavroEJInterface_III>{};
     reader->Rebuilders().apDocument[1] = ReferToBlocks;
     auto request = CooRequest(120, 120);
     request.uchCompact = 1;

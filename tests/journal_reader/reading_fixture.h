@@ -43,13 +43,15 @@ protected:
     static constexpr uint8_t USER = 3;
 
     // Builds the journal and binds the reader to it; the stand-in rebuilder
-    // serves the given document types.
+    // alone serves the given document types (the library's rebuilders and
+    // initial documents need records these journals do not hold).
     void Open(const std::vector<journaltest::ReadingDocument>& documents,
               std::vector<uint16_t> rebuilt = {1, 2, 3, 5, 8, 10, 11}) {
         reader->NAND_CloseMFDFile();
         ASSERT_EQ(journaltest::writeJournalImage("journal3.img", journaltest::ReadingRecipe(3, USER, documents)), "");
         ASSERT_EQ(reader->NAND_SetMFDFile("journal3.img"), 0);
         reader->CEJInit_III();
+        reader->Rebuilders() = ejfw::tEJRebuilders<CZavroEJInterface_III>{};
         for (uint16_t type : rebuilt)
             reader->Rebuilders().apDocument[type] = journaltest::CopyDocument<CZavroEJInterface_III>;
     }

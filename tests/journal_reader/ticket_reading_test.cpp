@@ -81,6 +81,9 @@ protected:
         ASSERT_EQ(journaltest::writeJournalImage("tickets3.img", recipe), "");
         ASSERT_EQ(reader->NAND_SetMFDFile("tickets3.img"), 0);
         reader->CEJInit_III();
+        // The journal holds no initial documents: the reading starts without them.
+        reader->Rebuilders().pEjData = nullptr;
+        reader->Rebuilders().pSerializationData = nullptr;
     }
 };
 

@@ -1,7 +1,10 @@
 // Writes the seed inputs of the document rebuilders' fuzz target into the
 // folder given: journals of a fiscal ticket, a non-fiscal receipt, a
 // credit/debit slip with a reprint and a void, with free lines of every
-// field kind and data blocks, roomy or cut into chunks, compact or not.
+// field kind and data blocks; Z reports with their settings records, X
+// reports, interventions, a fiscal-memory reading, a day opening, manager
+// reports with change records or lines and key references, and the
+// initial documents; roomy or cut into chunks, compact or not, silent.
 // The input layout is the target's: options, chunk room in 16-byte steps,
 // document, then entries of kind, template number, type, length and bytes.
 #include <cstdint>
@@ -111,6 +114,105 @@ Seed Void(uint8_t flags, uint8_t options) {
         .entry(1150, 2, Closing(0));
 }
 
+Bytes Opening05() { return Opening(0, Join({Word(0), Word(0)})); }
+Bytes Opening02() { return Opening(0, Word(0)); }
+Bytes LongClosing() { return Join({Closing(0), {1, 0, 0, 0}, {2, 0, 0, 0}, Word(3), Word(4)}); }
+
+// A Z report: settings records of every kind the report carries, blocks for the tables.
+Seed ReportZ(uint8_t options, uint8_t room) {
+    Seed seed(options, room, 4);
+    return seed.block(std::string(40, 'P'))
+        .block("IM123")
+        .entry(3, 0, Opening05())
+        .entry(1722, 3, Word(1))
+        .entry(1725, 3, {1})
+        .entry(1861, 3, Join({Word(7), {0x40, 0x42, 0x0F, 0, 0, 0, 0, 0}}))
+        .entry(1862, 3, Join({{0x41, 0x42, 0x0F}, Bytes(23, 1)}))
+        .entry(1863, 3, Bytes(180, 2))
+        .entry(1877, 3, {1, 2, 3, 0x10, 0x27, 1, 2, 3})
+        .entry(1878, 3, {'R', '$', 0, 0, 0, 0x10, 0x27, 1, 2, 3})
+        .entry(1880, 3, TextData("MODULE", 28))
+        .entry(1882, 3, Join({TextData("AB", 5), TextData("001", 4), Word(1)}))
+        .entry(1894, 3, {1, 2, 3, 4})
+        .entry(1896, 3, Word(1))
+        .entry(1897, 3, {5})
+        .entry(1900, 3, {1})
+        .entry(1919, 3, Bytes(108, 3))
+        .entry(1920, 3, Bytes(120, 4))
+        .entry(1921, 3, Bytes(160, 5))
+        .entry(1922, 3, Bytes(40, 6))
+        .entry(1947, 3, {0x03})
+        .entry(1948, 3, Word(2))
+        .entry(1949, 3, Join({Word(0x2000), Word(0x0123)}))
+        .entry(2005, 3, Bytes(63, 0x81))
+        .entry(2147, 3, {1})
+        .entry(1700, 3, {9})
+        .entry(1165, 2, LongClosing())
+        .entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}));
+}
+
+// X reports and interventions (the document byte picks which), ended inside their body.
+Seed ReportX(uint8_t document, uint8_t options) {
+    Seed seed(options, 0, document);
+    return seed.entry(5, 0, Opening02()).entry(1901, 3, {1}).entry(1898, 3, Bytes(281, 0));
+}
+
+Seed OpenDay(uint8_t options) {
+    Seed seed(options, 0, 8);
+    return seed.entry(8, 0, Opening02())
+        .entry(1900, 3, {1})
+        .entry(1862, 3, Bytes(26, 0))
+        .entry(1893, 3, Bytes(5, 0))
+        .entry(1800, 3, {1})
+        .entry(1167, 2, LongClosing());
+}
+
+Seed FiscalMemory(uint8_t options) {
+    Seed seed(options, 0, 5);
+    return seed.entry(4, 0, Opening(0))
+        .entry(1883, 3, TextData("ANA", 21))
+        .entry(1900, 3, {1})
+        .entry(1904, 3, {1})
+        .entry(1162, 2, Closing(0));
+}
+
+// A manager report of lines with a key reference, or of one change record.
+Seed Manager(uint8_t options, uint8_t room, bool change) {
+    Seed seed(options, room, 7);
+    seed.entry(7, 0, Opening(0, {2})).entry(1883, 3, TextData("ANA", 21));
+    if (change) {
+        seed.entry(1901, 3, {1}).entry(1896, 3, Word(1)).block("BITMAP");
+    } else {
+        seed.entry(2146, 4, {2}).entry(1994, 4, AtColumn(0, TextData("0A 0B\r"))).entry(1900, 3, {1});
+        Lines(seed);
+    }
+    return seed.entry(1164, 2, Closing(0));
+}
+
+// The journal's initial documents (user 0, documents 0 to 2).
+Seed Initial() {
+    Seed seed(0x00, 0, 11);
+    for (uint8_t coo = 0; coo < 3; ++coo) {
+        seed.entry(12, 0, Join({{0x00, 0x00, coo}, {0}, Word(9000), Word(3600)}));
+        if (coo == 1)
+            seed.entry(1875, 3, Join({Bytes(4, 0), TextData("ZV0001", 21), TextData("B", 21), TextData("C", 21),
+                                      TextData("D", 26)}));
+        else
+            seed.entry(1880, 3, TextData("MODULE", 28)).entry(1881, 3, {'7'});
+        seed.entry(1161, 2, Closing(0));
+    }
+    return seed;
+}
+
+// A fiscalization document, its texts in a data block.
+Seed Fiscalization() {
+    Seed seed(0x00, 0, 12);
+    return seed.block(std::string("OWNER\0ADDRESS\0CITY", 19))
+        .entry(13, 0, Join({{0x80, 0x00, 0x00}, {0}, Word(9000), Word(3600)}))
+        .entry(1879, 3, Join({Word(1), TextData("1234567890", 10), {0x21}, Bytes(6, 0), Word(5)}))
+        .entry(1161, 2, Closing(0));
+}
+
 // Free lines of the older layouts for the older dispatcher.
 Seed OlderLines() {
     Seed seed(0x20, 0, 0);
@@ -204,7 +306,15 @@ int main(int argc, char** argv) {
         {"receipt_chunks", Receipt(0x10, 1)}, {"receipt_compact", Receipt(0x02, 0)},
         {"slip_chunks", Slip(0x10, 0)},       {"slip_mirror_compact", Slip(0x0A, 0)},
         {"void_payment", Void(0x18, 0x10)},   {"void_kind_1", Void(0x00, 0x00)},
-        {"void_kind_3", Void(0x10, 0x00)},    {"older_lines", OlderLines()},
+        {"void_kind_3", Void(0x10, 0x00)},
+        {"report_z", ReportZ(0x00, 0)},       {"report_z_silent", ReportZ(0x01, 0)},
+        {"report_z_chunks", ReportZ(0x10, 2)}, {"report_z_frozen", ReportZ(0x81, 0)},
+        {"report_x", ReportX(6, 0x10)},       {"technical_in", ReportX(9, 0x00)},
+        {"technical_out", ReportX(10, 0x04)}, {"open_day", OpenDay(0x10)},
+        {"fiscal_memory", FiscalMemory(0x14)}, {"manager_lines", Manager(0x10, 1, false)},
+        {"manager_lines_compact", Manager(0x1A, 0, false)}, {"manager_change", Manager(0x00, 0, true)},
+        {"initial_documents", Initial()},    {"fiscalization", Fiscalization()},
+        {"older_lines", OlderLines()},
         {"older_fiscal", OlderFiscal(0, 0)}, {"older_fiscal_chunks", OlderFiscal(0x10, 2)},
         {"older_fiscal_silent", OlderFiscal(0x01, 0)}, {"older_receipt_chunks", OlderReceipt(0x14, 1)},
         {"older_slip_chunks", OlderSlip(0x10, 0)}, {"older_slip_silent", OlderSlip(0x01, 0)},
