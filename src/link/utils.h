@@ -74,6 +74,10 @@ char* strtokEx(char* text, char separator);
 
 // 10 to the power n for n >= 0 (exact up to 9); 0 for a negative n.
 int iTenPow(int n);
+// Writes value as exactly `digits` decimal digits, zeros in front, and
+// returns the end (no terminator): the digits of printf's "%0*u" for a value
+// below 10 to the power `digits`, the lowest digits of a larger one.
+char* pPutZeroFilled(char* out, unsigned value, int digits);
 // The number given as digits with `from` implied decimals, written into
 // output with `to` implied decimals: zeros appended, or digits cut from the
 // end without rounding (cutting more digits than there are gives an empty
