@@ -538,6 +538,22 @@ void vJulianDateToStr(int dayNumber, char* output) {
     output[length] = '\0';
 }
 
+void vJulianDateToSlashedStr(int dayNumber, char* output) {
+    if (output == nullptr) return;
+    char dayMonthYear[JULIAN_DATE_TEXT_SIZE];
+    vJulianDateToStr(dayNumber, dayMonthYear);
+    if (std::strlen(dayMonthYear) != 8) {
+        std::snprintf(output, SLASHED_DATE_TEXT_SIZE, "%.2s/%.2s/%.4s", dayMonthYear, dayMonthYear + 2,
+                      dayMonthYear + 4);
+        return;
+    }
+    std::memcpy(output, dayMonthYear, 2);
+    output[2] = '/';
+    std::memcpy(output + 3, dayMonthYear + 2, 2);
+    output[5] = '/';
+    std::memcpy(output + 6, dayMonthYear + 4, 5);
+}
+
 bool bStringToDateHour(unsigned char* output, const unsigned char* date, const unsigned char* time) {
     if (output == nullptr || date == nullptr || time == nullptr) return false;
     char d[9];

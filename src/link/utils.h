@@ -122,6 +122,9 @@ int iStrToJulianDate(const char* date);
 // Writes the calendar date of a day number as DDMMYYYY into 9 bytes.
 constexpr size_t JULIAN_DATE_TEXT_SIZE = 9;
 void vJulianDateToStr(int dayNumber, char* output);
+// The same date as DD/MM/YYYY into 11 bytes.
+constexpr size_t SLASHED_DATE_TEXT_SIZE = 11;
+void vJulianDateToSlashedStr(int dayNumber, char* output);
 // Writes "DD/MM/YYYY HH:MM:SS" into 20 bytes from DDMMYYYY and HHMMSS; false
 // when any argument is null.
 constexpr size_t DATE_HOUR_TEXT_SIZE = 20;

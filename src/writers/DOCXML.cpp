@@ -116,20 +116,7 @@ void vPromotionalElement(XmlText& out, const xmllist::Coupon& coupon) {
 
 // ---- Dates and times ----
 
-void DOCXML::vConvertDate(int day, char* out) {
-    char dayMonthYear[JULIAN_DATE_TEXT_SIZE];
-    vJulianDateToStr(day, dayMonthYear);
-    if (std::strlen(dayMonthYear) != 8) {
-        std::snprintf(out, 11, "%.2s/%.2s/%.4s", dayMonthYear, dayMonthYear + 2, dayMonthYear + 4);
-        return;
-    }
-    // "DD/MM/YYYY" from "DDMMYYYY"
-    std::memcpy(out, dayMonthYear, 2);
-    out[2] = '/';
-    std::memcpy(out + 3, dayMonthYear + 2, 2);
-    out[5] = '/';
-    std::memcpy(out + 6, dayMonthYear + 4, 5);
-}
+void DOCXML::vConvertDate(int day, char* out) { vJulianDateToSlashedStr(day, out); }
 
 void DOCXML::vConvertTime(int seconds, char* out) {
     const long long s = seconds;
