@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -17,6 +20,32 @@ STTRANSPORTWAITS gWaits = {TRANSPORT_OWN_WAIT, TRANSPORT_OWN_WAIT};
 std::atomic<bool> gSkipSleeps{false};
 std::atomic<long long> gSkippedNs{0};
 
+// The zone the C library last read: TZ as it stood then (unset and empty
+// apart) and the real second of the reading.
+std::mutex gZoneMutex;
+bool gZoneRead = false;
+bool gZoneSet = false;
+std::string gZoneText;
+time_t gZoneSecond = 0;
+
+// tzset makes the C library read TZ again, and the zone file when TZ names
+// none: a stat or more per call. It runs when TZ changed since the last
+// reading, and otherwise at most once per real second, so that a changed
+// zone file is still seen soon.
+void vReadZoneWhenChanged() {
+    const char* zone = std::getenv("TZ");
+    const time_t second = time(nullptr);
+    std::lock_guard<std::mutex> lock(gZoneMutex);
+    const bool same = gZoneRead && second == gZoneSecond && (zone != nullptr) == gZoneSet &&
+                      (zone == nullptr || gZoneText == zone);
+    if (same) return;
+    tzset();
+    gZoneRead = true;
+    gZoneSet = zone != nullptr;
+    gZoneText = zone != nullptr ? zone : "";
+    gZoneSecond = second;
+}
+
 }  // namespace
 
 void CLK_Set_Now(ClockNow now) { gNow = now; }
@@ -25,12 +54,12 @@ time_t CLK_Now() { return gNow != nullptr ? gNow() : time(nullptr); }
 
 // localtime_r reads TZ only once per process unless tzset runs first.
 bool CLK_Local_Time(time_t moment, struct tm* local) {
-    tzset();
+    vReadZoneWhenChanged();
     return localtime_r(&moment, local) != nullptr;
 }
 
 bool CLK_Calendar_Time(struct tm* local, time_t* moment) {
-    tzset();
+    vReadZoneWhenChanged();
     *moment = mktime(local);
     return *moment != static_cast<time_t>(-1);
 }

@@ -511,17 +511,47 @@ int iStrToJulianDate(const char* date) {
     return days + day - 1;
 }
 
+char* pPutZeroFilled(char* out, unsigned value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + (digits > 0 ? digits : 0);
+}
+
 void vJulianDateToStr(int dayNumber, char* output) {
     if (output == nullptr) return;
     int64_t year = 0;
     int month = 0;
     int day = 0;
     vCivilFromDays(DAYS_1970_TO_2000 + dayNumber, &year, &month, &day);
+    if (year >= 0 && year <= 9999) {
+        char* end = pPutZeroFilled(output, static_cast<unsigned>(day), 2);
+        end = pPutZeroFilled(end, static_cast<unsigned>(month), 2);
+        *pPutZeroFilled(end, static_cast<unsigned>(year), 4) = '\0';
+        return;
+    }
     char text[32];
     const int n = std::snprintf(text, sizeof text, "%02d%02d%04" PRId64, day, month, year);
     const size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), JULIAN_DATE_TEXT_SIZE - 1);
     std::memcpy(output, text, length);
     output[length] = '\0';
+}
+
+void vJulianDateToSlashedStr(int dayNumber, char* output) {
+    if (output == nullptr) return;
+    char dayMonthYear[JULIAN_DATE_TEXT_SIZE];
+    vJulianDateToStr(dayNumber, dayMonthYear);
+    if (std::strlen(dayMonthYear) != 8) {
+        std::snprintf(output, SLASHED_DATE_TEXT_SIZE, "%.2s/%.2s/%.4s", dayMonthYear, dayMonthYear + 2,
+                      dayMonthYear + 4);
+        return;
+    }
+    std::memcpy(output, dayMonthYear, 2);
+    output[2] = '/';
+    std::memcpy(output + 3, dayMonthYear + 2, 2);
+    output[5] = '/';
+    std::memcpy(output + 6, dayMonthYear + 4, 5);
 }
 
 bool bStringToDateHour(unsigned char* output, const unsigned char* date, const unsigned char* time) {

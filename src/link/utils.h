@@ -74,6 +74,10 @@ char* strtokEx(char* text, char separator);
 
 // 10 to the power n for n >= 0 (exact up to 9); 0 for a negative n.
 int iTenPow(int n);
+// Writes value as exactly `digits` decimal digits, zeros in front, and
+// returns the end (no terminator): the digits of printf's "%0*u" for a value
+// below 10 to the power `digits`, the lowest digits of a larger one.
+char* pPutZeroFilled(char* out, unsigned value, int digits);
 // The number given as digits with `from` implied decimals, written into
 // output with `to` implied decimals: zeros appended, or digits cut from the
 // end without rounding (cutting more digits than there are gives an empty
@@ -118,6 +122,9 @@ int iStrToJulianDate(const char* date);
 // Writes the calendar date of a day number as DDMMYYYY into 9 bytes.
 constexpr size_t JULIAN_DATE_TEXT_SIZE = 9;
 void vJulianDateToStr(int dayNumber, char* output);
+// The same date as DD/MM/YYYY into 11 bytes.
+constexpr size_t SLASHED_DATE_TEXT_SIZE = 11;
+void vJulianDateToSlashedStr(int dayNumber, char* output);
 // Writes "DD/MM/YYYY HH:MM:SS" into 20 bytes from DDMMYYYY and HHMMSS; false
 // when any argument is null.
 constexpr size_t DATE_HOUR_TEXT_SIZE = 20;

@@ -132,6 +132,9 @@ public:
     static void vDwordToStringDate(int day, char* out);
     static void vDwordToCotepeTime(int seconds, char* out);
     static void vDwordToCotepeDate(int day, char* out);
+    // The text the third generation's authentication code is made from: the
+    // CNPJ, the COO and the document's date.
+    void vAuthenticationText(const char* dateText, char* out) const;
     // The grand total as 18 letters of the GT code word.
     void vCodeGT(char* out) const;
     // 10 to the power n, 0 for n outside 0 to 18.

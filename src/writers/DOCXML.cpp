@@ -116,16 +116,17 @@ void vPromotionalElement(XmlText& out, const xmllist::Coupon& coupon) {
 
 // ---- Dates and times ----
 
-void DOCXML::vConvertDate(int day, char* out) {
-    char dayMonthYear[JULIAN_DATE_TEXT_SIZE];
-    vJulianDateToStr(day, dayMonthYear);
-    std::snprintf(out, 11, "%.2s/%.2s/%.4s", dayMonthYear, dayMonthYear + 2, dayMonthYear + 4);
-}
+void DOCXML::vConvertDate(int day, char* out) { vJulianDateToSlashedStr(day, out); }
 
 void DOCXML::vConvertTime(int seconds, char* out) {
     const long long s = seconds;
-    const auto part = [](long long value) { return static_cast<int>((value < 0 ? -value : value) % 100); };
-    std::snprintf(out, 9, "%02d:%02d:%02d", part(s / 3600), part(s % 3600 / 60), part(s % 60));
+    const auto part = [](long long value) { return static_cast<unsigned>((value < 0 ? -value : value) % 100); };
+    // "%02d:%02d:%02d"
+    char* end = pPutZeroFilled(out, part(s / 3600), 2);
+    *end++ = ':';
+    end = pPutZeroFilled(end, part(s % 3600 / 60), 2);
+    *end++ = ':';
+    *pPutZeroFilled(end, part(s % 60), 2) = '\0';
 }
 
 // ---- The file ----
@@ -203,7 +204,15 @@ void DOCXML::vAddCoupon(int docType, const Header* header, const Counters* count
     char issue[32];
     vConvertDate(day, date);
     vConvertTime(seconds, time);
-    std::snprintf(issue, sizeof issue, "%s %s%s", date, time, summerTime ? "V" : "");
+    // "%s %s%s": the date, the time and a V in summer time (21 bytes at most)
+    const size_t dateLength = std::strlen(date);
+    const size_t timeLength = std::strlen(time);
+    std::memcpy(issue, date, dateLength);
+    issue[dateLength] = ' ';
+    std::memcpy(issue + dateLength + 1, time, timeLength);
+    char* end = issue + dateLength + 1 + timeLength;
+    if (summerTime) *end++ = 'V';
+    *end = '\0';
     char ecf[5];
     char store[8];
     char name[57];

@@ -48,10 +48,13 @@ void FixedWidthLine::vRightAligned(const char* text, size_t width, char fill) {
 void FixedWidthLine::vNumber(long long value, size_t width) {
     if (!bRoomFor(width)) return;
     unsigned long long rest = value < 0 ? 0 : static_cast<unsigned long long>(value);
-    for (size_t i = width; i > 0; --i) {
+    size_t i = width;
+    for (; i > 0 && rest != 0; --i) {
         buffer[length + i - 1] = static_cast<char>('0' + rest % 10);
         rest /= 10;
     }
+    // The wide fields mostly hold small numbers: the zeros in front at once.
+    std::memset(buffer + length, '0', i);
     length += width;
 }
 

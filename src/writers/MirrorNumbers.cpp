@@ -149,14 +149,29 @@ ShortText stDate(long long dayNumber) {
     int day = 0;
     vCivilFromDays(seconds / SECONDS_PER_DAY, &year, &month, &day);
     ShortText text;
-    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%02d/%02d/%04" PRId64, day, month, year));
+    if (year > 9999) {
+        vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%02d/%02d/%04" PRId64, day, month, year));
+        return text;
+    }
+    // "%02d/%02d/%04d"
+    char* end = pPutZeroFilled(text.sz, static_cast<unsigned>(day), 2);
+    *end++ = '/';
+    end = pPutZeroFilled(end, static_cast<unsigned>(month), 2);
+    *end++ = '/';
+    end = pPutZeroFilled(end, static_cast<unsigned>(year), 4);
+    vSetLength(text, static_cast<int>(end - text.sz));
     return text;
 }
 
 ShortText stTime(long long seconds) {
+    // "%02lld:%02lld:%02lld", every part below 100
     ShortText text;
-    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%02lld:%02lld:%02lld", std::llabs(seconds / 3600 % 100),
-                                   std::llabs(seconds / 60 % 60), std::llabs(seconds % 60)));
+    char* end = pPutZeroFilled(text.sz, static_cast<unsigned>(std::llabs(seconds / 3600 % 100)), 2);
+    *end++ = ':';
+    end = pPutZeroFilled(end, static_cast<unsigned>(std::llabs(seconds / 60 % 60)), 2);
+    *end++ = ':';
+    end = pPutZeroFilled(end, static_cast<unsigned>(std::llabs(seconds % 60)), 2);
+    vSetLength(text, static_cast<int>(end - text.sz));
     return text;
 }
 

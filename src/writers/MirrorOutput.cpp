@@ -39,6 +39,7 @@ void MirrorOutput::vSetOpenRetry(int windowMilliseconds, int pauseMilliseconds) 
 
 int MirrorOutput::iCreateNewFile(const char* path) {
     const size_t n = path == nullptr ? 0 : strnlen(path, PATH_LIMIT + 1);
+    vCloseKept();
     FILE* file = n == 0 || n > PATH_LIMIT ? nullptr : std::fopen(path, "w");
     if (file == nullptr || std::fclose(file) != 0) {
         vFail();
@@ -51,7 +52,7 @@ int MirrorOutput::iCreateNewFile(const char* path) {
 
 void MirrorOutput::vPutLine(const char* line, size_t n) {
     if (!buffer) return;
-    if (count > FLUSH_LIMIT || n + 1 > CAPACITY - count) vFlush();
+    if (count > FLUSH_LIMIT || n + 1 > CAPACITY - count) vWriteHeld();
     if (n + 1 > CAPACITY - count) {
         // Only a line longer than the room a failed flush leaves; never
         // with the mirror's own lines.
@@ -63,24 +64,38 @@ void MirrorOutput::vPutLine(const char* line, size_t n) {
     count += n + 1;
 }
 
-FILE* MirrorOutput::pOpenForAppend(bool retry) const {
+MirrorOutput::~MirrorOutput() { vCloseKept(); }
+
+// The file stays open from a successful write until the job's flush or a
+// failed write; the stream is unbuffered, so that each write of the held
+// lines reaches the file in one call and a failed one is known at once.
+FILE* MirrorOutput::pOpenForAppend(bool retry) {
+    if (openFile != nullptr) return openFile;
     if (fileName[0] == '\0') return nullptr;
     FILE* file = nullptr;
     CLK_Retry_For(retry ? retryWindowMs : 0, retryPauseMs, [&] { return (file = std::fopen(fileName, "a")) != nullptr; });
+    if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
+    openFile = file;
     return file;
 }
 
+void MirrorOutput::vCloseKept() {
+    if (openFile != nullptr) std::fclose(openFile);
+    openFile = nullptr;
+}
+
 bool MirrorOutput::bWriteHeld(FILE* file) {
-    bool ok;
     if (count == 0)
-        ok = fileReceived || std::fwrite(NO_MOVEMENT, 1, sizeof NO_MOVEMENT - 1, file) == sizeof NO_MOVEMENT - 1;
-    else
-        ok = std::fwrite(buffer.get(), 1, count, file) == count;
-    if (std::fclose(file) != 0) ok = false;
-    return ok;
+        return fileReceived || std::fwrite(NO_MOVEMENT, 1, sizeof NO_MOVEMENT - 1, file) == sizeof NO_MOVEMENT - 1;
+    return std::fwrite(buffer.get(), 1, count, file) == count;
 }
 
 void MirrorOutput::vFlush() {
+    vWriteHeld();
+    vCloseKept();
+}
+
+void MirrorOutput::vWriteHeld() {
     if (!buffer) return;
     FILE* file = pOpenForAppend(!gaveUp);
     if (file != nullptr && bWriteHeld(file)) {
@@ -89,6 +104,8 @@ void MirrorOutput::vFlush() {
         fileReceived = true;
         return;
     }
+    // The next flush opens the file again.
+    vCloseKept();
     // A write that failed half-way may have left part of the bytes in the
     // file; they stay held and the banner marks the break.
     vFail();

@@ -4,7 +4,8 @@
 //
 // The file is the path the job gives (the fan-out gives a temporary name in
 // the output folder and puts it in place only when the job succeeded); it is
-// created empty at the start and every flush appends to it. A flush that
+// created empty at the start and every flush appends to it, the file staying
+// open between the flushes of a full buffer until the job's flush. A flush that
 // cannot open the file tries again, sleeping between attempts, for up to ten
 // seconds; after a loss it tries once. When it gives up, the lines held are
 // kept behind the data-loss banner, as many of the newest as half the buffer
@@ -34,6 +35,7 @@ public:
     static const size_t LOSS_BANNER_SIZE;
 
     MirrorOutput();
+    ~MirrorOutput();
     MirrorOutput(const MirrorOutput&) = delete;
     MirrorOutput& operator=(const MirrorOutput&) = delete;
 
@@ -44,7 +46,8 @@ public:
     // Appends the line and its line end, flushing first when more than
     // FLUSH_LIMIT bytes are held or the line would not fit.
     void vPutLine(const char* line, size_t n);
-    // Writes what the buffer holds (or the no-movement text) to the file.
+    // Writes what the buffer holds (or the no-movement text) to the file and
+    // closes it; the next write opens it again.
     void vFlush();
 
     bool bFailed() const { return failed; }
@@ -56,12 +59,16 @@ public:
     void vSetOpenRetry(int windowMilliseconds, int pauseMilliseconds);
 
 private:
-    FILE* pOpenForAppend(bool retry) const;
+    void vWriteHeld();
+    FILE* pOpenForAppend(bool retry);
+    void vCloseKept();
     bool bWriteHeld(FILE* file);
     void vKeepNewestBehindBanner();
     void vFail() { failed = true; }
 
     std::unique_ptr<char[]> buffer;
+    // The file, open for appending since the last successful flush.
+    FILE* openFile = nullptr;
     size_t count = 0;
     // Bytes of the banner at the start of the buffer (0 or the banner's size).
     size_t bannerHeld = 0;

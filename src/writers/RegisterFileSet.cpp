@@ -10,6 +10,9 @@
 namespace {
 
 constexpr size_t JOIN_CHUNK = 64 * 1024;
+// The C library's buffer of each temporary file: appends of a few dozen
+// bytes reach the file in pieces of this size instead of the block size.
+constexpr size_t APPEND_BUFFER = 64 * 1024;
 
 }  // namespace
 
@@ -41,8 +44,17 @@ bool RegisterFileSet::bOpen(const char* outputPath, const char* tempFolder) {
             vFail();
             return false;
         }
+        vGiveBuffer(reg);
     }
     return true;
+}
+
+// The C library takes a buffer size only together with the buffer, which
+// must outlive the file's closing; without one the file keeps its own.
+void RegisterFileSet::vGiveBuffer(int reg) {
+    auto& buffer = buffers[reg - 1];
+    if (!buffer) buffer.reset(new (std::nothrow) char[APPEND_BUFFER]);
+    if (buffer) std::setvbuf(files[reg - 1], buffer.get(), _IOFBF, APPEND_BUFFER);
 }
 
 void RegisterFileSet::vAppend(int reg, const char* bytes, size_t n) {

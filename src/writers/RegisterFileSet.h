@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 #include "writers/FixedWidthLine.h"
 #include "writers/ReplacingFile.h"
@@ -55,6 +56,7 @@ private:
     bool bTempPath(int reg, char* path, size_t size) const;
     void vFail();
     void vCloseAndRemove();
+    void vGiveBuffer(int reg);
     bool bCopyInto(FILE* from, ReplacingFile& into);
 
     const char* namePrefix;
@@ -62,6 +64,9 @@ private:
     bool active = false;
     bool failed = false;
     std::array<FILE*, MAX_REGISTERS> files{};
+    // The files' stream buffers, kept for the set's life (the destructor's
+    // body closes the files before the buffers go).
+    std::array<std::unique_ptr<char[]>, MAX_REGISTERS> buffers;
     std::array<bool, MAX_REGISTERS> written{};
     char output[PATH_LIMIT + 1] = {};
     char folder[PATH_LIMIT + 1] = {};

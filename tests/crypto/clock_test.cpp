@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "crypto/clock.h"
 
@@ -23,6 +25,33 @@ TEST_F(ClockTest, APinnedClockIsReadUntilItIsReleased) {
     const time_t system = time(nullptr);
     EXPECT_LE(CLK_Now() - system, 1);
     EXPECT_GE(CLK_Now(), system);
+}
+
+// Conversions read the zone once and keep it while TZ stays the same; a TZ
+// changed in between is seen by the very next conversion, both ways.
+TEST_F(ClockTest, AChangedTimeZoneIsSeenByTheNextConversion) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before != nullptr ? before : "";
+    struct tm local = {};
+    for (int round = 0; round < 3; ++round) {
+        setenv("TZ", "UTC0", 1);
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(CLK_Local_Time(pinnedSecond(), &local));
+        EXPECT_EQ(local.tm_hour, 22);  // 2023-11-14 22:13:20 UTC
+        setenv("TZ", "<-03>3", 1);
+        ASSERT_TRUE(CLK_Local_Time(pinnedSecond(), &local));
+        EXPECT_EQ(local.tm_hour, 19);
+        time_t moment = 0;
+        ASSERT_TRUE(CLK_Calendar_Time(&local, &moment));
+        EXPECT_EQ(moment, pinnedSecond());
+        setenv("TZ", "UTC0", 1);
+        local.tm_isdst = -1;
+        ASSERT_TRUE(CLK_Calendar_Time(&local, &moment));
+        EXPECT_EQ(moment, pinnedSecond() - 3 * 3600);
+    }
+    if (before != nullptr)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
 }
 
 TEST_F(ClockTest, TransportWaitsAreKeptAndANegativeOneLeavesTheTransportsOwn) {

@@ -299,6 +299,20 @@ TEST(DayNumbers, ToDDMMYYYYAndBackAgreeForEveryDayTo2099) {
     EXPECT_STREQ(text, "31122099");
 }
 
+// The first and last days written with four-digit years, every part zero-filled.
+TEST(DayNumbers, YearsZeroToNineThousandNineHundredNinetyNineKeepFourDigits) {
+    const struct {
+        int day;
+        const char* text;
+    } cases[] = {{-730120, "31120000"}, {-730119, "01010001"}, {-727865, "05030007"},
+                 {-584329, "29020400"}, {-114, "09091999"},     {2921939, "31129999"}};
+    for (const auto& c : cases) {
+        char text[JULIAN_DATE_TEXT_SIZE];
+        vJulianDateToStr(c.day, text);
+        EXPECT_STREQ(text, c.text) << c.day;
+    }
+}
+
 TEST(DayNumbers, ShortOrOddTextsAreReadAsFarAsTheyGo) {
     EXPECT_EQ(iStrToJulianDate("0101"), iStrToJulianDate("01010000"));
     EXPECT_EQ(iStrToJulianDate("xx012000"), -1);
