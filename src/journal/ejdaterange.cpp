@@ -37,22 +37,7 @@ void vMarker(Journal& journal, uint8_t user, uint16_t type, uint16_t* date, uint
 
 void CZavroEJInterface_III::get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user) {
     if (user == 0) user = fiscalize_get_user_number();
-    HeaderForm form = HeaderForm::None;
-    switch (type) {
-        case DOCUMENT_REPORT_Z: form = HeaderForm::H05; break;
-        case DOCUMENT_REPORT_X:
-        case DOCUMENT_OPEN_DAY:
-        case DOCUMENT_TECHNICAL_IN:
-        case DOCUMENT_TECHNICAL_OUT: form = HeaderForm::H02; break;
-        case DOCUMENT_CCD: form = HeaderForm::H03; break;
-        case DOCUMENT_MANAGER_REPORT: form = HeaderForm::H04; break;
-        case DOCUMENT_FISCAL_TICKET:
-        case DOCUMENT_NONFISCAL_TICKET:
-        case DOCUMENT_REPORT_MF:
-        case DOCUMENT_VOID_TICKET: form = HeaderForm::H01; break;
-        default: break;
-    }
-    vHeaderDate(clsJournal, form, user, 0, day, time);
+    vHeaderDate(clsJournal, eHeaderFormOf(type), user, 0, day, time);
 }
 
 void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,

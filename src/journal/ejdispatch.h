@@ -73,6 +73,13 @@ struct tEJRebuilders {
                       uint8_t headerKind) = nullptr;
 };
 
+// The dispatcher's call convention over a rebuilder that takes only the user
+// and the COO: the table cursors are not passed on.
+template <class Reader, int (Reader::*Rebuild)(uint8_t, uint32_t)>
+int iByCoo(Reader& reader, uint8_t user, uint32_t coo, uint16_t*, uint16_t*, uint16_t*) {
+    return (reader.*Rebuild)(user, coo);
+}
+
 // The rebuilders of tickets (fiscal, non-fiscal, credit/debit slip, void),
 // and of reports, events and the initial documents, per generation.
 void vInstallTicketRebuilders(tEJRebuilders<CZavroEJInterface_III>& table);

@@ -34,6 +34,14 @@ uint16_t wTypeAt(Journal& journal, uint8_t user, uint32_t coo) {
 // The header records' forms (the decoders fEJ_RetrieveHeader01 to 05).
 enum class HeaderForm : uint8_t { None, H01, H02, H03, H04, H05 };
 
+// The header form of a document type (the generation-III numbering); None for types without one.
+inline HeaderForm eHeaderFormOf(uint16_t type) {
+    static constexpr HeaderForm FORMS[12] = {HeaderForm::None, HeaderForm::H01, HeaderForm::H01, HeaderForm::H05,
+                                             HeaderForm::H01,  HeaderForm::H02, HeaderForm::H03, HeaderForm::H04,
+                                             HeaderForm::H02,  HeaderForm::H01, HeaderForm::H02, HeaderForm::H02};
+    return type < 12 ? FORMS[type] : HeaderForm::None;
+}
+
 // The date and time of the opening record at the walk position, decoded in
 // its form; the outputs are left as they are for HeaderForm::None.
 template <class Journal>

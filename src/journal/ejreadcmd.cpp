@@ -252,10 +252,7 @@ int CZavroEJInterface_III::command_ej_read_by_date(void* request, void* reply) {
 bool CZavroEJInterface_III::recover_ej_by_serial(uint32_t first, uint32_t last, uint8_t user, bool firstCall,
                                                  bool extend) {
     tEJReadingState& st = stReading;
-    st.uchChunkFull = 0;
-    st.dwUnitsSeen = 0;
-    abStatusFlags[FLAG_CHUNK_CUT] = false;
-    if (firstCall) clsHeld.vClear();
+    vStartDriverCall(st, abStatusFlags[FLAG_CHUNK_CUT], clsHeld, firstCall);
     vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;

@@ -183,10 +183,7 @@ uint32_t CZavroEJInterface::dwStartWalk(uint32_t first, uint32_t min, uint8_t us
 bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint8_t user, bool firstCall,
                                              bool extend) {
     tEJReadingState_OLD& st = stReading;
-    st.uchChunkFull = 0;
-    st.dwUnitsSeen = 0;
-    abStatusFlags[OLD_FLAG_CHUNK_CUT] = false;
-    if (firstCall) clsHeld.vClear();
+    vStartDriverCall(st, abStatusFlags[OLD_FLAG_CHUNK_CUT], clsHeld, firstCall);
     vReadingJournal();
     const uint32_t min = stJournalOfReading.dwMin, max = stJournalOfReading.dwMax;
     if (min == 0 && max == 0) return false;

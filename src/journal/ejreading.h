@@ -218,4 +218,15 @@ private:
     bool bOpen = false;
 };
 
+// The start of a call of the replay driver: the chunk not full, no unit of
+// this call seen, no continuation mark pending; a reading's first call drops
+// whatever an earlier reading left held.
+template <class State>
+void vStartDriverCall(State& state, bool& cut, CEJHeldUnits& held, bool firstCall) {
+    state.uchChunkFull = 0;
+    state.dwUnitsSeen = 0;
+    cut = false;
+    if (firstCall) held.vClear();
+}
+
 }  // namespace ejfw

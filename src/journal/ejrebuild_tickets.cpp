@@ -12,25 +12,20 @@ namespace {
 using Reader = CZavroEJInterface_III;
 using ReaderOld = CZavroEJInterface;
 
-template <class Any, int (Any::*REBUILD)(uint8_t, uint32_t)>
-int iTicket(Any& reader, uint8_t user, uint32_t coo, uint16_t*, uint16_t*, uint16_t*) {
-    return (reader.*REBUILD)(user, coo);
-}
-
 }  // namespace
 
 void vInstallTicketRebuilders(tEJRebuilders<CZavroEJInterface_III>& table) {
-    table.apDocument[DOCUMENT_FISCAL_TICKET] = iTicket<Reader, &Reader::recover_fiscal_ticket>;
-    table.apDocument[DOCUMENT_NONFISCAL_TICKET] = iTicket<Reader, &Reader::recover_nonfiscal_ticket>;
-    table.apDocument[DOCUMENT_CCD] = iTicket<Reader, &Reader::recover_ccd>;
-    table.apDocument[DOCUMENT_VOID_TICKET] = iTicket<Reader, &Reader::recover_void_ticket>;
+    table.apDocument[DOCUMENT_FISCAL_TICKET] = iByCoo<Reader, &Reader::recover_fiscal_ticket>;
+    table.apDocument[DOCUMENT_NONFISCAL_TICKET] = iByCoo<Reader, &Reader::recover_nonfiscal_ticket>;
+    table.apDocument[DOCUMENT_CCD] = iByCoo<Reader, &Reader::recover_ccd>;
+    table.apDocument[DOCUMENT_VOID_TICKET] = iByCoo<Reader, &Reader::recover_void_ticket>;
 }
 
 void vInstallTicketRebuilders(tEJRebuilders<CZavroEJInterface>& table) {
-    table.apDocument[DOCUMENT_FISCAL_TICKET] = iTicket<ReaderOld, &ReaderOld::recover_fiscal_ticket>;
-    table.apDocument[DOCUMENT_NONFISCAL_TICKET] = iTicket<ReaderOld, &ReaderOld::recover_nonfiscal_ticket>;
-    table.apDocument[DOCUMENT_CCD] = iTicket<ReaderOld, &ReaderOld::recover_ccd>;
-    table.apDocument[DOCUMENT_VOID_TICKET] = iTicket<ReaderOld, &ReaderOld::recover_void_ticket>;
+    table.apDocument[DOCUMENT_FISCAL_TICKET] = iByCoo<ReaderOld, &ReaderOld::recover_fiscal_ticket>;
+    table.apDocument[DOCUMENT_NONFISCAL_TICKET] = iByCoo<ReaderOld, &ReaderOld::recover_nonfiscal_ticket>;
+    table.apDocument[DOCUMENT_CCD] = iByCoo<ReaderOld, &ReaderOld::recover_ccd>;
+    table.apDocument[DOCUMENT_VOID_TICKET] = iByCoo<ReaderOld, &ReaderOld::recover_void_ticket>;
 }
 
 }  // namespace ejfw

@@ -139,14 +139,6 @@ void vReadHeaderBitmap(Journal& j) {
     }
 }
 
-// The header form of a document type (the generation-III numbering); None for types without one.
-inline HeaderForm eHeaderFormOf(uint16_t type) {
-    static constexpr HeaderForm FORMS[12] = {HeaderForm::None, HeaderForm::H01, HeaderForm::H01, HeaderForm::H05,
-                                             HeaderForm::H01,  HeaderForm::H02, HeaderForm::H03, HeaderForm::H04,
-                                             HeaderForm::H02,  HeaderForm::H01, HeaderForm::H02, HeaderForm::H02};
-    return type < 12 ? FORMS[type] : HeaderForm::None;
-}
-
 template <class Reader, class Journal>
 class CEJReports_III {
 public:

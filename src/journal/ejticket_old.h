@@ -124,16 +124,10 @@ public:
     }
 
     int recover_nonfiscal_ticket(uint8_t user, uint32_t coo) {
-        vBegin();
         ticket::tWalk walk;
         tHeader opening;
-        if (bPeekEnd(walk)) return 1;
-        if (bHeader01(user, coo, &opening)) return 0;
-        if (bPeekEnd(walk)) return 1;
-        if (walk.number == TEMPLATE_OPERATOR) {
-            if (bOperator()) return 0;
-            if (bPeekEnd(walk)) return 1;
-        }
+        const int start = iOpeningAndOperator(user, coo, walk, &opening);
+        if (start >= 0) return start;
         rReader.counters_set_value(COUNTER_OLD_COO, coo - 1);
         if (walk.type == EJ_TYPE_INSIDE && walk.number == TEMPLATE_CONSUMER) {
             if (bConsumer()) return 0;
@@ -167,16 +161,10 @@ public:
     }
 
     int recover_void_ticket(uint8_t user, uint32_t coo) {
-        vBegin();
         ticket::tWalk walk;
         tHeader opening;
-        if (bPeekEnd(walk)) return 1;
-        if (bHeader01(user, coo, &opening)) return 0;
-        if (bPeekEnd(walk)) return 1;
-        if (walk.number == TEMPLATE_OPERATOR) {
-            if (bOperator()) return 0;
-            if (bPeekEnd(walk)) return 1;
-        }
+        const int start = iOpeningAndOperator(user, coo, walk, &opening);
+        if (start >= 0) return start;
         if (ticket_old::bEvent(walk.number)) {
             if (bEventRecord(walk.number)) return 0;
             if (bPeekEnd(walk)) return 1;
@@ -272,6 +260,21 @@ private:
             if (bEventRecord(walk.number)) break;
         }
         return events;
+    }
+
+    // The start of a receipt or a void: the opening (header form 01) and the
+    // operator record when one follows it. 0 when the chunk filled, 1 when
+    // the journal ended, -1 with the walk on the next record to go on.
+    int iOpeningAndOperator(uint8_t user, uint32_t coo, ticket::tWalk& walk, tHeader* opening) {
+        vBegin();
+        if (bPeekEnd(walk)) return 1;
+        if (bHeader01(user, coo, opening)) return 0;
+        if (bPeekEnd(walk)) return 1;
+        if (walk.number == TEMPLATE_OPERATOR) {
+            if (bOperator()) return 0;
+            if (bPeekEnd(walk)) return 1;
+        }
+        return -1;
     }
 
     // The operator record (1883): its number, then its name.

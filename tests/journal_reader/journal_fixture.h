@@ -36,6 +36,14 @@ inline Octets Join(std::initializer_list<Octets> parts) {
     for (const Octets& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
+// A text unit as the rebuilders write it: the text and its NUL.
+inline Octets Text(const std::string& text) { return Join({Octets(text.begin(), text.end()), {0}}); }
+// The image's first fields of an opening or closing: number, flag byte, date, time.
+inline Octets Fields(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
+    return Join({Word(number), {flags}, Word(date), Dword(time)});
+}
+// Bytes as a string: a recipe record's fields, or a document searched for in an image.
+inline std::string AsString(const Octets& o) { return std::string(o.begin(), o.end()); }
 // A text and its NUL, padded with zeros to the field's width.
 inline Octets Field(const std::string& text, size_t width) {
     Octets out(text.begin(), text.end());

@@ -12,9 +12,11 @@
 #include "journal_fixture.h"
 #include "reading_fixture.h"
 
+using ejtest::AsString;
 using ejtest::Chunk;
 using ejtest::Join;
 using ejtest::Octets;
+using ejtest::Text;
 using ejtest::Word;
 using journaltest::documentKey;
 using journaltest::JournalRecipe;
@@ -41,9 +43,6 @@ template 2 1149 7:0:5
 template 2 1150 7:0:5
 )";
 
-std::string Bytes(const Octets& o) { return std::string(o.begin(), o.end()); }
-Octets Text(const std::string& text) { return Join({Octets(text.begin(), text.end()), {0}}); }
-
 class OlderTicketReading : public zavrotest::LibraryTest {
 protected:
     JournalRecipe recipe;
@@ -64,7 +63,7 @@ protected:
     void Add(uint32_t coo, uint16_t type, uint8_t flags, const std::vector<journaltest::RecipeRecord>& body,
              const Octets& image) {
         RecipeDocument document;
-        document.records.push_back({0, type, {documentKey(1, coo), Bytes(Join({{flags}, Word(600), Word(DAY)}))}});
+        document.records.push_back({0, type, {documentKey(1, coo), AsString(Join({{flags}, Word(600), Word(DAY)}))}});
         document.records.insert(document.records.end(), body.begin(), body.end());
         recipe.documents.push_back(document);
         expected.push_back(Join({Word(type), {flags}, Word(DAY), Word(600), image}));
@@ -73,7 +72,7 @@ protected:
         return {4, 1993, {std::string(1, '\0') + text + "\r" + std::string(60 - text.size(), '\0')}};
     }
     static journaltest::RecipeRecord Closing(uint16_t number) {
-        return {2, number, {Bytes(Join({{0}, Word(700), Word(0)}))}};
+        return {2, number, {AsString(Join({{0}, Word(700), Word(0)}))}};
     }
     static Octets ClosingImage(uint16_t number) { return Join({Word(number), {0}, Word(700)}); }
 
@@ -126,7 +125,7 @@ TEST_F(OlderTicketReading, EveryTicketLikeDocumentComesOutWholeAndInOrder) {
     const std::string image(joined.begin(), joined.end());
     size_t at = 0;
     for (const Octets& document : expected) {
-        const size_t found = image.find(Bytes(document), at);
+        const size_t found = image.find(AsString(document), at);
         ASSERT_NE(found, std::string::npos) << "document " << &document - expected.data();
         at = found + document.size();
     }

@@ -11,10 +11,13 @@
 #include "journal_fixture.h"
 #include "reading_fixture.h"
 
+using ejtest::AsString;
 using ejtest::Chunk;
 using ejtest::Dword;
+using ejtest::Fields;
 using ejtest::Join;
 using ejtest::Octets;
+using ejtest::Text;
 using ejtest::Word;
 using journaltest::documentKey;
 using journaltest::JournalRecipe;
@@ -41,12 +44,6 @@ template 2 1150 7:0:5
 template 2 1154 7:0:5
 )";
 
-std::string Bytes(const Octets& o) { return std::string(o.begin(), o.end()); }
-Octets Fields(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
-    return Join({Word(number), {flags}, Word(date), Dword(time)});
-}
-Octets Text(const std::string& text) { return Join({Octets(text.begin(), text.end()), {0}}); }
-
 class TicketReading : public ejtest::ReadingTest {
 protected:
     JournalRecipe recipe;
@@ -65,7 +62,7 @@ protected:
              const Octets& image, const std::string& openingRest = "") {
         RecipeDocument document;
         document.records.push_back(
-            {0, type, {documentKey(1, coo), Bytes(Join({{flags}, Word(DAY), Word(600)})) + openingRest}});
+            {0, type, {documentKey(1, coo), AsString(Join({{flags}, Word(DAY), Word(600)})) + openingRest}});
         document.records.insert(document.records.end(), body.begin(), body.end());
         recipe.documents.push_back(document);
         expected.push_back(Join({Fields(type, flags, DAY, 600), image}));
@@ -74,7 +71,7 @@ protected:
         return {4, 1994, {std::string(1, '\0') + text + "\r"}};
     }
     static journaltest::RecipeRecord Closing(uint16_t number) {
-        return {2, number, {Bytes(Join({{0}, Word(DAY), Word(700)}))}};
+        return {2, number, {AsString(Join({{0}, Word(DAY), Word(700)}))}};
     }
     void Build() {
         reader->NAND_CloseMFDFile();
@@ -124,7 +121,7 @@ TEST_F(TicketReading, EveryTicketLikeDocumentComesOutWholeForEveryChunkSize) {
     const std::string image(joined[2].begin(), joined[2].end());
     size_t at = 0;
     for (const Octets& document : expected) {
-        const size_t found = image.find(Bytes(document), at);
+        const size_t found = image.find(AsString(document), at);
         ASSERT_NE(found, std::string::npos) << "document " << &document - expected.data();
         at = found + document.size();
     }

@@ -16,10 +16,12 @@ using ejfixtures::AtColumn;
 using ejfixtures::TextData;
 using ejtest::Dword;
 using ejtest::Field;
+using ejtest::Fields;
 using ejtest::Join;
 using ejtest::Octets;
 using ejtest::ScriptedRecord;
 using ejtest::ScriptedStore;
+using ejtest::Text;
 using ejtest::Word;
 
 namespace {
@@ -29,15 +31,10 @@ constexpr uint32_t COO = 4321;
 ScriptedRecord Opening(uint16_t number, uint8_t flags, uint16_t date, uint16_t time, const Octets& rest = {}) {
     return {number, 0, Join({ScriptedStore::key(1, COO), {flags}, Word(date), Word(time), rest})};
 }
-// The image's first fields of an opening or closing: number, flag byte, date, time.
-Octets Fields(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
-    return Join({Word(number), {flags}, Word(date), Dword(time)});
-}
 ScriptedRecord Closing(uint16_t number, uint8_t flags, uint16_t date, uint16_t time) {
     return {number, 2, Join({{flags}, Word(date), Word(time)})};
 }
 ScriptedRecord Line(const std::string& text, uint8_t column = 0) { return {1994, 4, AtColumn(column, TextData(text))}; }
-Octets Text(const std::string& text) { return Join({Octets(text.begin(), text.end()), {0}}); }
 
 const ScriptedRecord OPERATOR = {1883, 3, Field("ANA", 21)};
 const Octets OPERATOR_UNITS = Join({Word(1883), Text("ANA")});
