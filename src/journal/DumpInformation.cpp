@@ -47,6 +47,29 @@ void vRangeTexts(int kind, const char* first, const char* last, const char** fro
     *to = kind == DUMP_RANGE_ALL ? WHOLE_JOURNAL_LAST : last;
 }
 
+// The first call's request of the kind's command, by date or by COO; both
+// generations' requests have these fields under the same names.
+template <class DateIn, class CooIn>
+void vFillRequests(int kind, const char* first, const char* last, DateIn& dateIn, CooIn& cooIn) {
+    const char *from = nullptr, *to = nullptr;
+    vRangeTexts(kind, first, last, &from, &to);
+    if (bByDate(kind)) {
+        dateIn.wFirstDay = wDayNumber(from);
+        dateIn.wLastDay = wDayNumber(to);
+        dateIn.uchHeaderFlag = 1;
+        dateIn.uchFirstCall = 1;
+        dateIn.uchByJournalDate = kind == DUMP_RANGE_DATES;
+        dateIn.uchSpare = 0;
+        return;
+    }
+    cooIn.dwFirstCoo = static_cast<uint32_t>(std::atoi(first));
+    cooIn.dwLastCoo = static_cast<uint32_t>(std::atoi(last));
+    cooIn.uchHeaderKind = HEADER_BY_COO;
+    cooIn.uchHeaderFlag = 1;
+    cooIn.uchFirstCall = 1;
+    cooIn.uchSpare = 0;
+}
+
 // Removes the image when it is the bridge's own expansion.
 void vRemoveExpansion() {
     if (bImageIsExpansion) std::remove(szInternalDumpFileName);
@@ -140,44 +163,12 @@ bool CDumpInformation::bDecompressDumpFile(const char* dump, const char* image) 
 }
 
 void CDumpInformation::vInitEjIIICommand(const char* first, const char* last) {
-    const char *from = nullptr, *to = nullptr;
-    vRangeTexts(iKind, first, last, &from, &to);
-    if (bByDate(iKind)) {
-        dataIn_III.wFirstDay = wDayNumber(from);
-        dataIn_III.wLastDay = wDayNumber(to);
-        dataIn_III.uchHeaderFlag = 1;
-        dataIn_III.uchFirstCall = 1;
-        dataIn_III.uchByJournalDate = iKind == DUMP_RANGE_DATES;
-        dataIn_III.uchSpare = 0;
-        dataIn_III.uchCompact = 1;
-        return;
-    }
-    dataInIII_COO.dwFirstCoo = static_cast<uint32_t>(std::atoi(first));
-    dataInIII_COO.dwLastCoo = static_cast<uint32_t>(std::atoi(last));
-    dataInIII_COO.uchHeaderKind = HEADER_BY_COO;
-    dataInIII_COO.uchHeaderFlag = 1;
-    dataInIII_COO.uchFirstCall = 1;
-    dataInIII_COO.uchSpare = 0;
+    vFillRequests(iKind, first, last, dataIn_III, dataInIII_COO);
+    if (bByDate(iKind)) dataIn_III.uchCompact = 1;
 }
 
 void CDumpInformation::vInitEjCommand(const char* first, const char* last) {
-    const char *from = nullptr, *to = nullptr;
-    vRangeTexts(iKind, first, last, &from, &to);
-    if (bByDate(iKind)) {
-        dataIn.wFirstDay = wDayNumber(from);
-        dataIn.wLastDay = wDayNumber(to);
-        dataIn.uchHeaderFlag = 1;
-        dataIn.uchFirstCall = 1;
-        dataIn.uchByJournalDate = iKind == DUMP_RANGE_DATES;
-        dataIn.uchSpare = 0;
-        return;
-    }
-    dataIn_COO.dwFirstCoo = static_cast<uint32_t>(std::atoi(first));
-    dataIn_COO.dwLastCoo = static_cast<uint32_t>(std::atoi(last));
-    dataIn_COO.uchHeaderKind = HEADER_BY_COO;
-    dataIn_COO.uchHeaderFlag = 1;
-    dataIn_COO.uchFirstCall = 1;
-    dataIn_COO.uchSpare = 0;
+    vFillRequests(iKind, first, last, dataIn, dataIn_COO);
 }
 
 void CDumpInformation::vCopyOut(const uint8_t* chunk, uint16_t chunkLength, uint8_t moreData, bool* more, char* data,
