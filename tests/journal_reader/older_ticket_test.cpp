@@ -231,24 +231,9 @@ TEST_F(OlderTickets, ADocumentCutByFullChunksComesOutWholeAndCountedOnce) {
         const Octets whole = Chunk();
         const uint16_t number = records.front().templateNumber;
         for (uint16_t room : {20, 29, 45}) {
-            auto& state = reader->ReadingState();
-            state.dwUnitsDelivered = 0;
             const uint32_t coo = Coo();
-            Octets joined;
             int calls = 0;
-            for (bool full = true; full && calls < 200; ++calls) {
-                Script(records);
-                state.wChunkLength = static_cast<uint16_t>(EJ_CHUNK_LIMIT_OLD - room);
-                wStart = state.wChunkLength;
-                state.uchChunkFull = 0;
-                state.dwUnitsSeen = 0;
-                Rebuild(number);
-                Octets chunk = Chunk();
-                if (calls > 0 && chunk.size() >= 2 && chunk[0] == 0xFF && chunk[1] == 0xFF)
-                    chunk.erase(chunk.begin(), chunk.begin() + 2);
-                joined.insert(joined.end(), chunk.begin(), chunk.end());
-                full = ChunkFull();
-            }
+            const Octets joined = RebuiltAcrossChunks(records, room, [&] { Rebuild(number); }, &calls);
             if (room < whole.size()) {
                 EXPECT_GT(calls, 1) << number << " room " << room;
             }
