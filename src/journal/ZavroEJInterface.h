@@ -184,6 +184,11 @@ public:
 
     // ----- the manager report (ejmanager_old.h): 0 written or the chunk filled, 1 the journal ended
     int recover_manager_report(uint8_t user, uint32_t coo) { return clsManager.recover_manager_report(user, coo); }
+    // The run of special messages from the record peeked into *number and
+    // *type (ejspecialmessages_old.h); true when the journal ended.
+    bool _ej_start_special_messages_recover(uint16_t* number, tEJTemplateType_OLD* type, bool skip) {
+        return clsManager._ej_start_special_messages_recover(number, type, skip);
+    }
 
     // ----- the document dispatcher (ejdispatch.h)
     // The rebuilders this reader runs: the library's unless replaced.
