@@ -137,10 +137,12 @@ bool bWriteInPieces(const std::string& path, long long bytes, bool durable) {
 // The floor of the coupons image: its legal files are made once through
 // the real writers (not timed) to learn their sizes; each iteration writes
 // files of the same sizes into the same folder in 64 KiB pieces, flushing
-// to the disk the ones the writers flush. Bytes per second are of the
-// image, to compare with the case of the real writers.
+// to the disk the ones the writers flush (second argument 1) or none of
+// them (0: the page cache alone). Bytes per second are of the image, to
+// compare with the case of the real writers.
 void BM_MfdFilesWriteFloorOfCoupons(benchmark::State& state) {
     const int documents = static_cast<int>(state.range(0));
+    const bool flushed = state.range(1) != 0;
     const std::string image = benchFolder() + "floor" + std::to_string(documents) + ".bin";
     const long long size = mfdbench::writeImage(image, documents, mfdbench::Images::COUPONS, mfdbench::coupon);
     const std::string base = benchFolder() + "floor";
@@ -155,7 +157,7 @@ void BM_MfdFilesWriteFloorOfCoupons(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (size_t f = 0; f < sizeof FLOOR_FILES / sizeof FLOOR_FILES[0]; ++f)
-            if (!bWriteInPieces(base + FLOOR_FILES[f].suffix, sizes[f], FLOOR_FILES[f].durable))
+            if (!bWriteInPieces(base + FLOOR_FILES[f].suffix, sizes[f], flushed && FLOOR_FILES[f].durable))
                 state.SkipWithError("a file could not be written");
     }
     state.SetBytesProcessed(state.iterations() * size);
@@ -163,6 +165,12 @@ void BM_MfdFilesWriteFloorOfCoupons(benchmark::State& state) {
     state.counters["files_MB"] = static_cast<double>(total) / 1e6;
     vPeakResidentSet(state);
 }
-BENCHMARK(BM_MfdFilesWriteFloorOfCoupons)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MfdFilesWriteFloorOfCoupons)
+    ->Args({50000, 1})
+    ->Args({100000, 1})
+    ->Args({50000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
