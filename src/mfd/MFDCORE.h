@@ -166,6 +166,7 @@ public:
     void vPrintVatsUsed();
     // Lists VAT entry 0 to 19 among the rates used, the first time only.
     void vAddVatUsed(int entry);
+    static void vRateText(const STMFDVAT& vat, char* text, size_t size);
     void vClearVatsUsed();
     // The first VAT entry with the code, or -1 (an empty code has none).
     int iFindVat(const char* code) const;

@@ -192,8 +192,9 @@ private:
     void vPutSeparator() { vPutRepeated('-'); }
     // Blanks, then dashes to column 56.
     void vPutRule(int blanks);
-    // The label, then the value ending at the width's column.
-    void vPutLabelled(const char* label, int width, const mirrortext::ShortText& value);
+    // "%s%*s%s": the label and the value right-aligned in the width after
+    // it (|width - value| blanks before the value); a blank after it when asked.
+    void vPutLabelled(const char* label, int width, const mirrortext::ShortText& value, bool blankAfter = false);
     void vAppendEndingAt56(const mirrortext::ShortText& value);
 
     // ---- Document frame ----

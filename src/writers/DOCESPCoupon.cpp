@@ -252,13 +252,23 @@ void DOCESP::vPrintItemVoid(int item, bool partial, const char* code, long long 
 void DOCESP::vPrintAmountLine(const AmountLine& form, const char* labelText, const char* percentage,
                               long long amount) {
     const ShortText a = stAmount(amount, form.amountPrefix, form.amountSuffix);
-    line.vFormat("%s%s", form.label, labelText);
-    if (percentage != nullptr) line.vAppend(" %s", percentage);
+    // "%s%s", " %s" with a percentage, then the amount in the width left
+    // before the end: "%*s%s" (a negative width puts the blanks after it) or
+    // "%*s%s%s" with an empty text.
+    line.vClear();
+    line.rPut(form.label).rPut(labelText);
+    if (percentage != nullptr) line.rPut(' ').rPut(percentage);
     const int width = MIRROR_COLUMNS - static_cast<int>(std::strlen(form.end)) - line.iLen();
-    if (form.rightAlignedInWidth)
-        line.vAppend("%*s%s", width, a.psz(), form.end);
-    else
-        line.vAppend("%*s%s%s", width - a.iLen, "", a.psz(), form.end);
+    if (form.rightAlignedInWidth) {
+        const int field = width < 0 ? -width : width;
+        const int blanks = field > a.iLen ? field - a.iLen : 0;
+        if (width >= 0) line.rPutPad(blanks);
+        line.vAppendText(a.sz, static_cast<size_t>(a.iLen));
+        if (width < 0) line.rPutPad(blanks);
+    } else {
+        line.rPutPad(width - a.iLen).vAppendText(a.sz, static_cast<size_t>(a.iLen));
+    }
+    line.rPut(form.end);
     vPut();
 }
 
@@ -353,12 +363,9 @@ void DOCESP::vPrintVoidNonFiscalItem(int item, const char* totalizer, long long 
 // ---- Totals and payments ----
 
 void DOCESP::vPrintClosing(const ClosingLine& form, bool fiscal, long long amount) {
-    const ShortText a = stAmount(amount);
-    if (fiscal)
-        line.vFormat("%s%*s%s ", form.fiscalLabel, form.fiscalWidth - a.iLen, "", a.psz());
-    else
-        line.vFormat("%s%*s%s", form.otherLabel, form.otherWidth - a.iLen, "", a.psz());
-    vPut();
+    // "%s%*s%s ", without the last blank outside fiscal documents.
+    vPutLabelled(fiscal ? form.fiscalLabel : form.otherLabel, fiscal ? form.fiscalWidth : form.otherWidth,
+                 stAmount(amount), fiscal);
 }
 
 void DOCESP::vPrintTotal(bool fiscal, long long amount) {
@@ -387,12 +394,7 @@ void DOCESP::vPrintSum(bool fiscal, long long amount) { vPrintClosing(SUM, fisca
 
 void DOCESP::vPrintPayment(bool fiscal, const char* name, const char* text1, const char* text2, long long amount) {
     const MirrorText means(name);
-    const ShortText a = stAmount(amount);
-    if (fiscal)
-        line.vFormat("%s%*s%s ", means.psz(), 55 - means.iLen() - a.iLen, "", a.psz());
-    else
-        line.vFormat("%s%*s%s", means.psz(), 56 - means.iLen() - a.iLen, "", a.psz());
-    vPut();
+    vPutLabelled(means.psz(), (fiscal ? 55 : 56) - means.iLen(), stAmount(amount), fiscal);
     for (const char* text : {text1, text2}) {
         const MirrorText shown(text);
         if (shown.bEmpty()) continue;

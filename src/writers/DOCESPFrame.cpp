@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "crypto/clock.h"
+#include "link/utils.h"
 #include "writers/MirrorNumbers.h"
 
 using mirrortext::ShortText;
@@ -52,6 +53,59 @@ ShortText stDateTime(int date, int time, bool summerTime) {
     std::memcpy(text.sz + text.iLen, t.sz, static_cast<size_t>(t.iLen) + 1);
     text.iLen += t.iLen;
     return text;
+}
+
+// A piece of the third-generation footer, built as the formats build it
+// into a buffer of 2 x 255 bytes: what does not fit is cut, as there.
+class FooterPiece {
+public:
+    FooterPiece& rText(const char* text, size_t n) {
+        const size_t room = sizeof sz - 1 - length;
+        if (n > room) n = room;
+        std::memcpy(sz + length, text, n);
+        length += n;
+        return *this;
+    }
+    template <size_t N>
+    FooterPiece& rText(const char (&literal)[N]) {
+        return rText(literal, N - 1);
+    }
+    FooterPiece& rText(const MirrorText& text) { return rText(text.psz(), static_cast<size_t>(text.iLen())); }
+    // "%*s" with an empty text: |n| blanks.
+    FooterPiece& rPad(int n) {
+        for (int i = n < 0 ? -n : n; i > 0 && length < sizeof sz - 1; --i) sz[length++] = ' ';
+        return *this;
+    }
+    // "%-*s" after the piece's text: blanks up to the width, none past it.
+    FooterPiece& rPadTo(int width) { return rPad(width > iLen() ? width - iLen() : 0); }
+    // "%.2d": at least two digits after the sign.
+    FooterPiece& rTwoDigits(int value) {
+        char digits[16];
+        if (value >= 0 && value <= 99) {
+            pPutZeroFilled(digits, static_cast<unsigned>(value), 2);
+            return rText(digits, 2);
+        }
+        const int n = std::snprintf(digits, sizeof digits, "%.2d", value);
+        return rText(digits, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    const char* psz() const { return sz; }
+    int iLen() const { return static_cast<int>(length); }
+
+private:
+    char sz[2 * MIRROR_TEXT_LIMIT];
+    size_t length = 0;
+};
+
+// The label and the counter in six digits: "%06d" in the third generation,
+// "%.6d" otherwise, the same digits for a counter of 0 to 999999.
+void vCounterText(char* out, size_t size, const char* label, int counter, bool third) {
+    if (counter < 0 || counter > 999999) {
+        std::snprintf(out, size, third ? "%s%06d" : "%s%.6d", label, counter);
+        return;
+    }
+    const size_t n = std::strlen(label);
+    std::memcpy(out, label, n);
+    *pPutZeroFilled(out + n, static_cast<unsigned>(counter), COUNTER_DIGITS) = '\0';
 }
 
 // The third-generation authentication code grouped: groups of G characters
@@ -187,15 +241,11 @@ void DOCESP::vPrintHeaderOf(int type, const HeaderView& header, const STCUSTOMER
     char counter[32] = "";
     switch (type) {
         case FISCAL_COUPON:
-        case COUPON_CANCELLATION:
-            std::snprintf(counter, sizeof counter, third ? "  CCF:%06d" : "  CCF:%.6d", counters.ccf);
-            break;
+        case COUPON_CANCELLATION: vCounterText(counter, sizeof counter, "  CCF:", counters.ccf, third); break;
         case NON_FISCAL_RECEIPT:
         case MANAGERIAL_REPORT:
         case CREDIT_DEBIT_SLIP:
-        case NON_FISCAL_CANCELLATION:
-            std::snprintf(counter, sizeof counter, third ? "  GNF:%06d" : "  GNF:%.6d", counters.gnf);
-            break;
+        case NON_FISCAL_CANCELLATION: vCounterText(counter, sizeof counter, "  GNF:", counters.gnf, third); break;
         default: break;
     }
     vPrintCounterLine(dateTime.psz(), counter, counters.coo, third);
@@ -446,56 +496,64 @@ void DOCESP::vPrintIdentification(const STFOOTERDATA& footer) {
 void DOCESP::vPrintIdentification_III(const STFOOTERDATA& footer, const char* operatorName, const char* codedGT,
                                       const char* dateTime) {
     line.vClear();
-    const auto add = [this](const char* piece, bool lineEnd) {
-        const int n = static_cast<int>(std::strlen(piece));
+    const auto add = [this](const FooterPiece& piece, bool lineEnd) {
+        const int n = piece.iLen();
         if (line.iLen() > 0 && line.iLen() + n > MIRROR_COLUMNS) {
             line.vPadTo(MIRROR_COLUMNS);
             vPut();
-            line.vFormat("%s ", piece);
+            line.vClear();
+            line.vAppendText(piece.psz(), static_cast<size_t>(n));
+            line.rPut(' ');
         } else if (lineEnd) {
-            line.vAppend("%*s%s", MIRROR_COLUMNS - line.iLen() - n, "", piece);
+            line.rPutPad(MIRROR_COLUMNS - line.iLen() - n).vAppendText(piece.psz(), static_cast<size_t>(n));
             vPut();
             line.vClear();
         } else if (n > 0) {
-            line.vAppend("%s ", piece);
+            line.vAppendText(piece.psz(), static_cast<size_t>(n));
+            line.rPut(' ');
         }
     };
     const MirrorText brand = MirrorText::Field(footer.szBrand);
     const MirrorText model = MirrorText::Field(footer.szModel);
     const MirrorText store = MirrorText::Field(footer.szStoreNumber);
-    char piece[2 * MIRROR_TEXT_LIMIT];
-    add(brand.psz(), false);
+    add(FooterPiece().rText(brand), false);
     if (brand.iLen() + model.iLen() > BRAND_AND_MODEL || !store.bEmpty()) {
-        add(model.psz(), true);
+        add(FooterPiece().rText(model), true);
     } else {
-        std::snprintf(piece, sizeof piece, "%-*s", BRAND_AND_MODEL - brand.iLen(), model.psz());
-        add(piece, false);
+        // "%-*s": the model, blanks after it up to the width left by the brand.
+        add(FooterPiece().rText(model).rPadTo(BRAND_AND_MODEL - brand.iLen()), false);
     }
-    add(MirrorText::Field(footer.szType).psz(), false);
-    std::snprintf(piece, sizeof piece, "VERS\xC3O:%.2d.%.2d.%.2d", footer.chFirmware1, footer.chFirmware2,
-                  footer.chFirmware3);
-    add(piece, false);
-    std::snprintf(piece, sizeof piece, "ECF:%s", MirrorText::Field(footer.szECFNumber).psz());
-    add(piece, store.bEmpty());
-    if (!store.bEmpty()) {
-        std::snprintf(piece, sizeof piece, "LJ:%s", store.psz());
-        add(piece, true);
-    }
+    add(FooterPiece().rText(MirrorText::Field(footer.szType)), false);
+    add(FooterPiece()
+            .rText("VERS\xC3O:")
+            .rTwoDigits(footer.chFirmware1)
+            .rText(".")
+            .rTwoDigits(footer.chFirmware2)
+            .rText(".")
+            .rTwoDigits(footer.chFirmware3),
+        false);
+    add(FooterPiece().rText("ECF:").rText(MirrorText::Field(footer.szECFNumber)), store.bEmpty());
+    if (!store.bEmpty()) add(FooterPiece().rText("LJ:").rText(store), true);
     // A short operator goes right-aligned in 17 columns after the coded GT;
     // a long one takes a line of its own.
     const MirrorText shownOperator(operatorName);
     const MirrorText gt(codedGT);
-    char rightPart[OPERATOR_COLUMNS + MIRROR_TEXT_LIMIT + 1] = "";
     if (shownOperator.iLen() > SHORT_OPERATOR) {
-        std::snprintf(piece, sizeof piece, "OPR:%-*s", MIRROR_COLUMNS - 4, shownOperator.psz());
-        add(piece, true);
+        // "OPR:%-*s" in the line's width.
+        add(FooterPiece().rText("OPR:").rText(shownOperator).rPadTo(MIRROR_COLUMNS), true);
+        add(FooterPiece().rText(gt), false);
     } else if (!shownOperator.bEmpty()) {
-        std::snprintf(rightPart, sizeof rightPart, "%*sOPR:%s", OPERATOR_COLUMNS - 4 - shownOperator.iLen(), "",
-                      shownOperator.psz());
+        // "%s%*sOPR:%s"
+        add(FooterPiece()
+                .rText(gt)
+                .rPad(OPERATOR_COLUMNS - 4 - shownOperator.iLen())
+                .rText("OPR:")
+                .rText(shownOperator),
+            false);
+    } else {
+        add(FooterPiece().rText(gt), false);
     }
-    std::snprintf(piece, sizeof piece, "%s%s", gt.psz(), rightPart);
-    add(piece, false);
-    add(dateTime, true);
+    add(FooterPiece().rText(MirrorText(dateTime)), true);
     if (line.iLen() > 0) {
         line.vPadTo(MIRROR_COLUMNS);
         vPut();
@@ -504,10 +562,12 @@ void DOCESP::vPrintIdentification_III(const STFOOTERDATA& footer, const char* op
 
 void DOCESP::vPrintFabrication(int type, const STFOOTERDATA& footer) {
     const MirrorText serial = MirrorText::Field(footer.szSerial);
-    if (bFabricationWithCountry(type))
-        line.vFormat("FAB:%s%*sBR", serial.psz(), 50 - serial.iLen(), "");
-    else
-        line.vFormat("FAB:%s%*s", serial.psz(), 52 - serial.iLen(), "");
+    // "FAB:%s%*sBR" or "FAB:%s%*s"
+    const bool country = bFabricationWithCountry(type);
+    line.vClear();
+    line.rPut("FAB:").vAppendText(serial.psz(), static_cast<size_t>(serial.iLen()));
+    line.rPutPad((country ? 50 : 52) - serial.iLen());
+    if (country) line.rPut("BR");
     vPut();
     vPutBlank();
     vPutBlank();

@@ -113,8 +113,10 @@ void DOCESP::vPrintMovementDay(uint32_t day) {
     vPut();
 }
 
-void DOCESP::vPutLabelled(const char* label, int width, const ShortText& value) {
-    line.vFormat("%s%*s%s", label, width - value.iLen, "", value.psz());
+void DOCESP::vPutLabelled(const char* label, int width, const ShortText& value, bool blankAfter) {
+    line.vClear();
+    line.rPut(label).rPutPad(width - value.iLen).vAppendText(value.sz, static_cast<size_t>(value.iLen));
+    if (blankAfter) line.rPut(' ');
     vPut();
 }
 

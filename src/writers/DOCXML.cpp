@@ -41,23 +41,22 @@ long long llQuantityInThousandths(long long quantity, int decimals) {
     return decimals == 2 ? llThousandths(quantity) : quantity;
 }
 
-void vAdjustmentElement(XmlText& out, const char* element, const char* valueName, const char* amountName,
+void vAdjustmentElement(XmlText& out, Markup elementStart, Markup valueName, Markup amountName,
                         const xmllist::Adjustment& adjustment) {
     if (adjustment.szKind[0] == '\0') return;
-    out.vRaw("<");
-    out.vRaw(element);
+    out.vRaw(elementStart);
     out.vAttribute("tipo", adjustment.szKind);
     out.vDecimalAttribute(valueName, adjustment.llValue, 2);
     out.vDecimalAttribute(amountName, adjustment.llAmount, 2);
     out.vRaw("/>\n");
 }
 
-void vItemElement(XmlText& out, const xmllist::Item& item) {
+void vItemElement(XmlText& out, const xmllist::Item& item, const char* description) {
     out.vRaw("<item");
     out.vAttribute("cancelado", item.bCancelled ? "true" : "false");
     out.vAttribute("seq", item.iNumber);
     out.vAttribute("codigo", item.szCode);
-    out.vAttribute("descricao", item.szDescription);
+    out.vAttribute("descricao", description);
     out.vDecimalAttribute("quantidade", item.llQuantity, 3);
     out.vAttribute("unidade", item.szUnit);
     out.vAttribute("valorUnitario", item.szUnitPrice);
@@ -65,8 +64,8 @@ void vItemElement(XmlText& out, const xmllist::Item& item) {
     out.vDecimalAttribute("valorTotal", item.llTotal, 3);
     out.vDecimalAttribute("valorLiquido", item.llNet, 3);
     out.vRaw(">\n");
-    vAdjustmentElement(out, "acrescimo", "valorAcrescimo", "valorAcrescido", item.stIncrease);
-    vAdjustmentElement(out, "desconto", "valorDesconto", "valorDescontado", item.stDiscount);
+    vAdjustmentElement(out, "<acrescimo", "valorAcrescimo", "valorAcrescido", item.stIncrease);
+    vAdjustmentElement(out, "<desconto", "valorDesconto", "valorDescontado", item.stDiscount);
     out.vRaw("</item>\n");
 }
 
@@ -94,8 +93,8 @@ void vSubtotalElement(XmlText& out, const xmllist::Coupon& coupon) {
     out.vDecimalAttribute("valorBruto", coupon.llGross, 2);
     out.vDecimalAttribute("valorLiquido", coupon.llNet, 2);
     out.vRaw(">\n");
-    vAdjustmentElement(out, "acrescimo", "valorAcrescimo", "valorAcrescido", coupon.stIncrease);
-    vAdjustmentElement(out, "desconto", "valorDesconto", "valorDescontado", coupon.stDiscount);
+    vAdjustmentElement(out, "<acrescimo", "valorAcrescimo", "valorAcrescido", coupon.stIncrease);
+    vAdjustmentElement(out, "<desconto", "valorDesconto", "valorDescontado", coupon.stDiscount);
     out.vRaw("</subTotal>\n");
 }
 
@@ -175,7 +174,7 @@ void DOCXML::vWriteCoupon(XmlText& out, const xmllist::Coupon& coupon) {
     vCouponStart(out, coupon);
     out.vRaw("<itens>\n");
     list.SetFirstItemCupom();
-    while (const xmllist::Item* item = list.GetNextItemCupom()) vItemElement(out, *item);
+    while (const xmllist::Item* item = list.GetNextItemCupom()) vItemElement(out, *item, list.pszDescription(*item));
     out.vRaw("</itens>\n");
     vSubtotalElement(out, coupon);
     out.vRaw("<pagamentos");

@@ -115,24 +115,26 @@ ShortText stUnitPrice(long long price, int decimals, bool dropFinalZero) {
 }
 
 ShortText stPercentage(int hundredths, bool twoDigitUnits) {
+    // "%s%0*llu,%02llu%%"
     const unsigned long long magnitude = ullMagnitude(hundredths);
-    ShortText text;
-    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%s%0*llu,%02llu%%", hundredths < 0 ? "-" : "",
-                                   twoDigitUnits ? 2 : 1, magnitude / 100, magnitude % 100));
-    return text;
+    TextWriter text;
+    if (hundredths < 0) text.vPut('-');
+    text.vDigits(magnitude / 100, twoDigitUnits ? 2 : 1);
+    text.vPut(',');
+    text.vDigits(magnitude % 100, 2);
+    text.vPut('%');
+    return text.stDone();
 }
 
+// "%lld"
 ShortText stInteger(long long number) {
-    ShortText text;
-    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%lld", number));
-    return text;
+    TextWriter text;
+    if (number < 0) text.vPut('-');
+    text.vDigits(ullMagnitude(number), 1);
+    return text.stDone();
 }
 
-ShortText stModulo(long long number, long long limit) {
-    ShortText text;
-    vSetLength(text, std::snprintf(text.sz, sizeof text.sz, "%lld", number % limit));
-    return text;
-}
+ShortText stModulo(long long number, long long limit) { return stInteger(number % limit); }
 
 ShortText stCounter(long long number, int digits) {
     ShortText text;

@@ -20,18 +20,31 @@ constexpr const char* pszEscapeOf(unsigned char ch) {
     }
 }
 
-// Whether a byte is written as something else, looked up per byte.
+constexpr size_t uLength(const char* text) {
+    size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// What each byte is written as, looked up per byte: its escape and the
+// escape's length, 0 for the byte itself.
 struct EscapedBytes {
-    bool ab[256];
-    constexpr EscapedBytes() : ab() {
-        for (int ch = 0; ch < 256; ++ch) ab[ch] = pszEscapeOf(static_cast<unsigned char>(ch)) != nullptr;
+    const char* apsz[256];
+    unsigned char au[256];
+    constexpr EscapedBytes() : apsz(), au() {
+        for (int ch = 0; ch < 256; ++ch) {
+            apsz[ch] = pszEscapeOf(static_cast<unsigned char>(ch));
+            au[ch] = static_cast<unsigned char>(apsz[ch] != nullptr ? uLength(apsz[ch]) : 0);
+        }
     }
 };
 constexpr EscapedBytes ESCAPED{};
+// The longest escape ("&quot;", "&apos;").
+constexpr size_t LONGEST_ESCAPE = 6;
 
 }  // namespace
 
-void vDecimalText(long long value, int decimals, char* out) {
+size_t uDecimalText(long long value, int decimals, char* out) {
     unsigned long long magnitude =
         value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     // Digits from the last one back, the comma after the decimals, at least
@@ -47,40 +60,45 @@ void vDecimalText(long long value, int decimals, char* out) {
     if (value < 0) out[at++] = '-';
     while (n > 0) out[at++] = digits[--n];
     out[at] = '\0';
+    return at;
 }
 
-void XmlText::vRaw(const char* markup) { vPut(markup, std::strlen(markup)); }
-
+// Each byte goes into the buffer as it is or as its escape, in one pass
+// over the text.
 void XmlText::vEscaped(const char* text) {
-    const char* run = text;  // bytes written as they are, not yet put
     for (const char* p = text; *p != '\0'; ++p) {
-        if (!ESCAPED.ab[static_cast<unsigned char>(*p)]) continue;
-        const char* escape = pszEscapeOf(static_cast<unsigned char>(*p));
-        vPut(run, static_cast<size_t>(p - run));
-        vRaw(escape);
-        run = p + 1;
+        if (BUFFER_SIZE - used < LONGEST_ESCAPE) vFlush();
+        const auto ch = static_cast<unsigned char>(*p);
+        const size_t n = ESCAPED.au[ch];
+        if (n == 0) {
+            buffer[used++] = *p;
+            continue;
+        }
+        std::memcpy(buffer + used, ESCAPED.apsz[ch], n);
+        used += n;
     }
-    vRaw(run);
 }
 
-void XmlText::vAttribute(const char* name, const char* value) {
+void XmlText::vAttributeStart(Markup name) {
     vRaw(" ");
     vRaw(name);
     vRaw("=\"");
+}
+
+void XmlText::vAttribute(Markup name, const char* value) {
+    vAttributeStart(name);
     vEscaped(value);
     vRaw("\"");
 }
 
-void XmlText::vAttribute(const char* name, long long value) {
-    char text[DECIMAL_TEXT_SIZE];
-    vDecimalText(value, 0, text);
-    vAttribute(name, text);
-}
+void XmlText::vAttribute(Markup name, long long value) { vDecimalAttribute(name, value, 0); }
 
-void XmlText::vDecimalAttribute(const char* name, long long value, int decimals) {
+void XmlText::vDecimalAttribute(Markup name, long long value, int decimals) {
     char text[DECIMAL_TEXT_SIZE];
-    vDecimalText(value, decimals, text);
-    vAttribute(name, text);
+    const size_t n = uDecimalText(value, decimals, text);
+    vAttributeStart(name);
+    vPut(text, n);
+    vRaw("\"");
 }
 
 void XmlText::vPut(const char* bytes, size_t n) {

@@ -11,9 +11,20 @@
 #include "writers/ReplacingFile.h"
 
 // A whole number with implied decimals as "units,decimals" with one sign:
-// -150 with two decimals is "-1,50". out holds at least 32 bytes.
+// -150 with two decimals is "-1,50". out holds at least 32 bytes; the
+// length of the text.
 constexpr size_t DECIMAL_TEXT_SIZE = 32;
-void vDecimalText(long long value, int decimals, char* out);
+size_t uDecimalText(long long value, int decimals, char* out);
+inline void vDecimalText(long long value, int decimals, char* out) { uDecimalText(value, decimals, out); }
+
+// Markup fixed in the program (a literal): its bytes and how many, known
+// without counting them.
+struct Markup {
+    template <size_t N>
+    constexpr Markup(const char (&literal)[N]) : psz(literal), n(N - 1) {}
+    const char* psz;
+    size_t n;
+};
 
 class XmlText {
 public:
@@ -22,14 +33,14 @@ public:
     XmlText& operator=(const XmlText&) = delete;
 
     // Markup, as it stands.
-    void vRaw(const char* markup);
+    void vRaw(Markup markup) { vPut(markup.psz, markup.n); }
     // A value, escaped.
     void vEscaped(const char* text);
     // An attribute: a blank, the name, '=' and the value escaped in quotes.
-    void vAttribute(const char* name, const char* value);
-    void vAttribute(const char* name, long long value);
-    // An amount attribute with implied decimals.
-    void vDecimalAttribute(const char* name, long long value, int decimals);
+    void vAttribute(Markup name, const char* value);
+    void vAttribute(Markup name, long long value);
+    // An amount attribute with implied decimals (digits need no escaping).
+    void vDecimalAttribute(Markup name, long long value, int decimals);
 
     // Hands what is left in the buffer to the file; false when any write failed.
     bool bFinish();
@@ -39,6 +50,8 @@ private:
 
     void vPut(const char* bytes, size_t n);
     void vFlush();
+    // A blank, the name and '=' with the opening quote.
+    void vAttributeStart(Markup name);
 
     ReplacingFile& file;
     char buffer[BUFFER_SIZE];

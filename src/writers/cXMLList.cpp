@@ -2,6 +2,7 @@
 #include "writers/cXMLList.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <utility>
 
@@ -45,7 +46,7 @@ long long xmllist::llThousandths(long long twoDecimals) {
     return twoDecimals < 0 ? LLONG_MIN : LLONG_MAX;
 }
 
-cXMLList::cXMLList() : coupons(LIST_LIMIT), items(LIST_LIMIT), payments(LIST_LIMIT) {}
+cXMLList::cXMLList() : coupons(LIST_LIMIT), items(LIST_LIMIT), longDescriptions(LIST_LIMIT), payments(LIST_LIMIT) {}
 
 // ---- Spilling ----
 
@@ -64,8 +65,9 @@ bool bSpillTable(GrowingTable<Entry>& table, const char* path, const char* suffi
 bool cXMLList::bSpillBeside(const char* path) {
     const bool couponsSpill = bSpillTable(coupons, path, ".coupons.tmp");
     const bool itemsSpill = bSpillTable(items, path, ".items.tmp");
+    const bool descriptionsSpill = bSpillTable(longDescriptions, path, ".descriptions.tmp");
     const bool paymentsSpill = bSpillTable(payments, path, ".payments.tmp");
-    return couponsSpill && itemsSpill && paymentsSpill;
+    return couponsSpill && itemsSpill && descriptionsSpill && paymentsSpill;
 }
 
 // ---- Finding ----
@@ -137,6 +139,11 @@ const Item* cXMLList::GetItemCupom(int coo, int itemNo) const {
     return i == NONE ? nullptr : &items[i];
 }
 
+const char* cXMLList::pszDescription(const Item& item) const {
+    if (item.uLongDescription == NONE) return item.szDescription;
+    return longDescriptions[item.uLongDescription].sz;
+}
+
 // ---- Coupons ----
 
 int cXMLList::AddCupomFiscal(bool cancelled, const char* issue, int ccf, int coo, const char* movement,
@@ -206,7 +213,10 @@ int cXMLList::AddItemCupom(int coo, bool cancelled, int itemNo, const char* code
     item->bCancelled = cancelled;
     item->iNumber = itemNo;
     vSetSlot(item->szCode, code);
-    vSetSlot(item->szDescription, description);
+    if (!bSetDescription(*item, description)) {
+        outOfMemory = true;
+        return 0;
+    }
     item->llQuantity = quantity;
     vSetSlot(item->szUnit, unit);
     vSetSlot(item->szUnitPrice, unitPriceText);
@@ -218,6 +228,20 @@ int cXMLList::AddItemCupom(int coo, bool cancelled, int itemNo, const char* code
         return 0;
     }
     return 1;
+}
+
+bool cXMLList::bSetDescription(Item& item, const char* description) {
+    item.uLongDescription = NONE;
+    if (description == nullptr || strnlen(description, xmllist::INLINE_DESCRIPTION + 1) <= xmllist::INLINE_DESCRIPTION) {
+        vSetSlot(item.szDescription, description);
+        return true;
+    }
+    const uint32_t number = longDescriptions.uSize();
+    xmllist::LongDescription* stored = longDescriptions.pAppend();
+    if (stored == nullptr) return false;
+    vSetSlot(stored->sz, description);
+    item.uLongDescription = number;
+    return true;
 }
 
 int cXMLList::iAdjustItem(int coo, int itemNo, Adjustment Item::*which, long long netChange,
@@ -368,6 +392,7 @@ const Payment* cXMLList::GetNextPagamento() {
 void cXMLList::ClearCupomListEmpty() {
     coupons.vRelease();
     items.vRelease();
+    longDescriptions.vRelease();
     payments.vRelease();
     couponIndex.vRelease();
     itemIndex.vRelease();

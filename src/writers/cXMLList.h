@@ -70,20 +70,30 @@ struct Coupon {
     bool bRunClosed;
 };
 
+// An item, kept small: it is the list's bulk (a long job writes most of
+// them to its spill file and reads them back once). A description longer
+// than the inline slot stands in the list's long descriptions, which
+// cXMLList::pszDescription reaches.
+constexpr size_t INLINE_DESCRIPTION = 48;
 struct Item {
     uint32_t uCoupon;
-    bool bCancelled;
     int32_t iNumber;
-    char szCode[19];
-    char szDescription[243];
-    long long llQuantity;  // thousandths
+    uint32_t uLongDescription;  // its entry among the long descriptions, or none
+    bool bCancelled;
     char szUnit[4];
-    char szUnitPrice[24];  // already written as text
     char szTaxCode[7];
-    long long llTotal;  // thousandths
-    long long llNet;    // thousandths, after adjustments and partial voids
+    long long llQuantity;  // thousandths
+    long long llTotal;     // thousandths
+    long long llNet;       // thousandths, after adjustments and partial voids
     Adjustment stIncrease;
     Adjustment stDiscount;
+    char szCode[19];
+    char szUnitPrice[24];  // already written as text
+    char szDescription[INLINE_DESCRIPTION + 1];
+};
+
+struct LongDescription {
+    char sz[243];
 };
 
 struct Payment {
@@ -151,6 +161,8 @@ public:
 
     const xmllist::Coupon* GetCupomFiscal(int coo) const;
     const xmllist::Item* GetItemCupom(int coo, int itemNo) const;
+    // The item's description, inline or long; good while the item is.
+    const char* pszDescription(const xmllist::Item& item) const;
 
     bool isCupomListEmpty() const { return coupons.uSize() == 0; }
     // Frees every coupon with its items and payments.
@@ -158,11 +170,12 @@ public:
     // Some entry could not get memory, or could not be read back from its
     // spill file, since the list was last cleared.
     bool bOutOfMemory() const {
-        return outOfMemory || coupons.bSpillFailed() || items.bSpillFailed() || payments.bSpillFailed();
+        return outOfMemory || coupons.bSpillFailed() || items.bSpillFailed() || payments.bSpillFailed() ||
+               longDescriptions.bSpillFailed();
     }
 
-    // Makes an empty list keep only its latest coupons, items and payments
-    // in memory and the others in one spill file per kind, made beside the
+    // Makes an empty list keep only its latest coupons, items, long
+    // descriptions and payments in memory and the others in one spill file per kind, made beside the
     // path under its name and a suffix and removed at once; false when one
     // cannot be made (that kind then stays in memory).
     bool bSpillBeside(const char* path);
@@ -186,9 +199,13 @@ private:
     // Sets one of the subtotal's adjustments and moves the net subtotal.
     int iAdjustSubtotal(int coo, xmllist::Adjustment xmllist::Coupon::*which, long long netChange,
                         const xmllist::Adjustment& adjustment);
+    // Stores the description in the item, or among the long descriptions
+    // when it does not fit; false when that memory cannot be had.
+    bool bSetDescription(xmllist::Item& item, const char* description);
 
     GrowingTable<xmllist::Coupon> coupons;
     GrowingTable<xmllist::Item> items;
+    GrowingTable<xmllist::LongDescription> longDescriptions;
     GrowingTable<xmllist::Payment> payments;
     EntryIndex couponIndex;  // by COO: the coupon added last
     EntryIndex itemIndex;    // by coupon and item number: the first item outside the coupon's run

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "sintegra_xml_fixture.h"
 
@@ -417,6 +419,40 @@ TEST_F(XmlWriterTest, LongJobKeepsEveryCoupon) {
     expected += "</mfd>";
     EXPECT_EQ(document(), expected);
     EXPECT_EQ(files(), std::vector<std::string>{XML_FILE});
+}
+
+// The descricao attributes of the document in their order.
+std::vector<std::string> descriptions(const std::string& document) {
+    std::vector<std::string> found;
+    const std::string name = " descricao=\"";
+    for (size_t at = document.find("<item "); at != std::string::npos; at = document.find("<item ", at + 1)) {
+        const size_t start = document.find(name, at) + name.size();
+        found.push_back(document.substr(start, document.find('"', start) - start));
+    }
+    return found;
+}
+
+// Descriptions of every length, short and long ones mixed in coupons far
+// more than the writer keeps in memory, come back each with its item: cut
+// to 233 characters, markup escaped.
+TEST_F(XmlWriterTest, DescriptionsOfEveryLengthComeBackWithTheirItems) {
+    constexpr int COUPONS = 1500;
+    const std::string texts[] = {std::string(47, 'A') + "&", std::string(48, 'B') + "<", std::string(49, 'C'),
+                                 "FEIJAO", std::string(232, 'D') + "EF", std::string(242, 'G')};
+    const std::string written[] = {std::string(47, 'A') + "&amp;", std::string(48, 'B') + "&lt;",
+                                   std::string(49, 'C'), "FEIJAO", std::string(232, 'D') + "E",
+                                   std::string(233, 'G')};
+    std::vector<std::string> expected;
+    for (int c = 0; c < COUPONS; ++c) {
+        const int coo = 1000 + c;
+        coupon(coo, c + 1);
+        for (int n = 1; n <= 3; ++n) {
+            const size_t which = static_cast<size_t>(c + n) % (sizeof texts / sizeof texts[0]);
+            item(coo, n, 100, texts[which].c_str());
+            expected.push_back(written[which]);
+        }
+    }
+    EXPECT_EQ(descriptions(document()), expected);
 }
 
 // What xmllint reads at the XPath in the file, in UTF-8 (without the line
