@@ -1,6 +1,7 @@
 // The XML writer: the whole document of a small job byte for byte, the
 // values each operation puts in the coupon's elements, escaped texts read
 // back by xmllint, and the dates and times of the coupon header.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -15,8 +16,7 @@ namespace {
 
 template <size_t N>
 void put(char (&field)[N], const char* text) {
-    std::strncpy(field, text, N - 1);
-    field[N - 1] = '\0';
+    std::snprintf(field, N, "%s", text);
 }
 
 // The header of an establishment whose registrations are written with blanks.
