@@ -213,7 +213,15 @@ public:
     template <class Records>
     void get_COO(Records& records, uint32_t* counter, uint32_t* last);
 
+    // Counts of the reading's costly steps (for benchmarks and tests).
+    struct tReadingCounts {
+        uint32_t dwStoreStarts;  // start-ups of the board's storage over an image
+        uint32_t dwStartWalks;   // walks back to the start of the first COO's day
+    };
+    const tReadingCounts& ReadingCounts() const { return stCounts; }
+
 private:
+    tReadingCounts stCounts{};
     int iBoard = 0;
     ejfw::tFirmwareMemory_OLD stLive{};
     ejfw::tFirmwareMemory_OLD stMirror{};
