@@ -29,6 +29,7 @@
 #include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
+#include "journal/ejmanager_old.h"
 #include "journal/ejmemory.h"
 #include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
@@ -92,6 +93,8 @@ public:
     // Set when the journal ended inside an item record.
     bool& EndMark() { return bEndMark; }
     uint8_t* FreeTextLine() { return abFreeTextLine; }
+    // The keys bitmap work area of manager reports.
+    ejfw::tReportWorkArea& ReportWork() { return stReportWork; }
 
     // ----- journal period and the document footer
     void journal_period_set_date_time(uint16_t day, uint32_t time);
@@ -179,6 +182,9 @@ public:
     int recover_ccd(uint8_t user, uint32_t coo) { return clsTickets.recover_ccd(user, coo); }
     int recover_void_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_void_ticket(user, coo); }
 
+    // ----- the manager report (ejmanager_old.h): 0 written or the chunk filled, 1 the journal ended
+    int recover_manager_report(uint8_t user, uint32_t coo) { return clsManager.recover_manager_report(user, coo); }
+
     // ----- the document dispatcher (ejdispatch.h)
     // The rebuilders this reader runs: the library's unless replaced.
     ejfw::tEJRebuilders<CZavroEJInterface>& Rebuilders() { return stRebuilders; }
@@ -234,7 +240,7 @@ private:
     uint16_t wFooterDay = 0;
     uint32_t dwFooterTime = 0;
     uint8_t abFreeTextLine[ejfw::EJ_FREE_TEXT_LINE]{};
-    uint16_t wKeysBitmapFill = 0;
+    ejfw::tReportWorkArea stReportWork{};
     uint16_t wStoredJournalDay = 0;
     uint32_t dwStoredJournalTime = 0;
     CZavroBiosHI clsBoard1;
@@ -246,6 +252,8 @@ private:
                                                                                                       clsJournal};
     ejfw::CEJTicketRecovery_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsTickets{*this,
                                                                                                          clsJournal};
+    ejfw::CEJManagerReport_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsManager{*this,
+                                                                                                       clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
     // The journal's user number and COO limits, read once per image.
     ejfw::tEJReadingJournal stJournalOfReading{};

@@ -1,8 +1,9 @@
 // The report and event rebuilders' entries in the document dispatcher's table
 // (Z and X reports, fiscal-memory readings, manager reports, day openings,
 // technical interventions), the initial documents' rebuilders and the by-COO
-// range adjustment of the generation-III reader. The
-// older reader has none of them yet: its readings skip these documents.
+// range adjustment of the generation-III reader; the older reader's manager
+// report (its other reports and events are not rebuilt yet: its readings
+// skip them).
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "journal/ejdispatch.h"
@@ -40,6 +41,8 @@ void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface_III>& table) {
     table.pCooAdjust = iCooAdjust;
 }
 
-void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface>&) {}
+void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface>& table) {
+    table.apDocument[DOCUMENT_MANAGER_REPORT] = iByCoo<CZavroEJInterface, &CZavroEJInterface::recover_manager_report>;
+}
 
 }  // namespace ejfw

@@ -8,7 +8,8 @@
 // 5 the journal's records given to the older free-line dispatcher instead,
 // bit 6 the older rebuilders instead, bit 7 the state frozen), the chunk's
 // room in 16-byte steps, a document byte (modulo 13 it picks the
-// generation-III rebuilder, its two low bits the older one), then entries:
+// generation-III rebuilder; for the older ones bit 2 picks the manager
+// report, else its two low bits the ticket-like rebuilder), then entries:
 // a kind byte (255: a data block), a
 // little-endian template number, a template type, a little-endian length
 // (at most 600) and that many bytes.
@@ -27,6 +28,7 @@
 #include "fuzz_check.h"
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
+#include "journal/ejmanager_old.h"
 #include "journal/ejticket_old.h"
 #include "scripted_store.h"
 
@@ -154,6 +156,7 @@ struct OlderRun {
     ScriptedStore store;
     OlderJournal journal{*reader, store};
     CEJTicketRecovery_OLD<CZavroEJInterface, OlderJournal> tickets{*reader, journal};
+    CEJManagerReport_OLD<CZavroEJInterface, OlderJournal> manager{*reader, journal};
     uint16_t start = 0;
 
     OlderRun(const ScriptedStore& journalRecords, uint8_t options) : store(journalRecords) {
@@ -172,6 +175,7 @@ struct OlderRun {
     }
     int Rebuild(uint8_t document) {
         store.placeAt(0);
+        if (document & 4) return manager.recover_manager_report(1, 1);
         switch (document & 3) {
             case 0: return tickets.recover_fiscal_ticket(1, 1);
             case 1: return tickets.recover_nonfiscal_ticket(1, 1);

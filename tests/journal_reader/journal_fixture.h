@@ -122,6 +122,33 @@ protected:
         EXPECT_FALSE(ChunkFull()) << c.name;
     }
 
+    // The records rebuilt call after call as the read command runs a
+    // document cut by full chunks: each call walks from the opening into a
+    // chunk with room bytes left, the units delivered before being skipped,
+    // until a call leaves the chunk not full. The chunks joined without
+    // their continuation marks; the calls made to *calls.
+    Octets RebuiltAcrossChunks(const std::vector<ScriptedRecord>& records, uint16_t room,
+                               const std::function<void()>& rebuild, int* calls) {
+        auto& state = reader->ReadingState();
+        state.dwUnitsDelivered = 0;
+        Octets joined;
+        *calls = 0;
+        for (bool full = true; full && *calls < 400; ++*calls) {
+            Script(records);
+            state.wChunkLength = static_cast<uint16_t>(CHUNK_LIMIT - room);
+            wStart = state.wChunkLength;
+            state.uchChunkFull = 0;
+            state.dwUnitsSeen = 0;
+            rebuild();
+            Octets chunk = Chunk();
+            if (*calls > 0 && chunk.size() >= 2 && chunk[0] == 0xFF && chunk[1] == 0xFF)
+                chunk.erase(chunk.begin(), chunk.begin() + 2);
+            joined.insert(joined.end(), chunk.begin(), chunk.end());
+            full = ChunkFull();
+        }
+        return joined;
+    }
+
     // Peeks the record at the walk (as the rebuilders do before a decoder).
     uint16_t Peek() {
         uint16_t number = 0;
