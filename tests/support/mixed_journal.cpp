@@ -42,6 +42,7 @@ template 4 2146 7:0:1
 template 2 1149 7:0:5
 template 2 1150 7:0:5
 template 2 1154 7:0:5
+template 2 1155 7:0:5
 template 2 1164 7:0:5
 )";
 
@@ -141,10 +142,16 @@ public:
 
     void vVoid(uint32_t coo) { vAdd({Opening(VOID, coo, 0x00, ""), {3, 1883, {"GERENTE"}}, Closing(1150)}); }
 
+    // Generation 3: a kind byte after the opening's time and a key record;
+    // generation 2: the report's index between the time and the date, and
+    // the undated closing 1155.
     void vManagerReport(uint32_t coo) {
-        std::vector<RecipeRecord> r{Opening(MANAGER, coo, 0x00, "\x02"), {4, 2146, {"\x02"}}};
+        RecipeRecord opening = Opening(MANAGER, coo, 0x00, "\x02");
+        if (g == 2) opening.values[1] = std::string(1, '\0') + Le16(wTime) + "\x04" + Le16(wDay);
+        std::vector<RecipeRecord> r{opening};
+        if (g == 3) r.push_back({4, 2146, {"\x02"}});
         for (int n = 0; n < 12; ++n) r.push_back(Line("RELATORIO GERENCIAL LINHA " + std::to_string(n)));
-        r.push_back(Closing(1164));
+        r.push_back(Closing(g == 2 ? 1155 : 1164));
         vAdd(std::move(r));
     }
 
