@@ -100,7 +100,8 @@ bool Dump::bBuild(uint8_t g, const std::function<journaltest::JournalRecipe(void
     const bool read = child > 0 && ::read(ends[0], facts, factsBytes) == static_cast<ssize_t>(factsBytes);
     close(ends[0]);
     int status = 1;
-    const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool exited =
+        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     compressedBytes = qwFileBytes(compressed);
     ready = read && exited && compressedBytes > 0;
     return ready;

@@ -114,7 +114,8 @@ void BM_DumpReading(benchmark::State& state) {
     state.counters["image_MB"] = imageMiB;
     state.counters["peak_RSS_MB"] = peak;
     state.SetLabel(READING_NAMES[reading]);
-    Timings()[{generation, reading, static_cast<int>(documents)}] = {totals.seconds / readings, dumpMiB, static_cast<double>(documents)};
+    Timings()[{generation, reading, static_cast<int>(documents)}] = {totals.seconds / readings, dumpMiB,
+                                                                     static_cast<double>(documents)};
 }
 
 // The cost of doubling the size, 2^e for time ~ size^e, between two sizes.

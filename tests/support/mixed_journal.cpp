@@ -64,14 +64,16 @@ const char GENERATION2_TEMPLATES[] = R"(
 template 0 21 6:0:3 7:0:5
 template 0 22 6:0:3 7:0:5
 template 0 23 6:0:3 7:0:7
-template 0 25 6:0:3 7:0:7
+template 0 25 6:0:3 7:0:5
 template 0 26 6:0:3 7:0:10
 template 0 27 6:0:3 7:0:6
-template 0 8 6:0:3 7:0:7
+template 0 8 6:0:3 7:0:5
 template 0 29 6:0:3 7:0:5
 template 3 1886 7:0:4
 template 4 1993 7:0:62
-template 2 1165 7:0:5
+template 2 1171 7:0:17
+template 2 1173 7:0:17
+template 2 1176 7:0:17
 )";
 
 enum Document : uint16_t { TICKET = 1, RECEIPT = 2, REPORT_Z = 3, REPORT_X = 5, SLIP = 6, MANAGER = 7, OPEN_DAY = 8,
@@ -155,24 +157,34 @@ public:
         vAdd(std::move(r));
     }
 
+    // Generation 3: the link back to the last marker and the long closing
+    // 1165; generation 2: no link, the closing 1176.
     void vOpenDay(uint32_t coo) {
-        vAdd({Opening(OPEN_DAY, coo, 0x00, Le16(coo - dwMarker)), {3, 1900, {"\x01"}}, LongClosing()});
+        const std::string link = g == 2 ? "" : Le16(coo - dwMarker);
+        vAdd({Opening(OPEN_DAY, coo, 0x00, link), {3, 1900, {"\x01"}}, LongClosing(1176)});
         dwDayOpening = dwMarker = coo;
     }
 
+    // Generation 3: the link back to the last marker; generation 2: none, the closing 1173.
     void vReportX(uint32_t coo) {
-        vAdd({Opening(REPORT_X, coo, 0x00, Le16(coo - dwMarker)), {3, 1725, {"\x01"}}, {3, 1897, {"\x02"}},
-              LongClosing()});
+        const std::string link = g == 2 ? "" : Le16(coo - dwMarker);
+        const uint16_t second = g == 2 ? 1900 : 1897;
+        vAdd({Opening(REPORT_X, coo, 0x00, link), {3, 1725, {"\x01"}}, {3, second, {"\x02"}}, LongClosing(1173)});
         dwMarker = coo;
     }
 
-    // Generation 3: links back to the day opening and the last marker;
-    // generation 2: time, the distance that names the day's start, date.
+    // Generation 3: links back to the day opening and the last marker, the
+    // Z counters and totalizers; generation 2: time, the distance that names
+    // the day's start, date, the operator and software records, the closing 1171.
     void vReportZ(uint32_t coo) {
         RecipeRecord opening = Opening(REPORT_Z, coo, 0x00, Le16(coo - dwDayOpening) + Le16(coo - dwMarker));
-        if (g == 2)
+        if (g == 2) {
             opening.values[1] = std::string(1, '\0') + Le16(wTime) + Le16(coo - dwDayOpening + 1) + Le16(wDay);
-        vAdd({opening, {3, 1862, {std::string(26, '\x01')}}, {3, 1919, {std::string(108, '\x02')}}, LongClosing()});
+            vAdd({opening, {3, 1883, {"GERENTE"}}, {3, 1900, {"\x01"}}, LongClosing(1171)});
+        } else {
+            vAdd({opening, {3, 1862, {std::string(26, '\x01')}}, {3, 1919, {std::string(108, '\x02')}},
+                  LongClosing(1171)});
+        }
         dwMarker = coo;
     }
 
@@ -207,9 +219,13 @@ private:
         const std::string when = g == 2 ? Le16(wTime + 30) + Le16(0) : Le16(wDay) + Le16(wTime + 30);
         return {2, number, {std::string(1, static_cast<char>(flags)) + when}};
     }
-    RecipeRecord LongClosing() const {
-        if (g == 2) return Closing(1165);
-        return {2, 1165, {std::string(1, '\0') + Le16(wDay) + Le16(wTime + 30) + std::string(12, '\x03')}};
+    // Generation 3: 1165 with its date, time and four counts; generation 2:
+    // the report's own dated closing: flag byte, time, two values, two
+    // packed counts, date.
+    RecipeRecord LongClosing(uint16_t olderNumber) const {
+        const std::string counts(12, '\x03');
+        if (g == 2) return {2, olderNumber, {std::string(1, '\0') + Le16(wTime + 30) + counts + Le16(wDay)}};
+        return {2, 1165, {std::string(1, '\0') + Le16(wDay) + Le16(wTime + 30) + counts}};
     }
     RecipeRecord Line(const std::string& text) const {
         return {4, static_cast<uint16_t>(g == 2 ? 1993 : 1994), {std::string(1, '\0') + text + "\r"}};
