@@ -90,11 +90,16 @@ protected:
     }
     static Octets ClosingImage(uint16_t number) { return Join({Word(number), {0}, Word(700)}); }
 
-    // Reads the COO range; the joined image holds the expected documents, each whole and in order.
+    // Reads the COO range; the joined image holds the expected documents,
+    // each whole and in order; the reading started the store once and
+    // walked back to the day's start once.
     void ReadExpectingEveryDocumentInOrder(const char* from, const char* to) {
+        const CZavroEJInterface::tReadingCounts before = cEJ.ReadingCounts();
         int failed = -1;
         const Chunk joined = Read(from, to, &failed);
         ASSERT_EQ(failed, 0);
+        EXPECT_EQ(cEJ.ReadingCounts().dwStoreStarts - before.dwStoreStarts, 1u);
+        EXPECT_EQ(cEJ.ReadingCounts().dwStartWalks - before.dwStartWalks, 1u);
         const std::string image(joined.begin(), joined.end());
         size_t at = 0;
         for (const Octets& document : expected) {
