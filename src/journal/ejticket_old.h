@@ -604,23 +604,7 @@ private:
 
     // The fields of a power-failure, hardware-block or work-memory record
     // whose number is already in the chunk.
-    bool bEventRecordAfterNumber(uint16_t number) {
-        if (number == TEMPLATE_POWER_FAIL) {
-            uint16_t date = 0;
-            uint32_t time = 0;
-            bool flag = false;
-            return rJournal.fEJ_Retrieve_Power_Fail_Message(&date, &time, &flag) != 0 || bFull();
-        }
-        if (number == TEMPLATE_HARDWARE_BLOCK) {
-            tHardwareBlockCause cause{};
-            uint32_t value1 = 0, value2 = 0;
-            tString_OLD text;
-            STR_InitFullWidth(&text);
-            return rJournal.fEJ_RetrieveHardwareBlockMessage(&cause, &value1, &text, &value2) != 0 || bFull();
-        }
-        uint8_t value = 0;
-        return rJournal.fEJ_RetrieveWorkMemoryRecoverMessage(&value) != 0 || bFull();
-    }
+    bool bEventRecordAfterNumber(uint16_t number) { return rJournal.iRetrieveMessage(number) != 0 || bFull(); }
 
     // ----- CCD
 
