@@ -27,6 +27,7 @@
 #include "journal/ejreports_old.h"
 #include "journal/ejrtvrcd.h"
 #include "journal/ejspecialmessages.h"
+#include "journal/ejspecialmessages_old.h"
 
 namespace ejfw {
 
@@ -45,7 +46,8 @@ constexpr tCounter_OLD COUNTER_Z_REPORT_COO = 30;
 template <class Reader, class Journal>
 class CEJEvents_OLD : public tXReportKinds<CEJEvents_OLD<Reader, Journal>> {
 public:
-    CEJEvents_OLD(Reader& reader, Journal& journal) : r(reader), j(journal), clsSettings(reader, journal) {}
+    CEJEvents_OLD(Reader& reader, Journal& journal)
+        : r(reader), j(journal), clsSettings(reader, journal), clsMessages(reader, journal) {}
     CEJEvents_OLD(const CEJEvents_OLD&) = delete;
     CEJEvents_OLD& operator=(const CEJEvents_OLD&) = delete;
 
@@ -221,7 +223,7 @@ public:
                 p.number == TEMPLATE_CONSUMER || p.number == TEMPLATE_OPERATOR)
                 return;
             if (bSpecialMessage(p.number)) {
-                if (bWord(p.number) || j.iRetrieveMessage(p.number) != 0 || bFull()) return;
+                if (clsMessages.bMessage(p.number)) return;
             } else if (!j.fEJ_SkipRecord()) {
                 return;
             }
@@ -383,6 +385,7 @@ private:
     Reader& r;
     Journal& j;
     CEJReports<Reader, Journal> clsSettings;  // the settings records of report bodies
+    CEJSpecialMessages_OLD<Reader, Journal> clsMessages;
     uint32_t dwFailuresAtStart = 0;
 };
 

@@ -2,7 +2,6 @@
 // (Z and X reports, fiscal-memory readings, manager reports, day openings,
 // technical interventions) and the initial documents' rebuilders of both
 // readers, and the by-COO range adjustment of the generation-III reader.
-// The older reader's manager reports are not rebuilt yet: its readings skip them.
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "journal/ejdispatch.h"
@@ -19,13 +18,13 @@ int iWithCursors(R& r, uint8_t user, uint32_t coo, uint16_t* payments, uint16_t*
     return (r.*Rebuild)(user, coo, payments, nonFiscal, managers);
 }
 
-// The entries both readers fill alike: every report and event but the
-// manager report, and the initial documents.
+// The entries both readers fill alike: every report and event, and the initial documents.
 template <class R>
 void vInstallCommon(tEJRebuilders<R>& table) {
     table.apDocument[DOCUMENT_REPORT_Z] = iWithCursors<R, &R::recover_report_Z>;
     table.apDocument[DOCUMENT_REPORT_MF] = iByCoo<R, &R::recover_report_MF>;
     table.apDocument[DOCUMENT_REPORT_X] = iByCoo<R, &R::recover_report_X>;
+    table.apDocument[DOCUMENT_MANAGER_REPORT] = iByCoo<R, &R::recover_manager_report>;
     table.apDocument[DOCUMENT_OPEN_DAY] = iWithCursors<R, &R::recover_open_day>;
     table.apDocument[DOCUMENT_TECHNICAL_IN] = iByCoo<R, &R::recover_techinical_in>;
     table.apDocument[DOCUMENT_TECHNICAL_OUT] = iByCoo<R, &R::recover_techinical_out>;
@@ -43,7 +42,6 @@ int iCooAdjust(Reader& r, uint8_t user, uint32_t* first, uint32_t* last, uint16_
 
 void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface_III>& table) {
     vInstallCommon(table);
-    table.apDocument[DOCUMENT_MANAGER_REPORT] = iByCoo<Reader, &Reader::recover_manager_report>;
     table.pCooAdjust = iCooAdjust;
 }
 

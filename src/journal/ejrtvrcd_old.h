@@ -455,27 +455,6 @@ public:
         return 0;
     }
 
-    // The fields of the power-failure (1902), hardware-block (1903) or
-    // work-memory (1904) record at the walk, by its number, written while
-    // decoded; 1 when a write found the chunk full.
-    int iRetrieveMessage(uint16_t number) {
-        if (number == 1902) {
-            uint16_t date = 0;
-            uint32_t time = 0;
-            bool flag = false;
-            return fEJ_Retrieve_Power_Fail_Message(&date, &time, &flag);
-        }
-        if (number == 1903) {
-            tHardwareBlockCause cause{};
-            uint32_t value1 = 0, value2 = 0;
-            tString_OLD text;
-            STR_InitFullWidth(&text);
-            return fEJ_RetrieveHardwareBlockMessage(&cause, &value1, &text, &value2);
-        }
-        uint8_t value = 0;
-        return fEJ_RetrieveWorkMemoryRecoverMessage(&value);
-    }
-
     // ----- records that point to a data block of NUL-separated texts
     // Texts 1 to 3 go to buffers of textSize bytes; the result is the low nibble.
     uint8_t fEJ_RetrieveFiscalizationData(uint8_t* text1, uint8_t* text2, uint8_t* text3, uint16_t textSize,

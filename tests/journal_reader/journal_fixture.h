@@ -122,17 +122,18 @@ protected:
         EXPECT_FALSE(ChunkFull()) << c.name;
     }
 
-    // A document rebuilt again and again into chunks of `room` bytes, each
-    // run over a fresh journal of the records, as the reading re-runs a
-    // document cut by a full chunk: the chunks joined (a continuation mark
-    // dropped) and the runs it took (at most `most`).
-    Octets CutByChunks(const std::vector<ScriptedRecord>& records, const std::function<void()>& rebuild, uint16_t room,
-                       int* calls, int most = 200) {
+    // The records rebuilt call after call as the read command runs a
+    // document cut by full chunks: each call walks from the opening into a
+    // chunk with room bytes left, the units delivered before being skipped,
+    // until a call leaves the chunk not full. The chunks joined without
+    // their continuation marks; the calls made to *calls.
+    Octets RebuiltAcrossChunks(const std::vector<ScriptedRecord>& records, uint16_t room,
+                               const std::function<void()>& rebuild, int* calls) {
         auto& state = reader->ReadingState();
         state.dwUnitsDelivered = 0;
         Octets joined;
         *calls = 0;
-        for (bool full = true; full && *calls < most; ++*calls) {
+        for (bool full = true; full && *calls < 400; ++*calls) {
             Script(records);
             state.wChunkLength = static_cast<uint16_t>(CHUNK_LIMIT - room);
             wStart = state.wChunkLength;

@@ -313,7 +313,7 @@ TEST_F(OlderEvents, AReportCutByFullChunksComesOutWholeWithTheSameState) {
             reader->StatusFlag(OLD_FLAG_10) = false;
             const uint32_t coo = Coo();
             int calls = 0;
-            const Octets joined = CutByChunks(records, [&, d = document] { Rebuild(d); }, room, &calls, 100);
+            const Octets joined = RebuiltAcrossChunks(records, room, [&, d = document] { Rebuild(d); }, &calls);
             if (room < whole.size()) {
                 EXPECT_GT(calls, 1) << document << " room " << room;
             }
