@@ -21,8 +21,6 @@ constexpr uint32_t PRODUCTS = 300;
 const char SHARED_TEMPLATES[] = R"(
 template 0 12 6:0:3 7:0:5
 template 3 1880 7:0:28
-template 3 1873 7:0:1
-template 3 1875 7:0:93
 template 2 1161 7:0:5
 template 0 13 6:0:3 7:0:5
 template 3 1876 7:0:19
@@ -47,6 +45,8 @@ template 2 1164 7:0:5
 )";
 
 const char GENERATION3_TEMPLATES[] = R"(
+template 3 1873 7:0:1
+template 3 1875 7:0:93
 template 0 1 6:0:3 7:0:5
 template 0 2 6:0:3 7:0:5
 template 0 3 6:0:3 7:0:9
@@ -61,6 +61,9 @@ template 2 1165 7:0:17
 )";
 
 const char GENERATION2_TEMPLATES[] = R"(
+template 3 1865 7:0:93
+template 3 1879 7:0:2
+template 3 1895 7:0:1
 template 0 21 6:0:3 7:0:5
 template 0 22 6:0:3 7:0:5
 template 0 23 6:0:3 7:0:7
@@ -105,14 +108,28 @@ public:
     JournalRecipe recipe;
 
     // The user-0 documents (journal module, serialization, journal module
-    // again) and the user's document 0.
+    // again) and the user's document 0. Generation 2: the module record
+    // with its word and three bytes, the completing byte 1895, the
+    // serialization record 1865 and the undated openings and closings.
     void vInitialDocuments(uint8_t user) {
         std::string serialization(93, '\0');
         serialization.replace(4, 20, "ZA0109BR000000001234");
-        vAdd({Opening0(12, 0, 0), {3, 1880, {"MFD0000000000000001"}}, {3, 1873, {"\x07"}}, Closing(1161)});
-        vAdd({Opening0(12, 0, 1), {3, 1875, {serialization}}, Closing(1161)});
-        vAdd({Opening0(12, 0, 2), {3, 1880, {"MFD0000000000000001"}}, {3, 1873, {"\x08"}}, Closing(1161)});
-        vAdd({Opening0(13, 1, 0), {3, 1876, {std::string(18, '\x11') + static_cast<char>(user)}}});
+        const std::string module = "MFD0000000000000001";
+        const RecipeRecord closing = {2, 1161, {std::string(1, '\0') + (g == 2 ? Le16(100) + Le16(0) : When())}};
+        const std::string user0 = std::string(18, '\x11') + static_cast<char>(user);
+        if (g == 2) {
+            const RecipeRecord olderModule = {3, 1880, {module + std::string(4, '\0') + Le16(8000)}};
+            vAdd({Opening0(12, 0, 0), olderModule, {3, 1895, {"Z"}}, closing});
+            vAdd({Opening0(12, 0, 1), {3, 1865, {serialization}}, closing});
+            vAdd({Opening0(12, 0, 2), olderModule, {3, 1895, {"Z"}}, closing});
+            vAdd({{0, 13, {documentKey(1, 0), std::string(1, '\0') + When()}}, {3, 1876, {user0}},
+                  {3, 1879, {Le16(5)}}, closing});
+            return;
+        }
+        vAdd({Opening0(12, 0, 0), {3, 1880, {module}}, {3, 1873, {"\x07"}}, closing});
+        vAdd({Opening0(12, 0, 1), {3, 1875, {serialization}}, closing});
+        vAdd({Opening0(12, 0, 2), {3, 1880, {module}}, {3, 1873, {"\x08"}}, closing});
+        vAdd({Opening0(13, 1, 0), {3, 1876, {user0}}});
     }
 
     void vTicket(uint32_t coo, uint32_t items, uint32_t shape) {
@@ -204,8 +221,10 @@ private:
         recipe.documents.push_back(RecipeDocument{std::move(records)});
         wTime = static_cast<uint16_t>(std::min<uint32_t>(wTime + 60u, 43000u));
     }
+    std::string When() const { return Le16(wDay) + Le16(wTime); }
+    // A user-0 opening: flag byte, date and time (generation 2: undated, time and a spare word).
     RecipeRecord Opening0(uint16_t type, uint8_t userBit, uint32_t coo) const {
-        return {0, type, {documentKey(userBit, coo), std::string(1, '\0') + Le16(wDay) + Le16(wTime)}};
+        return {0, type, {documentKey(userBit, coo), std::string(1, '\0') + (g == 2 ? Le16(100) + Le16(0) : When())}};
     }
     // Generation 3: flag byte, date, time; generation 2: flag byte, time, date
     // (its undated day opening: flag byte, date, time).
