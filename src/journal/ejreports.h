@@ -699,7 +699,7 @@ public:
             return 1;
         std::memset(text, 0, sizeof text);
         r.fiscalize_get_gt_codification(reinterpret_cast<uint8_t*>(text));
-        return bCText(text, sizeof tFiscalizationData::szGTCodification - 1) ? 1 : 0;
+        return bCText(text, sizeof data.szGTCodification - 1) ? 1 : 0;
     }
 
     int recover_currency_symbol(uint16_t number) {

@@ -403,6 +403,28 @@ TEST_F(OlderInitialDocuments, JournalDataSerializationAndFiscalization) {
     EXPECT_EQ(reader->UnitPriceDecimalsByte(), 2);
 }
 
+TEST_F(OlderInitialDocuments, CutByFullChunksTheyComeOutWhole) {
+    // As the reading runs them again in its next call while they do not fit.
+    const auto initial = [&] {
+        store.blocks = {Join({Text("11222333000144"), Text("IE123"), Octets{'I', 'M', '9'}})};
+        if (events.recover_ej_data() && !ChunkFull()) events.recover_serialization_data();
+    };
+    for (uint16_t room : {20, 40}) {
+        int calls = 0;
+        EXPECT_EQ(RebuiltAcrossChunks(InitialDocuments(), room, initial, &calls), INITIAL_IMAGE) << room;
+        EXPECT_GT(calls, 1) << room;
+    }
+    const auto fiscalization = [&] {
+        store.blocks = {Join({Text("11222333000144"), Text("IE123"), Octets{'I', 'M', '9'}})};
+        uint16_t date = 0;
+        uint32_t time = 0;
+        Fiscalization(true, &date, &time);
+    };
+    int calls = 0;
+    EXPECT_EQ(RebuiltAcrossChunks(InitialDocuments(), 20, fiscalization, &calls), FISCALIZATION_IMAGE);
+    EXPECT_GT(calls, 1);
+}
+
 TEST_F(OlderInitialDocuments, MissingClosingsAndRestartCount) {
     // Document 0 without its closing: the made-up 1181 with its opening's
     // flag byte, the period's date and its time.
