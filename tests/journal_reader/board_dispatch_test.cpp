@@ -3,7 +3,8 @@
 // second-generation image by the store's journal builder, as a
 // first-generation card image by the board's builder and as a
 // third-generation image; the readers' searches, walks, user number and
-// last COO over each image answer as over the scripted store.
+// last COO over each image answer as over the scripted store. Manager
+// reports on a first-generation card are rebuilt as the layouts say.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,30 +97,33 @@ journaltest::JournalRecipe Recipe(uint8_t generation) {
     return recipe;
 }
 
-// The journal as a first-generation card image, one receipt a document.
-void WriteCardImage(const std::string& path) {
+// A journal as a first-generation card image, one receipt a document (the
+// journal above unless others are given).
+void WriteCardImage(const std::string& path,
+                    const std::vector<JournalTemplate>& templates = {std::begin(TEMPLATES), std::end(TEMPLATES)},
+                    const std::vector<std::vector<ScriptedRecord>>& documents = Documents()) {
     constexpr uint32_t SECTORS = 3000, AREA_START = 2990;
     cfimage::ImageBuilder image(SECTORS);
     image.setFormat();
     image.setConfiguration(SECTORS, AREA_START);
     image.startTransactionArea(AREA_START);
     cfimage::JournalBuilder journal(image);
-    uint16_t ordinals[sizeof TEMPLATES / sizeof TEMPLATES[0]] = {};
-    for (size_t i = 0; i < sizeof TEMPLATES / sizeof TEMPLATES[0]; ++i) {
-        const JournalTemplate& t = TEMPLATES[i];
+    std::vector<uint16_t> ordinals(templates.size());
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const JournalTemplate& t = templates[i];
         std::vector<cfimage::Field> fields;
         if (t.type == 0)
-            fields = {{6, 0, 3}, {7, 0, 5}};
+            fields = {{6, 0, 3}, {7, 0, static_cast<uint8_t>(t.length - 3)}};
         else
             fields = {{7, 0, t.length}};
         ordinals[i] = journal.addTemplate(t.type, t.number, fields);
     }
     auto ordinalOf = [&](uint16_t number) {
-        for (size_t i = 0; i < sizeof TEMPLATES / sizeof TEMPLATES[0]; ++i)
-            if (TEMPLATES[i].number == number) return ordinals[i];
+        for (size_t i = 0; i < templates.size(); ++i)
+            if (templates[i].number == number) return ordinals[i];
         return uint16_t{0};
     };
-    for (const auto& document : Documents()) {
+    for (const auto& document : documents) {
         std::vector<std::vector<uint8_t>> receipt;
         for (const ScriptedRecord& r : document)
             receipt.push_back(cfimage::JournalBuilder::record(r.type, ordinalOf(r.templateNumber), {0}, r.bytes));
@@ -241,6 +245,51 @@ TEST_F(BoardDispatch, ThirdGenerationStoreImage) {
     EXPECT_EQ(answers, ScriptedAnswers());
     EXPECT_TRUE(reader3->journal().fEJ_IsTemplatesReady());
     EXPECT_EQ(reader3->counters_get_value(COUNTER_RETRIES), 0u);
+}
+
+TEST_F(BoardDispatch, ManagerReportsRebuiltOverAFirstGenerationCard) {
+    using ejtest::Dword;
+    using ejtest::Text;
+    using ejtest::Word;
+    // A dated manager-report opening (key, flag byte, time, report index,
+    // date), text lines (column 0, 61 text bytes), a payment change (byte 0,
+    // the name, byte 17), an undated closing (flag byte, time, two spare bytes).
+    const std::vector<JournalTemplate> templates = {{27, 0, 9}, {1993, 4, 62}, {1723, 3, 18}, {1902, 3, 16},
+                                                    {1155, 2, 5}};
+    auto opening = [](uint32_t coo) {
+        return ScriptedRecord{27, 0, Join({ScriptedStore::key(1, coo), {0x00}, Word(600), {4}, Word(9000)})};
+    };
+    auto line = [](const std::string& text) { return ScriptedRecord{1993, 4, Join({{0}, ejtest::Field(text, 61)})}; };
+    const ScriptedRecord closing = {1155, 2, Join({{0x01}, Word(700), Word(0)})};
+    const std::vector<std::vector<ScriptedRecord>> documents = {
+        {opening(1), line("ABRE\r"), {1902, 3, Join({Word(9001), Dword(4000), {1}, Octets(9, 0)})}, line("FECHA\r\r"),
+         closing},
+        {opening(2), {1723, 3, Join({{5}, ejtest::Field("DINHEIRO", 16), {1}})}, closing},
+    };
+    const Octets openingUnits = Join({{0x00}, Word(9000), Word(600), {4}});
+    const Octets closingUnits = Join({Word(1155), {0x01}, Word(700)});
+    const Octets expected[] = {
+        Join({openingUnits, Word(1993), {1}, Text("ABRE"), Word(1902), Word(9001), Dword(4000), {1}, Word(1993), {2},
+              Text("FECHA"), closingUnits}),
+        Join({openingUnits, Word(1723), {1}, {5}, Text("DINHEIRO"), closingUnits}),
+    };
+    WriteCardImage("card.img", templates, documents);
+    reader->NAND_SetMFDFile_H1("card.img");
+    ASSERT_EQ(reader->vSetBoardType(1), 0);
+    reader->StatusFlag(OLD_FLAG_OUTPUT) = true;
+    for (uint32_t coo = 1; coo <= 2; ++coo) {
+        tEJReadingState_OLD& state = reader->ReadingState();
+        state.wChunkLength = 0;
+        state.dwCurrentCoo = coo;
+        uint16_t number = 0;
+        tEJTemplateType_OLD type = 0;
+        bool end = false;
+        ASSERT_TRUE(reader->journal().fEJ_GetRecordAndType(1, coo, &number, &type, &end)) << coo;
+        EXPECT_EQ(reader->recover_manager_report(1, coo), 0) << coo;
+        EXPECT_EQ(Octets(state.abChunk, state.abChunk + state.wChunkLength), expected[coo - 1]) << coo;
+        EXPECT_EQ(state.dwCurrentCoo, coo + 1) << coo;
+    }
+    EXPECT_EQ(reader->NAND_CloseMFDFile(), 0);
 }
 
 }  // namespace
