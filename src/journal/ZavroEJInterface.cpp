@@ -48,6 +48,7 @@ CZavroEJInterface::CZavroEJInterface() {
 // ----- journal storage
 
 int CZavroEJInterface::vSetBoardType(int board) {
+    ++stCounts.dwStoreStarts;
     iBoard = board;
     vForgetJournal();
     if (board == EJ_BOARD_FIRST_GENERATION) return clsBoard1.journal_erase_H1();

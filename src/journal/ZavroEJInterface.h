@@ -26,6 +26,7 @@
 #include "journal/calendar.h"
 #include "journal/ejcommand.h"
 #include "journal/ejdispatch.h"
+#include "journal/ejevents_old.h"
 #include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
@@ -182,6 +183,25 @@ public:
     int recover_ccd(uint8_t user, uint32_t coo) { return clsTickets.recover_ccd(user, coo); }
     int recover_void_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_void_ticket(user, coo); }
 
+    // ----- the report and event rebuilders and the initial documents (ejevents_old.h)
+    int recover_report_Z(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsEvents.recover_report_Z(user, coo, payments, nonfiscal, manager);
+    }
+    int recover_report_MF(uint8_t user, uint32_t coo) { return clsEvents.recover_report_MF(user, coo); }
+    int recover_report_X(uint8_t user, uint32_t coo) { return clsEvents.recover_report_X(user, coo); }
+    int recover_techinical_in(uint8_t user, uint32_t coo) { return clsEvents.recover_techinical_in(user, coo); }
+    int recover_techinical_out(uint8_t user, uint32_t coo) { return clsEvents.recover_techinical_out(user, coo); }
+    int recover_open_day(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsEvents.recover_open_day(user, coo, payments, nonfiscal, manager);
+    }
+    bool recover_ej_data() { return clsEvents.recover_ej_data(); }
+    bool recover_serialization_data() { return clsEvents.recover_serialization_data(); }
+    void recover_fiscalization_data(uint16_t* date, uint32_t* time, bool write) {
+        clsEvents.recover_fiscalization_data(date, time, write);
+    }
+    void recover_special_messages_off() { clsEvents.recover_special_messages_off(); }
+    // The keys byte: cleared by the Z report, set from its keys record.
+    uint8_t& KeysByte() { return uchKeys; }
     // ----- the manager report (ejmanager_old.h): 0 written or the chunk filled, 1 the journal ended
     int recover_manager_report(uint8_t user, uint32_t coo) { return clsManager.recover_manager_report(user, coo); }
     // The run of special messages from the record peeked into *number and
@@ -224,7 +244,15 @@ public:
     template <class Records>
     void get_COO(Records& records, uint32_t* counter, uint32_t* last);
 
+    // Counts of the reading's costly steps (for benchmarks and tests).
+    struct tReadingCounts {
+        uint32_t dwStoreStarts;  // start-ups of the board's storage over an image
+        uint32_t dwStartWalks;   // walks back to the start of the first COO's day
+    };
+    const tReadingCounts& ReadingCounts() const { return stCounts; }
+
 private:
+    tReadingCounts stCounts{};
     int iBoard = 0;
     ejfw::tFirmwareMemory_OLD stLive{};
     ejfw::tFirmwareMemory_OLD stMirror{};
@@ -233,6 +261,7 @@ private:
     uint8_t uchUnitPriceDecimals = 0;
     uint8_t uchRecordFormat = 1;
     bool bEndMark = false;
+    uint8_t uchKeys = 0;
     bool abStatusFlags[ejfw::EJ_STATUS_FLAGS_OLD]{};
     uint16_t wFooterDay = 0;
     uint32_t dwFooterTime = 0;
@@ -249,6 +278,7 @@ private:
                                                                                                       clsJournal};
     ejfw::CEJTicketRecovery_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsTickets{*this,
                                                                                                          clsJournal};
+    ejfw::CEJEvents_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsEvents{*this, clsJournal};
     ejfw::CEJManagerReport_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsManager{*this,
                                                                                                        clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();

@@ -151,6 +151,7 @@ bool CZavroEJInterface::recover_initial_data(uint8_t user) {
 }
 
 uint32_t CZavroEJInterface::dwStartWalk(uint32_t first, uint32_t min, uint8_t user) {
+    ++stCounts.dwStartWalks;
     const bool output = abStatusFlags[OLD_FLAG_OUTPUT];
     abStatusFlags[OLD_FLAG_OUTPUT] = false;
     uint32_t dayStart = min, foundZ = min;

@@ -120,8 +120,11 @@ public:
                              uint8_t* reportKind, uint16_t* word, uint8_t* byteValue, uint32_t* firstCoo) {
         uint8_t record[rtv::OLD_HEADER03_BYTES];
         const uint16_t number = rtv::wRetrieve(clsRecords, record);
-        if (bDateTimeUnits(record, 3, 4, 11, number > rtv::OLD_LAST_UNDATED_HEADER)) return 1;
-        uint16_t day = wPeriodDate(record[3], 0x20);
+        const bool dated = number > rtv::OLD_LAST_UNDATED_HEADER;
+        if (bDateTimeUnits(record, 3, 4, 11, dated)) return 1;
+        // A dated slip gives the date it carries, the one its units wrote,
+        // so that a made-up closing of the slip carries the slip's own day.
+        uint16_t day = dated ? wField(record + 11) : wPeriodDate(record[3], 0x20);
         uint32_t seconds = dwHalfDayTime(wField(record + 4), record[3] & 0x80);
         rtv::vSet(date, day);
         rtv::vSet(time, seconds);

@@ -82,7 +82,8 @@ protected:
         switch (document) {
             case 21: return tickets.recover_fiscal_ticket(1, COO);
             case 22: return tickets.recover_nonfiscal_ticket(1, COO);
-            case 6: return tickets.recover_ccd(1, COO);
+            case 6:
+            case 26: return tickets.recover_ccd(1, COO);
             default: return tickets.recover_void_ticket(1, COO);
         }
     }
@@ -201,6 +202,14 @@ TEST_F(OlderTickets, ACreditSlipWithoutAClosingGetsAMadeUpOne) {
     EXPECT_EQ(Chunk(), Join({{0x01}, Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
                              Word(1174), {0x0D}, Word(PERIOD), Dword(600)}));
     EXPECT_EQ(Coo(), coo + 1);
+
+    // A dated slip (26, its date after the distance): the made-up 1174
+    // carries the slip's own date, the one its opening wrote.
+    const ScriptedRecord dated = {26, 0, Join({ScriptedStore::key(1, COO), {0x01}, Word(600), Word(3), {7},
+                                               Word(0), Word(DATE)})};
+    EXPECT_EQ(RunOnce({dated, Line("AB\r"), NEXT_DOCUMENT}), 0);
+    EXPECT_EQ(Chunk(), Join({{0x01}, Word(DATE), Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
+                             Word(1174), {0x0D}, Word(DATE), Dword(600)}));
 }
 
 // A slip with its 1154 closing and a reprint of kind 2 with its 1160 closing
