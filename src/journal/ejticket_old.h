@@ -33,6 +33,7 @@
 #include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
 #include "journal/ejrecords.h"
+#include "journal/ejspecialmessages_old.h"
 #include "journal/ejticket.h"
 #include "journal/fstring.h"
 
@@ -90,7 +91,8 @@ struct tItemVoid {
 template <class Reader, class Journal>
 class CEJTicketRecovery_OLD {
 public:
-    CEJTicketRecovery_OLD(Reader& reader, Journal& journal) : rReader(reader), rJournal(journal), clsLines(reader, journal) {}
+    CEJTicketRecovery_OLD(Reader& reader, Journal& journal)
+        : rReader(reader), rJournal(journal), clsLines(reader, journal), clsMessages(reader, journal) {}
 
     // The body records the last fiscal ticket counted.
     uint16_t RecordCount() const { return wRecords; }
@@ -296,7 +298,7 @@ private:
     bool bConsumer() { return _ej_recover_set_consumer_data(TEMPLATE_CONSUMER); }
 
     // A power-failure, hardware-block or work-memory record: its number, then its fields.
-    bool bEventRecord(uint16_t number) { return bWord(number) || bEventRecordAfterNumber(number); }
+    bool bEventRecord(uint16_t number) { return clsMessages.bMessage(number); }
 
     bool bPayment(uint16_t number) {
         if (bWord(number)) return true;
@@ -604,23 +606,7 @@ private:
 
     // The fields of a power-failure, hardware-block or work-memory record
     // whose number is already in the chunk.
-    bool bEventRecordAfterNumber(uint16_t number) {
-        if (number == TEMPLATE_POWER_FAIL) {
-            uint16_t date = 0;
-            uint32_t time = 0;
-            bool flag = false;
-            return rJournal.fEJ_Retrieve_Power_Fail_Message(&date, &time, &flag) != 0 || bFull();
-        }
-        if (number == TEMPLATE_HARDWARE_BLOCK) {
-            tHardwareBlockCause cause{};
-            uint32_t value1 = 0, value2 = 0;
-            tString_OLD text;
-            STR_InitFullWidth(&text);
-            return rJournal.fEJ_RetrieveHardwareBlockMessage(&cause, &value1, &text, &value2) != 0 || bFull();
-        }
-        uint8_t value = 0;
-        return rJournal.fEJ_RetrieveWorkMemoryRecoverMessage(&value) != 0 || bFull();
-    }
+    bool bEventRecordAfterNumber(uint16_t number) { return clsMessages.bMessageFields(number); }
 
     // ----- CCD
 
@@ -760,6 +746,7 @@ private:
     Reader& rReader;
     Journal& rJournal;
     CEJFreeLineText<Reader, Journal> clsLines;
+    CEJSpecialMessages_OLD<Reader, Journal> clsMessages;
     uint8_t abLine[ticket_old::LINE_BUFFER] = {};
     uint16_t wRecords = 0;
     uint32_t dwReplays = 0;

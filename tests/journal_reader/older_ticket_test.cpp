@@ -149,6 +149,30 @@ TEST_F(OlderTickets, DocumentsWithoutAClosingGetAMadeUpOne) {
     EXPECT_EQ(Coo(), coo);
 }
 
+TEST_F(OlderTickets, AJournalEndingInsideAnItemLeavesTheFillerAndCountsTheTicket) {
+    // The filler: ten zero bytes, the closing number 1149, three zero bytes.
+    const Octets filler = Join({Octets(10, 0), {0x7D, 0x04}, Octets(3, 0)});
+    for (bool afterAnItem : {false, true}) {
+        std::vector<ScriptedRecord> records = {Opening(21, 0x00, 600), OPERATOR};
+        Octets units = Join({OpeningUnits(0x00, 600), OPERATOR_UNITS});
+        if (afterAnItem) {
+            records.push_back(ITEM);
+            units = Join({units, ITEM_UNITS});
+        }
+        records.push_back(ITEM);
+        records.push_back(Closing(1149, 0x01, 700));
+        Script(records);
+        store.endsInside = records.size() - 2;
+        LimitChunk(2000);
+        const uint32_t coo = Coo();
+        EXPECT_EQ(tickets.recover_fiscal_ticket(1, COO), 0) << afterAnItem;
+        EXPECT_EQ(Chunk(), Join({units, Word(664), filler})) << afterAnItem;
+        EXPECT_TRUE(reader->EndMark()) << afterAnItem;
+        EXPECT_EQ(Coo(), coo + 1) << afterAnItem << ": counted complete";
+        reader->EndMark() = false;
+    }
+}
+
 TEST_F(OlderTickets, AFiscalTicketWritesTenLinesOfARunAReceiptAllOfThem) {
     for (uint16_t opening : {21, 22}) {
         std::vector<ScriptedRecord> records = {Opening(opening, 0, 600)};

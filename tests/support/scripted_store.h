@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -34,6 +35,9 @@ public:
     std::map<uint32_t, std::vector<uint8_t>> structures;      // shared structures by address
     uint16_t openingTemplates = 1;             // registered templates of type 0
     std::map<uint32_t, uint8_t> sectorStatus;  // answers of the sector reads by address
+    // The record at this index can be peeked, but reading it finds the end
+    // of the journal (a journal that ends inside that record).
+    size_t endsInside = SIZE_MAX;
 
     // Every operation answers failStatus while failures is not 0 (a negative count: always).
     uint8_t failStatus = 0;
@@ -93,7 +97,7 @@ public:
     }
     uint8_t retrieve_next_record(uint8_t* buffer, uint16_t size) {
         if (uint8_t s = fault("retrieve_next_record")) return s;
-        if (at_ >= records.size()) return 1;
+        if (at_ >= records.size() || at_ == endsInside) return 1;
         if (!current_) return 2;
         const ScriptedRecord& r = records[at_];
         std::copy_n(r.bytes.begin(), std::min<size_t>(size, r.bytes.size()), buffer);
