@@ -31,7 +31,7 @@ void vAppendChunk(Image* joined, const std::vector<char>& data, int length, bool
 }  // namespace
 
 Image readDump(const std::string& dump, int generation, bool compressed, const Reading& reading, int* failed,
-               char* headerLine) {
+               unsigned int* coos) {
     mkdir(WORK_FOLDER, 0755);
     STBINFILEINFO info{};
     info.iKind = BIN_JOURNAL_DUMP;
@@ -52,7 +52,6 @@ Image readDump(const std::string& dump, int generation, bool compressed, const R
         int length = 0;
         char header[DUMP_HEADER_LINE] = {};
         result = bridge.GetFirstBlock(&info, &more, data.data(), &length, header);
-        if (headerLine != nullptr) std::snprintf(headerLine, DUMP_HEADER_LINE, "%s", header);
         for (int calls = 0; result == 0; ++calls) {
             if (length < 0 || length > CHUNK_ROOM) {
                 result = -1;
@@ -66,6 +65,7 @@ Image readDump(const std::string& dump, int generation, bool compressed, const R
             }
             result = bridge.iGetNextBlock(&info, &more, data.data(), &length);
         }
+        if (coos != nullptr) bridge.vGetCOOs(&coos[0], &coos[1]);
         bridge.iFinalize(&info);
     }
     *failed = result;

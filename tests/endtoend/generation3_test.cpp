@@ -9,16 +9,15 @@
 // derail.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "crypto_helpers.h"
 #include "endtoend_fixture.h"
-#include "journal_builder.h"
-#include "journal_text_helpers.h"
 
 namespace {
 
+using e2etest::Le16;
+using e2etest::Le32;
+using e2etest::Record;
 using journaltest::RecipeRecord;
 
 constexpr uint16_t DAY = 9000;  // 22/08/2024
@@ -65,10 +64,6 @@ template 2 1156 7:0:17
 template 2 1157 7:0:5
 )";
 
-std::string Le16(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
-std::string Le32(uint32_t v) { return Le16(static_cast<uint16_t>(v)) + Le16(static_cast<uint16_t>(v >> 16)); }
-
-RecipeRecord Record(uint8_t kind, uint16_t number, const std::string& value) { return {kind, number, {value}}; }
 // An opening: the key, the flag byte, the date and the time, then the document's own fields.
 RecipeRecord Opening(uint16_t type, uint8_t userBit, uint32_t coo, uint16_t time, const std::string& rest = "",
                      uint8_t flags = 0) {
@@ -82,17 +77,12 @@ RecipeRecord Closing(uint16_t number, uint16_t time) {
 RecipeRecord ReportClosing(uint16_t number, uint16_t time) {
     return Record(2, number, std::string(1, '\0') + Le16(DAY) + Le16(time) + Le32(11) + Le32(22) + Le16(33) + Le16(44));
 }
-// A free line at column 0 ended by a carriage return.
-RecipeRecord Line(const std::string& text) { return Record(4, 1994, std::string(1, '\0') + text + "\r"); }
-// An item of template 664: its names (flag byte with a VAT field of one byte,
-// the VAT byte, the unit, a text code ended by ESC, the description with the
-// mark in bit 7 of its first byte) in the shared field, then a price of 2
+RecipeRecord Line(const std::string& text) { return e2etest::FreeLine(1994, text); }
+// An item of template 664: its names in the shared field, then a price of 2
 // bytes and a quantity of 3 (packed, as stored).
 RecipeRecord Item(char vat, const std::string& code, const std::string& description, const std::string& price,
                   const std::string& quantity) {
-    std::string names = std::string("\x11") + vat + " UN" + code + "\x1B" + description + std::string(1, '\0');
-    names[5 + code.size() + 1] = static_cast<char>(names[5 + code.size() + 1] | 0x80);
-    return {1, 664, {names, price, quantity}};
+    return {1, 664, {e2etest::ItemNames(vat, code, description), price, quantity}};
 }
 
 // The Z report's counters, little-endian: its COO 9 and CRZ 1 in 3
@@ -103,13 +93,11 @@ std::string Counters() {
 }
 
 journaltest::JournalRecipe Journal() {
-    journaltest::JournalRecipe recipe;
-    std::string error;
-    if (!journaltest::parseRecipe(TEMPLATES, &recipe, &error)) ADD_FAILURE() << error;
+    journaltest::JournalRecipe recipe = e2etest::Templates(TEMPLATES);
     std::string serialization(93, '\0');
     serialization.replace(4, 6, "ZV0001");
     const std::string module = std::string("MODULE") + std::string(22, '\0');
-    const std::string user = std::string(18, '\x11') + std::string(1, static_cast<char>(USER));
+    const std::string user = e2etest::UserRecord(USER);
     recipe.documents = {
         // The initial documents and the user number.
         {{Opening(12, 0, 0, 100), Record(3, 1880, module), Record(3, 1873, "7"), Closing(1161, 110)}},
@@ -155,42 +143,12 @@ class Generation3 : public e2etest::EndToEndTest {};
 
 TEST_F(Generation3, EveryReadingOfTheDumpBecomesTheGoldenImageAndTheLegalFiles) {
     ASSERT_EQ(journaltest::writeJournalImage("flat.img", Journal()), "");
-    ASSERT_TRUE(e2etest::writeCompressed("flat.img", 3, "dump.cmp"));
-    const std::string flatSum = cryptotest::sha256sumOf("flat.img");
-    const std::string dumpSum = cryptotest::sha256sumOf("dump.cmp");
-    ASSERT_EQ(64u, flatSum.size());
-    struct Case {
-        const char* name;
-        e2etest::Reading reading;
-    } cases[] = {
-        {"by_journal_date", {DUMP_RANGE_DATES, "22082024", "22082024"}},
-        {"whole", {DUMP_RANGE_ALL, "", ""}},
-        {"by_coo", {DUMP_RANGE_COO, "1", "9"}},
+    const std::vector<e2etest::Reading> readings = {
+        {"by_journal_date", DUMP_RANGE_DATES, "22082024", "22082024", "third", {1, 9}},
+        {"whole", DUMP_RANGE_ALL, "", "", "third", {}},
+        {"by_coo", DUMP_RANGE_COO, "1", "9", "third", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ejtest::PinLocalClock(2024, 8, 23, 9, 30, 0);
-        int failed = -1;
-        const e2etest::Image flat = e2etest::readDump("flat.img", 3, false, c.reading, &failed);
-        ASSERT_EQ(0, failed);
-        const e2etest::Image compressed = e2etest::readDump("dump.cmp", 3, true, c.reading, &failed);
-        ASSERT_EQ(0, failed);
-        EXPECT_TRUE(flat == compressed);
-        EXPECT_EQ(flatSum, cryptotest::sha256sumOf("flat.img"));
-        EXPECT_EQ(dumpSum, cryptotest::sha256sumOf("dump.cmp"));
-        e2etest::expectGolden(std::string("third_") + c.name + ".hex", e2etest::hexDump(flat));
-
-        std::remove("dump_mfd.txt");
-        const gentest::JobFiles files = runImage<MFDCORE_III>(std::string(flat.begin(), flat.end()));
-        EXPECT_EQ(lastResult, MFDCORE_III::RUN_READ);
-        EXPECT_FALSE(files.failed);
-        if (zavrotest::fileExists("dump_mfd.txt")) ADD_FAILURE() << "derailed:\n" << zavrotest::readFile("dump_mfd.txt");
-        // Every reading holds the same documents, so every one gives the same legal files.
-        const char* endings[GenerationFiles::OUTPUTS] = {"_CTP.txt", "_PAF.txt", "_ESP.txt", "_.xml", "_SIN.txt"};
-        for (int o = 0; o < GenerationFiles::OUTPUTS; ++o) {
-            ASSERT_TRUE(files.present[o]) << endings[o];
-            e2etest::expectGolden(std::string("third") + endings[o], files.bytes[o]);
-        }
+    checkEveryReading<MFDCORE_III>("third", 3, readings, [](const e2etest::Reading&, const gentest::JobFiles& files) {
         // The mirror's documents: nine COOs, two fiscal tickets (the second
         // also named by its void), three non-fiscal documents (receipt, slip,
         // manager report), one slip and one manager report.
@@ -202,7 +160,7 @@ TEST_F(Generation3, EveryReadingOfTheDumpBecomesTheGoldenImageAndTheLegalFiles) 
         EXPECT_EQ(3u, e2etest::occurrences(mirror, "GNF:0000"));
         EXPECT_EQ(1u, e2etest::occurrences(mirror, "CDC:0001"));
         EXPECT_EQ(1u, e2etest::occurrences(mirror, "GRG:000001"));
-    }
+    });
 }
 
 }  // namespace

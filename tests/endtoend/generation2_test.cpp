@@ -1,0 +1,136 @@
+// A second-generation journal from its dump to the legal files: tickets
+// with an increase, payments and a void of an earlier item (which the older
+// reader replays), a voided ticket, a non-fiscal receipt and a credit/debit
+// slip, in their dated forms, built through the flash store; read flat and
+// compressed by journal date, whole by document date and by COO through the
+// dump bridge. Each reading's MFD image equals its golden dump and the
+// compressed dump's, leaves the dump unchanged, and the older analyser turns
+// it into the legal files without a derail.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "endtoend_fixture.h"
+
+namespace {
+
+using e2etest::Le16;
+using e2etest::Record;
+using journaltest::RecipeRecord;
+
+constexpr uint16_t DAY = 9000;  // 22/08/2024
+constexpr uint8_t USER = 3;
+
+// Dated openings (key, flag byte, time, date, then the slip's own fields)
+// and dated closings (flag byte, time, date).
+const char TEMPLATES[] = R"(generation 2
+template 0 13 6:0:3 7:0:5
+template 3 1876 7:0:19
+template 0 3 6:0:3 7:0:7
+template 0 8 6:0:3 7:0:7
+template 0 21 6:0:3 7:0:5
+template 0 22 6:0:3 7:0:5
+template 0 26 6:0:3 7:0:10
+template 0 29 6:0:3 7:0:5
+template 1 664 4:0:254 7:0:2 7:0:3
+template 3 1731 7:0:3
+template 3 1737 7:0:2
+template 3 1867 7:0:2
+template 3 1883 7:0:21
+template 3 1886 7:0:7
+template 4 1993 7:0:62
+template 2 1169 7:0:5
+template 2 1170 7:0:5
+template 2 1174 7:0:5
+template 2 1177 7:0:5
+template 2 1171 7:0:17
+template 2 1176 7:0:17
+)";
+
+RecipeRecord Opening(uint16_t type, uint32_t coo, uint16_t time, const std::string& rest = "", uint8_t flags = 0,
+                     uint16_t day = DAY) {
+    return {0, type, {journaltest::documentKey(1, coo), std::string(1, static_cast<char>(flags)) + Le16(time) +
+                                                            rest + Le16(day)}};
+}
+// The day opening: key, flag byte, date, time, the distance back to the last marker.
+RecipeRecord DayOpening(uint32_t coo, uint16_t time) {
+    return {0, 8, {journaltest::documentKey(1, coo), std::string(1, '\0') + Le16(DAY) + Le16(time) + Le16(0)}};
+}
+// The Z report: key, flag byte, time, the distance that names its day
+// opening (COO - distance + 1, so a day opened at COO 1 cannot be named), a
+// spare word.
+RecipeRecord ZReport(uint32_t coo, uint16_t time, uint16_t distance) {
+    return {0, 3, {journaltest::documentKey(1, coo), std::string(1, '\0') + Le16(time) + Le16(distance) + Le16(0)}};
+}
+// A long dated closing: flag byte, time, two counters, two numbers, date.
+RecipeRecord LongClosing(uint16_t number, uint16_t time) {
+    return Record(2, number, std::string(1, '\0') + Le16(time) + e2etest::Le32(11) + e2etest::Le32(22) + Le16(33) +
+                                 Le16(44) + Le16(DAY));
+}
+RecipeRecord Closing(uint16_t number, uint16_t time, uint16_t day = DAY) {
+    return Record(2, number, std::string(1, '\0') + Le16(time) + Le16(day));
+}
+RecipeRecord Line(const std::string& text) { return e2etest::FreeLine(1993, text); }
+// An item of template 664: its names in the shared field, then a price of 2
+// bytes and a quantity of 3 (packed, as stored).
+RecipeRecord Item(const std::string& code, const std::string& description, uint16_t price,
+                  const std::string& quantity) {
+    return {1, 664, {e2etest::ItemNames('!', code, description), Le16(price), quantity}};
+}
+
+journaltest::JournalRecipe Journal() {
+    journaltest::JournalRecipe recipe = e2etest::Templates(TEMPLATES);
+    const std::string user = e2etest::UserRecord(USER);
+    const std::string quantity1 = std::string("\xE8\x03\x00", 3);
+    recipe.documents = {
+        {{Opening(13, 0, 140), Record(3, 1876, user)}},
+        // 1: a non-fiscal receipt of one item of the day before, paid in cash.
+        {{Opening(22, 1, 29300, "", 0, DAY - 1), Record(3, 1867, "\x01\x63"), Record(3, 1737, Le16(99)),
+          Line("SUPRIMENTO"), Closing(1170, 29360, DAY - 1)}},
+        // 2: the day opening.
+        {{DayOpening(2, 28800), LongClosing(1176, 28810)}},
+        // 3: a ticket of two items with an increase and a payment.
+        {{Opening(21, 3, 29000), Record(3, 1883, "ANA"), Item("ARZ1", "ARROZ", 299, quantity1),
+          Record(3, 1731, std::string("\xC0\x10\x27", 3)), Item("FJ2", "FEIJAO", 450, quantity1),
+          Record(3, 1737, Le16(1000)), Line("OBRIGADO"), Closing(1169, 29060)}},
+        // 4: a ticket whose first item is voided after the second, paid in cash.
+        {{Opening(21, 4, 29100), Item("CAF3", "CAFE", 1250, quantity1), Item("LT4", "LEITE", 399, quantity1),
+          Record(3, 1886, std::string("\x01\xE8\x03\x00\x00\x00\x00", 7)), Record(3, 1737, Le16(500)),
+          Closing(1169, 29160)}},
+        // 5: the void of ticket 4.
+        {{Opening(29, 5, 29200), Closing(1177, 29210)}},
+        // 6: a credit/debit slip of ticket 3 (payment method 2, 3 COOs back).
+        {{Opening(26, 6, 29400, Le16(2) + std::string(1, '\x01') + Le16(3)), Line("COMPROVANTE CARTAO"),
+          Closing(1174, 29460)}},
+        // 7: the Z report of the day opened at COO 2 (7 - 6 + 1).
+        {{ZReport(7, 29700, 6), LongClosing(1171, 29710)}},
+    };
+    return recipe;
+}
+
+class Generation2 : public e2etest::EndToEndTest {};
+
+TEST_F(Generation2, EveryReadingOfTheDumpBecomesTheGoldenImageAndTheLegalFiles) {
+    ASSERT_EQ(journaltest::writeJournalImage("flat.img", Journal()), "");
+    // The day's COOs are 2 to 7; as no Z report closes an earlier day, the
+    // reading by its date starts at the journal's first COO.
+    const std::vector<e2etest::Reading> readings = {
+        {"by_journal_date", DUMP_RANGE_DATES, "22082024", "22082024", "second", {2, 7}},
+        {"whole", DUMP_RANGE_ALL, "", "", "second", {}},
+        {"by_coo", DUMP_RANGE_COO, "1", "7", "second", {}},
+    };
+    checkEveryReading<MFDCORE>("second", 2, readings, [](const e2etest::Reading&, const gentest::JobFiles& files) {
+        // The older image carries no COOs: the analyser counts the documents
+        // it reads (the day opening and the Z report have no older
+        // rebuilders here): the receipt, two tickets, the void (naming the
+        // second ticket) and the slip (naming the first).
+        const std::string& mirror = files.mirror();
+        for (int coo = 1; coo <= 5; ++coo)
+            EXPECT_EQ(1u, e2etest::occurrences(mirror, "COO:00000" + std::to_string(coo))) << coo;
+        EXPECT_EQ(1u, e2etest::occurrences(mirror, "CCF:000001"));
+        EXPECT_EQ(2u, e2etest::occurrences(mirror, "CCF:000002"));
+        EXPECT_EQ(2u, e2etest::occurrences(mirror, "GNF:0000"));
+    });
+}
+
+}  // namespace
