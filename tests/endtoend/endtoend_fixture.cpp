@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
+#include "board1_image.h"
 #include "journal_dump.h"
 #include "test_files.h"
 
@@ -93,6 +95,54 @@ bool writeCompressed(const std::string& flatPath, int generation, const std::str
     const std::vector<uint8_t> dump = journal_dump::compressed(g, units);
     zavrotest::writeFile(dumpPath, std::string(dump.begin(), dump.end()));
     return true;
+}
+
+namespace {
+
+constexpr uint32_t CARD_SECTORS = 3000, CARD_AREA_START = 2990;
+
+// The bytes of a record's leading shared fields (types 0 to 4) in an item
+// record of its template.
+size_t uSharedBytes(const journaltest::RecipeTemplate& t) {
+    size_t bytes = 0;
+    for (const journaltest::RecipeField& f : t.fields) {
+        if (t.kind != 1 || f.type > 4) break;
+        bytes += f.length;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+bool writeCardImage(const std::string& path, const journaltest::JournalRecipe& recipe) {
+    cfimage::ImageBuilder image(CARD_SECTORS);
+    image.setFormat();
+    image.setConfiguration(CARD_SECTORS, CARD_AREA_START);
+    image.startTransactionArea(CARD_AREA_START);
+    cfimage::JournalBuilder journal(image);
+    std::map<std::pair<uint8_t, uint16_t>, uint16_t> ordinals;
+    for (const journaltest::RecipeTemplate& t : recipe.templates) {
+        std::vector<cfimage::Field> fields;
+        for (const journaltest::RecipeField& f : t.fields) fields.push_back({f.type, f.flags, f.length});
+        ordinals[{t.kind, t.number}] = journal.addTemplate(t.kind, t.number, fields);
+    }
+    for (const journaltest::RecipeDocument& document : recipe.documents) {
+        std::vector<std::vector<uint8_t>> receipt;
+        for (const journaltest::RecipeRecord& r : document.records) {
+            const journaltest::RecipeTemplate* t = recipe.find(r.kind, r.number);
+            if (t == nullptr) return false;
+            const std::string bytes = journaltest::recordImage(*t, r);
+            const size_t shared = uSharedBytes(*t);
+            const std::vector<uint8_t> part(bytes.begin() + static_cast<long>(shared), bytes.end());
+            const std::vector<uint8_t> head =
+                r.kind == 1 ? journal.storeShared(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(shared)))
+                            : std::vector<uint8_t>{0};
+            receipt.push_back(cfimage::JournalBuilder::record(r.kind, ordinals[{r.kind, r.number}], head, part));
+        }
+        journal.addReceipt(receipt);
+    }
+    image.linkToContent();
+    return image.save(path);
 }
 
 std::string hexDump(const Image& image) {

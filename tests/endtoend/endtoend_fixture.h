@@ -70,6 +70,11 @@ Image readDump(const std::string& dump, int generation, bool compressed, const R
 // read a unit at a time (the flat images are large and mostly erased).
 bool writeCompressed(const std::string& flatPath, int generation, const std::string& dumpPath);
 
+// The recipe as a first-generation card image (flat, one receipt a
+// document): its templates in their files, the shared fields (types 0 to 4)
+// of item records in the string store, the other fields in the records.
+bool writeCardImage(const std::string& path, const journaltest::JournalRecipe& recipe);
+
 // Sixteen bytes a line: the offset, the bytes in hexadecimal, the bytes as
 // text ('.' for bytes outside 0x20 to 0x7E).
 std::string hexDump(const Image& image);
@@ -83,18 +88,21 @@ size_t occurrences(const std::string& text, const std::string& what);
 
 class EndToEndTest : public mfdjob::MfdJobTest {
 protected:
-    // Reads the flat image "flat.img" of the generation and its compressed
-    // form in each way given, with the clock pinned: both forms give the
-    // same MFD image, which equals the golden hex dump "<prefix>_<name>.hex";
+    // Reads the flat image "flat.img" of the generation and, for generations
+    // 2 and 3, its compressed form in each way given, with the clock pinned:
+    // both forms give the same MFD image, which equals the golden hex dump "<prefix>_<name>.hex";
     // neither dump changes; the analyser reads the image to its end without
     // a derail and writes the five golden legal files of the reading
     // ("<files>_CTP.txt", ...), which `documents` then looks into.
     template <class Analyser>
     void checkEveryReading(const std::string& prefix, int generation, const std::vector<Reading>& readings,
                            const std::function<void(const Reading&, const gentest::JobFiles&)>& documents) {
-        ASSERT_TRUE(writeCompressed("flat.img", generation, "dump.cmp"));
+        const bool compressible = generation != 1;
+        if (compressible) {
+            ASSERT_TRUE(writeCompressed("flat.img", generation, "dump.cmp"));
+        }
         const std::string flatSum = cryptotest::sha256sumOf("flat.img");
-        const std::string dumpSum = cryptotest::sha256sumOf("dump.cmp");
+        const std::string dumpSum = compressible ? cryptotest::sha256sumOf("dump.cmp") : "";
         ASSERT_EQ(64u, flatSum.size());
         for (const Reading& reading : readings) {
             SCOPED_TRACE(reading.name);
@@ -107,11 +115,13 @@ protected:
                 EXPECT_EQ(reading.found[0], found[0]);
                 EXPECT_EQ(reading.found[1], found[1]);
             }
-            const Image compressed = readDump("dump.cmp", generation, true, reading, &failed);
-            ASSERT_EQ(0, failed);
-            EXPECT_TRUE(flat == compressed);
             EXPECT_EQ(flatSum, cryptotest::sha256sumOf("flat.img"));
-            EXPECT_EQ(dumpSum, cryptotest::sha256sumOf("dump.cmp"));
+            if (compressible) {
+                const Image compressed = readDump("dump.cmp", generation, true, reading, &failed);
+                ASSERT_EQ(0, failed);
+                EXPECT_TRUE(flat == compressed);
+                EXPECT_EQ(dumpSum, cryptotest::sha256sumOf("dump.cmp"));
+            }
             expectGolden(prefix + "_" + reading.name + ".hex", hexDump(flat));
 
             std::remove("dump_mfd.txt");

@@ -1,11 +1,12 @@
-// A second-generation journal from its dump to the legal files: tickets
-// with an increase, payments and a void of an earlier item (which the older
-// reader replays), a voided ticket, a non-fiscal receipt and a credit/debit
-// slip, in their dated forms, built through the flash store; read flat and
-// compressed by journal date, whole by document date and by COO through the
-// dump bridge. Each reading's MFD image equals its golden dump and the
-// compressed dump's, leaves the dump unchanged, and the older analyser turns
-// it into the legal files without a derail.
+// A journal of the older generations from its dump to the legal files: a
+// receipt of the day before, a day opening, tickets with an increase,
+// payments and a void of an earlier item (which the older reader replays), a
+// voided ticket, a credit/debit slip and a Z report, in their dated forms;
+// built through the flash store (second generation, also compressed) and as
+// a card image (first generation); read by journal date, whole by document
+// date and by COO through the dump bridge. Each reading's MFD image equals
+// its golden dump (and the compressed dump's), leaves the dumps unchanged,
+// and the older analyser turns it into the legal files without a derail.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,16 +24,18 @@ constexpr uint8_t USER = 3;
 
 // Dated openings (key, flag byte, time, date, then the slip's own fields)
 // and dated closings (flag byte, time, date).
+// The item template (its values at byte 254, on the card at byte 255) is
+// given apart.
 const char TEMPLATES[] = R"(generation 2
 template 0 13 6:0:3 7:0:5
 template 3 1876 7:0:19
-template 0 3 6:0:3 7:0:7
-template 0 8 6:0:3 7:0:7
+template 0 3 6:0:3 7:0:5
+template 0 8 6:0:3 7:0:5
 template 0 21 6:0:3 7:0:5
 template 0 22 6:0:3 7:0:5
 template 0 26 6:0:3 7:0:10
 template 0 29 6:0:3 7:0:5
-template 1 664 4:0:254 7:0:2 7:0:3
+%s
 template 3 1731 7:0:3
 template 3 1737 7:0:2
 template 3 1867 7:0:2
@@ -52,15 +55,14 @@ RecipeRecord Opening(uint16_t type, uint32_t coo, uint16_t time, const std::stri
     return {0, type, {journaltest::documentKey(1, coo), std::string(1, static_cast<char>(flags)) + Le16(time) +
                                                             rest + Le16(day)}};
 }
-// The day opening: key, flag byte, date, time, the distance back to the last marker.
+// The day opening: key, flag byte, date, time.
 RecipeRecord DayOpening(uint32_t coo, uint16_t time) {
-    return {0, 8, {journaltest::documentKey(1, coo), std::string(1, '\0') + Le16(DAY) + Le16(time) + Le16(0)}};
+    return {0, 8, {journaltest::documentKey(1, coo), std::string(1, '\0') + Le16(DAY) + Le16(time)}};
 }
-// The Z report: key, flag byte, time, the distance that names its day
-// opening (COO - distance + 1, so a day opened at COO 1 cannot be named), a
-// spare word.
+// The undated Z report: key, flag byte, time, the distance that names its
+// day opening (COO - distance + 1, so a day opened at COO 1 cannot be named).
 RecipeRecord ZReport(uint32_t coo, uint16_t time, uint16_t distance) {
-    return {0, 3, {journaltest::documentKey(1, coo), std::string(1, '\0') + Le16(time) + Le16(distance) + Le16(0)}};
+    return {0, 3, {journaltest::documentKey(1, coo), std::string(1, '\0') + Le16(time) + Le16(distance)}};
 }
 // A long dated closing: flag byte, time, two counters, two numbers, date.
 RecipeRecord LongClosing(uint16_t number, uint16_t time) {
@@ -71,15 +73,22 @@ RecipeRecord Closing(uint16_t number, uint16_t time, uint16_t day = DAY) {
     return Record(2, number, std::string(1, '\0') + Le16(time) + Le16(day));
 }
 RecipeRecord Line(const std::string& text) { return e2etest::FreeLine(1993, text); }
-// An item of template 664: its names in the shared field, then a price of 2
-// bytes and a quantity of 3 (packed, as stored).
-RecipeRecord Item(const std::string& code, const std::string& description, uint16_t price,
-                  const std::string& quantity) {
-    return {1, 664, {e2etest::ItemNames('!', code, description), Le16(price), quantity}};
-}
+// Item records of template 664: the names in the shared field, on the card a
+// spare byte, then a price of 2 bytes and a quantity of 3 (packed, as stored).
+const char ITEM_TEMPLATE[] = "template 1 664 4:0:254 7:0:2 7:0:3";
+const char CARD_ITEM_TEMPLATE[] = "template 1 664 4:0:254 7:0:1 7:0:2 7:0:3";
 
-journaltest::JournalRecipe Journal() {
-    journaltest::JournalRecipe recipe = e2etest::Templates(TEMPLATES);
+journaltest::JournalRecipe Journal(bool card) {
+    std::string templates = TEMPLATES;
+    templates.replace(templates.find("%s"), 2, card ? CARD_ITEM_TEMPLATE : ITEM_TEMPLATE);
+    journaltest::JournalRecipe recipe = e2etest::Templates(templates.c_str());
+    const std::string spare = card ? std::string(1, '\0') : std::string();
+    auto Item = [&](const std::string& code, const std::string& description, uint16_t price,
+                    const std::string& quantity) {
+        RecipeRecord r{1, 664, {e2etest::ItemNames('!', code, description), Le16(price), quantity}};
+        if (card) r.values.insert(r.values.begin() + 1, spare);
+        return r;
+    };
     const std::string user = e2etest::UserRecord(USER);
     const std::string quantity1 = std::string("\xE8\x03\x00", 3);
     recipe.documents = {
@@ -108,29 +117,42 @@ journaltest::JournalRecipe Journal() {
     return recipe;
 }
 
-class Generation2 : public e2etest::EndToEndTest {};
-
-TEST_F(Generation2, EveryReadingOfTheDumpBecomesTheGoldenImageAndTheLegalFiles) {
-    ASSERT_EQ(journaltest::writeJournalImage("flat.img", Journal()), "");
-    // The day's COOs are 2 to 7; as no Z report closes an earlier day, the
-    // reading by its date starts at the journal's first COO.
-    const std::vector<e2etest::Reading> readings = {
-        {"by_journal_date", DUMP_RANGE_DATES, "22082024", "22082024", "second", {2, 7}},
-        {"whole", DUMP_RANGE_ALL, "", "", "second", {}},
-        {"by_coo", DUMP_RANGE_COO, "1", "7", "second", {}},
-    };
-    checkEveryReading<MFDCORE>("second", 2, readings, [](const e2etest::Reading&, const gentest::JobFiles& files) {
-        // The older image carries no COOs: the analyser counts the documents
-        // it reads (the day opening and the Z report have no older
-        // rebuilders here): the receipt, two tickets, the void (naming the
-        // second ticket) and the slip (naming the first).
+class OlderGenerations : public e2etest::EndToEndTest {
+protected:
+    // The older image carries no COOs: the analyser counts the documents it
+    // reads (the day opening and the Z report have no older rebuilders here):
+    // the receipt, two tickets, the void (naming the second ticket) and the
+    // slip (naming the first).
+    static void vCheckDocuments(const e2etest::Reading&, const gentest::JobFiles& files) {
         const std::string& mirror = files.mirror();
         for (int coo = 1; coo <= 5; ++coo)
             EXPECT_EQ(1u, e2etest::occurrences(mirror, "COO:00000" + std::to_string(coo))) << coo;
         EXPECT_EQ(1u, e2etest::occurrences(mirror, "CCF:000001"));
         EXPECT_EQ(2u, e2etest::occurrences(mirror, "CCF:000002"));
         EXPECT_EQ(2u, e2etest::occurrences(mirror, "GNF:0000"));
-    });
+    }
+    // The day's COOs are 2 to 7; as no Z report closes an earlier day, the
+    // reading by its date starts at the journal's first COO.
+    static std::vector<e2etest::Reading> Readings() {
+        const char* files = "older";
+        return {
+            {"by_journal_date", DUMP_RANGE_DATES, "22082024", "22082024", files, {2, 7}},
+            {"whole", DUMP_RANGE_ALL, "", "", files, {}},
+            {"by_coo", DUMP_RANGE_COO, "1", "7", files, {}},
+        };
+    }
+};
+
+TEST_F(OlderGenerations, EveryReadingOfASecondGenerationDumpBecomesTheGoldenImageAndTheLegalFiles) {
+    ASSERT_EQ(journaltest::writeJournalImage("flat.img", Journal(false)), "");
+    checkEveryReading<MFDCORE>("older", 2, Readings(), vCheckDocuments);
+}
+
+// The card holds the same documents as the store's journal: the readings
+// give the same images and files.
+TEST_F(OlderGenerations, EveryReadingOfAFirstGenerationCardBecomesTheGoldenImageAndTheLegalFiles) {
+    ASSERT_TRUE(e2etest::writeCardImage("flat.img", Journal(true)));
+    checkEveryReading<MFDCORE>("older", 1, Readings(), vCheckDocuments);
 }
 
 }  // namespace
