@@ -26,6 +26,7 @@
 #include "journal/calendar.h"
 #include "journal/ejcommand.h"
 #include "journal/ejdispatch.h"
+#include "journal/ejevents_old.h"
 #include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
@@ -179,6 +180,26 @@ public:
     int recover_ccd(uint8_t user, uint32_t coo) { return clsTickets.recover_ccd(user, coo); }
     int recover_void_ticket(uint8_t user, uint32_t coo) { return clsTickets.recover_void_ticket(user, coo); }
 
+    // ----- the report and event rebuilders and the initial documents (ejevents_old.h)
+    int recover_report_Z(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsEvents.recover_report_Z(user, coo, payments, nonfiscal, manager);
+    }
+    int recover_report_MF(uint8_t user, uint32_t coo) { return clsEvents.recover_report_MF(user, coo); }
+    int recover_report_X(uint8_t user, uint32_t coo) { return clsEvents.recover_report_X(user, coo); }
+    int recover_techinical_in(uint8_t user, uint32_t coo) { return clsEvents.recover_techinical_in(user, coo); }
+    int recover_techinical_out(uint8_t user, uint32_t coo) { return clsEvents.recover_techinical_out(user, coo); }
+    int recover_open_day(uint8_t user, uint32_t coo, uint16_t* payments, uint16_t* nonfiscal, uint16_t* manager) {
+        return clsEvents.recover_open_day(user, coo, payments, nonfiscal, manager);
+    }
+    bool recover_ej_data() { return clsEvents.recover_ej_data(); }
+    bool recover_serialization_data() { return clsEvents.recover_serialization_data(); }
+    void recover_fiscalization_data(uint16_t* date, uint32_t* time, bool write) {
+        clsEvents.recover_fiscalization_data(date, time, write);
+    }
+    void recover_special_messages_off() { clsEvents.recover_special_messages_off(); }
+    // The keys byte: cleared by the Z report, set from its keys record.
+    uint8_t& KeysByte() { return uchKeys; }
+
     // ----- the document dispatcher (ejdispatch.h)
     // The rebuilders this reader runs: the library's unless replaced.
     ejfw::tEJRebuilders<CZavroEJInterface>& Rebuilders() { return stRebuilders; }
@@ -226,6 +247,7 @@ private:
     uint8_t uchUnitPriceDecimals = 0;
     uint8_t uchRecordFormat = 1;
     bool bEndMark = false;
+    uint8_t uchKeys = 0;
     bool abStatusFlags[ejfw::EJ_STATUS_FLAGS_OLD]{};
     uint16_t wFooterDay = 0;
     uint32_t dwFooterTime = 0;
@@ -242,6 +264,7 @@ private:
                                                                                                       clsJournal};
     ejfw::CEJTicketRecovery_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsTickets{*this,
                                                                                                          clsJournal};
+    ejfw::CEJEvents_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsEvents{*this, clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
     // The journal's user number and COO limits, read once per image.
     ejfw::tEJReadingJournal stJournalOfReading{};

@@ -16,9 +16,10 @@ enum tEJStatusFlag_OLD : uint8_t {
     OLD_FLAG_2 = 2,
     OLD_FLAG_4 = 4,
     OLD_FLAG_STATE_FROZEN = 5,
+    OLD_FLAG_DOCUMENT_STATE = 7,  // cleared when the journal ends inside a day opening or an intervention out
     OLD_FLAG_READING_BY_COO = 8,
     OLD_FLAG_RECOVERY = 9,  // the clock follows the journal
-    OLD_FLAG_10 = 10,
+    OLD_FLAG_10 = 10,  // set by the day opening; cleared by the Z report and by each call of the reading by COO
     OLD_FLAG_CHUNK_CUT = 11,
     OLD_FLAG_HEADER_BIT_4 = 13,
     OLD_FLAG_STORED_DATE = 14,  // stops the header decoders early; never set in the reader

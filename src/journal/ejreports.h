@@ -56,6 +56,20 @@ struct tReportWorkArea {
 // tXReportPrintType
 enum tXReportPrintType : uint8_t { X_REPORT = 0, TECHNICAL_IN = 1, TECHNICAL_OUT = 2 };
 
+// The X report and the two interventions as kinds of one rebuilder, the
+// derived class's recover_special_x_reports.
+template <class Derived>
+struct tXReportKinds {
+    int recover_report_X(uint8_t user, uint32_t coo) { return Run(user, coo, X_REPORT); }
+    int recover_techinical_in(uint8_t user, uint32_t coo) { return Run(user, coo, TECHNICAL_IN); }
+    int recover_techinical_out(uint8_t user, uint32_t coo) { return Run(user, coo, TECHNICAL_OUT); }
+
+private:
+    int Run(uint8_t user, uint32_t coo, tXReportPrintType kind) {
+        return static_cast<Derived*>(this)->recover_special_x_reports(user, coo, kind);
+    }
+};
+
 namespace rpt {
 
 constexpr uint16_t SUBSTITUTE_Z = 1151, SUBSTITUTE_MF = 1152, SUBSTITUTE_MANAGER = 1155, SUBSTITUTE_DAY = 1156;
@@ -66,6 +80,19 @@ constexpr uint16_t TABLE_BLOCK = 1024, MUNICIPAL_BLOCK = 21, MUNICIPAL_TEXT = 20
 constexpr uint16_t HEADER_BITMAP_AREA = 2520, HEADER_BITMAP_SLICE = 360;
 constexpr uint16_t OPEN_DAY_BYTES = 63;
 constexpr uint32_t MILLION = 1000000;
+
+// A record peeked at the walk: template number, kind, journal end.
+struct tPeek {
+    uint16_t number;
+    tEJTemplateType type;
+    bool end;
+};
+// A report opening's values that its made-up closing repeats.
+struct tHeader {
+    uint16_t date = 0;
+    uint32_t time = 0;
+    uint8_t flags = 0;
+};
 
 // Bytes of a text up to its NUL, at most size.
 inline uint16_t wLength(const uint8_t* text, uint16_t size) {
@@ -139,8 +166,79 @@ void vReadHeaderBitmap(Journal& j) {
     }
 }
 
+// ----- the initial documents of both readers
+
+namespace rpt {
+// The serialization record's texts in the order they are written (the
+// printer's serial number first): offset and most characters.
+struct tTextField {
+    uint8_t offset, chars;
+};
+constexpr tTextField SERIALIZATION_TEXTS[4] = {{4, 20}, {25, 20}, {67, 25}, {46, 20}};
+}  // namespace rpt
+
+// True when the record at the walk cannot be peeked or the journal ended there.
+template <class Journal>
+bool bPeekEnded(Journal& j) {
+    uint16_t number = 0;
+    tEJTemplateType type = 0;
+    bool end = false;
+    return !j.fEJ_GetNextRecordType(&number, &type, &end) || end;
+}
+
+// Journal document `document` of user 0 found, with the walk on its opening
+// record, and of the serialization type.
+template <class Journal>
+bool bInitialDocumentFound(Journal& j, uint32_t document) {
+    uint16_t type = 0;
+    tEJTemplateType kind = 0;
+    bool end = true;
+    return j.fEJ_GetRecordAndType(0, document, &type, &kind, &end) && !end && type == 12;
+}
+
+// The module record (its text of up to 23 characters) and the one byte of
+// the record after it; false when the journal ends before either.
+template <class Journal>
+bool bReadModuleRecords(Journal& j, uint8_t* module, uint8_t* completing) {
+    if (bPeekEnded(j)) return false;
+    uint16_t date = 0;
+    uint32_t time = 0;
+    j.fEJ_RetrieveNewMFD(module, &date, &time);
+    if (bPeekEnded(j)) return false;
+    uint8_t record[1] = {};
+    bool end = false;
+    j.fEJ_RetrieveNextRecord(record, sizeof record, &end);
+    *completing = record[0];
+    return true;
+}
+
+// The serialization record's four texts with their NULs, three zero bytes
+// and the two reserved values (zeros); true when the chunk is full.
+template <class Units>
+bool bSerializationUnits(Units& units, const uint8_t* record) {
+    for (const rpt::tTextField& text : rpt::SERIALIZATION_TEXTS)
+        if (units.bText(record + text.offset, static_cast<uint16_t>(text.chars + 1))) return true;
+    const uint8_t zeros[3] = {};
+    return units.bBytes(zeros, sizeof zeros) || units.bWord(0) || units.bDword(0);
+}
+
+// The body of serialization document 1 (its record's units) or 2 (its
+// module records, read and not written).
+enum class InitialBody { Done, Full, Ended };
+template <class Journal, class Units>
+InitialBody eSerializationBody(Journal& j, Units& units, uint32_t document) {
+    if (document == 1) {
+        stSerializationData s{};
+        j.fEJ_RetrieveSerializationData(&s);
+        return bSerializationUnits(units, s.abRecord) ? InitialBody::Full : InitialBody::Done;
+    }
+    uint8_t module[rtv::NEW_MFD_TEXT + 1] = {};
+    uint8_t completing = 0;
+    return bReadModuleRecords(j, module, &completing) ? InitialBody::Done : InitialBody::Ended;
+}
+
 template <class Reader, class Journal>
-class CEJReports_III {
+class CEJReports_III : public tXReportKinds<CEJReports_III<Reader, Journal>> {
 public:
     CEJReports_III(Reader& reader, Journal& journal)
         : r(reader), j(journal), clsLines(reader, journal), clsMessages(reader, journal) {}
@@ -205,12 +303,6 @@ public:
         }
         vEndDocument();
         return 0;
-    }
-
-    int recover_report_X(uint8_t user, uint32_t coo) { return recover_special_x_reports(user, coo, X_REPORT); }
-    int recover_techinical_in(uint8_t user, uint32_t coo) { return recover_special_x_reports(user, coo, TECHNICAL_IN); }
-    int recover_techinical_out(uint8_t user, uint32_t coo) {
-        return recover_special_x_reports(user, coo, TECHNICAL_OUT);
     }
 
     int recover_special_x_reports(uint8_t user, uint32_t coo, tXReportPrintType kind) {
@@ -315,7 +407,7 @@ public:
     // ===== initial documents of a reading
 
     bool recover_ej_data() {
-        if (!bInitialDocument(0)) return false;
+        if (!bInitialDocumentFound(j, 0)) return false;
         tHeader h;
         uint32_t coo = 0;
         uint8_t kind = 0;
@@ -323,28 +415,22 @@ public:
         if (bWord(12) || bWord(h.date) || bDword(h.time)) return true;
         uint8_t module[rtv::NEW_MFD_TEXT + 1] = {};
         uint8_t completing = 0;
-        if (!bModuleRecords(module, &completing)) return false;
+        if (!bReadModuleRecords(j, module, &completing)) return false;
         if (bText(module, rtv::NEW_MFD_TEXT) || bByte(completing)) return true;
         return bSkipRestOfDocument();
     }
 
     bool recover_serialization_data() {
         for (uint32_t document : {1u, 2u}) {
-            if (!bInitialDocument(document)) return false;
+            if (!bInitialDocumentFound(j, document)) return false;
             uint32_t coo = 0, time = 0;
             uint16_t date = 0;
             uint8_t flags = 0, kind = 0;
             j.fEJ_RetrieveHeader01(0, &coo, &date, &time, &flags, &kind);
             if (Peek().end) return false;
-            if (document == 1) {
-                stSerializationData s{};
-                j.fEJ_RetrieveSerializationData(&s);
-                if (bSerializationTexts(s)) return true;
-            } else {
-                uint8_t module[rtv::NEW_MFD_TEXT + 1] = {};
-                uint8_t completing = 0;
-                if (!bModuleRecords(module, &completing)) return false;
-            }
+            auto units = Units();
+            const InitialBody body = eSerializationBody(j, units, document);
+            if (body != InitialBody::Done) return body == InitialBody::Full;
             if (!bSkipRestOfDocument()) return false;
         }
         return true;
@@ -792,16 +878,8 @@ private:
     static constexpr tCounter COUNTER_Z_FIRST_COUNT = 11;
     static constexpr tAccumulator ACCUMULATOR_KEPT = 46;
 
-    struct tPeek {
-        uint16_t number;
-        tEJTemplateType type;
-        bool end;
-    };
-    struct tHeader {
-        uint16_t date = 0;
-        uint32_t time = 0;
-        uint8_t flags = 0;
-    };
+    using tPeek = rpt::tPeek;
+    using tHeader = rpt::tHeader;
     struct tLongFooter {
         uint16_t date;
         uint32_t time;
@@ -941,31 +1019,6 @@ private:
         return r.StatusFlag(FLAG_STATE_FROZEN) || r.StatusFlag(FLAG_OUTPUT) ? 1 : 0;
     }
     // ----- initial documents
-    bool bInitialDocument(uint32_t document) {
-        uint16_t type = 0;
-        tEJTemplateType kind = 0;
-        bool end = true;
-        return j.fEJ_GetRecordAndType(0, document, &type, &kind, &end) && !end && type == 12;
-    }
-    // The module record and the one byte of the record after it.
-    bool bModuleRecords(uint8_t* module, uint8_t* completing) {
-        if (Peek().end) return false;
-        uint16_t date = 0;
-        uint32_t time = 0;
-        j.fEJ_RetrieveNewMFD(module, &date, &time);
-        if (Peek().end) return false;
-        uint8_t record[1] = {};
-        bRetrieve(record);
-        *completing = record[0];
-        return true;
-    }
-    bool bSerializationTexts(const stSerializationData& s) {
-        static constexpr struct { uint8_t offset, chars; } TEXTS[4] = {{4, 20}, {25, 20}, {67, 25}, {46, 20}};
-        for (const auto& text : TEXTS)
-            if (bText(s.abRecord + text.offset, text.chars)) return true;
-        const uint8_t zeros[3] = {};
-        return bBytes(zeros, sizeof zeros) || bWord(0) || bDword(0);
-    }
     // Walks to the document's closing (decoded, not written) or the next document; false at the journal's end.
     bool bSkipRestOfDocument() {
         tPeek p = Peek();

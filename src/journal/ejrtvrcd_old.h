@@ -120,8 +120,11 @@ public:
                              uint8_t* reportKind, uint16_t* word, uint8_t* byteValue, uint32_t* firstCoo) {
         uint8_t record[rtv::OLD_HEADER03_BYTES];
         const uint16_t number = rtv::wRetrieve(clsRecords, record);
-        if (bDateTimeUnits(record, 3, 4, 11, number > rtv::OLD_LAST_UNDATED_HEADER)) return 1;
-        uint16_t day = wPeriodDate(record[3], 0x20);
+        const bool dated = number > rtv::OLD_LAST_UNDATED_HEADER;
+        if (bDateTimeUnits(record, 3, 4, 11, dated)) return 1;
+        // A dated slip gives the date it carries, the one its units wrote,
+        // so that a made-up closing of the slip carries the slip's own day.
+        uint16_t day = dated ? wField(record + 11) : wPeriodDate(record[3], 0x20);
         uint32_t seconds = dwHalfDayTime(wField(record + 4), record[3] & 0x80);
         rtv::vSet(date, day);
         rtv::vSet(time, seconds);
@@ -450,6 +453,27 @@ public:
         if (bWrite(record, 1)) return 1;
         *value = record[0];
         return 0;
+    }
+
+    // The fields of the power-failure (1902), hardware-block (1903) or
+    // work-memory (1904) record at the walk, by its number, written while
+    // decoded; 1 when a write found the chunk full.
+    int iRetrieveMessage(uint16_t number) {
+        if (number == 1902) {
+            uint16_t date = 0;
+            uint32_t time = 0;
+            bool flag = false;
+            return fEJ_Retrieve_Power_Fail_Message(&date, &time, &flag);
+        }
+        if (number == 1903) {
+            tHardwareBlockCause cause{};
+            uint32_t value1 = 0, value2 = 0;
+            tString_OLD text;
+            STR_InitFullWidth(&text);
+            return fEJ_RetrieveHardwareBlockMessage(&cause, &value1, &text, &value2);
+        }
+        uint8_t value = 0;
+        return fEJ_RetrieveWorkMemoryRecoverMessage(&value);
     }
 
     // ----- records that point to a data block of NUL-separated texts

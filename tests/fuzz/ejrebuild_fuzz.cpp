@@ -8,7 +8,8 @@
 // 5 the journal's records given to the older free-line dispatcher instead,
 // bit 6 the older rebuilders instead, bit 7 the state frozen), the chunk's
 // room in 16-byte steps, a document byte (modulo 13 it picks the
-// generation-III rebuilder, its two low bits the older one), then entries:
+// generation-III rebuilder, modulo 12 the older one: tickets, reports and
+// events, initial documents), then entries:
 // a kind byte (255: a data block), a
 // little-endian template number, a template type, a little-endian length
 // (at most 600) and that many bytes.
@@ -27,6 +28,7 @@
 #include "fuzz_check.h"
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
+#include "journal/ejevents_old.h"
 #include "journal/ejticket_old.h"
 #include "scripted_store.h"
 
@@ -45,6 +47,7 @@ using Journal = CEJJournal_III<CZavroEJInterface_III, ScriptedStore>;
 using Tickets = CEJTicketRecovery_III<CZavroEJInterface_III, Journal>;
 using Reports = CEJReports_III<CZavroEJInterface_III, Journal>;
 constexpr uint8_t REBUILDERS = 13;
+constexpr uint8_t OLDER_REBUILDERS = 12, OLDER_SLIP = 2;
 using Bytes = std::vector<uint8_t>;
 
 struct Input {
@@ -154,11 +157,13 @@ struct OlderRun {
     ScriptedStore store;
     OlderJournal journal{*reader, store};
     CEJTicketRecovery_OLD<CZavroEJInterface, OlderJournal> tickets{*reader, journal};
+    CEJEvents_OLD<CZavroEJInterface, OlderJournal> events{*reader, journal};
     uint16_t start = 0;
 
     OlderRun(const ScriptedStore& journalRecords, uint8_t options) : store(journalRecords) {
         reader->StatusFlag(OLD_FLAG_OUTPUT) = !(options & 0x01);
         reader->StatusFlag(OLD_FLAG_READING_BY_COO) = options & 0x04;
+        reader->StatusFlag(OLD_FLAG_STATE_FROZEN) = options & 0x80;
         std::memset(reader->ReadingState().abChunk, CHUNK_PATTERN, sizeof reader->ReadingState().abChunk);
     }
     void StartChunk(uint16_t room) {
@@ -172,11 +177,22 @@ struct OlderRun {
     }
     int Rebuild(uint8_t document) {
         store.placeAt(0);
-        switch (document & 3) {
+        uint16_t cursors[3] = {};
+        uint16_t date = 0;
+        uint32_t time = 0;
+        switch (document % OLDER_REBUILDERS) {
             case 0: return tickets.recover_fiscal_ticket(1, 1);
             case 1: return tickets.recover_nonfiscal_ticket(1, 1);
-            case 2: return tickets.recover_ccd(1, 1);
-            default: return tickets.recover_void_ticket(1, 1);
+            case OLDER_SLIP: return tickets.recover_ccd(1, 1);
+            case 3: return tickets.recover_void_ticket(1, 1);
+            case 4: return events.recover_report_Z(1, 1, &cursors[0], &cursors[1], &cursors[2]);
+            case 5: return events.recover_report_MF(1, 1);
+            case 6: return events.recover_report_X(1, 1);
+            case 7: return events.recover_open_day(1, 1, &cursors[0], &cursors[1], &cursors[2]);
+            case 8: return events.recover_techinical_in(1, 1);
+            case 9: return events.recover_techinical_out(1, 1);
+            case 10: return events.recover_ej_data() && events.recover_serialization_data() ? 1 : 0;
+            default: events.recover_fiscalization_data(&date, &time, true); return 0;
         }
     }
     Bytes Chunk() const {
@@ -264,7 +280,7 @@ void CheckRebuild(const ScriptedStore& journal, uint8_t options, uint8_t room, u
         return;
     }
     // A slip counts one COO more for each of its reprints of kind 2.
-    FUZZ_CHECK(state.dwCurrentCoo <= 1 || (std::is_same<AnyRun, OlderRun>::value && (document & 3) == 2));
+    FUZZ_CHECK(state.dwCurrentCoo <= 1 || (std::is_same<AnyRun, OlderRun>::value && document % OLDER_REBUILDERS == OLDER_SLIP));
     if ((options & 0x10) && !state.uchChunkFull) {
         const uint32_t wanted = WIDEST_UNIT + room * 16u;
         const uint16_t chunkRoom = static_cast<uint16_t>(wanted < limit ? wanted : limit);

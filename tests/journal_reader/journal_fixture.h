@@ -122,6 +122,32 @@ protected:
         EXPECT_FALSE(ChunkFull()) << c.name;
     }
 
+    // A document rebuilt again and again into chunks of `room` bytes, each
+    // run over a fresh journal of the records, as the reading re-runs a
+    // document cut by a full chunk: the chunks joined (a continuation mark
+    // dropped) and the runs it took (at most `most`).
+    Octets CutByChunks(const std::vector<ScriptedRecord>& records, const std::function<void()>& rebuild, uint16_t room,
+                       int* calls, int most = 200) {
+        auto& state = reader->ReadingState();
+        state.dwUnitsDelivered = 0;
+        Octets joined;
+        *calls = 0;
+        for (bool full = true; full && *calls < most; ++*calls) {
+            Script(records);
+            state.wChunkLength = static_cast<uint16_t>(CHUNK_LIMIT - room);
+            wStart = state.wChunkLength;
+            state.uchChunkFull = 0;
+            state.dwUnitsSeen = 0;
+            rebuild();
+            Octets chunk = Chunk();
+            if (*calls > 0 && chunk.size() >= 2 && chunk[0] == 0xFF && chunk[1] == 0xFF)
+                chunk.erase(chunk.begin(), chunk.begin() + 2);
+            joined.insert(joined.end(), chunk.begin(), chunk.end());
+            full = ChunkFull();
+        }
+        return joined;
+    }
+
     // Peeks the record at the walk (as the rebuilders do before a decoder).
     uint16_t Peek() {
         uint16_t number = 0;

@@ -124,7 +124,7 @@ TEST_F(OlderDecoders, Header03UnitsBeforeAndAfter) {
     Script({Opening(26, fields)});
     LimitChunk(100);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(date, PERIOD + 2);  // the date in the record is written, not used
+    EXPECT_EQ(date, 9999);  // a dated slip gives the date its units wrote, not the period's two days on
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(word, 0x0102);
     EXPECT_EQ(byte, 3);

@@ -45,6 +45,10 @@ protected:
         zavrotest::LibraryTest::SetUp();
         ASSERT_EQ(journaltest::writeJournalImage("journal2.img", journaltest::ReadingRecipe(2, USER, Journal())), "");
         for (uint16_t type : {1, 3, 8}) cEJ.Rebuilders().apDocument[type] = journaltest::CopyDocument<CZavroEJInterface>;
+        // The journal holds no initial documents: the reading starts without them.
+        cEJ.Rebuilders().pEjData = nullptr;
+        cEJ.Rebuilders().pSerializationData = nullptr;
+        cEJ.Rebuilders().pFiscalizationData = nullptr;
     }
 
     // The chunks of a reading (by COO unless another kind is given) and the

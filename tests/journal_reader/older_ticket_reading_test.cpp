@@ -1,10 +1,12 @@
-// Tickets, receipts and voids of a second-generation journal built through
-// the flash store, read by COO through the dump reading bridge with the
-// older reader's own rebuilders: each document after its type with the
-// template numbers and units the rebuilders write, a receipt longer than
-// the 2,048-byte chunk coming out whole across chunks.
+// Tickets, receipts and voids, and the initial documents, a day opening, an
+// X and a Z report, of a second-generation journal built through the flash
+// store, read by COO through the dump reading bridge with the older
+// reader's own rebuilders: each document after its type with the template
+// numbers and units the rebuilders write, a receipt longer than the
+// 2,048-byte chunk coming out whole across chunks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 
 using ejtest::AsString;
 using ejtest::Chunk;
+using ejtest::Dword;
+using ejtest::Field;
 using ejtest::Join;
 using ejtest::Octets;
 using ejtest::Text;
@@ -41,6 +45,22 @@ template 3 1861 7:0:2
 template 3 1867 7:0:2
 template 2 1149 7:0:5
 template 2 1150 7:0:5
+template 0 12 6:0:3 7:0:5
+template 3 1880 7:0:28
+template 3 1881 7:0:1
+template 3 1875 7:0:93
+template 2 1161 7:0:5
+template 3 1879 7:0:2
+template 0 8 6:0:3 7:0:5
+template 0 25 6:0:3 7:0:5
+template 0 23 6:0:3 7:0:7
+template 3 1900 7:0:1
+template 3 1725 7:0:1
+template 3 1883 7:0:21
+template 3 2147 7:0:1
+template 2 1171 7:0:17
+template 2 1173 7:0:17
+template 2 1176 7:0:17
 )";
 
 class OlderTicketReading : public zavrotest::LibraryTest {
@@ -57,6 +77,9 @@ protected:
         std::string user(19, '\x11');
         user[18] = static_cast<char>(USER);
         recipe.documents.push_back({{{0, 13, {documentKey(1, 0), std::string(5, '\0')}}, {3, 1876, {user}}}});
+        // The journal holds no journal data or serialization documents: the reading starts without them.
+        cEJ.Rebuilders().pEjData = nullptr;
+        cEJ.Rebuilders().pSerializationData = nullptr;
     }
     // A document: the driver's type, the opening's flag byte, date and time,
     // then the body's image.
@@ -129,6 +152,73 @@ TEST_F(OlderTicketReading, EveryTicketLikeDocumentComesOutWholeAndInOrder) {
         ASSERT_NE(found, std::string::npos) << "document " << &document - expected.data();
         at = found + document.size();
     }
+}
+
+// A dated long closing (flag byte, time, two values, two packed counts,
+// date) and its units: number, flag byte, date, values, counts, time.
+journaltest::RecipeRecord LongClosing(uint16_t number) {
+    return {2, number, {AsString(Join({{0x01}, Word(700), Dword(3600), Dword(120), {0x12, 0x34}, {0, 5}, Word(DAY)}))}};
+}
+Octets LongClosingImage(uint16_t number) {
+    return Join({Word(number), {0x01}, Word(DAY), Dword(3600), Dword(120), {0x12, 0x34}, {0, 5}, Word(700)});
+}
+journaltest::RecipeRecord Undated1161(uint16_t time) { return {2, 1161, {AsString(Join({{0}, Word(time), Word(0)}))}}; }
+Octets Closing1161(uint16_t time) { return Join({Word(1161), {0}, Word(time)}); }
+
+TEST_F(OlderTicketReading, InitialDocumentsAndTheDaysReportsComeOutInTheirOlderLayouts) {
+    cEJ.Rebuilders() = ejfw::stLibraryRebuilders<CZavroEJInterface>();
+    recipe.documents.clear();
+    recipe.blocks = {std::string("11222333000144\0IE123\0IM9", 24)};
+    const std::string module = AsString(Field("MFD0123456789", 28));
+    Octets serial(93, 0);
+    std::memcpy(serial.data() + 4, "SERIE01", 7);
+    std::memcpy(serial.data() + 25, "MODELO", 6);
+    std::memcpy(serial.data() + 46, "TIPO", 4);
+    std::memcpy(serial.data() + 67, "MARCA", 5);
+    auto opening = [](uint8_t kind, uint16_t number, uint32_t coo, const Octets& fields) {
+        return journaltest::RecipeRecord{0, number, {documentKey(kind, coo), AsString(fields)}};
+    };
+    // Journal documents 0 to 2 of user 0 (undated openings: flag byte, time).
+    recipe.documents.push_back({{opening(0, 12, 0, Join({{0}, Word(100), Word(0)})), {3, 1880, {module}},
+                                 {3, 1881, {"Z"}}, Undated1161(110)}});
+    recipe.documents.push_back(
+        {{opening(0, 12, 1, Join({{0}, Word(120), Word(0)})), {3, 1875, {AsString(serial)}}, Undated1161(130)}});
+    recipe.documents.push_back({{opening(0, 12, 2, Join({{0}, Word(140), Word(0)})), {3, 1880, {module}},
+                                 {3, 1881, {"Z"}}, Undated1161(150)}});
+    // The user's fiscalization (form 02: flag byte, date, time): block 1, ten characters, split byte, user number.
+    std::string fiscalization = AsString(Join({Word(1), {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'}, {0x32}}));
+    fiscalization += std::string(5, '\0') + std::string(1, static_cast<char>(USER));
+    recipe.documents.push_back({{opening(1, 13, 0, Join({{0}, Word(DAY), Word(160)})), {3, 1876, {fiscalization}},
+                                 {3, 1879, {AsString(Word(5))}}, Undated1161(170)}});
+    recipe.documents.push_back({{opening(1, 8, 10, Join({{0}, Word(DAY), Word(600)})), {3, 1900, {"\x01"}},
+                                 LongClosing(1176)}});
+    recipe.documents.push_back({{opening(1, 25, 11, Join({{0}, Word(610), Word(DAY)})), {3, 1900, {"\x01"}},
+                                 {3, 1725, {"\x01"}}, LongClosing(1173)}});
+    recipe.documents.push_back({{opening(1, 23, 12, Join({{0}, Word(620), Word(2), Word(DAY)})),
+                                 {3, 1883, {"MARIA"}}, {3, 2147, {"\x01"}}, {3, 1900, {"\x01"}}, LongClosing(1171)}});
+    ASSERT_EQ(journaltest::writeJournalImage("tickets2.img", recipe), "");
+
+    int failed = -1;
+    const Chunk joined = Read("10", "12", &failed);
+    ASSERT_EQ(failed, 0);
+    const Octets image = Join({
+        Octets{'M', 'F', 'D', '0', '0', '1', 'C', 'O', 'O', '0', '0', '0', '0', '1', '0', '0', '0', '0', '0', '1', '2'},
+        // journal data: its type, the module text, the completing byte, its closing
+        Word(12), Text("MFD0123456789"), {'Z'}, Closing1161(110),
+        // serialization: the undated opening's date (the period's, not set yet) and time, the texts, zeros
+        Word(0), Dword(120), Text("SERIE01"), Text("MODELO"), Text("MARCA"), Text("TIPO"), {0, 0, 0}, Word(0),
+        Dword(0), Closing1161(130), Closing1161(150),
+        // fiscalization: type, date, time, texts, decimals, restart count, closing
+        Word(13), Word(DAY), Dword(160), Text("11222333000144"), Text("IE123"), Text("IM9"), Text("ABCDEFGHIJ"),
+        {2}, {3}, Word(5), Closing1161(170),
+        // day opening: type, date, time, software byte, closing
+        Word(8), Word(DAY), Dword(600), Word(1900), {1}, LongClosingImage(1176),
+        // X report: type, flag byte, date, time, software byte, summer time, closing
+        Word(25), {0}, Word(DAY), Word(610), Word(1900), {1}, Word(1725), {1}, LongClosingImage(1173),
+        // Z report: type, opening, operator, software byte (the keys record not written), closing
+        Word(23), {0}, Word(DAY), Word(620), Word(1883), Text("MARIA"), Word(1900), {1}, LongClosingImage(1171)});
+    EXPECT_EQ(joined, image);
+    EXPECT_EQ(cEJ.counters_get_value(30), 12u);
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ protected:
         switch (document) {
             case 21: return tickets.recover_fiscal_ticket(1, COO);
             case 22: return tickets.recover_nonfiscal_ticket(1, COO);
-            case 6: return tickets.recover_ccd(1, COO);
+            case 6:
+            case 26: return tickets.recover_ccd(1, COO);
             default: return tickets.recover_void_ticket(1, COO);
         }
     }
@@ -201,6 +202,14 @@ TEST_F(OlderTickets, ACreditSlipWithoutAClosingGetsAMadeUpOne) {
     EXPECT_EQ(Chunk(), Join({{0x01}, Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
                              Word(1174), {0x0D}, Word(PERIOD), Dword(600)}));
     EXPECT_EQ(Coo(), coo + 1);
+
+    // A dated slip (26, its date after the distance): the made-up 1174
+    // carries the slip's own date, the one its opening wrote.
+    const ScriptedRecord dated = {26, 0, Join({ScriptedStore::key(1, COO), {0x01}, Word(600), Word(3), {7},
+                                               Word(0), Word(DATE)})};
+    EXPECT_EQ(RunOnce({dated, Line("AB\r"), NEXT_DOCUMENT}), 0);
+    EXPECT_EQ(Chunk(), Join({{0x01}, Word(DATE), Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
+                             Word(1174), {0x0D}, Word(DATE), Dword(600)}));
 }
 
 // A slip with its 1154 closing and a reprint of kind 2 with its 1160 closing
@@ -231,24 +240,9 @@ TEST_F(OlderTickets, ADocumentCutByFullChunksComesOutWholeAndCountedOnce) {
         const Octets whole = Chunk();
         const uint16_t number = records.front().templateNumber;
         for (uint16_t room : {20, 29, 45}) {
-            auto& state = reader->ReadingState();
-            state.dwUnitsDelivered = 0;
             const uint32_t coo = Coo();
-            Octets joined;
             int calls = 0;
-            for (bool full = true; full && calls < 200; ++calls) {
-                Script(records);
-                state.wChunkLength = static_cast<uint16_t>(EJ_CHUNK_LIMIT_OLD - room);
-                wStart = state.wChunkLength;
-                state.uchChunkFull = 0;
-                state.dwUnitsSeen = 0;
-                Rebuild(number);
-                Octets chunk = Chunk();
-                if (calls > 0 && chunk.size() >= 2 && chunk[0] == 0xFF && chunk[1] == 0xFF)
-                    chunk.erase(chunk.begin(), chunk.begin() + 2);
-                joined.insert(joined.end(), chunk.begin(), chunk.end());
-                full = ChunkFull();
-            }
+            const Octets joined = CutByChunks(records, [&] { Rebuild(number); }, room, &calls);
             if (room < whole.size()) {
                 EXPECT_GT(calls, 1) << number << " room " << room;
             }

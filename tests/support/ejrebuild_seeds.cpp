@@ -4,7 +4,8 @@
 // field kind and data blocks; Z reports with their settings records, X
 // reports, interventions, a fiscal-memory reading, a day opening, manager
 // reports with change records or lines and key references, and the
-// initial documents; roomy or cut into chunks, compact or not, silent.
+// initial documents, of both generations; roomy or cut into chunks,
+// compact or not, silent.
 // The input layout is the target's: options, chunk room in 16-byte steps,
 // document, then entries of kind, template number, type, length and bytes.
 #include <cstdint>
@@ -285,6 +286,90 @@ Seed OlderVoid(uint8_t flags, uint8_t options) {
         .entry(1150, 2, OlderClosing(0));
 }
 
+// Older reports and events (documents 4 to 9): dated openings of form 05
+// (Z), 01 (fiscal-memory reading, X report, intervention in) and 02 (day
+// opening, intervention out); long dated closings (flag byte, time, two
+// values, two counts, date) or a short one.
+Bytes OlderLongClosing() { return Join({{0x01}, Word(700), {1, 0, 0, 0}, {2, 0, 0, 0}, Word(3), Word(4), Word(9000)}); }
+
+Seed OlderReportZ(uint8_t options, uint8_t room) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, 4);
+    return seed.entry(23, 0, Join({{0x80, 0x00, 0x01}, {0}, Word(600), Word(8), Word(9000)}))
+        .entry(1883, 3, TextData("MARIA", 21))
+        .entry(2147, 3, {1})
+        .entry(1900, 3, {1})
+        .entry(1898, 3, Bytes(281, 0))
+        .entry(1861, 3, {1, 2})
+        .entry(1171, 2, OlderLongClosing())
+        .entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}))
+        .entry(1860, 3, {2})
+        .entry(21, 0, OlderOpening(0));
+}
+
+Seed OlderFiscalMemory(uint8_t options) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), 0, 5);
+    return seed.entry(24, 0, OlderOpening(0))
+        .entry(1883, 3, TextData("MARIA", 21))
+        .entry(1900, 3, {1})
+        .entry(1172, 2, Join({{0}, Word(700), Word(9000)}));
+}
+
+// An X report (document 6) or an intervention (8 in, 9 out) with settings
+// records in its body, the journal ending there unless closed.
+Seed OlderReportX(uint8_t document, uint8_t options, uint8_t room, bool closed) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, document);
+    const bool out = document == 9;
+    seed.block("PAGAMENTO")
+        .entry(out ? 11 : 25, 0, out ? Join({{0x80, 0x00, 0x01}, {0}, Word(9000), Word(600)}) : OlderOpening(0))
+        .entry(1883, 3, TextData("MARIA", 21))
+        .entry(2148, 3, {1, 2})
+        .entry(1900, 3, {1})
+        .entry(1903, 3, Join({{7}, {11, 0, 0, 0}, {'A', 'B', 0, 0}, {22, 0, 0, 0}}))
+        .entry(1722, 3, Word(1))
+        .entry(1862, 3, Join({{0xF4, 0x01, 0x00}, Bytes(17, 1)}))
+        .entry(1863, 3, Join({{'A', 0x10, 0x27}, Bytes(57, 0)}))
+        .entry(1994, 3, Bytes(61, 0xFE));
+    if (closed) seed.entry(out ? 1179 : 1173, 2, OlderLongClosing());
+    return seed;
+}
+
+Seed OlderOpenDay(uint8_t options, uint8_t room) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, 7);
+    return seed.block(std::string(400, 'B'))
+        .entry(8, 0, Join({{0x80, 0x00, 0x01}, {0x80}, Word(9000), Word(600)}))
+        .entry(1900, 3, {1})
+        .entry(2005, 3, Bytes(63, 0x81))
+        .entry(1896, 3, Word(1))
+        .entry(1894, 3, {1, 2, 3, 4})
+        .entry(1904, 3, {1})
+        .entry(1160, 2, Bytes(9, 0));
+}
+
+// The older initial documents (documents 0 to 2 of user 0; document 1 the
+// serialization record) and a fiscalization with its restart count.
+Seed OlderInitial(uint8_t options) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), 0, 10);
+    for (uint8_t coo = 0; coo < 3; ++coo) {
+        seed.entry(12, 0, Join({{0x00, 0x00, coo}, {0x20}, Word(600), Word(0)}));
+        if (coo == 1)
+            seed.entry(1875, 3, Join({Bytes(4, 0), TextData("ZV0001", 21), TextData("B", 21), TextData("C", 21),
+                                      TextData("D", 26)}));
+        else
+            seed.entry(1880, 3, TextData("MODULE", 28)).entry(1881, 3, {'7'});
+        if (coo != 2) seed.entry(1161, 2, OlderClosing(0));
+    }
+    return seed;
+}
+
+Seed OlderFiscalization(uint8_t options) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), 0, 11);
+    return seed.block(std::string("OWNER\0ADDRESS\0CITY", 19))
+        .entry(13, 0, Join({{0x80, 0x00, 0x00}, {0}, Word(9000), Word(3600)}))
+        .entry(1876, 3, Join({Word(1), TextData("1234567890", 10), {0x32}, Bytes(6, 0)}))
+        .entry(1879, 3, Word(5))
+        .entry(1161, 2, OlderClosing(0));
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
@@ -319,6 +404,12 @@ int main(int argc, char** argv) {
         {"older_fiscal_silent", OlderFiscal(0x01, 0)}, {"older_receipt_chunks", OlderReceipt(0x14, 1)},
         {"older_slip_chunks", OlderSlip(0x10, 0)}, {"older_slip_silent", OlderSlip(0x01, 0)},
         {"older_void_payment", OlderVoid(0x18, 0x10)}, {"older_void_kind_3", OlderVoid(0x10, 0)},
+        {"older_report_z", OlderReportZ(0x14, 0)}, {"older_report_z_chunks", OlderReportZ(0x10, 1)},
+        {"older_report_z_frozen", OlderReportZ(0x81, 0)}, {"older_fiscal_memory", OlderFiscalMemory(0x14)},
+        {"older_report_x_chunks", OlderReportX(6, 0x10, 1, true)}, {"older_report_x_silent", OlderReportX(6, 0x01, 0, true)},
+        {"older_technical_in_ended", OlderReportX(8, 0x10, 0, false)},
+        {"older_technical_out", OlderReportX(9, 0x14, 0, true)}, {"older_open_day_chunks", OlderOpenDay(0x14, 0)},
+        {"older_initial_documents", OlderInitial(0x10)}, {"older_fiscalization", OlderFiscalization(0x10)},
     };
     for (const auto& seed : seeds) {
         if (!Write(folder + "/" + seed.first, seed.second.bytes)) {
