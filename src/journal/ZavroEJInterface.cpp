@@ -42,7 +42,7 @@ void vResetDumpData(tFirmwareMemory_OLD& memory) {
 
 CZavroEJInterface::CZavroEJInterface() {
     for (int flag : {2, 3, 4, 5, 14}) abStatusFlags[flag] = false;
-    wKeysBitmapFill = 0;
+    stReportWork.wKeysBitmapFill = 0;
 }
 
 // ----- journal storage

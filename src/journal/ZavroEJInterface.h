@@ -30,6 +30,7 @@
 #include "journal/ejfreeline.h"
 #include "journal/ejhndlr.h"
 #include "journal/ejlimits.h"
+#include "journal/ejmanager_old.h"
 #include "journal/ejmemory.h"
 #include "journal/ejmemory_old.h"
 #include "journal/ejreading.h"
@@ -93,6 +94,8 @@ public:
     // Set when the journal ended inside an item record.
     bool& EndMark() { return bEndMark; }
     uint8_t* FreeTextLine() { return abFreeTextLine; }
+    // The keys bitmap work area of manager reports.
+    ejfw::tReportWorkArea& ReportWork() { return stReportWork; }
 
     // ----- journal period and the document footer
     void journal_period_set_date_time(uint16_t day, uint32_t time);
@@ -200,6 +203,14 @@ public:
     // The keys byte: cleared by the Z report, set from its keys record.
     uint8_t& KeysByte() { return uchKeys; }
 
+    // ----- the manager report (ejmanager_old.h): 0 written or the chunk filled, 1 the journal ended
+    int recover_manager_report(uint8_t user, uint32_t coo) { return clsManager.recover_manager_report(user, coo); }
+    // The run of special messages from the record peeked into *number and
+    // *type (ejspecialmessages_old.h); true when the journal ended.
+    bool _ej_start_special_messages_recover(uint16_t* number, tEJTemplateType_OLD* type, bool skip) {
+        return clsManager._ej_start_special_messages_recover(number, type, skip);
+    }
+
     // ----- the document dispatcher (ejdispatch.h)
     // The rebuilders this reader runs: the library's unless replaced.
     ejfw::tEJRebuilders<CZavroEJInterface>& Rebuilders() { return stRebuilders; }
@@ -252,7 +263,7 @@ private:
     uint16_t wFooterDay = 0;
     uint32_t dwFooterTime = 0;
     uint8_t abFreeTextLine[ejfw::EJ_FREE_TEXT_LINE]{};
-    uint16_t wKeysBitmapFill = 0;
+    ejfw::tReportWorkArea stReportWork{};
     uint16_t wStoredJournalDay = 0;
     uint32_t dwStoredJournalTime = 0;
     CZavroBiosHI clsBoard1;
@@ -265,6 +276,8 @@ private:
     ejfw::CEJTicketRecovery_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsTickets{*this,
                                                                                                          clsJournal};
     ejfw::CEJEvents_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsEvents{*this, clsJournal};
+    ejfw::CEJManagerReport_OLD<CZavroEJInterface, ejfw::CEJJournal<CZavroEJInterface, Storage>> clsManager{*this,
+                                                                                                       clsJournal};
     ejfw::tEJRebuilders<CZavroEJInterface> stRebuilders = ejfw::stLibraryRebuilders<CZavroEJInterface>();
     // The journal's user number and COO limits, read once per image.
     ejfw::tEJReadingJournal stJournalOfReading{};

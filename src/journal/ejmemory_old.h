@@ -21,6 +21,7 @@ enum tEJStatusFlag_OLD : uint8_t {
     OLD_FLAG_RECOVERY = 9,  // the clock follows the journal
     OLD_FLAG_10 = 10,  // set by the day opening; cleared by the Z report and by each call of the reading by COO
     OLD_FLAG_CHUNK_CUT = 11,
+    OLD_FLAG_KEYS_REFERENCE_PENDING = 12,  // a manager report's key reference waits for its line
     OLD_FLAG_HEADER_BIT_4 = 13,
     OLD_FLAG_STORED_DATE = 14,  // stops the header decoders early; never set in the reader
     OLD_FLAG_FOOTER_STORED = 15,

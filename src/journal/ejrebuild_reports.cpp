@@ -2,7 +2,6 @@
 // (Z and X reports, fiscal-memory readings, manager reports, day openings,
 // technical interventions) and the initial documents' rebuilders of both
 // readers, and the by-COO range adjustment of the generation-III reader.
-// The older reader's manager reports are not rebuilt yet: its readings skip them.
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "journal/ejdispatch.h"
@@ -47,6 +46,9 @@ void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface_III>& table) {
     table.pCooAdjust = iCooAdjust;
 }
 
-void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface>& table) { vInstallCommon(table); }
+void vInstallReportRebuilders(tEJRebuilders<CZavroEJInterface>& table) {
+    vInstallCommon(table);
+    table.apDocument[DOCUMENT_MANAGER_REPORT] = iByCoo<CZavroEJInterface, &CZavroEJInterface::recover_manager_report>;
+}
 
 }  // namespace ejfw

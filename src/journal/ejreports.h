@@ -237,6 +237,91 @@ InitialBody eSerializationBody(Journal& j, Units& units, uint32_t document) {
     return bReadModuleRecords(j, module, &completing) ? InitialBody::Done : InitialBody::Ended;
 }
 
+// ----- the keys work area of manager reports and the line helpers, shared
+// by both readers
+
+// A bitmap line: its hexadecimal digits (spaces dropped) into the room left of the bitmap.
+inline void vKeysBitmapLine(tReportWorkArea& w, const uint8_t* line, uint16_t length) {
+    uint8_t digits[EJ_MANAGER_LINE] = {};
+    uint16_t n = 0;
+    for (uint16_t i = 0; i < length && i < EJ_MANAGER_LINE; ++i)
+        if (line[i] != ' ') digits[n++] = line[i];
+    tString text;
+    STR_InitFullWidth(&text);
+    STR_FromBuffer(&text, digits, std::min<uint16_t>(n, STR_MAX_CAPACITY));
+    const uint16_t room = static_cast<uint16_t>(EJ_KEYS_BITMAP - std::min(w.wKeysBitmapFill, EJ_KEYS_BITMAP));
+    const uint16_t grown = static_cast<uint16_t>(STR_Length(&text) / 2);
+    STR_HexaToBuffer(&text, w.abKeysBitmap + std::min(w.wKeysBitmapFill, EJ_KEYS_BITMAP), room);
+    w.wKeysBitmapFill = static_cast<uint16_t>(std::min<uint32_t>(w.wKeysBitmapFill + grown, EJ_KEYS_BITMAP));
+}
+
+// A finished line of a manager report (at most EJ_MANAGER_LINE bytes) read
+// for the keys reference pending: a date or a time from byte 6, or
+// hexadecimal bitmap bytes; a date or time ends the pending reference.
+inline void vKeysFreeLineText(tReportWorkArea& w, bool& pending, const uint8_t* line) {
+    if (!pending || w.uchReferenceKind == KEYS_IDLE) return;
+    const uint16_t length = rpt::wLength(line, EJ_MANAGER_LINE - 1);
+    tString text;
+    STR_InitFullWidth(&text);
+    switch (w.uchReferenceKind) {
+        case KEYS_DATE_LINE:
+            if (length > 6) STR_FromBuffer(&text, line + 6, static_cast<uint16_t>(length - 6));
+            CAL_DateFromString(&w.wKeysDay, &text, DATE_DDMMYYYY, '/');
+            pending = false;
+            break;
+        case KEYS_TIME_LINE:
+            if (length > 6) STR_FromBuffer(&text, line + 6, static_cast<uint16_t>(length - 6));
+            STR_DeleteCharOccurences(&text, 'V');
+            STR_DeleteCharOccurences(&text, 'v');
+            CAL_TimeFromString(&w.dwKeysTime, &text, TIME_HHMMSS, ':');
+            pending = false;
+            break;
+        case KEYS_BITMAP_LINE: vKeysBitmapLine(w, line, length); break;
+        default: break;
+    }
+}
+
+// A key-reference record (2146, 2147) at the walk: the reference pending and its kind byte read.
+template <class Journal>
+void vReadKeysReference(Journal& j, tReportWorkArea& w, bool& pending) {
+    pending = true;
+    uint8_t record[1] = {};
+    wReadRecord(j, record);
+    w.uchReferenceKind = record[0];
+}
+
+// The keys bitmap starts over: empty, nothing pending.
+inline void vClearKeysBitmap(tReportWorkArea& w, bool& pending) {
+    std::memset(w.abKeysBitmap, 0, sizeof w.abKeysBitmap);
+    w.wKeysBitmapFill = 0;
+    pending = false;
+}
+
+// The text (at most 75 characters) without its leading '0' characters, the
+// size bytes cleared behind it; a text of zeros only becomes empty.
+inline void vRemoveLeadingZeroes(uint8_t* text, uint16_t size) {
+    char copy[76] = {};
+    const uint16_t length = rpt::wLength(text, std::min<uint16_t>(size, 75));
+    std::memcpy(copy, text, length);
+    std::memset(text, 0, size);
+    uint16_t first = 0;
+    while (first < length && copy[first] == '0') ++first;
+    std::memcpy(text, copy + first, std::min<uint16_t>(static_cast<uint16_t>(length - first), size));
+}
+
+// The line's attribute bytes from a 60-byte attribute record; a record
+// that opens with 0x80 makes the text a barcode and holds 59 bytes after the mark.
+inline void vCopyLineAttributes(const uint8_t* source, tStringRecord* text) {
+    uint16_t from = 0;
+    if (source[0] == 0x80) {
+        text->barcode = 1;
+        if (text->length < STR_MAX_CAPACITY) text->chars[text->length] = 0;
+        from = 1;
+    }
+    std::memset(text->attributes, 0, sizeof text->attributes);
+    std::memcpy(text->attributes, source + from, EJ_ATTRIBUTE_BUFFER - from);
+}
+
 template <class Reader, class Journal>
 class CEJReports_III : public tXReportKinds<CEJReports_III<Reader, Journal>> {
 public:
@@ -780,17 +865,11 @@ public:
     // A key-reference record (2146, 2147): consumed, never written; the next record peeked.
     bool _ej_recover_keys_bitmap_reference(uint16_t* number, tEJTemplateType* type) {
         if (*number != rpt::KEYS_REFERENCE && *number != rpt::KEYS_ID) return false;
-        tReportWorkArea& w = Work();
-        r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING) = true;
-        uint8_t record[1] = {};
-        bRetrieve(record);
-        w.uchReferenceKind = record[0];
+        bool& pending = r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING);
+        vReadKeysReference(j, Work(), pending);
         if (*number == rpt::KEYS_ID && !r.StatusFlag(FLAG_OUTPUT) && r.StatusFlag(FLAG_MIRROR) &&
-            !r.StatusFlag(FLAG_READING_BY_COO) && !r.StatusFlag(FLAG_STATE_FROZEN)) {
-            std::memset(w.abKeysBitmap, 0, sizeof w.abKeysBitmap);
-            w.wKeysBitmapFill = 0;
-            r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING) = false;
-        }
+            !r.StatusFlag(FLAG_READING_BY_COO) && !r.StatusFlag(FLAG_STATE_FROZEN))
+            vClearKeysBitmap(Work(), pending);
         const tPeek p = Peek();
         *number = p.number;
         *type = p.end ? EJ_TYPE_CLOSING : p.type;
@@ -799,38 +878,10 @@ public:
 
     // A finished line read for the keys reference pending: a date, a time or hexadecimal bitmap bytes.
     void _ej_recover_keys_free_line_text(const uint8_t* line) {
-        tReportWorkArea& w = Work();
-        if (!r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING) || w.uchReferenceKind == KEYS_IDLE) return;
-        const uint16_t length = rpt::wLength(line, EJ_MANAGER_LINE - 1);
-        tString text;
-        STR_InitFullWidth(&text);
-        switch (w.uchReferenceKind) {
-            case KEYS_DATE_LINE:
-                if (length > 6) STR_FromBuffer(&text, line + 6, static_cast<uint16_t>(length - 6));
-                CAL_DateFromString(&w.wKeysDay, &text, DATE_DDMMYYYY, '/');
-                r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING) = false;
-                break;
-            case KEYS_TIME_LINE:
-                if (length > 6) STR_FromBuffer(&text, line + 6, static_cast<uint16_t>(length - 6));
-                STR_DeleteCharOccurences(&text, 'V');
-                STR_DeleteCharOccurences(&text, 'v');
-                CAL_TimeFromString(&w.dwKeysTime, &text, TIME_HHMMSS, ':');
-                r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING) = false;
-                break;
-            case KEYS_BITMAP_LINE: vKeysBitmapLine(line, length); break;
-            default: break;
-        }
+        vKeysFreeLineText(Work(), r.StatusFlag(FLAG_KEYS_REFERENCE_PENDING), line);
     }
 
-    static void _recover_remove_leading_zeroes(uint8_t* text, uint16_t size) {
-        char copy[76] = {};
-        const uint16_t length = rpt::wLength(text, std::min<uint16_t>(size, 75));
-        std::memcpy(copy, text, length);
-        std::memset(text, 0, size);
-        uint16_t first = 0;
-        while (first < length && copy[first] == '0') ++first;
-        std::memcpy(text, copy + first, std::min<uint16_t>(static_cast<uint16_t>(length - first), size));
-    }
+    static void _recover_remove_leading_zeroes(uint8_t* text, uint16_t size) { vRemoveLeadingZeroes(text, size); }
 
     bool _ej_read_coo_adjust(uint8_t user, uint32_t* firstCoo, uint32_t* lastCoo, uint16_t date, uint8_t mode) {
         if (mode != 2) return true;
@@ -861,18 +912,8 @@ public:
 
     // ===== attribute copy
 
-    // The line's attribute bytes from a 60-byte attribute record; a record
-    // that opens with 0x80 makes the text a barcode and holds 59 bytes after the mark.
-    static void _recover_attributes(const uint8_t* source, tString* text) {
-        uint16_t from = 0;
-        if (source[0] == 0x80) {
-            text->barcode = 1;
-            if (text->length < STR_MAX_CAPACITY) text->chars[text->length] = 0;
-            from = 1;
-        }
-        std::memset(text->attributes, 0, sizeof text->attributes);
-        std::memcpy(text->attributes, source + from, EJ_ATTRIBUTE_BUFFER - from);
-    }
+    // The line's attribute bytes from a 60-byte attribute record (a leading 0x80 makes the text a barcode).
+    static void _recover_attributes(const uint8_t* source, tString* text) { vCopyLineAttributes(source, text); }
 
 private:
     static constexpr tCounter COUNTER_Z_FIRST_COUNT = 11;
@@ -1096,22 +1137,6 @@ private:
             std::memset(line, 0, EJ_MANAGER_LINE);
         }
         return 0;
-    }
-
-    // A bitmap line: its hexadecimal digits (spaces dropped) into the room left of the bitmap.
-    void vKeysBitmapLine(const uint8_t* line, uint16_t length) {
-        tReportWorkArea& w = Work();
-        uint8_t digits[EJ_MANAGER_LINE] = {};
-        uint16_t n = 0;
-        for (uint16_t i = 0; i < length; ++i)
-            if (line[i] != ' ') digits[n++] = line[i];
-        tString text;
-        STR_InitFullWidth(&text);
-        STR_FromBuffer(&text, digits, std::min<uint16_t>(n, STR_MAX_CAPACITY));
-        const uint16_t room = static_cast<uint16_t>(EJ_KEYS_BITMAP - std::min(w.wKeysBitmapFill, EJ_KEYS_BITMAP));
-        const uint16_t grown = static_cast<uint16_t>(STR_Length(&text) / 2);
-        STR_HexaToBuffer(&text, w.abKeysBitmap + std::min(w.wKeysBitmapFill, EJ_KEYS_BITMAP), room);
-        w.wKeysBitmapFill = static_cast<uint16_t>(std::min<uint32_t>(w.wKeysBitmapFill + grown, EJ_KEYS_BITMAP));
     }
 
     Reader& r;

@@ -154,17 +154,19 @@ public:
         return bByte(0) ? 1 : 0;
     }
 
-    // 1994: twenty values of two bytes as four digit characters each (a digit d stored as 15 - d).
+    // 1994: twenty values of two bytes as four bytes each (a digit d stored
+    // as 15 - d): the digit characters without their leading zeros, NULs after them.
     int recover_manager_report_counters() {
         uint8_t record[rpt::OLD_MANAGER_COUNTERS_BYTES] = {};
         vReadInto(record);
         if (bWord(1994)) return 1;
         for (uint16_t v = 0; v < rpt::OLD_MANAGER_COUNTERS; ++v) {
             const uint8_t* field = record + 2 * v;
-            const uint8_t digits[4] = {static_cast<uint8_t>('0' + (15 - (field[0] >> 4)) % 16),
-                                       static_cast<uint8_t>('0' + (15 - (field[0] & 0x0F)) % 16),
-                                       static_cast<uint8_t>('0' + (15 - (field[1] >> 4)) % 16),
-                                       static_cast<uint8_t>('0' + (15 - (field[1] & 0x0F)) % 16)};
+            uint8_t digits[4] = {static_cast<uint8_t>('0' + (15 - (field[0] >> 4)) % 16),
+                                 static_cast<uint8_t>('0' + (15 - (field[0] & 0x0F)) % 16),
+                                 static_cast<uint8_t>('0' + (15 - (field[1] >> 4)) % 16),
+                                 static_cast<uint8_t>('0' + (15 - (field[1] & 0x0F)) % 16)};
+            vRemoveLeadingZeroes(digits, sizeof digits);
             if (bBytes(digits, sizeof digits)) return 1;
         }
         return 0;

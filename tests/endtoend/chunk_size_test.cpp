@@ -38,33 +38,34 @@ protected:
     }
     // Every size gives the image of the standard size, which holds the long ticket's items.
     static void vCheckSizes(int generation, const std::vector<uint16_t>& sizes, uint16_t standard,
-                            const std::string& last, size_t items) {
+                            const std::string& last, size_t items, size_t lines) {
         const Image whole = Read(generation, standard, last);
         const std::string text(whole.begin(), whole.end());
         // Each item's description keeps the mark in bit 7 of its first byte.
         EXPECT_EQ(items, e2etest::occurrences(text, "\xC9TEM"));
+        EXPECT_EQ(lines, e2etest::occurrences(text, "LONGA "));
         for (uint16_t size : sizes) EXPECT_TRUE(Read(generation, size, last) == whole) << size;
     }
 };
 
 TEST_F(ChunkSizes, ThirdGenerationDocumentsComeOutTheSameForEveryChunkSize) {
     ASSERT_EQ(journaltest::writeJournalImage("flat.img", e2etest::ThirdGenerationJournal(true)), "");
-    vCheckSizes(3, {1100, 2053}, ejfw::EJ_CHUNK_LIMIT, "11", e2etest::LONG_TICKET_ITEMS);
-    const Image whole = Read(3, ejfw::EJ_CHUNK_LIMIT, "11");
-    EXPECT_EQ(static_cast<size_t>(e2etest::LONG_REPORT_LINES),
-              e2etest::occurrences(std::string(whole.begin(), whole.end()), "LONGA "));
+    vCheckSizes(3, {1100, 2053}, ejfw::EJ_CHUNK_LIMIT, "11", e2etest::LONG_TICKET_ITEMS,
+                e2etest::LONG_REPORT_LINES);
 }
 
 // The older readers' chunk is 2,048 bytes: smaller ones are compared with it.
 TEST_F(ChunkSizes, SecondGenerationDocumentsComeOutTheSameForEveryChunkSize) {
     ASSERT_EQ(journaltest::writeJournalImage("flat.img", e2etest::OlderJournal(false, true)), "");
-    vCheckSizes(2, {1100, 1531, 2047}, ejfw::EJ_CHUNK_LIMIT_OLD, "9", e2etest::LONG_TICKET_ITEMS);
+    vCheckSizes(2, {1100, 1531, 2047}, ejfw::EJ_CHUNK_LIMIT_OLD, "11", e2etest::LONG_TICKET_ITEMS,
+                e2etest::LONG_REPORT_LINES);
 }
 
 // A card receipt holds at most 16,383 bytes: its long documents are shorter.
 TEST_F(ChunkSizes, FirstGenerationDocumentsComeOutTheSameForEveryChunkSize) {
     ASSERT_TRUE(e2etest::writeCardImage("flat.img", e2etest::OlderJournal(true, true)));
-    vCheckSizes(1, {1100, 1531, 2047}, ejfw::EJ_CHUNK_LIMIT_OLD, "9", e2etest::CARD_LONG_TICKET_ITEMS);
+    vCheckSizes(1, {1100, 1531, 2047}, ejfw::EJ_CHUNK_LIMIT_OLD, "11", e2etest::CARD_LONG_TICKET_ITEMS,
+                e2etest::CARD_LONG_REPORT_LINES);
 }
 
 }  // namespace

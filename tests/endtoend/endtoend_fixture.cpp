@@ -126,6 +126,7 @@ bool writeCardImage(const std::string& path, const journaltest::JournalRecipe& r
         for (const journaltest::RecipeField& f : t.fields) fields.push_back({f.type, f.flags, f.length});
         ordinals[{t.kind, t.number}] = journal.addTemplate(t.kind, t.number, fields);
     }
+    for (const std::string& block : recipe.blocks) journal.addDataBlock(std::vector<uint8_t>(block.begin(), block.end()));
     for (const journaltest::RecipeDocument& document : recipe.documents) {
         std::vector<std::vector<uint8_t>> receipt;
         for (const journaltest::RecipeRecord& r : document.records) {

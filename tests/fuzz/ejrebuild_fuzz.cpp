@@ -8,8 +8,8 @@
 // 5 the journal's records given to the older free-line dispatcher instead,
 // bit 6 the older rebuilders instead, bit 7 the state frozen), the chunk's
 // room in 16-byte steps, a document byte (modulo 13 it picks the
-// generation-III rebuilder, modulo 12 the older one: tickets, reports and
-// events, initial documents), then entries:
+// generation-III rebuilder, modulo 13 the older one: tickets, reports and
+// events, initial documents, manager report), then entries:
 // a kind byte (255: a data block), a
 // little-endian template number, a template type, a little-endian length
 // (at most 600) and that many bytes.
@@ -29,6 +29,7 @@
 #include "journal/ZavroEJInterface.h"
 #include "journal/ZavroEJInterface_III.h"
 #include "journal/ejevents_old.h"
+#include "journal/ejmanager_old.h"
 #include "journal/ejticket_old.h"
 #include "scripted_store.h"
 
@@ -47,7 +48,7 @@ using Journal = CEJJournal_III<CZavroEJInterface_III, ScriptedStore>;
 using Tickets = CEJTicketRecovery_III<CZavroEJInterface_III, Journal>;
 using Reports = CEJReports_III<CZavroEJInterface_III, Journal>;
 constexpr uint8_t REBUILDERS = 13;
-constexpr uint8_t OLDER_REBUILDERS = 12, OLDER_SLIP = 2;
+constexpr uint8_t OLDER_REBUILDERS = 13, OLDER_SLIP = 2, OLDER_MANAGER = 12;
 using Bytes = std::vector<uint8_t>;
 
 struct Input {
@@ -158,6 +159,7 @@ struct OlderRun {
     OlderJournal journal{*reader, store};
     CEJTicketRecovery_OLD<CZavroEJInterface, OlderJournal> tickets{*reader, journal};
     CEJEvents_OLD<CZavroEJInterface, OlderJournal> events{*reader, journal};
+    CEJManagerReport_OLD<CZavroEJInterface, OlderJournal> manager{*reader, journal};
     uint16_t start = 0;
 
     OlderRun(const ScriptedStore& journalRecords, uint8_t options) : store(journalRecords) {
@@ -192,6 +194,7 @@ struct OlderRun {
             case 8: return events.recover_techinical_in(1, 1);
             case 9: return events.recover_techinical_out(1, 1);
             case 10: return events.recover_ej_data() && events.recover_serialization_data() ? 1 : 0;
+            case OLDER_MANAGER: return manager.recover_manager_report(1, 1);
             default: events.recover_fiscalization_data(&date, &time, true); return 0;
         }
     }

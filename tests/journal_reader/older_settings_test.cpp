@@ -40,8 +40,9 @@ TEST_F(OlderSettings, RecordsInTheirOlderLayouts) {
     Octets managerCounters(61, 0xFF);
     managerCounters[0] = 0xFE;
     managerCounters[1] = 0xDC;
-    Octets managerImage = Join({Word(1994), Text("0123")});
-    for (int v = 1; v < 20; ++v) managerImage = Join({managerImage, Text("0000")});
+    // Each value in four bytes: its digits without leading zeros, NULs after them.
+    Octets managerImage = Join({Word(1994), Text("123"), {0}});
+    for (int v = 1; v < 20; ++v) managerImage = Join({managerImage, Octets(4, 0)});
     Octets vat(60, 0);
     vat[0] = 'A', vat[1] = 0x10, vat[2] = 0x27;
     vat[6] = 'B', vat[7] = 0x01;

@@ -1,9 +1,9 @@
-// Tickets, receipts and voids, and the initial documents, a day opening, an
-// X and a Z report, of a second-generation journal built through the flash
-// store, read by COO through the dump reading bridge with the older
-// reader's own rebuilders: each document after its type with the template
-// numbers and units the rebuilders write, a receipt longer than the
-// 2,048-byte chunk coming out whole across chunks.
+// Tickets, receipts, voids and manager reports, and the initial documents,
+// a day opening, an X and a Z report, of a second-generation journal built
+// through the flash store, read by COO through the dump reading bridge with
+// the older reader's own rebuilders: each document after its type with the
+// template numbers and units the rebuilders write, a receipt and a manager
+// report longer than the 2,048-byte chunk coming out whole across chunks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -39,10 +39,13 @@ template 3 1876 7:0:19
 template 0 21 6:0:3 7:0:5
 template 0 22 6:0:3 7:0:5
 template 0 29 6:0:3 7:0:5
+template 0 27 6:0:3 7:0:6
 template 4 1993 7:0:62
 template 3 1855 7:0:6
 template 3 1861 7:0:2
 template 3 1867 7:0:2
+template 3 1723 7:0:18
+template 3 1902 7:0:16
 template 2 1149 7:0:5
 template 2 1150 7:0:5
 template 0 12 6:0:3 7:0:5
@@ -61,6 +64,7 @@ template 3 2147 7:0:1
 template 2 1171 7:0:17
 template 2 1173 7:0:17
 template 2 1176 7:0:17
+template 2 1155 7:0:5
 )";
 
 class OlderTicketReading : public zavrotest::LibraryTest {
@@ -81,6 +85,15 @@ protected:
         cEJ.Rebuilders().pEjData = nullptr;
         cEJ.Rebuilders().pSerializationData = nullptr;
     }
+    // A manager report (27): its opening holds the report index between the
+    // time and the date; the image has the index after the time.
+    void AddManagerReport(uint32_t coo, const std::vector<journaltest::RecipeRecord>& body, const Octets& image) {
+        RecipeDocument document;
+        document.records.push_back({0, 27, {documentKey(1, coo), AsString(Join({{0}, Word(600), {4}, Word(DAY)}))}});
+        document.records.insert(document.records.end(), body.begin(), body.end());
+        recipe.documents.push_back(document);
+        expected.push_back(Join({Word(27), {0}, Word(DAY), Word(600), {4}, image}));
+    }
     // A document: the driver's type, the opening's flag byte, date and time,
     // then the body's image.
     void Add(uint32_t coo, uint16_t type, uint8_t flags, const std::vector<journaltest::RecipeRecord>& body,
@@ -99,6 +112,19 @@ protected:
     }
     static Octets ClosingImage(uint16_t number) { return Join({Word(number), {0}, Word(700)}); }
 
+    // Reads the COO range; the joined image holds the expected documents, each whole and in order.
+    void ReadExpectingEveryDocumentInOrder(const char* from, const char* to) {
+        int failed = -1;
+        const Chunk joined = Read(from, to, &failed);
+        ASSERT_EQ(failed, 0);
+        const std::string image(joined.begin(), joined.end());
+        size_t at = 0;
+        for (const Octets& document : expected) {
+            const size_t found = image.find(AsString(document), at);
+            ASSERT_NE(found, std::string::npos) << "document " << &document - expected.data();
+            at = found + document.size();
+        }
+    }
     // The reading's chunks joined; the failing code to *failed.
     Chunk Read(const char* from, const char* to, int* failed) {
         char dump[] = "tickets2.img";
@@ -142,16 +168,32 @@ TEST_F(OlderTicketReading, EveryTicketLikeDocumentComesOutWholeAndInOrder) {
     ASSERT_EQ(journaltest::writeJournalImage("tickets2.img", recipe), "");
     ASSERT_GT(expected[1].size(), 2048u);
 
-    int failed = -1;
-    const Chunk joined = Read("101", "103", &failed);
-    ASSERT_EQ(failed, 0);
-    const std::string image(joined.begin(), joined.end());
-    size_t at = 0;
-    for (const Octets& document : expected) {
-        const size_t found = image.find(AsString(document), at);
-        ASSERT_NE(found, std::string::npos) << "document " << &document - expected.data();
-        at = found + document.size();
+    ReadExpectingEveryDocumentInOrder("101", "103");
+}
+
+TEST_F(OlderTicketReading, ManagerReportsComeOutWholeAcrossChunksAndInOrder) {
+    // A text body longer than a chunk, a power failure among its lines.
+    std::vector<journaltest::RecipeRecord> lines;
+    Octets linesImage;
+    for (int i = 0; i < 150; ++i) {
+        const std::string text = "RELATORIO " + std::to_string(i);
+        lines.push_back(Line(text));
+        linesImage = Join({linesImage, Word(1993), {1}, Text(text)});
+        if (i == 70) {
+            lines.push_back({3, 1902, {AsString(Join({Word(DAY), ejtest::Dword(4000), {1}, Octets(9, 0)}))}});
+            linesImage = Join({linesImage, Word(1902), Word(DAY), ejtest::Dword(4000), {1}});
+        }
     }
+    lines.push_back(Closing(1155));
+    AddManagerReport(201, lines, Join({linesImage, ClosingImage(1155)}));
+    // A payment change: byte 0, the name, byte 17.
+    AddManagerReport(202, {{3, 1723, {AsString(Join({{5}, ejtest::Field("PIX", 16), {1}}))}}, Closing(1155)},
+                     Join({Word(1723), {1}, {5}, Text("PIX"), ClosingImage(1155)}));
+    Add(203, 21, 0, {Line("FIM"), Closing(1149)}, Join({Word(1993), Text("FIM"), ClosingImage(1149)}));
+    ASSERT_EQ(journaltest::writeJournalImage("tickets2.img", recipe), "");
+    ASSERT_GT(expected[0].size(), 2048u);
+
+    ReadExpectingEveryDocumentInOrder("201", "203");
 }
 
 // A dated long closing (flag byte, time, two values, two packed counts,

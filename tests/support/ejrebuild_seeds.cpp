@@ -5,7 +5,7 @@
 // reports, interventions, a fiscal-memory reading, a day opening, manager
 // reports with change records or lines and key references, and the
 // initial documents, of both generations; roomy or cut into chunks,
-// compact or not, silent.
+// compact or not, silent; the older manager reports.
 // The input layout is the target's: options, chunk room in 16-byte steps,
 // document, then entries of kind, template number, type, length and bytes.
 #include <cstdint>
@@ -370,6 +370,30 @@ Seed OlderFiscalization(uint8_t options) {
         .entry(1161, 2, OlderClosing(0));
 }
 
+// Older manager reports (document 12): an opening with the report index
+// between its time and its date; a text body with messages, the software
+// identification, line attributes, key references and free lines, a
+// message after the closing; or a change record (a payment name, a header
+// bitmap switch with its bitmap), with or without its closing.
+Seed OlderManager(uint8_t options, uint8_t room, uint8_t change) {
+    Seed seed(static_cast<uint8_t>(OLDER | options), room, 12);
+    seed.entry(27, 0, Join({{0x80, 0x00, 0x01}, {0x80}, Word(600), {4}, Word(9000)}));
+    if (change == 1) return seed.entry(1723, 3, Join({{5}, TextData("DINHEIRO", 16), {1}})).entry(1155, 2, OlderClosing(0));
+    if (change == 2)
+        return seed.entry(1901, 3, {1, 0}).entry(1896, 3, Word(1)).block("BITMAP").entry(21, 0, OlderOpening(0));
+    seed.entry(1902, 3, Join({Word(9001), {0x20, 0x1C, 0, 0}, {1}, Bytes(9, 0)}))
+        .entry(2146, 4, {2})
+        .entry(1993, 4, AtColumn(0, TextData("0A 0B\r")))
+        .entry(2147, 4, {0})
+        .entry(1993, 4, AtColumn(0, TextData("DATA: 02/01/2000\r")))
+        .entry(1900, 3, {1});
+    Lines(seed);
+    return seed.entry(1903, 3, Join({{7}, Bytes(4, 1), {'A', 'B', 0, 0}, Bytes(4, 2)}))
+        .entry(1155, 2, OlderClosing(1))
+        .entry(1904, 3, {1})
+        .entry(21, 0, OlderOpening(0));
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
@@ -410,6 +434,8 @@ int main(int argc, char** argv) {
         {"older_technical_in_ended", OlderReportX(8, 0x10, 0, false)},
         {"older_technical_out", OlderReportX(9, 0x14, 0, true)}, {"older_open_day_chunks", OlderOpenDay(0x14, 0)},
         {"older_initial_documents", OlderInitial(0x10)}, {"older_fiscalization", OlderFiscalization(0x10)},
+        {"older_manager_lines_chunks", OlderManager(0x10, 0, 0)}, {"older_manager_silent", OlderManager(0x09, 0, 0)},
+        {"older_manager_payment", OlderManager(0x10, 0, 1)}, {"older_manager_bitmap", OlderManager(0x00, 0, 2)},
     };
     for (const auto& seed : seeds) {
         if (!Write(folder + "/" + seed.first, seed.second.bytes)) {
