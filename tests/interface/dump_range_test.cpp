@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,13 @@ protected:
                   "");
     }
 
-    // The journal's dump as the printer's dump export writes it, as "dump.bin".
+    // The journal's dump as the printer's dump export writes it, as "dump.bin"
+    // (the flat image is not needed after it and goes, to spare the disk).
     void writeDump() {
-        const std::string flat = readFile("journal.img");
-        const std::vector<uint8_t> image(flat.begin(), flat.end());
-        const std::vector<uint8_t> dump =
-            journal_dump::exportedDump(journal_dump::unitsOf(journal_dump::Generation::III, image), dumpHeader());
+        std::vector<journal_dump::Unit> units;
+        ASSERT_TRUE(journal_dump::unitsOfFile(journal_dump::Generation::III, "journal.img", &units));
+        std::remove("journal.img");
+        const std::vector<uint8_t> dump = journal_dump::exportedDump(units, dumpHeader());
         writeFile("dump.bin", std::string(dump.begin(), dump.end()));
     }
 

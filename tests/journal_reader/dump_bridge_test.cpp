@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,8 @@ void WriteJournal(const std::string& path) {
 
 // The compressed form of a flat dump.
 void Compress(const std::string& flatPath, const std::string& dumpPath) {
-    const std::string flat = zavrotest::readFile(flatPath);
-    const auto units = journal_dump::unitsOf(journal_dump::Generation::III, std::vector<uint8_t>(flat.begin(), flat.end()));
+    std::vector<journal_dump::Unit> units;
+    ASSERT_TRUE(journal_dump::unitsOfFile(journal_dump::Generation::III, flatPath, &units)) << flatPath;
     const auto dump = journal_dump::compressed(journal_dump::Generation::III, units);
     zavrotest::writeFile(dumpPath, std::string(dump.begin(), dump.end()));
 }
@@ -161,6 +162,7 @@ TEST_F(DumpBridge, AReadingByDatesReportsItsCooRange) {
 TEST_F(DumpBridge, AFailedFirstChunkRemovesTheExpansion) {
     WriteJournal("flat.img");
     Compress("flat.img", "dump.cmp");
+    std::remove("flat.img");
     char dump[] = "dump.cmp";
     std::snprintf(first, sizeof first, "500");
     std::snprintf(last, sizeof last, "600");
@@ -195,7 +197,7 @@ TEST_F(DumpBridge, ChunksOnlyAfterTheirSteps) {
 
 TEST_F(DumpBridge, AStaleExpansionIsNeverRead) {
     WriteJournal("flat.img");
-    zavrotest::writeFile("work/temp_dmp.dat", zavrotest::readFile("flat.img"));
+    ASSERT_EQ(0, std::rename("flat.img", "work/temp_dmp.dat")) << "a whole image left under the expansion's name";
     char missing[] = "no-such-dump.cmp";
     STBINFILEINFO info = Info(3, 1);
     EXPECT_NE(0, bridge.iInitialize('T', missing, folder, &info, DUMP_RANGE_COO, first, last));

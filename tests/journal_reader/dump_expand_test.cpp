@@ -26,7 +26,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 class DumpExpansionTest : public zavrotest::LibraryTest {
-protected:
+public:
     // Writes the dump, expands it and gives the result; the image, when one
     // was left, is in `image`.
     DumpExpansion expand(const Bytes& dump) {
@@ -200,16 +200,43 @@ Bytes sparseImage(Generation g, std::mt19937& random, uint32_t units, uint32_t s
     return flat;
 }
 
-TEST_F(DumpExpansionTest, ExpansionUndoesCompression) {
-    std::mt19937 random(39);
+// Rounds over sparse images of both forms (least + 0..range - 1 units, about
+// one in 1..spread written): the dump compressed from the units that
+// `unitsOf` finds in each image expands to that image again.
+template <class UnitsOf>
+void ExpectRoundTrips(DumpExpansionTest& test, uint32_t seed, int rounds, uint32_t least, uint32_t range,
+                      uint32_t spread, UnitsOf unitsOf) {
+    std::mt19937 random(seed);
     for (Generation g : {Generation::II, Generation::III}) {
-        for (int round = 0; round < 8; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE(round);
-            const Bytes flat = sparseImage(g, random, 1 + random() % 200, 1 + random() % 12);
-            ASSERT_EQ(DumpExpansion::Done, expand(journal_dump::compressed(g, journal_dump::unitsOf(g, flat))));
-            EXPECT_TRUE(flat == image) << "generation " << (g == Generation::III ? 3 : 2);
+            const Bytes flat = sparseImage(g, random, least + random() % range, 1 + random() % spread);
+            std::vector<Unit> units;
+            ASSERT_TRUE(unitsOf(g, flat, &units));
+            ASSERT_EQ(DumpExpansion::Done, test.expand(journal_dump::compressed(g, units)));
+            EXPECT_TRUE(flat == test.image) << "generation " << (g == Generation::III ? 3 : 2);
         }
     }
+}
+
+TEST_F(DumpExpansionTest, ExpansionUndoesCompression) {
+    ExpectRoundTrips(*this, 39, 8, 1, 200, 12, [](Generation g, const Bytes& flat, std::vector<Unit>* units) {
+        *units = journal_dump::unitsOf(g, flat);
+        return true;
+    });
+}
+
+// The units read from an image file a piece at a time (images of several
+// hundred records, so that present records fall on both sides of the
+// pieces' edges) compress to a dump that expands to the file again.
+TEST_F(DumpExpansionTest, UnitsReadFromAnImageFileCompressAndExpandToThatFile) {
+    const std::string flatPath = workDir() + "flat.img";
+    ExpectRoundTrips(*this, 41, 3, 500, 400, 3, [&](Generation g, const Bytes& flat, std::vector<Unit>* units) {
+        zavrotest::writeFile(flatPath, std::string(flat.begin(), flat.end()));
+        return journal_dump::unitsOfFile(g, flatPath, units);
+    });
+    std::vector<Unit> units;
+    EXPECT_FALSE(journal_dump::unitsOfFile(Generation::III, workDir() + "absent.img", &units));
 }
 
 }  // namespace

@@ -51,8 +51,12 @@ bool haveProgram(const std::string& name) {
 std::string firstWord(const std::string& text) { return text.substr(0, text.find_first_of(" \t\n")); }
 
 std::string sha256sumOf(const std::string& path) {
+    // openssl's SHA-256 uses the processor's SHA instructions: on images of
+    // hundreds of megabytes it is several times faster than sha256sum.
+    static const bool openssl = haveProgram("openssl");
+    const std::string command = openssl ? "openssl dgst -sha256 -r '" : "sha256sum '";
     int status = 0;
-    return firstWord(runCommand("sha256sum '" + path + "'", &status));
+    return firstWord(runCommand(command + path + "'", &status));
 }
 
 namespace {

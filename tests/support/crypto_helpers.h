@@ -27,7 +27,8 @@ std::string runCommand(const std::string& command, int* status);
 bool haveProgram(const std::string& name);
 // The first word of a tool's output (md5sum/sha1sum print "digest  name").
 std::string firstWord(const std::string& text);
-// The file's SHA-256 digest in hex, as sha256sum prints it.
+// The file's SHA-256 digest in hex, as sha256sum prints it (computed by
+// openssl when it is at hand, else by sha256sum).
 std::string sha256sumOf(const std::string& path);
 
 // True when the file ends in an EAD line ("EAD" and 256 hexadecimal

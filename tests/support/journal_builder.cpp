@@ -252,12 +252,21 @@ std::string sFolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new empty file in the folder; "" when none could be made.
-std::string sTemporaryFile(const std::string& folder, const char* stem) {
+// A new empty file in the folder; "" when none could be made. With `stream`,
+// the file stays open for writing in *stream (written through this stream,
+// not opened again with truncation: on ext4 a file truncated and written
+// anew is forced to disk when closed, half a gigabyte for a journal image).
+std::string sTemporaryFile(const std::string& folder, const char* stem, FILE** stream = nullptr) {
     std::string pattern = folder + "/" + stem + ".XXXXXX";
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0) return "";
-    close(fd);
+    if (stream == nullptr) {
+        close(fd);
+    } else if ((*stream = fdopen(fd, "wb")) == nullptr) {
+        close(fd);
+        std::remove(pattern.c_str());
+        return "";
+    }
     return pattern;
 }
 
@@ -292,10 +301,10 @@ std::string sWriteImage(const std::string& path, const JournalRecipe& recipe) {
         store->NAND_SetMFDFile(base.c_str(), flashstore::ImageMode::ReadOnly);
         const uint8_t started = store->ejmain_init();
         fault = started != 0 ? "start-up: " + std::to_string(started) : buildJournal(*store, recipe);
-        const std::string part = fault.empty() ? sTemporaryFile(folder, ".journal_image") : "";
+        FILE* out = nullptr;
+        const std::string part = fault.empty() ? sTemporaryFile(folder, ".journal_image", &out) : "";
         if (fault.empty() && part.empty()) fault = "cannot make a file in " + folder;
         if (fault.empty()) {
-            FILE* out = std::fopen(part.c_str(), "wb");
             const bool written = out != nullptr && bExport(*store, out) && std::fflush(out) == 0;
             const bool closed = out != nullptr && std::fclose(out) == 0;
             if (!written || !closed || std::rename(part.c_str(), path.c_str()) != 0) {

@@ -2,6 +2,7 @@
 #include "journal_dump.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -55,18 +56,46 @@ std::vector<uint8_t> flat(Generation g, const std::vector<Unit>& units) {
     return image;
 }
 
+namespace {
+
+// Adds the record at byte `at` of an image (`count` bytes of it, the rest
+// erased) to the units when it holds a byte other than 0xFF.
+void vAddIfPresent(Generation g, const uint8_t* record, size_t count, uint64_t at, std::vector<Unit>* units) {
+    static const std::vector<uint8_t> erased(2 * PAGE_BYTES, 0xFF);
+    const size_t step = recordBytes(g);
+    if (std::memcmp(record, erased.data(), count) == 0) return;
+    std::vector<uint8_t> bytes(record, record + count);
+    bytes.resize(step, 0xFF);
+    const uint32_t unitsPerRecord = g == Generation::III ? 1 : 2;
+    units->push_back({static_cast<uint32_t>(at / step * unitsPerRecord), std::move(bytes)});
+}
+
+}  // namespace
+
 std::vector<Unit> unitsOf(Generation g, const std::vector<uint8_t>& image) {
     std::vector<Unit> units;
     const size_t step = recordBytes(g);
-    const uint32_t unitsPerRecord = g == Generation::III ? 1 : 2;
-    for (size_t at = 0; at < image.size(); at += step) {
-        std::vector<uint8_t> bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
-                                   image.begin() + static_cast<std::ptrdiff_t>(std::min(image.size(), at + step)));
-        bytes.resize(step, 0xFF);
-        if (std::any_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0xFF; }))
-            units.push_back({static_cast<uint32_t>(at / step * unitsPerRecord), bytes});
-    }
+    for (size_t at = 0; at < image.size(); at += step)
+        vAddIfPresent(g, image.data() + at, std::min(step, image.size() - at), at, &units);
     return units;
+}
+
+bool unitsOfFile(Generation g, const std::string& path, std::vector<Unit>* units) {
+    units->clear();
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    const size_t step = recordBytes(g);
+    std::vector<uint8_t> piece(256 * step);
+    uint64_t at = 0;
+    size_t got = 0;
+    while ((got = std::fread(piece.data(), 1, piece.size(), in)) > 0) {
+        for (size_t i = 0; i < got; i += step) vAddIfPresent(g, piece.data() + i, std::min(step, got - i), at + i, units);
+        at += got;
+        if (got < piece.size()) break;
+    }
+    const bool read = std::ferror(in) == 0;
+    std::fclose(in);
+    return read;
 }
 
 namespace {

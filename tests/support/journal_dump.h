@@ -63,5 +63,8 @@ std::vector<uint8_t> flat(Generation g, const std::vector<Unit>& units);
 // The present units of a flat image: the units (generation II: sector pairs
 // from even sectors) that hold a byte other than 0xFF.
 std::vector<Unit> unitsOf(Generation g, const std::vector<uint8_t>& image);
+// The same for a flat image file, read a piece at a time so that an image
+// of the whole memory is never held at once; false when it cannot be read.
+bool unitsOfFile(Generation g, const std::string& path, std::vector<Unit>* units);
 
 }  // namespace journal_dump

@@ -1,5 +1,6 @@
 // Fixture of every library test: the test runs in a fresh temporary working
-// directory (the library writes below "./") that is removed afterwards, and
+// directory (the library writes below "./") that is removed afterwards (a
+// folder that a killed run left behind is removed by the next run), and
 // starts and ends with the library's clock as it is at load: the system
 // clock and the transport's own waits. A test that pins the clock or
 // shortens the waits does it through the one seam of crypto/clock.h.
@@ -14,6 +15,12 @@
 
 namespace zavrotest {
 
+// Removes the working folders that killed test runs left in `base`: this
+// user's "zavrotest.<pid>.XXXXXX" folders whose process is gone and whose
+// lock nobody holds, except those kept at the caller's wish
+// (ZAVRO_KEEP_TEST_DIRS). Every library test calls it once a process.
+void removeStaleTestFolders(const std::string& base);
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,6 +32,7 @@ protected:
 private:
     std::string dir_;
     std::string oldDir_;
+    int lock_ = -1;  // held on the working directory while the test runs
 };
 
 }  // namespace zavrotest
