@@ -154,8 +154,8 @@ void CZavroEJInterface::select_item_template_limits(uint16_t templateNumber, uin
 
 bool CZavroEJInterface::_ej_check_and_write_on_buffer(const uint8_t* data, uint16_t length) {
     if (!abStatusFlags[OLD_FLAG_OUTPUT] || length == 0) return false;
-    if (clsHeld.bHold(stReading, abStatusFlags[OLD_FLAG_CHUNK_CUT], data, length, stReading.CHUNK_LIMIT)) return false;
-    return bWriteUnit(stReading, abStatusFlags[OLD_FLAG_CHUNK_CUT], data, length, stReading.CHUNK_LIMIT);
+    if (clsHeld.bHold(stReading, abStatusFlags[OLD_FLAG_CHUNK_CUT], data, length, wChunk)) return false;
+    return bWriteUnit(stReading, abStatusFlags[OLD_FLAG_CHUNK_CUT], data, length, wChunk);
 }
 
 bool CZavroEJInterface::ej_serial_buffer_is_full() const {

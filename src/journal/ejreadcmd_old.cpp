@@ -65,7 +65,9 @@ uint16_t wTextHeader(const tEJReadBySerialRequest_OLD& in, uint8_t* chunk) {
 
 }  // namespace
 
-// ----- the journal of a reading
+// ----- the chunk size and the journal of a reading
+
+void CZavroEJInterface::vSetChunkLimit(uint16_t limit) { wChunk = std::min<uint16_t>(limit, EJ_CHUNK_LIMIT_OLD); }
 
 void CZavroEJInterface::vReadingJournal() {
     if (stJournalOfReading.bKnown) return;
@@ -203,7 +205,7 @@ bool CZavroEJInterface::recover_ej_by_serial(uint32_t first, uint32_t last, uint
     auto past = [&]() { return st.dwCurrentCoo > last || st.dwCurrentCoo > max; };
     // The rest of a document cut by the last chunk.
     if (clsHeld.bHolding()) {
-        if (clsHeld.bServe(st, abStatusFlags[OLD_FLAG_CHUNK_CUT], st.CHUNK_LIMIT)) return true;
+        if (clsHeld.bServe(st, abStatusFlags[OLD_FLAG_CHUNK_CUT], wChunk)) return true;
         return !past();
     }
     if (past()) return false;
