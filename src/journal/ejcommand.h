@@ -19,6 +19,9 @@ enum : int {
     READ_WRONG_USER = 1796,
     // A unit of the image does not fit an empty chunk: the reading cannot go on.
     READ_UNIT_TOO_LARGE = 1797,
+    // The journal lacks one of its initial documents (user 0's documents 0
+    // to 2): the reading cannot start, so no document would be delivered.
+    READ_INITIAL_DOCUMENTS_MISSING = 1798,
     // The older reader's answer to every refused reading by journal date.
     READ_OLD_REFUSED = 65535,
 };

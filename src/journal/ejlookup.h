@@ -124,27 +124,44 @@ uint32_t dwLastByDate(DateAt dateAt, uint16_t lastDay, uint32_t start, uint32_t 
     return coo - 1;
 }
 
+// How the initial documents of a reading went: written (or the chunk
+// filled), one of user 0's documents 0 to 2 missing, or the journal ended
+// at the user's document 0.
+enum class InitialDocuments : uint8_t { Written, Missing, JournalEnded };
+
 // The initial documents of a reading: journal document 0 and documents 1
 // and 2 of user 0 through their rebuilders (none: nothing written), then
 // the user's document 0 when it is the fiscalization document (written only
-// with its rebuilder, after its code). False when the reading must end.
+// with its rebuilder, after its code).
 template <class Reader, class Journal, class Table, class WriteCode>
-bool bInitialDocuments(Reader& reader, Journal& journal, const Table& table, uint8_t user, WriteCode writeCode) {
+InitialDocuments eInitialDocuments(Reader& reader, Journal& journal, const Table& table, uint8_t user,
+                                   WriteCode writeCode) {
     constexpr uint16_t FISCALIZATION = 13;
-    if (table.pEjData != nullptr && !table.pEjData(reader)) return false;
-    if (reader.ej_serial_buffer_is_full()) return true;
-    if (table.pSerializationData != nullptr && !table.pSerializationData(reader)) return false;
-    if (reader.ej_serial_buffer_is_full()) return true;
+    if (table.pEjData != nullptr && !table.pEjData(reader)) return InitialDocuments::Missing;
+    if (reader.ej_serial_buffer_is_full()) return InitialDocuments::Written;
+    if (table.pSerializationData != nullptr && !table.pSerializationData(reader)) return InitialDocuments::Missing;
+    if (reader.ej_serial_buffer_is_full()) return InitialDocuments::Written;
     uint16_t type = 0;
     const Lookup found = eLookup(journal, user, 0, &type);
-    if (found == Lookup::End) return false;
+    if (found == Lookup::End) return InitialDocuments::JournalEnded;
     if (found == Lookup::Found && type == FISCALIZATION && table.pFiscalizationData != nullptr) {
-        if (writeCode(FISCALIZATION)) return true;
+        if (writeCode(FISCALIZATION)) return InitialDocuments::Written;
         uint16_t date = 0;
         uint32_t time = 0;
         table.pFiscalizationData(reader, &date, &time, true);
     }
-    return true;
+    return InitialDocuments::Written;
+}
+
+// The initial documents into the reading state: false when the reading must
+// end; a missing document also marks the reading abandoned, so that the
+// command fails instead of answering a reading without its documents.
+template <class Reader, class Journal, class Table, class State, class WriteCode>
+bool bInitialDocuments(Reader& reader, Journal& journal, const Table& table, State& state, uint8_t user,
+                       WriteCode writeCode) {
+    const InitialDocuments outcome = eInitialDocuments(reader, journal, table, user, writeCode);
+    if (outcome == InitialDocuments::Missing) state.uchInitialMissing = 1;
+    return outcome == InitialDocuments::Written;
 }
 
 }  // namespace ejfw

@@ -202,6 +202,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
             std::memset(stReading.abChunk, 0, sizeof stReading.abChunk);
         }
     }
+    stReading.uchInitialMissing = 0;
     const bool more = recover_ej_by_serial(first, last, user, firstCall, in.uchExtend == 1);
     stReading.uchMoreData = more;
 
@@ -212,6 +213,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
     abStatusFlags[FLAG_READING_BY_COO_SEEN] = false;
     abStatusFlags[FLAG_OUTPUT] = false;
     if (stReading.uchUnitRefused) return READ_UNIT_TOO_LARGE;
+    if (stReading.uchInitialMissing) return READ_INITIAL_DOCUMENTS_MISSING;
     out.uchMoreData = stReading.wChunkLength == 0 ? 0 : more;
     out.pChunk = stReading.abChunk;
     out.wChunkLength = stReading.wChunkLength;
@@ -436,7 +438,7 @@ bool CZavroEJInterface_III::fEJ_get_serialization_number(uint8_t* serial, uint8_
 }
 
 bool CZavroEJInterface_III::recover_initial_data(uint8_t user) {
-    return bInitialDocuments(*this, clsJournal, stRebuilders, user, [&](uint16_t code) {
+    return bInitialDocuments(*this, clsJournal, stRebuilders, stReading, user, [&](uint16_t code) {
         uint8_t bytes[2];
         vLe16(bytes, code);
         return _ej_write_on_buffer(bytes, sizeof bytes, UNIT);

@@ -135,10 +135,12 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
             std::memset(stReading.abChunk, 0, sizeof stReading.abChunk);
         }
     }
+    stReading.uchInitialMissing = 0;
     stReading.uchMoreData = recover_ej_by_serial(first, last, user, firstCall, in.uchExtend == 1);
     abStatusFlags[OLD_FLAG_READING_BY_COO] = false;
     abStatusFlags[OLD_FLAG_OUTPUT] = false;
     if (stReading.uchUnitRefused) return READ_UNIT_TOO_LARGE;
+    if (stReading.uchInitialMissing) return READ_INITIAL_DOCUMENTS_MISSING;
     out.uchMoreData = stReading.uchMoreData;
     out.pChunk = stReading.abChunk;
     out.wChunkLength = stReading.wChunkLength;
@@ -146,7 +148,7 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
 }
 
 bool CZavroEJInterface::recover_initial_data(uint8_t user) {
-    return bInitialDocuments(*this, clsJournal, stRebuilders, user, [&](uint16_t code) {
+    return bInitialDocuments(*this, clsJournal, stRebuilders, stReading, user, [&](uint16_t code) {
         const uint8_t bytes[2] = {static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)};
         return _ej_check_and_write_on_buffer(bytes, sizeof bytes);
     });

@@ -48,6 +48,7 @@ struct tEJReadingStateT {
     uint8_t uchInitialPending;  // the initial documents go on in the next chunk
     uint8_t uchReplayDone;      // the settings phase's silent replay has run
     uint8_t uchUnitRefused;     // a unit did not fit an empty chunk
+    uint8_t uchInitialMissing;  // an initial document is absent: the reading was abandoned
     uint8_t abChunk[ROOM];
 };
 using tEJReadingState = tEJReadingStateT<EJ_CHUNK_LIMIT, EJ_CHUNK_ROOM>;

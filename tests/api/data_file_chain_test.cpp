@@ -11,6 +11,7 @@
 #include "api_fixture.h"
 #include "binary_files.h"
 #include "crypto_helpers.h"
+#include "journal/DumpInformation.h"
 #include "journal_dump.h"
 #include "reading_journal.h"
 
@@ -101,6 +102,10 @@ TEST_F(DataFileChain, ACallersDayJournalIsOnlyRead) {
 // The journal's documents are not rebuilt on this branch yet: the cut is
 // checked by its reading header, the outputs only for being written.
 TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
+    // The journal holds no initial documents: the reading starts without them
+    // (with their rebuilders a journal lacking them is refused).
+    cEJ_III.Rebuilders().pEjData = nullptr;
+    cEJ_III.Rebuilders().pSerializationData = nullptr;
     ASSERT_EQ(journaltest::writeJournalImage(
                   "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
               "");

@@ -14,6 +14,7 @@
 
 #include "crypto_helpers.h"
 #include "interface/ZavroInterface.h"
+#include "journal/DumpInformation.h"
 #include "journal_dump.h"
 #include "library_test.h"
 #include "reading_journal.h"
@@ -57,6 +58,10 @@ protected:
     void SetUp() override {
         zavrotest::LibraryTest::SetUp();
         ASSERT_EQ(0, mkdir("work", 0755));
+        // The journal holds no initial documents: the reading starts without
+        // them (with their rebuilders a journal lacking them is refused).
+        cEJ_III.Rebuilders().pEjData = nullptr;
+        cEJ_III.Rebuilders().pSerializationData = nullptr;
         ASSERT_EQ(journaltest::writeJournalImage(
                       "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, DAY))),
                   "");
