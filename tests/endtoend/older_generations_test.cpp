@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "crypto/clock.h"
+
 #include "endtoend_fixture.h"
 #include "endtoend_journals.h"
 
@@ -54,6 +56,42 @@ TEST_F(OlderGenerations, EveryReadingOfASecondGenerationDumpBecomesTheGoldenImag
 TEST_F(OlderGenerations, EveryReadingOfAFirstGenerationCardBecomesTheGoldenImageAndTheLegalFiles) {
     ASSERT_TRUE(e2etest::writeCardImage("flat.img", e2etest::OlderJournal(true, false)));
     checkEveryReading<MFDCORE>("older", 1, Readings(), vCheckDocuments);
+}
+
+// A dump is read offline, long after its day: the reading by journal date
+// finds the day's COOs and gives the golden image whatever the reading
+// machine's clock says, the first reading of the process included.
+TEST_F(OlderGenerations, AReadingByJournalDateOfAnOldDumpDoesNotDependOnTheClock) {
+    ASSERT_EQ(journaltest::writeJournalImage("flat.img", e2etest::OlderJournal(false, false)), "");
+    ASSERT_TRUE(e2etest::writeCompressed("flat.img", 2, "dump.cmp"));
+    ASSERT_TRUE(e2etest::writeCardImage("card.img", e2etest::OlderJournal(true, false)));
+    const e2etest::Reading reading = Readings()[0];
+    const struct {
+        const char* path;
+        int generation;
+        bool compressed;
+    } dumps[] = {{"flat.img", 2, false}, {"dump.cmp", 2, true}, {"card.img", 1, false}};
+    const struct {
+        const char* name;
+        int year;  // 0: the clock unpinned
+    } clocks[] = {{"unpinned", 0}, {"two years on", 2026}, {"late on the day", 2024}};
+    for (const auto& clock : clocks) {
+        for (const auto& dump : dumps) {
+            SCOPED_TRACE(std::string(clock.name) + " " + dump.path);
+            CLK_Reset();
+            if (clock.year == 2026) ejtest::PinLocalClock(2026, 12, 13, 9, 30, 0);
+            if (clock.year == 2024) ejtest::PinLocalClock(2024, 8, 22, 23, 59, 0);
+            unsigned int found[2] = {};
+            int failed = -1;
+            const e2etest::Image image =
+                e2etest::readDump(dump.path, dump.generation, dump.compressed, reading, &failed, found);
+            ASSERT_EQ(0, failed);
+            EXPECT_EQ(2u, found[0]);
+            EXPECT_EQ(9u, found[1]);
+            e2etest::expectGolden("older_by_journal_date.hex", e2etest::hexDump(image));
+        }
+    }
+    CLK_Reset();
 }
 
 }  // namespace

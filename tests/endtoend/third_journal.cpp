@@ -118,8 +118,9 @@ journaltest::JournalRecipe Journal() {
         // 5: a non-fiscal receipt of one item, paid in cash.
         {{Opening(2, 1, 5, 29300), Record(3, 1870, std::string("\x01\x10\x27\x00\x00", 5)), Record(3, 1737, Le16(100)),
           Line("SUPRIMENTO"), Closing(1150, 29360)}},
-        // 6: a credit/debit slip of ticket 2 (payment method 2, 4 COOs back).
-        {{Opening(6, 1, 6, 29400, Le16(2) + std::string(1, '\x01') + Le16(4)), Line("COMPROVANTE CARTAO"),
+        // 6: a credit/debit slip of the receipt just before it, whose payment
+        // it prints (its first payment, 1 COO back).
+        {{Opening(6, 1, 6, 29400, Le16(1) + std::string(1, '\x01') + Le16(1)), Line("COMPROVANTE CARTAO"),
           Line("VIA DO CLIENTE"), Closing(1154, 29460)}},
         // 7: a manager report with free lines.
         {{Opening(7, 1, 7, 29500, "\x02"), Record(4, 2146, "\x02"), Line("RELATORIO GERENCIAL"), Line("LINHA 1"),
