@@ -5,7 +5,8 @@
 // reports, interventions, a fiscal-memory reading, a day opening, manager
 // reports with change records or lines and key references, and the
 // initial documents, of both generations (the older manager reports
-// too); roomy or cut into chunks, compact or not, silent.
+// too); roomy or cut into chunks, compact or not, silent; and each
+// document of the end-to-end journals of both generations, cut into chunks.
 // The input layout is the target's: options, chunk room in 16-byte steps,
 // document, then entries of kind, template number, type, length and bytes.
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "endtoend_journals.h"
+#include "journal_builder.h"
 #include "journal_records.h"
 
 namespace {
@@ -394,6 +397,83 @@ Seed OlderManager(uint8_t options, uint8_t room, uint8_t change) {
         .entry(21, 0, OlderOpening(0));
 }
 
+// ----- the end-to-end journals, one seed a document
+
+// The rebuilder (the target's document byte) of a document by its opening template.
+struct Rebuilder {
+    uint16_t opening;
+    uint8_t document;
+    const char* name;
+};
+constexpr uint16_t INITIAL_OPENING = 12;
+const Rebuilder THIRD_REBUILDERS[] = {
+    {1, 0, "fiscal"},      {2, 1, "receipt"},   {6, 2, "slip"},          {9, 3, "void"},
+    {3, 4, "report_z"},    {4, 5, "fiscal_memory"}, {5, 6, "report_x"}, {7, 7, "manager"},
+    {8, 8, "open_day"},    {10, 9, "technical_in"}, {11, 10, "technical_out"},
+    {INITIAL_OPENING, 11, "initial_documents"}, {13, 12, "fiscalization"},
+};
+const Rebuilder OLDER_REBUILDERS[] = {
+    {21, 0, "fiscal"},  {22, 1, "receipt"}, {26, 2, "slip"},     {29, 3, "void"},
+    {3, 4, "report_z"}, {24, 5, "fiscal_memory"}, {25, 6, "report_x"}, {8, 7, "open_day"},
+    {INITIAL_OPENING, 10, "initial_documents"}, {13, 11, "fiscalization"}, {27, 12, "manager"},
+};
+
+template <size_t N>
+const Rebuilder* FindRebuilder(const Rebuilder (&table)[N], uint16_t opening) {
+    for (const Rebuilder& r : table)
+        if (r.opening == opening) return &r;
+    return nullptr;
+}
+
+// The record as the store holds it (each value padded to its field); false
+// when the recipe has no template for it.
+bool AddRecord(const journaltest::JournalRecipe& recipe, const journaltest::RecipeRecord& record, Seed* seed) {
+    const journaltest::RecipeTemplate* t = recipe.find(record.kind, record.number);
+    if (t == nullptr) return false;
+    const std::string image = journaltest::recordImage(*t, record);
+    seed->entry(record.number, record.kind, Bytes(image.begin(), image.end()));
+    return true;
+}
+
+struct NamedSeed {
+    std::string name;
+    Seed seed;
+};
+
+// Each document of the recipe as a seed of its rebuilder, in chunks: the
+// recipe's data blocks, the document's records (the run of initial
+// documents together), then the next document's opening. False, with a
+// message, when a document has no rebuilder or a record no template.
+template <size_t N>
+bool RecipeSeeds(const journaltest::JournalRecipe& recipe, const Rebuilder (&table)[N], uint8_t options,
+                 const std::string& stem, std::vector<NamedSeed>* out) {
+    const auto& documents = recipe.documents;
+    for (size_t d = 0; d < documents.size();) {
+        const uint16_t opening = documents[d].records.at(0).number;
+        const Rebuilder* rebuilder = FindRebuilder(table, opening);
+        if (rebuilder == nullptr) {
+            std::fprintf(stderr, "%s: no rebuilder for document %zu (opening %u)\n", stem.c_str(), d, opening);
+            return false;
+        }
+        Seed seed(options, 0, rebuilder->document);
+        for (const std::string& block : recipe.blocks) seed.block(block);
+        const size_t first = d;
+        do {
+            for (const journaltest::RecipeRecord& record : documents[d].records)
+                if (!AddRecord(recipe, record, &seed)) {
+                    std::fprintf(stderr, "%s: no template %u of kind %u\n", stem.c_str(), record.number, record.kind);
+                    return false;
+                }
+            ++d;
+        } while (opening == INITIAL_OPENING && d < documents.size() && documents[d].records.at(0).number == opening);
+        if (d < documents.size()) AddRecord(recipe, documents[d].records.at(0), &seed);
+        char name[96];
+        std::snprintf(name, sizeof name, "%s_%02zu_%s", stem.c_str(), first, rebuilder->name);
+        out->push_back({name, seed});
+    }
+    return true;
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
@@ -437,9 +517,14 @@ int main(int argc, char** argv) {
         {"older_manager_lines_chunks", OlderManager(0x10, 0, 0)}, {"older_manager_silent", OlderManager(0x09, 0, 0)},
         {"older_manager_payment", OlderManager(0x10, 0, 1)}, {"older_manager_bitmap", OlderManager(0x00, 0, 2)},
     };
-    for (const auto& seed : seeds) {
-        if (!Write(folder + "/" + seed.first, seed.second.bytes)) {
-            std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), seed.first);
+    std::vector<NamedSeed> all;
+    for (const auto& seed : seeds) all.push_back({seed.first, seed.second});
+    if (!RecipeSeeds(e2etest::ThirdGenerationJournal(false), THIRD_REBUILDERS, 0x10, "endtoend_third", &all) ||
+        !RecipeSeeds(e2etest::OlderJournal(false, false), OLDER_REBUILDERS, OLDER | 0x10, "endtoend_older", &all))
+        return 1;
+    for (const NamedSeed& seed : all) {
+        if (!Write(folder + "/" + seed.name, seed.seed.bytes)) {
+            std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), seed.name.c_str());
             return 1;
         }
     }
