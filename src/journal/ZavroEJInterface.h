@@ -219,6 +219,9 @@ public:
                                   uint16_t* nonFiscal = nullptr, uint16_t* managers = nullptr);
 
     // ----- the read commands (ejreadcmd_old.cpp)
+    // Bytes of a chunk a reading fills: 2,048, or fewer for readers that
+    // take smaller chunks (at least the largest unit).
+    void vSetChunkLimit(uint16_t limit);
     // A reading by COO; request a tEJReadBySerialRequest_OLD (its range
     // lowered in place), reply a tEJReadBySerialReply. A result code.
     int command_ej_read_by_serial(void* request, void* reply);
@@ -258,6 +261,7 @@ private:
     ejfw::tFirmwareMemory_OLD stMirror{};
     ejfw::tEJReadingState_OLD stReading{};
     ejfw::CEJHeldUnits clsHeld;  // the rest of a cut document
+    uint16_t wChunk = ejfw::EJ_CHUNK_LIMIT_OLD;
     uint8_t uchUnitPriceDecimals = 0;
     uint8_t uchRecordFormat = 1;
     bool bEndMark = false;
