@@ -265,8 +265,10 @@ public:
     // document at the walk position. 1 when a skip failed or the journal
     // ended while skipping, else 0; found when the closing was decoded.
     int fEJ_RetrieveFFooter01(uint8_t* flags, uint16_t* date, uint32_t* time, bool* bit0, bool* found) {
+        // 1181 is the dated closing of the journal data, serialization and
+        // fiscalization documents (as 1169 is the dated 1149).
         static constexpr uint16_t TEMPLATES[] = {1149, 1150, 1152, 1154, 1155, 1157, 1161,
-                                                 1162, 1169, 1170, 1172, 1174, 1175, 1177};
+                                                 1162, 1169, 1170, 1172, 1174, 1175, 1177, 1181};
         return iFindFooter(TEMPLATES, found, [&] { fEJ_RetrieveFooter(date, time, bit0, flags); });
     }
     int fEJ_RetrieveFFooter02(uint8_t* flags, uint16_t* date, uint32_t* time, uint32_t* value1, uint32_t* value2,
@@ -282,21 +284,27 @@ public:
     }
 
     // ----- footer writers of made-up closings (flags with bits 2 and 3 set);
-    // 1 when a write found the chunk full
+    // 1 when a write found the chunk full. A made-up closing has the layout
+    // of a real one as the decoders copy it: each time in two bytes, its
+    // afternoon half marked by a flag bit (bit 7; the second time of a
+    // reprint closing by bit 4), so that the image reads the same either way.
     int _ej_write_footer01_on_buffer(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
-        return bWriteWord(number) || bWriteFooterFlags(flags) || bWriteWord(date) || bWriteDword(time) ? 1 : 0;
+        const uint8_t marked = byHalfDayFlags(flags, time, FOOTER_PM);
+        return bWriteWord(number) || bWriteFooterFlags(marked) || bWriteWord(date) || bWriteHalfDayTime(time) ? 1 : 0;
     }
     int _ej_write_footer02_on_buffer(uint16_t number, uint8_t flags, uint16_t date, uint32_t time, uint32_t value1,
                                      uint32_t value2, uint16_t number1, uint16_t number2) {
-        return bWriteWord(number) || bWriteFooterFlags(flags) || bWriteWord(date) || bWriteDword(value1) ||
-                       bWriteDword(value2) || bWriteWord(number1) || bWriteWord(number2) || bWriteDword(time)
+        const uint8_t marked = byHalfDayFlags(flags, time, FOOTER_PM);
+        return bWriteWord(number) || bWriteFooterFlags(marked) || bWriteWord(date) || bWriteDword(value1) ||
+                       bWriteDword(value2) || bWriteWord(number1) || bWriteWord(number2) || bWriteHalfDayTime(time)
                    ? 1
                    : 0;
     }
     int _ej_write_footer03_on_buffer(uint16_t number, uint8_t flags, uint16_t date1, uint32_t time1, uint16_t date2,
                                      uint32_t time2) {
-        return bWriteWord(number) || bWriteFooterFlags(flags) || bWriteDword(time1) || bWriteDword(time2) ||
-                       bWriteWord(date1) || bWriteWord(date2)
+        const uint8_t marked = byHalfDayFlags(byHalfDayFlags(flags, time1, FOOTER_PM), time2, FOOTER_SECOND_PM);
+        return bWriteWord(number) || bWriteFooterFlags(marked) || bWriteHalfDayTime(time1) ||
+                       bWriteHalfDayTime(time2) || bWriteWord(date1) || bWriteWord(date2)
                    ? 1
                    : 0;
     }
@@ -541,6 +549,15 @@ private:
     bool bWriteText(const uint8_t* text, uint16_t size) { return Units().bText(text, size); }
 
 
+    // The flag bit that marks a time of the afternoon half, set or cleared
+    // for the time; the time as stored, in two bytes within its half.
+    static constexpr uint8_t FOOTER_PM = 0x80, FOOTER_SECOND_PM = 0x10;
+    static uint8_t byHalfDayFlags(uint8_t flags, uint32_t time, uint8_t bit) {
+        return static_cast<uint8_t>(time >= HALF_DAY ? flags | bit : flags & ~bit);
+    }
+    bool bWriteHalfDayTime(uint32_t time) {
+        return bWriteWord(static_cast<uint16_t>(time >= HALF_DAY ? time - HALF_DAY : time));
+    }
     bool bWriteFooterFlags(uint8_t flags) {
         const uint8_t marked = static_cast<uint8_t>(flags | 0x0C);
         return bWrite(&marked, 1);

@@ -17,5 +17,7 @@ constexpr int CARD_LONG_REPORT_LINES = 200;
 
 journaltest::JournalRecipe ThirdGenerationJournal(bool longDocuments);
 journaltest::JournalRecipe OlderJournal(bool card, bool longDocuments);
+// The older journal with documents that end without their own closing.
+journaltest::JournalRecipe OlderCutJournal(bool card);
 
 }  // namespace e2etest

@@ -10,6 +10,7 @@
 // and the older analyser turns it into the legal files without a derail.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "crypto/clock.h"
@@ -92,6 +93,63 @@ TEST_F(OlderGenerations, AReadingByJournalDateOfAnOldDumpDoesNotDependOnTheClock
         }
     }
     CLK_Reset();
+}
+
+// Documents cut before their closing get made-up closings in the layout of
+// the real ones (times in two bytes), so the analyser reads every document
+// that follows in step; a dated closing 1181 is copied as it stands.
+class OlderCutDocuments : public e2etest::EndToEndTest {
+protected:
+    void vCheckCutJournal(int generation) {
+        for (const e2etest::Reading& reading :
+             {e2etest::Reading{"whole", DUMP_RANGE_ALL, "", "", "", {}},
+              e2etest::Reading{"by_coo", DUMP_RANGE_COO, "1", "10", "", {}}}) {
+            SCOPED_TRACE(reading.name);
+            ejtest::PinLocalClock(2024, 8, 23, 9, 30, 0);
+            int failed = -1;
+            const e2etest::Image image = e2etest::readDump("flat.img", generation, false, reading, &failed);
+            ASSERT_EQ(0, failed);
+            const std::string text(image.begin(), image.end());
+            // The real dated closing of journal document 0 as stored (code,
+            // flags, date, time), then the serialization's date and time;
+            // the made-up closing of that document (flags with bits 2 and 3
+            // set, the opening's date, its time 120 in two bytes), then the
+            // code of the next closing, 1161.
+            EXPECT_NE(std::string::npos, text.find(std::string("\x9D\x04\x80", 3) + e2etest::Le16(8998) +
+                                                   e2etest::Le16(200) + e2etest::Le16(0) + e2etest::Le32(120)));
+            const size_t madeUp = text.find(std::string("\x9D\x04\x0C", 3));
+            ASSERT_NE(std::string::npos, madeUp);
+            EXPECT_EQ(e2etest::Le16(120) + e2etest::Le16(1161), text.substr(madeUp + 5, 4));
+            // The made-up closings of the receipt, the ticket, the manager
+            // report, the X and the Z report (flags 0 with bits 2 and 3).
+            for (uint16_t closing : {1170, 1169, 1175, 1173, 1171})
+                EXPECT_NE(std::string::npos, text.find(e2etest::Le16(closing) + "\x0C")) << closing;
+
+            std::remove("dump_mfd.txt");
+            const gentest::JobFiles files = runImage<MFDCORE>(text);
+            EXPECT_EQ(lastResult, MFDCORE::RUN_READ);
+            EXPECT_FALSE(files.failed);
+            if (zavrotest::fileExists("dump_mfd.txt"))
+                ADD_FAILURE() << "derailed:\n" << zavrotest::readFile("dump_mfd.txt");
+            const std::string& mirror = files.mirror();
+            for (int coo = 1; coo <= 10; ++coo) {
+                char number[16];
+                std::snprintf(number, sizeof number, "COO:%06d", coo);
+                EXPECT_EQ(1u, e2etest::occurrences(mirror, number)) << coo;
+            }
+            EXPECT_NE(std::string::npos, mirror.find("CNPJ:      11222333000144"));
+        }
+    }
+};
+
+TEST_F(OlderCutDocuments, MadeUpClosingsOfASecondGenerationDumpKeepTheAnalyserInStep) {
+    ASSERT_EQ(journaltest::writeJournalImage("flat.img", e2etest::OlderCutJournal(false)), "");
+    vCheckCutJournal(2);
+}
+
+TEST_F(OlderCutDocuments, MadeUpClosingsOfAFirstGenerationCardKeepTheAnalyserInStep) {
+    ASSERT_TRUE(e2etest::writeCardImage("flat.img", e2etest::OlderCutJournal(true)));
+    vCheckCutJournal(1);
 }
 
 }  // namespace

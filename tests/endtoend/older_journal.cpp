@@ -149,9 +149,33 @@ journaltest::JournalRecipe Journal(bool card) {
     return recipe;
 }
 
+// The same journal with its documents cut: the first journal data document
+// ends with the dated closing 1181, the second with none; the receipt, the
+// first ticket and the manager report run into the next document's opening
+// without their closing; the X and the Z report meet a closing of another
+// form instead of their own. The reader makes up each missing closing.
+journaltest::JournalRecipe CutJournal(bool card) {
+    journaltest::JournalRecipe recipe = Journal(card);
+    std::vector<journaltest::RecipeDocument>& d = recipe.documents;
+    d[0].records.back() = Record(2, 1181, std::string(1, '\x80') + Le16(200) + Le16(DAY - 2));
+    d[1].records.pop_back();
+    d[4].records.pop_back();  // the receipt (COO 1)
+    d[6].records.pop_back();  // the first ticket (COO 3)
+    d[10].records.pop_back();  // the manager report (COO 7)
+    d[11].records.back() = Closing(1169, 29610);  // the X report (COO 8)
+    d[12].records.back() = Closing(1175, 29710);  // the Z report (COO 9)
+    // 10: a ticket with its closing, read in step after the made-up ones.
+    d.push_back({{Opening(21, 10, 29800), Record(3, 1737, Le16(100)), Closing(1169, 29860)}});
+    const journaltest::JournalRecipe dated = e2etest::Templates("generation 2\ntemplate 2 1181 7:0:5\n");
+    recipe.templates.insert(recipe.templates.end(), dated.templates.begin(), dated.templates.end());
+    return recipe;
+}
+
 }  // namespace
 
 namespace e2etest {
+
+journaltest::JournalRecipe OlderCutJournal(bool card) { return CutJournal(card); }
 
 journaltest::JournalRecipe OlderJournal(bool card, bool longDocuments) {
     journaltest::JournalRecipe recipe = Journal(card);

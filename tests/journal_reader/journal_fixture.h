@@ -42,6 +42,16 @@ inline Octets Text(const std::string& text) { return Join({Octets(text.begin(), 
 inline Octets Fields(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
     return Join({Word(number), {flags}, Word(date), Dword(time)});
 }
+// A made-up closing of the older reader, laid out as a real closing: the
+// number, the flag byte with bits 2 and 3 set and bit 7 marking an afternoon
+// time, the date, the long form's two zero values and two zero numbers, the
+// time in two bytes within its half of the day.
+inline Octets OlderMadeUpClosing(uint16_t number, uint8_t flags, uint16_t date, uint32_t time, bool longForm) {
+    const bool afternoon = time >= 43200;
+    const uint8_t marked = static_cast<uint8_t>((afternoon ? flags | 0x80 : flags & 0x7F) | 0x0C);
+    const Octets values = longForm ? Octets(12, 0) : Octets();
+    return Join({Word(number), {marked}, Word(date), values, Word(static_cast<uint16_t>(afternoon ? time - 43200 : time))});
+}
 // Bytes as a string: a recipe record's fields, or a document searched for in an image.
 inline std::string AsString(const Octets& o) { return std::string(o.begin(), o.end()); }
 // A text and its NUL, padded with zeros to the field's width.

@@ -235,6 +235,15 @@ TEST_F(OlderDecoders, FooterWalkers) {
     EXPECT_TRUE(found);
     EXPECT_EQ(Chunk(), Join({Word(1149), {0x01}, Word(30)}));
     EXPECT_EQ(date, PERIOD);
+    // The dated closing of the journal data and fiscalization documents is
+    // copied as it stands: flags, date, time.
+    Script({{1181, 2, Join({{0x80}, Word(40), Word(9001)})}});
+    LimitChunk(100);
+    EXPECT_EQ(journal.fEJ_RetrieveFFooter01(&flags, &date, &time, &bit0, &found), 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Chunk(), Join({Word(1181), {0x80}, Word(9001), Word(40)}));
+    EXPECT_EQ(date, 9001);
+    EXPECT_EQ(time, 43240u);
     // A new document before any closing record.
     Script({{1884, 3, Octets(3, 0)}, Opening(1, Octets(5, 0))});
     EXPECT_EQ(journal.fEJ_RetrieveFFooter01(&flags, &date, &time, &bit0, &found), 0);
@@ -268,12 +277,18 @@ TEST_F(OlderDecoders, FooterWriters) {
         std::function<int()> write;
         std::vector<Octets> units;
     } cases[] = {
+        // The layouts of the real closings: each time in two bytes, bit 7
+        // (for a reprint's second time bit 4) marking the afternoon half.
         {"footer 01", [&] { return journal._ej_write_footer01_on_buffer(1169, 0x41, 9000, 100); },
-         {Word(1169), {0x4D}, Word(9000), Dword(100)}},
-        {"footer 02", [&] { return journal._ej_write_footer02_on_buffer(1171, 0x00, 9000, 100, 7, 8, 1, 2); },
-         {Word(1171), {0x0C}, Word(9000), Dword(7), Dword(8), Word(1), Word(2), Dword(100)}},
-        {"footer 03", [&] { return journal._ej_write_footer03_on_buffer(1180, 0x80, 9000, 100, 9001, 200); },
-         {Word(1180), {0x8C}, Dword(100), Dword(200), Word(9000), Word(9001)}},
+         {Word(1169), {0x4D}, Word(9000), Word(100)}},
+        {"footer 01 afternoon", [&] { return journal._ej_write_footer01_on_buffer(1181, 0x00, 9000, 50000); },
+         {Word(1181), {0x8C}, Word(9000), Word(6800)}},
+        {"footer 02", [&] { return journal._ej_write_footer02_on_buffer(1171, 0x80, 9000, 100, 7, 8, 1, 2); },
+         {Word(1171), {0x0C}, Word(9000), Dword(7), Dword(8), Word(1), Word(2), Word(100)}},
+        {"footer 02 afternoon", [&] { return journal._ej_write_footer02_on_buffer(1173, 0x00, 9000, 43200, 7, 8, 1, 2); },
+         {Word(1173), {0x8C}, Word(9000), Dword(7), Dword(8), Word(1), Word(2), Word(0)}},
+        {"footer 03", [&] { return journal._ej_write_footer03_on_buffer(1180, 0x80, 9000, 100, 9001, 43400); },
+         {Word(1180), {0x1C}, Word(100), Word(200), Word(9000), Word(9001)}},
     };
     for (const Case& c : cases) CheckUnits({c.name, {}, c.write, c.units, 1});
     reader->StatusFlag(OLD_FLAG_OUTPUT) = false;

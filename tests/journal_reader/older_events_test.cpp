@@ -18,6 +18,7 @@ using namespace ejfw;
 using ejtest::Dword;
 using ejtest::Field;
 using ejtest::Join;
+using ejtest::OlderMadeUpClosing;
 using ejtest::Octets;
 using ejtest::ScriptedRecord;
 using ejtest::ScriptedStore;
@@ -67,11 +68,10 @@ Octets ShortClosingUnits(uint16_t number, uint16_t time) {
 // Made-up closings: the number, the opening's flag byte with bits 2 and 3,
 // its date and time, the long form with four zero values before the time.
 Octets MadeUpLong(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
-    return Join({Word(number), {static_cast<uint8_t>(flags | 0x0C)}, Word(date), Dword(0), Dword(0), Word(0), Word(0),
-                 Dword(time)});
+    return OlderMadeUpClosing(number, flags, date, time, true);
 }
 Octets MadeUpShort(uint16_t number, uint8_t flags, uint16_t date, uint32_t time) {
-    return Join({Word(number), {static_cast<uint8_t>(flags | 0x0C)}, Word(date), Dword(time)});
+    return OlderMadeUpClosing(number, flags, date, time, false);
 }
 
 const ScriptedRecord OPERATOR = {1883, 3, Field("MARIA", 21)};

@@ -22,6 +22,7 @@ using ejfixtures::AtColumn;
 using ejfixtures::TextData;
 using ejtest::Dword;
 using ejtest::Join;
+using ejtest::OlderMadeUpClosing;
 using ejtest::Octets;
 using ejtest::ScriptedRecord;
 using ejtest::ScriptedStore;
@@ -137,7 +138,7 @@ const ScriptedRecord CLOSING = {1155, 2, Join({{0x01}, Word(700), Word(0)})};
 const Octets CLOSING_UNITS = Join({Word(1155), {0x01}, Word(700)});
 // The made-up closing: 1175, the opening's flag byte with bits 2 and 3, its date and time.
 Octets MadeUp(uint8_t flags, uint32_t time) {
-    return Join({Word(1175), {static_cast<uint8_t>(flags | 0x0C)}, Word(DATE), Dword(time)});
+    return OlderMadeUpClosing(1175, flags, DATE, time, false);
 }
 const ScriptedRecord NEXT_DOCUMENT = {21, 0, Join({ScriptedStore::key(1, COO + 1), Octets(5, 0)})};
 

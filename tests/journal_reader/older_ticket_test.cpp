@@ -18,6 +18,7 @@ using ejfixtures::TextData;
 using ejtest::Dword;
 using ejtest::Field;
 using ejtest::Join;
+using ejtest::OlderMadeUpClosing;
 using ejtest::Octets;
 using ejtest::ScriptedRecord;
 using ejtest::ScriptedStore;
@@ -43,7 +44,7 @@ ScriptedRecord Closing(uint16_t number, uint8_t flags, uint16_t time) {
 Octets ClosingUnits(uint16_t number, uint8_t flags, uint16_t time) { return Join({Word(number), {flags}, Word(time)}); }
 // A made-up closing: number, flag byte with bits 2 and 3, the opening's date and time.
 Octets MadeUp(uint16_t number, uint8_t flags, uint32_t time) {
-    return Join({Word(number), {static_cast<uint8_t>(flags | 0x0C)}, Word(DATE), Dword(time)});
+    return OlderMadeUpClosing(number, flags, DATE, time, false);
 }
 ScriptedRecord Line(const std::string& text) { return {1993, 4, AtColumn(0, TextData(text))}; }
 Octets LineUnits(uint16_t number, const std::string& text) {
@@ -200,7 +201,7 @@ TEST_F(OlderTickets, ACreditSlipWithoutAClosingGetsAMadeUpOne) {
     // The line: number, line-end count less 1, text; the made-up 1174 with the
     // journal period's date standing for the undated opening's.
     EXPECT_EQ(Chunk(), Join({{0x01}, Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
-                             Word(1174), {0x0D}, Word(PERIOD), Dword(600)}));
+                             OlderMadeUpClosing(1174, 0x01, PERIOD, 600, false)}));
     EXPECT_EQ(Coo(), coo + 1);
 
     // A dated slip (26, its date after the distance): the made-up 1174
@@ -209,7 +210,7 @@ TEST_F(OlderTickets, ACreditSlipWithoutAClosingGetsAMadeUpOne) {
                                                Word(0), Word(DATE)})};
     EXPECT_EQ(RunOnce({dated, Line("AB\r"), NEXT_DOCUMENT}), 0);
     EXPECT_EQ(Chunk(), Join({{0x01}, Word(DATE), Word(600), Word(3), {7}, Word(1993), {0}, Octets{'A', 'B', 0},
-                             Word(1174), {0x0D}, Word(DATE), Dword(600)}));
+                             OlderMadeUpClosing(1174, 0x01, DATE, 600, false)}));
 }
 
 // A slip with its 1154 closing and a reprint of kind 2 with its 1160 closing
