@@ -85,7 +85,10 @@ void CZavroEJInterface::vBeginReading() {
 // ----- journal period and the document footer
 
 void CZavroEJInterface::journal_period_set_date_time(uint16_t day, uint32_t time) {
-    CurrentMemory().journalPeriod = tJournalPeriod{day, time};
+    // Field by field: a whole-struct copy may carry a temporary's padding
+    // bytes, and the state must compare equal byte for byte after a re-run.
+    CurrentMemory().journalPeriod.wOpeningDay = day;
+    CurrentMemory().journalPeriod.dwOpeningTime = time;
 }
 
 uint16_t CZavroEJInterface::journal_period_get_opening_date() {

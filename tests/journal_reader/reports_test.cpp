@@ -576,8 +576,11 @@ TEST_F(ManagerReports, RunningADocumentAgainIsHarmless) {
         reader->StatusFlag(FLAG_OUTPUT) = false;
         reader->StatusFlag(FLAG_MIRROR) = true;
         c.run();
-        const tFirmwareMemory once = reader->MirrorMemory();
-        const tReportWorkArea workOnce = reader->ReportWork();
+        // Byte copies, so that padding compares too.
+        tFirmwareMemory once;
+        std::memcpy(&once, &reader->MirrorMemory(), sizeof once);
+        tReportWorkArea workOnce;
+        std::memcpy(&workOnce, &reader->ReportWork(), sizeof workOnce);
         EXPECT_EQ(workOnce.wKeysBitmapFill, c.bitmapFill) << c.name;
         bool flagsOnce[EJ_STATUS_FLAGS];
         for (int f = 0; f < EJ_STATUS_FLAGS; ++f) flagsOnce[f] = reader->StatusFlag(static_cast<tEJStatusFlag>(f));
