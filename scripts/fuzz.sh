@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer (under AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a while, starting from its
 # seed corpus (the corpus in the tree is not changed; new inputs stay in a
-# temporary folder). A target that fails leaves its input in build/fuzz/crashes/.
+# temporary folder). A target that fails leaves its input in <build>/crashes/.
 # The MFD analyser's target, whose inputs are whole images, runs four times
 # as long as the others. Targets run side by side, one per job.
 #   scripts/fuzz.sh [seconds per target, default 20] [target ...]
@@ -12,14 +12,19 @@ seconds=${1:-20}
 shift || true
 jobs=${ZAVRO_JOBS:-$(nproc)}
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DZAVRO_FUZZ=ON -DZAVRO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# ZAVRO_FUZZ_BUILD names a clang build made with ZAVRO_FUZZ=ON to use (the
+# test command's); without it the targets get a build of their own.
+build=${ZAVRO_FUZZ_BUILD:-build/fuzz}
+if [ -z "${ZAVRO_FUZZ_BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DZAVRO_FUZZ=ON -DZAVRO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-mkdir -p build/fuzz/crashes build/fuzz/logs
+mkdir -p "$build/crashes" "$build/logs"
 
 # One target's run; its report goes to its own log, printed when it ends.
 fuzz_one() {  # target
@@ -28,11 +33,11 @@ fuzz_one() {  # target
   cp -r "tests/fuzz/corpus/$target/." "$corpus/"
   if [ "$target" = mfd_fuzz ]; then target_seconds=$((seconds * 4)); fi
   local result=0
-  (cd build/fuzz && "./tests/fuzz/$target" -max_total_time="$target_seconds" -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="crashes/$target-" "$corpus") >"build/fuzz/logs/$target.log" 2>&1 || result=1
+  (cd "$build" && "./tests/fuzz/$target" -max_total_time="$target_seconds" -timeout=10 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="crashes/$target-" "$corpus") >"$build/logs/$target.log" 2>&1 || result=1
   rm -rf "$corpus"
   echo "== fuzzed $target for ${target_seconds}s"
-  tail -n 12 "build/fuzz/logs/$target.log"
+  tail -n 12 "$build/logs/$target.log"
   return $result
 }
 

@@ -111,7 +111,7 @@ void CZavroEJInterface_III::recovery_ej_last_xz_coo(Records& records, uint8_t us
                 next = firstCoo;
                 break;
             }
-            case DOCUMENT_FISCALIZATION:
+            case ejreplay::DOCUMENT_FISCALIZATION:
                 abStatusFlags[ejfw::FLAG_DOCUMENT_STATE_A] = false;
                 *start = 1;
                 return;

@@ -13,6 +13,8 @@ extern char** environ;
 
 namespace {
 
+constexpr int CHILD_COULD_NOT_EXEC = 127;
+
 // True when the environment entry ("NAME=value") sets one of the names.
 bool bNamesDropped(const char* entry, const char* const* dropped) {
     for (; dropped != nullptr && *dropped != nullptr; ++dropped) {
@@ -84,5 +86,9 @@ int iRunArchiverTool(const char* program, int argc, const char* const* argv, con
         waited = waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     if (waited != pid || !WIFEXITED(status)) return -1;
+    // 127 is what a child answers when the program could not be started
+    // after the fork (where the spawn cannot report that to the parent, as
+    // under a user-mode emulator); no archiver uses it, so it means "not run".
+    if (WEXITSTATUS(status) == CHILD_COULD_NOT_EXEC) return -1;
     return WEXITSTATUS(status);
 }

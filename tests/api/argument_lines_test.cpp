@@ -20,7 +20,7 @@ std::string over(size_t n) {
     return text;
 }
 
-struct Row {
+struct ArgumentRow {
     std::string name;  // the name line, without "HLI "
     std::function<int()> call;
     std::string line;  // the line after the name line
@@ -34,9 +34,9 @@ protected:
         logAt(1);
     }
 
-    void expectLines(const Row* rows, size_t count) {
+    void expectLines(const ArgumentRow* rows, size_t count) {
         for (size_t i = 0; i < count; ++i) {
-            const Row& row = rows[i];
+            const ArgumentRow& row = rows[i];
             SCOPED_TRACE(row.name);
             const size_t before = dayLogLines().size();
             row.call();
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ArgumentLines, PortExports) {
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Serial_Abrir_Porta", [] { return ZAVRO_Serial_Abrir_Porta(9600, 3); }, "HLI {\"9600\",\"3\"}"},
         {"ZAVRO_Serial_Abrir_Fechar_Porta_CMD", [] { return ZAVRO_Serial_Abrir_Fechar_Porta_CMD(19200, 3); },
          "HLI {\"19200\",\"3\"}"},
@@ -62,7 +62,7 @@ TEST_F(ArgumentLines, PortExports) {
 }
 
 TEST_F(ArgumentLines, FiscalCouponExports) {
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Fiscal_Abrir_Cupom",
          [&] { return ZAVRO_Fiscal_Abrir_Cupom(t(over(25)), nullptr, t("Rua A, 1"), t(over(45)), 2); },
          "HLI {\"" + over(20) + "\",\"\",\"Rua A, 1\",\"" + over(39) + "\",\"2\"}"},
@@ -139,7 +139,7 @@ TEST_F(ArgumentLines, FiscalCouponExports) {
 TEST_F(ArgumentLines, NonFiscalDocumentExports) {
     const std::string fifteen = "HLI {\"" + over(56) + "\", \"2\", \"3\", \"4\", \"5\",\"6\", \"7\", \"8\", \"9\", " +
                                 "\"10\", \"11\", \"12\", \"13\", \"" + over(56) + "\", \"\" }";
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_NaoFiscal_Abrir_Comprovante",
          [&] { return ZAVRO_NaoFiscal_Abrir_Comprovante(nullptr, t(over(31)), t("Av. B"), t(over(39)), 1); },
          "HLI {\"\", \"" + over(30) + "\", \"Av. B\", \"" + over(39) + "\", \"1\"}"},
@@ -206,7 +206,7 @@ TEST_F(ArgumentLines, NonFiscalDocumentExports) {
 // have no argument line.
 TEST_F(ArgumentLines, QueryDrawerAndSystemExports) {
     char out[602] = "";
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Obter_Informacao_Item", [&] { return ZAVRO_Obter_Informacao_Item(t(over(1025)), out); },
          "HLI {\"" + over(1024) + "\"}"},
         {"ZAVRO_Obter_Total_Jornada", [&] { return ZAVRO_Obter_Total_Jornada('T', t(over(1030)), out); },
@@ -232,7 +232,7 @@ TEST_F(ArgumentLines, SlipStationAndDisplayExports) {
     char micr[ZAVRO_MICR_WIDTH + 1] = "old";
     const std::string cheque = "HLI {\"237\", \"12345\", \"3\", \"" + over(40) + "\", \"" + over(30) + "\", \"" +
                                over(40) + "\", \"" + over(80) + "\"}";
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Cheque_Configurar_Moeda", [&] { return ZAVRO_Cheque_Configurar_Moeda(t(over(25)), nullptr); },
          "HLI {\"" + over(20) + "\", \"\"}"},
         {"ZAVRO_Cheque_Configurar_Parametros1",
@@ -303,7 +303,7 @@ TEST_F(ArgumentLines, SetupAndLibrarySettingExports) {
         for (size_t i = 0; i < widths.size(); ++i) line += (i == 0 ? "\"" : ",\"") + over(widths[i]) + "\"";
         return line + "}";
     };
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Config_Aliquota", [&] { return ZAVRO_Config_Aliquota(t(over(1100)), true); },
          "HLI {\"" + over(1024) + "\", \"T\"}"},
         {"ZAVRO_Config_Relatorio_Gerencial", [&] { return ZAVRO_Config_Relatorio_Gerencial(t(over(45))); },
@@ -381,7 +381,7 @@ TEST_F(ArgumentLines, SetupAndLibrarySettingExports) {
 TEST_F(ArgumentLines, FiscalMemoryExports) {
     char buffer[16] = "";
     int size = 0;
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_RelatorioFiscal_Leitura_MF",
          [&] { return ZAVRO_RelatorioFiscal_Leitura_MF(t(over(1030)), t("0012"), 24, buffer, t("x.txt"), &size, 16); },
          "HLI {\"" + over(1024) + "\", \"0012\", \"24\", \"x.txt\", \"16\"}"},
@@ -405,7 +405,7 @@ TEST_F(ArgumentLines, FiscalMemoryExports) {
 // paths up to the longest the system takes), the split exports their path,
 // and the "_EX" split names the split export and leaves its option out.
 TEST_F(ArgumentLines, FileExports) {
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Obter_Espelho_LMF",
          [&] { return ZAVRO_Obter_Espelho_LMF(t("mf.bin"), t("lmf"), t("0"), t("1"), t("1"), t("5000")); },
          "HLI {\"mf.bin\", \"lmf\", \"0\", \"1\", \"1\", \"5000\"}"},
@@ -429,7 +429,7 @@ TEST_F(ArgumentLines, FileExports) {
 // masks and kinds as numbers, the base name up to the longest path; the
 // chain from files leaves its two file names out.
 TEST_F(ArgumentLines, DataFileExports) {
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_Obter_Dados_MF_MFD",
          [&] { return ZAVRO_Obter_Dados_MF_MFD(t("01012012"), t("0101201299"), 0, 255, 11, 127, t("out")); },
          "HLI {\"01012012\", \"010120129\", \"0\", \"255\", \"11\", \"127\", \"out\"}"},
@@ -448,7 +448,7 @@ TEST_F(ArgumentLines, DataFileExports) {
 
 // The saved X report shows its path, read up to the longest the system takes.
 TEST_F(ArgumentLines, ReportXExports) {
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_RelatorioFiscal_Salvar_LeituraX", [&] { return ZAVRO_RelatorioFiscal_Salvar_LeituraX(t("lx.txt")); },
          "HLI {\"lx.txt\"}"},
         {"ZAVRO_RelatorioFiscal_Salvar_LeituraX",
@@ -463,7 +463,7 @@ TEST_F(ArgumentLines, ReportXExports) {
 // up to their 43- and 36-byte fields) and its mode letter or code.
 TEST_F(ArgumentLines, ReportZExports) {
     char crz[8] = "";
-    const Row rows[] = {
+    const ArgumentRow rows[] = {
         {"ZAVRO_RelatorioFiscal_ReducaoZ",
          [&] { return ZAVRO_RelatorioFiscal_ReducaoZ(t("31/12/2024"), t("23:59:59"), 's', crz); },
          "HLI {\"31/12/2024\", \"23:59:59\", \"s\"}"},

@@ -11,8 +11,6 @@ using namespace zavrocmd;
 
 namespace {
 
-char* s(const char* text) { return const_cast<char*>(text); }
-
 class CouponSteps : public FiscalTest {
 protected:
     // An open coupon with one item of 10.00 in the journal.

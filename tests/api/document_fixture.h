@@ -21,6 +21,9 @@
 
 namespace documenttest {
 
+// The exports take texts as char*; they only read them.
+inline char* s(const char* text) { return const_cast<char*>(text); }
+
 using apitest::SERIAL;
 using journaltest::LogEntry;
 using zavrotest::ReplySpec;

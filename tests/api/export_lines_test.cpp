@@ -13,8 +13,6 @@ using namespace zavrocmd;
 
 namespace {
 
-char* s(const char* text) { return const_cast<char*>(text); }
-
 class ExportLines : public FiscalTest {
 protected:
     void SetUp() override {

@@ -178,11 +178,11 @@ TEST_F(Frame, WorkingFilesThatCannotBeMadeFailTheCallWithValidationWord2048) {
     auto folder = [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; };
     auto file = [](const std::string& path) { zavrotest::writeFile(path, ""); };
     auto gone = [](const std::string& path) { ASSERT_EQ(std::remove(path.c_str()), 0) << path; };
-    struct Step {
+    struct FrameStep {
         std::function<void()> change;
         std::string failing;  // the path the log names; empty: the call goes through
     };
-    const Step steps[] = {
+    const FrameStep steps[] = {
         {[&] { file("Temp"); file(serial); }, "./Temp/"},
         {[&] { gone("Temp"); }, PRINTER_FOLDER},
         {[&] { gone(serial); folder(serial); file(serial + "/Temp"); }, PRINTER_FOLDER + "Temp/"},
@@ -192,7 +192,7 @@ TEST_F(Frame, WorkingFilesThatCannotBeMadeFailTheCallWithValidationWord2048) {
     };
     logAt(1);
     ASSERT_EQ(openByPath(), 0);
-    for (const Step& step : steps) {
+    for (const FrameStep& step : steps) {
         SCOPED_TRACE(step.failing);
         step.change();
         printer.clearLog();

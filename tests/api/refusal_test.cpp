@@ -25,8 +25,6 @@ protected:
     }
 };
 
-char* s(const char* text) { return const_cast<char*>(text); }
-
 struct Refused {
     const char* what;
     std::function<int()> call;

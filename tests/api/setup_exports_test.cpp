@@ -88,7 +88,7 @@ protected:
     Texts t;
 };
 
-struct Row {
+struct SetupRow {
     std::string name;  // the name line, without "HLI "
     std::function<int()> call;
     int result;
@@ -104,7 +104,7 @@ TEST_F(SetupExports, EachExportLogsItsLinesAndSendsItsCommand) {
     unsigned char value[8] = "v0";
     const Lines ok = {"HLO {\"0\"}"};
     auto with = [&ok](const std::string& argumentLine) { return Lines{argumentLine, ok[0]}; };
-    const Row rows[] = {
+    const SetupRow rows[] = {
         {"ZAVRO_Config_Aliquota", [&] { return ZAVRO_Config_Aliquota(t("1800"), true); }, 0,
          with("HLI {\"1800\", \"T\"}"), {"0540 0001 1800"}},
         {"ZAVRO_Config_Relatorio_Gerencial", [&] { return ZAVRO_Config_Relatorio_Gerencial(t("Sangria")); }, 0,
@@ -193,7 +193,7 @@ TEST_F(SetupExports, EachExportLogsItsLinesAndSendsItsCommand) {
         {"ZAVRO_Config_Download_Segmentado_MFD", [] { return ZAVRO_Config_Download_Segmentado_MFD(false); }, 0,
          with("HLI {\"0\"}"), {}},
     };
-    for (const Row& row : rows) {
+    for (const SetupRow& row : rows) {
         SCOPED_TRACE(row.name);
         printer.clearLog();
         const size_t before = dayLogLines().size();
@@ -216,7 +216,7 @@ TEST_F(SetupExports, AFailedPreparationEndsEachExportAsItsOrderSays) {
     ASSERT_EQ(ZAVRO_Serial_Fechar_Porta(), 0);
     ASSERT_EQ(ZAVRO_Serial_Abrir_Fechar_Porta_CMD(9600, 2), 0);
     ASSERT_EQ(ZAVRO_Serial_Abrir_Porta(9600, 2), 0);
-    const Row rows[] = {
+    const SetupRow rows[] = {
         {"ZAVRO_Delete_Vat", [&] { return ZAVRO_Excluir_Aliquota(t("T01")); }, 1, {"HLI {\"T01\"}"}, {}},
         {"ZAVRO_Delete_Manager_Report", [&] { return ZAVRO_Excluir_Relatorio_Gerencial(t("02")); }, 1,
          {"HLI {\"02\"}"}, {}},
@@ -229,7 +229,7 @@ TEST_F(SetupExports, AFailedPreparationEndsEachExportAsItsOrderSays) {
         {"ZAVRO_Impressora_Cortar_Papel", [] { return ZAVRO_Impressora_Cortar_Papel(); }, 1, {"HLO {\"1\"}"}, {}},
     };
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
-        const Row& row = rows[i];
+        const SetupRow& row = rows[i];
         SCOPED_TRACE("row " + std::to_string(i));
         printer.clearLog();
         const size_t before = dayLogLines().size();

@@ -25,7 +25,7 @@ const std::string SEGMENTED = zavrotest::segmentedStem(SERIAL) + ".bin";
 const std::string DAY = zavrotest::segmentedHeader("001", 90, 100) + "day";
 const std::string DOCUMENT = zavrotest::readingHeader("001", 101, 101) + "doc";
 
-struct Row {
+struct HookRow {
     const char* name;
     std::function<int()> call;
     const char* command;  // the code of the document's own command
@@ -53,7 +53,7 @@ protected:
         int reading;
         int command;
     };
-    Run run(const Row& row, int fileLast, const char* type) {
+    Run run(const HookRow& row, int fileLast, const char* type) {
         writeFile(SEGMENTED, zavrotest::segmentedHeader("001", 90, fileLast) + "day");
         lastDocument(type);
         printer.script(MFD_READING.pszCode, "*", zavrotest::readingPart(DOCUMENT));
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SpreadHooks, EachDocumentKeepsTheFileInStep) {
     int index = 0;
-    const Row rows[] = {
+    const HookRow rows[] = {
         {"Fiscal_Cancelar_Cupom", [] { return ZAVRO_Fiscal_Cancelar_Cupom(); }, TICKET_VOID.pszCode, false, true,
          "01"},
         {"Fiscal_Cancelar_CupomEX", [] { return ZAVRO_Fiscal_Cancelar_CupomEX(); }, TICKET_VOID.pszCode, false, true,
@@ -116,7 +116,7 @@ TEST_F(SpreadHooks, EachDocumentKeepsTheFileInStep) {
          true, false, "01"},
         {"Config_Operador", [&] { return ZAVRO_Config_Operador(t("Ana")); }, OPERATOR_SET.pszCode, true, true, "01"},
     };
-    for (const Row& row : rows) {
+    for (const HookRow& row : rows) {
         SCOPED_TRACE(row.name);
         // The file one document behind: the first hook of the operation reads it.
         Run behind = run(row, 100, row.type);

@@ -52,7 +52,7 @@ using Call = std::function<int(char* const* texts)>;
 
 // An export, the widths of its text arguments in their order, and a call
 // that passes texts[i] as the i-th of them.
-struct Row {
+struct TextRow {
     const char* name;
     std::vector<size_t> widths;
     Call call;
@@ -61,7 +61,7 @@ struct Row {
 const std::vector<size_t> CUSTOMER_WIDTHS = {20, 30, 40, 39};
 
 // The rows at a log level, which ZAVRO_Sys_Log keeps.
-std::vector<Row> rows(int level) {
+std::vector<TextRow> rows(int level) {
     return {
         {"ZAVRO_Sys_Log", {1023}, [level](char* const* t) { return ZAVRO_Sys_Log(t[0], level); }},
         {"ZAVRO_Serial_Abrir_Porta_Full_Add", {255},
@@ -174,7 +174,7 @@ protected:
     // others are short texts.
     void callEveryRow(int level) {
         ASSERT_EQ(ZAVRO_Sys_Log(const_cast<char*>(workDir().c_str()), level), 0);
-        for (const Row& row : rows(level)) {
+        for (const TextRow& row : rows(level)) {
             for (size_t guarded = 0; guarded < row.widths.size(); ++guarded) {
                 GuardedRun run(row.widths[guarded]);
                 ASSERT_NE(run.text(), nullptr);

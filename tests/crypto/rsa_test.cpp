@@ -30,10 +30,10 @@ const char* const KEY_D =
     "b447c9f9ac4d2dd43bbe8a40533a31450b483c96782e2a6f5b41513ea1ba1ba502a49929d525068cd5af31e9ba1a0d186e34a2258e9aabdc"
     "f709ca10bc242236be69f0ed212e6180426d4317be63e6e93a1374f67ce4e022c9e796df5a3b12ce5caa59638ae9ce5185434750d3c2375"
     "47525a8a3c41c1a996db500add4533d8d";
-const char* const KEY_P =
+const char* const RSA_KEY_P =
     "dcd1b4a63032087625f85899f0cec4de5ed119fc3bfceff12b84983fded79445d28f830191b664a11d017e099fd1678c70616b97156bdaa1"
     "63ec90af0c213f03";
-const char* const KEY_Q =
+const char* const RSA_KEY_Q =
     "d7304ea2394e055989369ad0a26eff166160099f298c868298c1b49a5ecd19e3cbdd493f60b89693b1def13f2cc556e84a9810f716c990f3"
     "414f727f2bd3e9cf";
 const char* const KEY_DP =
@@ -42,21 +42,21 @@ const char* const KEY_DP =
 const char* const KEY_DQ =
     "c56bfe587ab687d5f33af3a201c44fa75ac2df50f4af86207ec1084eb036ff4fac9362461118889d0c0cfbcbf7e93ca874f73a6956b0aa99"
     "620bdf81a8d60ca5";
-const char* const KEY_QINV =
+const char* const RSA_KEY_QINV =
     "3861621ddf1d29a7bac419437f3c343c15b40744d53b284973ac877ddbd19043993fa450a45253847d2b6ccedde34c838d6ea138c11708d8"
     "a35124637fce6865";
 
-tRSAKeys fixedKey() {
+tRSAKeys fixedRsaKey() {
     tRSAKeys keys{};
     keys.bits = 1024;
     putHex(keys.n, 128, KEY_N);
     putHex(keys.e, 128, "010001");
     putHex(keys.d, 128, KEY_D);
-    putHex(keys.p, 64, KEY_P);
-    putHex(keys.q, 64, KEY_Q);
+    putHex(keys.p, 64, RSA_KEY_P);
+    putHex(keys.q, 64, RSA_KEY_Q);
     putHex(keys.dP, 64, KEY_DP);
     putHex(keys.dQ, 64, KEY_DQ);
-    putHex(keys.qInv, 64, KEY_QINV);
+    putHex(keys.qInv, 64, RSA_KEY_QINV);
     return keys;
 }
 
@@ -105,7 +105,7 @@ Bytes blockWithPrefix(const Bytes& message) {
 }
 
 TEST_F(RsaTest, PrivateKeyOperationMatchesOpenSslRawRsa) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     const std::string der = writeDerKey(keys, "fixed");
     std::mt19937 rng(1024);
     for (int round = 0; round < 4; ++round) {
@@ -129,7 +129,7 @@ TEST_F(RsaTest, PrivateKeyOperationMatchesOpenSslRawRsa) {
 }
 
 TEST_F(RsaTest, ChineseRemainderAndPlainExponentGiveTheSameBlock) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     std::mt19937 rng(77);
     for (int round = 0; round < 4; ++round) {
         Bytes data(1 + rng() % 127);
@@ -142,7 +142,7 @@ TEST_F(RsaTest, ChineseRemainderAndPlainExponentGiveTheSameBlock) {
 }
 
 TEST_F(RsaTest, ResultRecordCarriesThePublicKey) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     const uint8_t data[16] = {1, 2, 3};
     tRSASignature sig;
     memset(&sig, 0xCC, sizeof sig);
@@ -160,7 +160,7 @@ TEST_F(RsaTest, ResultRecordCarriesThePublicKey) {
 }
 
 TEST_F(RsaTest, MessageLengthLimits) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     const Bytes data(129, 0x01);
     struct Case {
         uint16_t len;
@@ -182,7 +182,7 @@ TEST_F(RsaTest, MessageLengthLimits) {
 }
 
 TEST_F(RsaTest, PublicKeyOperationRestoresTheBlock) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     Bytes message(16);
     for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(0xF0 + i);
     tRSASignature sig{};
@@ -200,7 +200,7 @@ TEST_F(RsaTest, PublicKeyOperationRestoresTheBlock) {
 }
 
 TEST_F(RsaTest, PublicKeyOperationRefusesInconsistentRecords) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     const uint8_t message[16] = {9, 8, 7};
     tRSASignature good{};
     RSA_EncryptBuffer(&keys, message, 16, &good, true);
@@ -240,7 +240,7 @@ TEST_F(RsaTest, PublicKeyOperationRefusesInconsistentRecords) {
 // A block whose first byte is above 127 cannot carry a length prefix: the
 // prefixed public-key operation refuses it instead of copying past the block.
 TEST_F(RsaTest, LengthPrefixLargerThanTheBlockIsRefused) {
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     Bytes block(128, 0x33);
     block[0] = 0xB0;  // below the modulus's first byte 0xB9
     tRSASignature sig{};
@@ -266,7 +266,7 @@ class RsaSignatureTest : public RsaTest, public ::testing::WithParamInterface<Ha
 
 TEST_P(RsaSignatureTest, SignVerifyAndTheEncodedBlock) {
     const HashCase& h = GetParam();
-    const tRSAKeys keys = fixedKey();
+    const tRSAKeys keys = fixedRsaKey();
     const std::string text = "the quick brown fox";
     auto sign = [&](const std::string& data, tRSASignature* sig) {
         tRSAContext ctx;
@@ -354,7 +354,7 @@ TEST_F(RsaTest, GeneratedKeysPassOpenSslsKeyCheck) {
 }
 
 TEST_F(RsaTest, RegeneratedKeysFromGivenPrimes) {
-    const tRSAKeys fixed = fixedKey();
+    const tRSAKeys fixed = fixedRsaKey();
     uint16_t p[32], q[32];
     MTH_LongintToInteger(p, 32, fixed.p, 64);
     MTH_LongintToInteger(q, 32, fixed.q, 64);

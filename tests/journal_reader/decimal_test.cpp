@@ -15,7 +15,7 @@ using ejtest::RawOf;
 
 namespace {
 
-constexpr unsigned long long E4 = 10000;  // one unit in ten-thousandths
+using ejtest::E4;
 
 // 10^21 - 1 and 10^21 as six words.
 void vWordsOfTenPower21(uint16_t words[BIN_WORDS], bool minusOne) {

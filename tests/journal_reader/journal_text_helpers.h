@@ -15,6 +15,9 @@
 
 namespace ejtest {
 
+// One unit in ten-thousandths, the scale of the journal's amounts and quantities.
+constexpr unsigned long long E4 = 10000;
+
 // A plain text of the given capacity holding the characters.
 template <class Text = ejfw::tString>
 Text Text_(const std::string& chars, uint16_t capacity = ejfw::STR_MAX_CAPACITY) {

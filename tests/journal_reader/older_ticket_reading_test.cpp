@@ -28,7 +28,7 @@ using journaltest::RecipeDocument;
 
 namespace {
 
-constexpr uint8_t USER = 3;
+constexpr uint8_t TICKET_USER = 3;
 constexpr uint16_t DAY = 9000;
 
 // Dated older openings (21 fiscal ticket, 22 receipt, 29 void): key, flag
@@ -79,7 +79,7 @@ protected:
         std::string error;
         ASSERT_TRUE(journaltest::parseRecipe(TEMPLATES, &recipe, &error)) << error;
         std::string user(19, '\x11');
-        user[18] = static_cast<char>(USER);
+        user[18] = static_cast<char>(TICKET_USER);
         recipe.documents.push_back({{{0, 13, {documentKey(1, 0), std::string(5, '\0')}}, {3, 1876, {user}}}});
         // The journal holds no journal data or serialization documents: the reading starts without them.
         cEJ.Rebuilders().pEjData = nullptr;
@@ -234,7 +234,7 @@ TEST_F(OlderTicketReading, InitialDocumentsAndTheDaysReportsComeOutInTheirOlderL
                                  {3, 1881, {"Z"}}, Undated1161(150)}});
     // The user's fiscalization (form 02: flag byte, date, time): block 1, ten characters, split byte, user number.
     std::string fiscalization = AsString(Join({Word(1), {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'}, {0x32}}));
-    fiscalization += std::string(5, '\0') + std::string(1, static_cast<char>(USER));
+    fiscalization += std::string(5, '\0') + std::string(1, static_cast<char>(TICKET_USER));
     recipe.documents.push_back({{opening(1, 13, 0, Join({{0}, Word(DAY), Word(160)})), {3, 1876, {fiscalization}},
                                  {3, 1879, {AsString(Word(5))}}, Undated1161(170)}});
     recipe.documents.push_back({{opening(1, 8, 10, Join({{0}, Word(DAY), Word(600)})), {3, 1900, {"\x01"}},

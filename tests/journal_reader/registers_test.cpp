@@ -17,7 +17,7 @@ using ejtest::RawOf;
 
 namespace {
 
-constexpr unsigned long long E4 = 10000;
+using ejtest::E4;
 
 class JournalRegisters : public ::testing::Test {
 protected:

@@ -20,7 +20,7 @@ using ejtest::Raw;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr unsigned long long E4 = 10000;
+using ejtest::E4;
 
 // A reader whose unit writer keeps every unit apart; `room` units fit.
 class RecordingReader : public CZavroEJInterface_III {

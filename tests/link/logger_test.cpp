@@ -442,7 +442,9 @@ TEST_F(LoggerTest, ZipmainReturnsTheExitStatus) {
         const char* script;  // null: no zip on PATH
         int status;
     };
-    const Case cases[] = {{"exit 0", 0}, {"exit 12", 12}, {"kill -KILL $$", -1}, {nullptr, -1}};
+    // A program that cannot be started is -1 whether the spawn fails in the
+    // parent or the child ends with 127 (as under a user-mode emulator).
+    const Case cases[] = {{"exit 0", 0}, {"exit 12", 12}, {"kill -KILL $$", -1}, {"exit 127", -1}, {nullptr, -1}};
     const char* const args[] = {"zip", "-q", "a.zip", "a.txt"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script != nullptr ? c.script : "no zip");

@@ -15,6 +15,7 @@
 
 #include "../writers/journal_fixture.h"
 #include "library_test.h"
+#include "program_start.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ protected:
     void SetUp() override {
         LibraryTest::SetUp();
         ASSERT_EQ(unsetenv("ZAVRO_JOURNAL_MASK"), 0);
+        if (!zavrotest::bChildProgramStarts(ZAVRO_JOURNAL_RECORDER)) GTEST_SKIP() << zavrotest::CHILD_CANNOT_START;
         ASSERT_EQ(std::system("strace -f -o /dev/null -e trace=write true > /dev/null 2>&1"), 0)
             << "strace must be installed and allowed to trace (scripts/setup-deps.sh installs it)";
     }
