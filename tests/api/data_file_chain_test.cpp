@@ -109,16 +109,12 @@ TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
     ASSERT_EQ(journaltest::writeJournalImage(
                   "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
               "");
-    std::vector<journal_dump::Unit> units;
-    ASSERT_TRUE(journal_dump::unitsOfFile(journal_dump::Generation::III, "journal.img", &units));
-    std::remove("journal.img");
     journal_dump::ReadingHeader header;
     header.serial = binaryfiles::SERIAL;
     header.firstCoo = 120;
     header.lastCoo = 130;
-    header.kindDigit = '4';
-    const std::vector<uint8_t> dump = journal_dump::exportedDump(units, header);
-    writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+    ASSERT_TRUE(journal_dump::writeExportedDumpOfImage("journal.img", header, "dump.bin"));
+    std::remove("journal.img");
     const std::string before = cryptotest::sha256sumOf("dump.bin");
     ASSERT_EQ(64u, before.size());
     ASSERT_EQ(fromFiles(0, DOCUMENTS, 0, 0, "", "dump.bin", "22082024", "22082024"), 0) << statusRecord();
