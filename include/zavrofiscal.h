@@ -327,7 +327,12 @@ ZAVRO_API int CZAVRO_Serial_Obter_Estado_Com(void);
 
 /* The status record, five words of 4 lower-case hex digits
  * (ZAVRO_STATUS_WIDTH): validation, transport, printer status, fiscal status,
- * return code (see the status record above). */
+ * return code (see the status record above). When no printer answers (no
+ * port open, as with the file-only functions, or a port that cannot be
+ * opened) the result is 1 and out still holds the record: the transport word
+ * of the failed attempt, with the validation and return-code words of the
+ * call before (unless the attempt refused something itself), so that the
+ * cause of a failed file-only call can be read without a printer. */
 ZAVRO_API int ZAVRO_Obter_Estado_Impressora(char* out);
 ZAVRO_API int CZAVRO_Obter_Estado_Impressora(char* out);
 /* Printer and fiscal status words as characters '0'/'1'

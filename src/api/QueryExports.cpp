@@ -103,8 +103,25 @@ int ZAVRO_Obter_Casas_Decimais(char* out) {
 
 int ZAVRO_Obter_Contadores(char* out) { return iTextQueryExport(__func__, out, &CZavroInterface::dwGetCounters); }
 
+// When no printer answers (no port open, as after the file-only exports, or
+// the port cannot be opened), the answer is the status record as the failed
+// attempt left it, with the validation and return-code words of the call
+// before it unless the attempt set words of its own: a caller still reads why
+// that call failed. The result stays 1 and the record keeps what is answered.
 int ZAVRO_Obter_Estado_Impressora(char* out) {
-    return iTextQueryExport(__func__, out, &CZavroInterface::dwGetPrinterStatus);
+    CZavroInterface& z = clsZavroInterface;
+    const int lastValidation = z.iValidationError;
+    const int lastReturnCode = z.iReturnCode;
+    vClearOutputs({out});
+    vLogName(__func__);
+    const STFRAMED call = stFramed(Frame::Full, bNoRead, EarlyEnd::AsTheFrame,
+                                   [&] { return z.dwGetPrinterStatus(uchOf(out)); });
+    if (call.iResult != 0 && out != nullptr) {
+        if (z.iValidationError == 0) z.iValidationError = lastValidation;
+        if (z.iReturnCode == 0) z.iReturnCode = lastReturnCode;
+        z.vFormatStatusRecord(out, STATUS_TEXT_SIZE);
+    }
+    return iEndExport(call, [out](int result) { vLogLine("HLO {\"%d\", \"%s\"}", result, pszShown(out)); });
 }
 
 int ZAVRO_Obter_GT(char* out) { return iTextQueryExport(__func__, out, &CZavroInterface::dwGetGrandTotal); }

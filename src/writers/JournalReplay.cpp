@@ -174,11 +174,13 @@ void JournalReplay::vSintegraItem() {
     } else if (tax[0] != '\0' && tax[1] != '\0' && tax[2] == TAX_ICMS) {
         // The rate in hundredths of a percent follows the letter.
         taxAmount = llProductOver(i.total, llNumberOf(tax + 3), 10000);
-        std::snprintf(taxText, sizeof taxText, "%4.4s", tax + 3);
+        std::snprintf(taxText, sizeof taxText, "%-4.4s", tax + 3);
     } else if (tax[0] != '\0' && tax[1] != '\0' && tax[2] == TAX_ISS) {
         std::snprintf(taxText, sizeof taxText, "%s", ISS_TAX_TEXT);
     } else {
-        std::snprintf(taxText, sizeof taxText, "%4.4s", tax);
+        // Left-aligned, as every Sintegra text field: a code of fewer than
+        // four characters ("F1") takes its blanks after it.
+        std::snprintf(taxText, sizeof taxText, "%-4.4s", tax);
     }
     docgen.iSINAddItem(day.day, t.coo, day.crz, itemSequence, FieldText(i.code, sizeof i.code).c(),
                        static_cast<long long>(i.quantity) - i.voidedQuantity,

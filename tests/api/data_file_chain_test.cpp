@@ -88,6 +88,23 @@ TEST_F(DataFileChain, FilesThatDoNotGoTogetherAreRefused) {
     }
 }
 
+// With no printer the status export cannot query one; it still answers the
+// record, so that the caller reads why the file call failed (validation word
+// 2824, files that do not go together), the same each time it asks.
+TEST_F(DataFileChain, WithoutAPrinterTheStatusExportTellsWhyAFileCallFailed) {
+    ASSERT_EQ(fromFiles(0, 0, 3, 0, "missing.bin", "mfd.bin"), 1);
+    for (int asked = 1; asked <= 2; ++asked) {
+        char status[32] = "x";
+        EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1) << "no printer answered";
+        ASSERT_EQ(std::string(status).size(), 20u) << asked;
+        EXPECT_EQ(std::string(status).substr(0, 4), "0b08") << asked;
+        EXPECT_EQ(std::string(status).substr(16, 4), "0000") << asked;
+        EXPECT_NE(std::string(status).substr(4, 4), "0000") << "the line failed";
+        EXPECT_EQ(std::string(status), statusRecord());
+    }
+    EXPECT_EQ(dayLogLines().back().rfind("HLO {\"1\", \"0b08", 0), 0u) << dayLogLines().back();
+}
+
 TEST_F(DataFileChain, ACallersDayJournalIsOnlyRead) {
     writeFile("day.dat", binaryfiles::dayJournal(binaryfiles::SERIAL));
     const std::string before = readFile("day.dat");
@@ -109,16 +126,12 @@ TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
     ASSERT_EQ(journaltest::writeJournalImage(
                   "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
               "");
-    std::vector<journal_dump::Unit> units;
-    ASSERT_TRUE(journal_dump::unitsOfFile(journal_dump::Generation::III, "journal.img", &units));
-    std::remove("journal.img");
     journal_dump::ReadingHeader header;
     header.serial = binaryfiles::SERIAL;
     header.firstCoo = 120;
     header.lastCoo = 130;
-    header.kindDigit = '4';
-    const std::vector<uint8_t> dump = journal_dump::exportedDump(units, header);
-    writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+    ASSERT_TRUE(journal_dump::writeExportedDumpOfImage("journal.img", header, "dump.bin"));
+    std::remove("journal.img");
     const std::string before = cryptotest::sha256sumOf("dump.bin");
     ASSERT_EQ(64u, before.size());
     ASSERT_EQ(fromFiles(0, DOCUMENTS, 0, 0, "", "dump.bin", "22082024", "22082024"), 0) << statusRecord();

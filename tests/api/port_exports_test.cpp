@@ -167,7 +167,7 @@ TEST_F(PortExports, APortLeftOpenFailsThePreparationOfPerCallHandling) {
     ASSERT_EQ(ZAVRO_Serial_Abrir_Porta(9600, 2), 0);
     char status[32] = "x";
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1);
-    EXPECT_STREQ(status, "");
+    EXPECT_STREQ(status, "00000001000000000000") << "transport 1: the port is already open";
     EXPECT_EQ(statusRecord(), "00000001000000000000");
     ASSERT_EQ(ZAVRO_Serial_Fechar_Porta(), 0);
     EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 0);

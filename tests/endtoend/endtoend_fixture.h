@@ -44,11 +44,12 @@ inline journaltest::JournalRecipe Templates(const char* text) {
     if (!journaltest::parseRecipe(text, &recipe, &error)) ADD_FAILURE() << error;
     return recipe;
 }
-// The names of an item record of the journal: a flag byte with a VAT field of
-// one byte, the VAT byte, the unit " UN", the text code ended by ESC, and the
-// description with the mark in bit 7 of its first byte and its NUL.
+// The names of an item record of the journal: a flag byte (bit 7 a unit, bit
+// 4 a text code, a VAT field of one byte), the VAT byte, the unit " UN", the
+// text code ended by ESC, and the description with the mark in bit 7 of its
+// first byte and its NUL.
 inline std::string ItemNames(char vat, const std::string& code, const std::string& description) {
-    std::string names = std::string("\x11") + vat + " UN" + code + "\x1B" + description + std::string(1, '\0');
+    std::string names = std::string("\x91") + vat + " UN" + code + "\x1B" + description + std::string(1, '\0');
     names[6 + code.size()] = static_cast<char>(names[6 + code.size()] | 0x80);
     return names;
 }

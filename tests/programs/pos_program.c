@@ -202,7 +202,7 @@ static void numberedPortsAndPerCallHandling(const char* device) {
     /* A port left open makes the next call's preparation fail. */
     CHECK(ZAVRO_Serial_Abrir_Porta(38400, 2) == 0);
     CHECK(ZAVRO_Obter_Estado_Impressora(status) == 1);
-    CHECK_TEXT(status, "");
+    CHECK_TEXT(status, "00000001000000000000");
     CHECK(ZAVRO_Serial_Fechar_Porta() == 0);
     CHECK(ZAVRO_Obter_Estado_Impressora(status) == 0);
 }

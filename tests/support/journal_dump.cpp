@@ -126,4 +126,16 @@ std::vector<uint8_t> exportedDump(const std::vector<Unit>& units, const ReadingH
     return compressed(Generation::III, units, END_BLOCK_BYTES, readingHeader(header));
 }
 
+bool writeExportedDumpOfImage(const std::string& imagePath, ReadingHeader header,
+                              const std::string& dumpPath) {
+    std::vector<Unit> units;
+    if (!unitsOfFile(Generation::III, imagePath, &units)) return false;
+    header.kindDigit = '4';
+    const std::vector<uint8_t> dump = exportedDump(units, header);
+    FILE* out = std::fopen(dumpPath.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(dump.data(), 1, dump.size(), out) == dump.size();
+    return std::fclose(out) == 0 && written;
+}
+
 }  // namespace journal_dump

@@ -57,6 +57,11 @@ std::string readingHeader(const ReadingHeader& h);
 // block.
 std::vector<uint8_t> exportedDump(const std::vector<Unit>& units, const ReadingHeader& header);
 
+// The exported dump of a flat generation-III image file, written to
+// dumpPath, with the header's serial number and COO range on its header
+// page (kind '4'); false when the image cannot be read or the dump written.
+bool writeExportedDumpOfImage(const std::string& imagePath, ReadingHeader header, const std::string& dumpPath);
+
 // The flat image the units stand for, from unit 0 to the last unit given
 // (units in rising order), absent units erased.
 std::vector<uint8_t> flat(Generation g, const std::vector<Unit>& units);

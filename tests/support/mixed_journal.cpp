@@ -41,7 +41,6 @@ template 2 1149 7:0:5
 template 2 1150 7:0:5
 template 2 1154 7:0:5
 template 2 1155 7:0:5
-template 2 1164 7:0:5
 )";
 
 const char GENERATION3_TEMPLATES[] = R"(
@@ -55,9 +54,12 @@ template 0 6 6:0:3 7:0:10
 template 0 7 6:0:3 7:0:6
 template 0 8 6:0:3 7:0:7
 template 0 9 6:0:3 7:0:5
-template 3 1884 7:0:3
+template 3 1858 7:0:1
+template 3 1927 7:0:5
 template 4 1994 7:0:62
-template 2 1165 7:0:17
+template 2 1151 7:0:17
+template 2 1153 7:0:17
+template 2 1156 7:0:17
 )";
 
 const char GENERATION2_TEMPLATES[] = R"(
@@ -85,13 +87,14 @@ enum Document : uint16_t { TICKET = 1, RECEIPT = 2, REPORT_Z = 3, REPORT_X = 5, 
 std::string Le16(uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
 std::string Le24(uint32_t v) { return Le16(v) + std::string(1, static_cast<char>(v >> 16)); }
 
-// Item names: flag byte (text code, one VAT byte), VAT byte, unit, the code
-// ended by ESC, the description with the mark in bit 7 of its first byte.
+// Item names: flag byte (a unit, a text code, one VAT byte), VAT byte, unit,
+// the code ended by ESC, the description with the mark in bit 7 of its first
+// byte.
 std::string ItemNames(uint32_t product) {
     static const char VAT[] = "!#@$";
     std::string description = "PRODUTO " + std::to_string(product);
     description[0] = static_cast<char>(description[0] | 0x80);
-    return std::string("\x11") + VAT[product % 4] + (product % 7 == 0 ? " KG" : " UN") + "P" +
+    return std::string("\x91") + VAT[product % 4] + (product % 7 == 0 ? " KG" : " UN") + "P" +
            std::to_string(10000 + product) + "\x1B" + description;
 }
 
@@ -113,7 +116,7 @@ public:
     // serialization record 1865 and the undated openings and closings.
     void vInitialDocuments(uint8_t user) {
         std::string serialization(93, '\0');
-        serialization.replace(4, 20, "ZA0109BR000000001234");
+        serialization.replace(4, 20, MIXED_JOURNAL_SERIAL);
         const std::string module = "MFD0000000000000001";
         const RecipeRecord closing = {2, 1161, {std::string(1, '\0') + (g == 2 ? Le16(100) + Le16(0) : When())}};
         const std::string user0 = std::string(18, '\x11') + static_cast<char>(user);
@@ -122,7 +125,13 @@ public:
             vAdd({Opening0(12, 0, 0), olderModule, {3, 1895, {"Z"}}, closing});
             vAdd({Opening0(12, 0, 1), {3, 1865, {serialization}}, closing});
             vAdd({Opening0(12, 0, 2), olderModule, {3, 1895, {"Z"}}, closing});
-            vAdd({{0, 13, {documentKey(1, 0), std::string(1, '\0') + When()}}, {3, 1876, {user0}},
+            // The fiscalization: data block 1 (the CNPJ, the IE and the IM),
+            // ten characters, the decimals byte (price 2, quantity 3), five
+            // zeros, the user number.
+            recipe.blocks = {std::string("11222333000144\0IE123\0IM9", 24)};
+            const std::string fiscalization =
+                Le16(1) + "ABCDEFGHIJ" + "\x32" + std::string(5, '\0') + std::string(1, static_cast<char>(user));
+            vAdd({{0, 13, {documentKey(1, 0), std::string(1, '\0') + When()}}, {3, 1876, {fiscalization}},
                   {3, 1879, {Le16(5)}}, closing});
             return;
         }
@@ -140,7 +149,8 @@ public:
             if (shape % 5 == 1 && i == 0) r.push_back({3, 1731, {std::string(1, '\0') + Le16(50)}});  // discount
             if (shape % 5 == 2 && i == 0) r.push_back({3, 1731, {std::string(1, '\x40') + Le16(25)}});  // increase
         }
-        if (shape % 6 == 4 && items > 1) r.push_back(ItemVoid(1));
+        if (shape % 6 == 4 && items > 1)
+            for (const RecipeRecord& v : ItemVoid(1)) r.push_back(v);
         r.push_back({3, 1737, {Le16(1000 + coo % 900)}});
         if (shape % 4 == 1) r.push_back({3, 1743, {Le16(500)}});
         r.push_back(Line("OBRIGADO PELA PREFERENCIA"));
@@ -170,23 +180,24 @@ public:
         std::vector<RecipeRecord> r{opening};
         if (g == 3) r.push_back({4, 2146, {"\x02"}});
         for (int n = 0; n < 12; ++n) r.push_back(Line("RELATORIO GERENCIAL LINHA " + std::to_string(n)));
-        r.push_back(Closing(g == 2 ? 1155 : 1164));
+        r.push_back(Closing(1155));
         vAdd(std::move(r));
     }
 
-    // Generation 3: the link back to the last marker and the long closing
-    // 1165; generation 2: no link, the closing 1176.
+    // Generation 3: the link back to the last marker; the long closing of a
+    // day opening (1156, generation 2 1176).
     void vOpenDay(uint32_t coo) {
         const std::string link = g == 2 ? "" : Le16(coo - dwMarker);
-        vAdd({Opening(OPEN_DAY, coo, 0x00, link), {3, 1900, {"\x01"}}, LongClosing(1176)});
+        vAdd({Opening(OPEN_DAY, coo, 0x00, link), {3, 1900, {"\x01"}}, LongClosing(1156)});
         dwDayOpening = dwMarker = coo;
     }
 
-    // Generation 3: the link back to the last marker; generation 2: none, the closing 1173.
+    // Generation 3: the link back to the last marker; generation 2: none.
+    // The long closing of an X report (1153, generation 2 1173).
     void vReportX(uint32_t coo) {
         const std::string link = g == 2 ? "" : Le16(coo - dwMarker);
         const uint16_t second = g == 2 ? 1900 : 1897;
-        vAdd({Opening(REPORT_X, coo, 0x00, link), {3, 1725, {"\x01"}}, {3, second, {"\x02"}}, LongClosing(1173)});
+        vAdd({Opening(REPORT_X, coo, 0x00, link), {3, 1725, {"\x01"}}, {3, second, {"\x02"}}, LongClosing(1153)});
         dwMarker = coo;
     }
 
@@ -197,12 +208,12 @@ public:
         RecipeRecord opening = Opening(REPORT_Z, coo, 0x00, Le16(coo - dwDayOpening) + Le16(coo - dwMarker));
         if (g == 2) {
             opening.values[1] = std::string(1, '\0') + Le16(wTime) + Le16(coo - dwDayOpening + 1) + Le16(wDay);
-            vAdd({opening, {3, 1883, {"GERENTE"}}, {3, 1900, {"\x01"}}, LongClosing(1171)});
+            vAdd({opening, {3, 1883, {"GERENTE"}}, {3, 1900, {"\x01"}}, LongClosing(1151)});
         } else {
-            vAdd({opening, {3, 1862, {std::string(26, '\x01')}}, {3, 1919, {std::string(108, '\x02')}},
-                  LongClosing(1171)});
+            vAdd({opening, {3, 1862, {ZCounters(coo)}}, {3, 1919, {std::string(108, '\0')}}, LongClosing(1151)});
         }
         dwMarker = coo;
+        ++dwReductions;
     }
 
     void vNextDay() {
@@ -216,6 +227,12 @@ private:
     uint16_t wDay = FIRST_DAY;
     uint16_t wTime = 8 * 1800;  // half-minutes would do; seconds / 2 keeps the field in 16 bits
     uint32_t dwDayOpening = 0, dwMarker = 0;
+    uint32_t dwReductions = 0;  // Z reports written
+
+    // The Z report's counters, little-endian: its COO and its CRZ in 3
+    // bytes, then CRO (2), GNF, CCF, GRG and CFD (3 each), CDC, NFC and CFC
+    // (2 each), which the shop's days leave at 0.
+    std::string ZCounters(uint32_t coo) const { return Le24(coo) + Le24(dwReductions + 1) + std::string(20, '\0'); }
 
     void vAdd(std::vector<RecipeRecord> records) {
         recipe.documents.push_back(RecipeDocument{std::move(records)});
@@ -238,13 +255,15 @@ private:
         const std::string when = g == 2 ? Le16(wTime + 30) + Le16(0) : Le16(wDay) + Le16(wTime + 30);
         return {2, number, {std::string(1, static_cast<char>(flags)) + when}};
     }
-    // Generation 3: 1165 with its date, time and four counts; generation 2:
-    // the report's own dated closing: flag byte, time, two values, two
-    // packed counts, date.
-    RecipeRecord LongClosing(uint16_t olderNumber) const {
+    // The long closing of a report of the generation 3 number (generation 2:
+    // that number plus 20): flag byte, date, time and four counts;
+    // generation 2: flag byte, time, two values, two packed counts, date.
+    RecipeRecord LongClosing(uint16_t number) const {
         const std::string counts(12, '\x03');
-        if (g == 2) return {2, olderNumber, {std::string(1, '\0') + Le16(wTime + 30) + counts + Le16(wDay)}};
-        return {2, 1165, {std::string(1, '\0') + Le16(wDay) + Le16(wTime + 30) + counts}};
+        if (g == 2)
+            return {2, static_cast<uint16_t>(number + 20),
+                    {std::string(1, '\0') + Le16(wTime + 30) + counts + Le16(wDay)}};
+        return {2, number, {std::string(1, '\0') + Le16(wDay) + Le16(wTime + 30) + counts}};
     }
     RecipeRecord Line(const std::string& text) const {
         return {4, static_cast<uint16_t>(g == 2 ? 1993 : 1994), {std::string(1, '\0') + text + "\r"}};
@@ -255,12 +274,12 @@ private:
         if (weighed) return {1, 665, {ItemNames(product % PRODUCTS), Le24(price) + Le24(1500)}};
         return {1, 577, {ItemNames(product % PRODUCTS), Le24(price)}};
     }
-    // A void of an earlier item: generation 3 the configuration nibble, the
-    // item number and a 1-byte quantity; generation 2 the item byte and a
-    // 3-byte quantity.
-    RecipeRecord ItemVoid(uint8_t item) const {
-        if (g == 2) return {3, 1886, {std::string(1, static_cast<char>(item)) + Le24(1000)}};
-        return {3, 1884, {std::string(1, '\0') + static_cast<char>(item) + "\x64"}};
+    // A void of an earlier item: generation 3 an item operation of kind 4
+    // and the item's designation (item number, VAT byte, a 3-byte amount);
+    // generation 2 the item byte and a 3-byte quantity.
+    std::vector<RecipeRecord> ItemVoid(uint8_t item) const {
+        if (g == 2) return {{3, 1886, {std::string(1, static_cast<char>(item)) + Le24(1000)}}};
+        return {{3, 1858, {"\x04"}}, {3, 1927, {std::string(1, static_cast<char>(item)) + "!" + Le24(100)}}};
     }
 };
 

@@ -13,6 +13,9 @@
 
 namespace journaltest {
 
+// The printer's serial number in the journals' serialization record.
+constexpr char MIXED_JOURNAL_SERIAL[] = "ZA0109BR000000001234";
+
 struct MixedJournal {
     JournalRecipe recipe;
     uint32_t lastCoo = 0;          // documents hold COOs 1 to lastCoo

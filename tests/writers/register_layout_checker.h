@@ -2,7 +2,8 @@
 // the official record widths and field types (it shares nothing with the
 // writers' own line layouts): every record ends with CR LF and has its
 // register's width, numeric fields hold digits only, date and time fields
-// hold digits or (an absent value) blanks only, registers come in order.
+// hold digits or (an absent value) blanks only, text fields that hold
+// anything do not start with a blank, registers come in order.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 #include "sintegra_layout_checker.h"
 
 #include <map>
+#include <utility>
 
 namespace sintegracheck {
 
@@ -32,6 +33,32 @@ const std::map<std::string, std::vector<Field>>& layouts() {
         {"90", {{3, 16, 'N'}, {126, 126, 'N'}}},
     };
     return table;
+}
+
+// The text (X) fields wider than one character, by record kind: left-aligned
+// and blank-filled, so a field that holds anything starts with it.
+std::vector<std::string> leadingBlankProblems(const std::string& kind, const std::string& record) {
+    static const std::map<std::string, std::vector<std::pair<int, int>>> TEXTS = {
+        {"10", {{17, 30}, {31, 65}, {66, 95}, {96, 97}}},
+        {"11", {{3, 36}, {42, 63}, {64, 78}, {87, 114}}},
+        {"60M", {{12, 31}, {35, 36}}},
+        {"60A", {{12, 31}, {32, 35}}},
+        {"60D", {{12, 31}, {32, 45}, {91, 94}}},
+        {"60I", {{12, 31}, {32, 33}, {43, 56}, {95, 98}}},
+        {"60R", {{10, 23}, {69, 72}}},
+        {"75", {{19, 32}, {33, 40}, {41, 93}, {94, 99}}},
+        {"90", {{17, 30}}},
+    };
+    std::vector<std::string> problems;
+    const auto found = TEXTS.find(kind);
+    if (found == TEXTS.end()) return problems;
+    for (const auto& span : found->second) {
+        const std::string value = record.substr(span.first - 1, span.second - span.first + 1);
+        if (value[0] == ' ' && value.find_first_not_of(' ') != std::string::npos)
+            problems.push_back(kind + " positions " + std::to_string(span.first) + "-" + std::to_string(span.second) +
+                               " '" + value + "' (X) starts with a blank");
+    }
+    return problems;
 }
 
 // The record's kind: the type, with the sub-type letter for the 60 family.
@@ -118,11 +145,9 @@ private:
                             text + "' is not of type " + f.type);
         }
         const std::string kind = kindOf(r);
+        for (const std::string& p : leadingBlankProblems(kind, r)) fail(i, p);
         if ((kind == "60M" || kind == "60I") && part(r, kind == "60M" ? 35 : 32, kind == "60M" ? 36 : 33) != "2D")
             fail(i, "model is not 2D");
-        if (kind.compare(0, 2, "60") == 0 && kind != "60R" && part(r, 12, 12) == " " &&
-            !blank(part(r, 12, 31)))
-            fail(i, "serial not left-aligned");
     }
 
     void checkOrder() {
