@@ -213,22 +213,15 @@ int CZavroInterface::dwParseDayJournalFile(ST_MF_MFD_INFO& r) {
     return 0;
 }
 
-// The range cut out of a full dump into "temp_serial.bin"; a range of dates
-// becomes the COO range the reading found.
+// The range cut out of a full dump into "temp_serial.bin". The request keeps
+// its range: a range of dates stays the dates asked for, so that the writers
+// date the files (Sintegra record 10, the PAF-ECF reductions) as they do for
+// the same day's journal reading, whose documents the cut holds.
 int CZavroInterface::dwCutRangeFromDump(ST_MF_MFD_INFO& r, char (&cut)[ZAVRO_PATH_SIZE]) {
     if (!bTempFile(cut, r.stPaths, CUT_WORK_FILE)) return 1;
-    int firstCOO = 0;
-    int lastCOO = 0;
     if (dwGenerateMFDbinFile(r.szStart, r.szEnd, 'T', r.szMFDPath, nullptr, cut, r.stPaths.szPrinterTemp, nullptr,
-                             r.iRangeType, &firstCOO, &lastCOO) != 0)
+                             r.iRangeType, nullptr, nullptr) != 0)
         return 1;
-    if (r.iRangeType == DOCGEN::RANGE_DATE) {
-        std::snprintf(r.szStart, sizeof r.szStart, "%d", firstCOO);
-        std::snprintf(r.szEnd, sizeof r.szEnd, "%d", lastCOO);
-        r.iStart = firstCOO;
-        r.iEnd = lastCOO;
-        r.iRangeType = DOCGEN::RANGE_COO;
-    }
     return bCopyWhole(r.szMFDPath, sizeof r.szMFDPath, cut) ? 0 : 1;
 }
 
