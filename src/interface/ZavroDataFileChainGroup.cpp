@@ -74,6 +74,19 @@ bool bCopyFile(const char* from, const char* to) {
     return read && journal::bReplaceFileWith(to, bytes.data(), bytes.size());
 }
 
+// The address of the Sintegra settings as one text: street, number,
+// complement, district, city and state, the parts that are set, joined by
+// ", "; empty when none is set.
+std::string sEstablishmentAddress(const STSINTEGRADATA& s) {
+    std::string address;
+    for (const char* part : {s.street, s.number, s.complement, s.district, s.city, s.state}) {
+        if (part[0] == '\0') continue;
+        if (!address.empty()) address += ", ";
+        address += part;
+    }
+    return address;
+}
+
 // The range reading's mode letter of the range type.
 char chRangeMode(int rangeType) {
     return rangeType == DOCGEN::RANGE_CRZ ? 'Z' : rangeType == DOCGEN::RANGE_DATE ? 'D' : 'X';
@@ -292,7 +305,11 @@ int CZavroInterface::dwParseBinaryFiles(ST_MF_MFD_INFO* request) {
     }
     if (result == 0) {
         if (r.bMFDNeeded) result = iReadJournalMemory(docgen, r);
-        docgen.vCTPSetRegisterE02("", '\0', "", "", "", "", "", "", "", "", r.szGrandTotal, "");
+        // The establishment of the Sintegra settings names the user where the
+        // memories do not; the CNPJ and IE stay those the readers gave.
+        const STSINTEGRADATA& s = stSintegraData;
+        const std::string address = sEstablishmentAddress(s);
+        docgen.vCTPSetRegisterE02("", '\0', "", "", "", s.name, address.c_str(), "", "", "", r.szGrandTotal, "");
         if (docgen.iEndGeneration(r.szBaseName) != 0 || docgen.bFailed()) result = 1;
     }
     if (cut[0] != '\0' && r.stMFDInfo.iGeneration <= LAST_OLDER_GENERATION) std::remove(cut);

@@ -194,8 +194,9 @@ void DOCCTP::vSetRegisterE02(const char* serial, char, const char* model, const 
                              const char* cro, const char* grandTotal, const char* number) {
     vKeepIfGiven(user.szSerial, serial);
     vKeepIfGiven(user.szModel, model);
-    vKeepIfGiven(user.szCNPJ, cnpj);
-    if (!regtext::bIsEmpty(ie)) regtext::vCleanStateRegistration(ie, "", user.szIE);
+    // A CNPJ or IE that names nobody (empty, or zeros) leaves the user known.
+    if (regtext::bNamesRegistration(cnpj)) vSetSlot(user.szCNPJ, cnpj);
+    if (regtext::bNamesRegistration(ie)) regtext::vCleanStateRegistration(ie, "", user.szIE);
     vKeepIfGiven(user.szName, name);
     vKeepIfGiven(user.szAddress, address);
     vKeepIfGiven(user.szDate, date);
