@@ -8,6 +8,7 @@
 // official layouts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ using zavrotest::readFile;
 
 constexpr char ROAD_SERIAL[] = "ZA010000000000054321";
 constexpr char ROAD_MODEL[] = "QR-P31 GXIII";
-constexpr char ROAD_LETTER = 'A';
+// The additional-MF number 1, written as the letter A.
+constexpr uint8_t ROAD_MF_ADDITIONAL = 1;
 constexpr char ROAD_CNPJ[] = "12345678000195";
 constexpr char ROAD_IE[] = "110042490114";
 constexpr uint32_t ROAD_DAY = 9000;  // 22/08/2024, the journal's day
@@ -68,7 +70,7 @@ std::string RoadFiscalMemory() {
         .append(journal_dump::readingHeader(header))
         .record(mftest::SERIALIZATION, 8800, 100,
                 mftest::serializationPayload(std::string(88, 'a'), std::string(31, 'b'), ROAD_SERIAL,
-                                             static_cast<uint8_t>(ROAD_LETTER), ROAD_MODEL, "ECF-IF", "ZAVRO"))
+                                             ROAD_MF_ADDITIONAL, ROAD_MODEL, "ECF-IF", "ZAVRO"))
         .record(mftest::FISCALIZATION, 8801, 200,
                 mftest::fiscalizationPayload(ROAD_CNPJ, ROAD_IE, "", "ABCDEFGHIJ", 0x22, 0))
         .record(mftest::Z_REDUCTION, ROAD_DAY, 29710, mftest::zPayload(z))
@@ -186,6 +188,85 @@ TEST_F(LegalFileRoads, TheDumpAndTheJournalReadingGiveTheSameDay) {
     EXPECT_EQ(reductions[0].substr(46, 6), "000001") << "CRZ";
     ASSERT_EQ(Register(readFile("dump_CTP.txt"), "E12").size(), 1u);
     EXPECT_EQ(Register(readFile("dump_CTP.txt"), "E12")[0].substr(46, 6), "000001");
+}
+
+// Every register of both files names the printer of the fiscal memory's
+// serialization: its serial (4-23), its additional-MF letter (24) and its
+// model (25-44; 52-71 on E01 and R01, whose 25-51 hold type and brand).
+TEST_F(LegalFileRoads, EveryRegisterNamesThePrinterOfTheFiscalMemory) {
+    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
+    for (const char* ending : {"_CTP.txt", "_PAF.txt"}) {
+        const std::vector<std::string> lines = Lines(readFile(std::string("dump") + ending));
+        ASSERT_FALSE(lines.empty()) << ending;
+        for (const std::string& line : lines) {
+            SCOPED_TRACE(line);
+            ASSERT_GE(line.size(), 44u);
+            EXPECT_EQ(line.substr(3, 20), ROAD_SERIAL);
+            EXPECT_EQ(line[23], 'A');
+            const bool first = line.compare(1, 2, "01") == 0;
+            ASSERT_GE(line.size(), first ? 71u : 44u);
+            EXPECT_EQ(line.substr(first ? 51 : 24, 20), std::string(ROAD_MODEL) + std::string(8, ' '));
+        }
+    }
+}
+
+// The journal names no user: E02 and Sintegra records 10 and 90 name the
+// fiscal memory's current user, and E02 takes the establishment of the
+// Sintegra settings.
+TEST_F(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
+    std::vector<std::vector<char>> texts;
+    for (const char* text : {"PADARIA BOM PAO LTDA", "RUA DAS FLORES", "123", "SALA 2", "CENTRO", "CUIABA",
+                             "78005000", "MT", "6533221100", "6533221101", "MARIA"})
+        texts.emplace_back(text, text + std::strlen(text) + 1);
+    ASSERT_EQ(ZAVRO_Config_Dados_Sintegra(texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data(),
+                                          texts[4].data(), texts[5].data(), texts[6].data(), texts[7].data(),
+                                          texts[8].data(), texts[9].data(), texts[10].data()),
+              0);
+    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
+    const std::vector<std::string> user = Register(readFile("dump_CTP.txt"), "E02");
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_EQ(user[0].substr(44, 14), ROAD_CNPJ);
+    EXPECT_EQ(user[0].substr(58, 14), std::string(ROAD_IE) + "  ");
+    EXPECT_EQ(user[0].substr(72, 40), "PADARIA BOM PAO LTDA" + std::string(20, ' '));
+    const std::string address = "RUA DAS FLORES, 123, SALA 2, CENTRO, CUIABA, MT";
+    EXPECT_EQ(user[0].substr(112, 120), address + std::string(120 - address.size(), ' '));
+
+    const std::string sintegra = readFile("dump_SIN.txt");
+    for (const char* record : {"10", "90"}) {
+        SCOPED_TRACE(record);
+        const std::vector<std::string> lines = Register(sintegra, record);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(2, 14), ROAD_CNPJ);
+        EXPECT_EQ(lines[0].substr(16, 14), std::string(ROAD_IE) + "  ");
+    }
+    ExpectSound("dump");
+}
+
+// The library splits its own COTEPE file: the day of CRZ 1 gets a file of
+// its own that passes the official layouts, every register the whole file
+// requires (E01 to E21) stands in it, and the whole file's E17 placeholder
+// (CRZ 000000, no day) is left out for the day's own.
+TEST_F(LegalFileRoads, TheCotepeFileSplitsIntoDayFilesOfTheOfficialLayouts) {
+    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
+    zavrotest::writeFile("copy_CTP.txt", readFile("dump_CTP.txt"));
+    std::vector<char> path = {'c', 'o', 'p', 'y', '_', 'C', 'T', 'P', '.', 't', 'x', 't', '\0'};
+    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(path.data(), 0), 0);
+    ASSERT_TRUE(fileExists("copy_CTP_0001.txt"));
+    const std::string day = readFile("copy_CTP_0001.txt");
+    EXPECT_EQ(layoutcheck::describe(layoutcheck::problemsOf(day, layoutcheck::FileKind::Cotepe)), "");
+    for (int reg = 1; reg <= 21; ++reg) {
+        char code[4];
+        std::snprintf(code, sizeof code, "E%02d", reg);
+        EXPECT_FALSE(Register(day, code).empty()) << code;
+    }
+    const std::vector<std::string> reductions = Register(day, "E12");
+    ASSERT_EQ(reductions.size(), 1u);
+    EXPECT_EQ(reductions[0].substr(46, 6), "000001");
+    EXPECT_EQ(Register(day, "E17").size(), 1u) << "the day's placeholder alone";
+    // The day's own lines: its coupons, items and payments.
+    const std::string whole = readFile("dump_CTP.txt");
+    for (const char* code : {"E14", "E15", "E16", "E19", "E20", "E21"})
+        EXPECT_EQ(Register(day, code).size(), Register(whole, code).size()) << code;
 }
 
 }  // namespace legalroads
