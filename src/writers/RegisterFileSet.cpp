@@ -68,9 +68,8 @@ void RegisterFileSet::vAppend(int reg, const char* bytes, size_t n) {
 namespace {
 
 // The prefix of a register line: code (1-3), serial (4-23), additional-MF
-// letter (24), model (25-44).
-// The first register (E01, R01) holds the ECF type and brand at 25-51 and
-// the model at 52-71.
+// letter (24), model (25-44); the first register (E01, R01) holds the ECF
+// type and brand at 25-51 and the model at 52-71.
 constexpr size_t PREFIX_SERIAL_AT = 3;
 constexpr size_t PREFIX_LETTER_AT = 23;
 constexpr size_t PREFIX_MODEL_AT = 24;
