@@ -222,6 +222,24 @@
  * Output widths. Each ZAVRO_..._WIDTH below is the number of characters an
  * output holds at most, without its terminating zero: its buffer needs one
  * byte more. The comment at a function names the width of each output.
+ *
+ * The documents word (documentMask of ZAVRO_Obter_Dados_MF_MFD and
+ * ZAVRO_Obter_Dados_Arquivos_MF_MFD) chooses the documents of the mirror
+ * (outBase + "_ESP.txt") and of the XML file (outBase + "_.xml"). Each
+ * document type is one bit:
+ *
+ *     1 fiscal coupon                     16 manager report
+ *     2 Z reduction                       32 credit/debit receipt
+ *     4 fiscal-memory reading             64 non-fiscal receipt
+ *     8 X report                         128 cancellation or payment reversal
+ *
+ * The low byte (bits 0 to 7) holds the mirror's types and the high byte
+ * (bits 8 to 15) the XML file's, the same bits shifted by 8: 0x0101 writes
+ * both files with the fiscal coupons, 0x0100 the XML file alone, 0x00FF the
+ * mirror of every type alone. The XML file holds fiscal coupons only, so
+ * only bit 8 (0x0100) puts documents in it. Two whole words stand apart:
+ * 0xFFFF is the mirror of every type and no XML file; 0x8000 is the XML file
+ * of every type and no mirror. 0 writes neither file.
  */
 
 /* ZAVRO_Serial_Abrir_PortaAD, ZAVRO_Serial_Abrir_PortaADEX */
@@ -835,7 +853,17 @@ ZAVRO_API int CZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, i
                                         int sintegraMask, char* outBase);
 /* The same files from binary files on disk, identified by content (an MF
  * file, and an MFD image, journal dump, day-journal or segmented journal
- * file); the printer is not used. A day-journal file is only read. */
+ * file); the printer is not used. A day-journal file is only read. The range
+ * is cut out of a journal dump; a range of dates stays the dates asked for,
+ * so the files of a dump equal those of the same day's journal reading.
+ *
+ * Both functions: every register line names the printer of the fiscal
+ * memory's serialization (serial, additional-MF letter, model). Where the
+ * journal names no user, the COTEPE file's E02 and the Sintegra file's
+ * records 10 and 90 take the CNPJ and IE of the fiscal memory's current
+ * user, and E02 takes the company name and address (street, number,
+ * complement, district, city, state, joined by ", ") of
+ * ZAVRO_Config_Dados_Sintegra where they are set. */
 ZAVRO_API int ZAVRO_Obter_Dados_Arquivos_MF_MFD(char* start, char* end, int rangeType, int documentMask,
                                                 int cotepeMode, int sintegraMask, char* outBase, char* mfFile,
                                                 char* mfdFile);

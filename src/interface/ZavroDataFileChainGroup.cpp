@@ -74,6 +74,19 @@ bool bCopyFile(const char* from, const char* to) {
     return read && journal::bReplaceFileWith(to, bytes.data(), bytes.size());
 }
 
+// The address of the Sintegra settings as one text: street, number,
+// complement, district, city and state, the parts that are set, joined by
+// ", "; empty when none is set.
+std::string sEstablishmentAddress(const STSINTEGRADATA& s) {
+    std::string address;
+    for (const char* part : {s.street, s.number, s.complement, s.district, s.city, s.state}) {
+        if (part[0] == '\0') continue;
+        if (!address.empty()) address += ", ";
+        address += part;
+    }
+    return address;
+}
+
 // The range reading's mode letter of the range type.
 char chRangeMode(int rangeType) {
     return rangeType == DOCGEN::RANGE_CRZ ? 'Z' : rangeType == DOCGEN::RANGE_DATE ? 'D' : 'X';
@@ -213,22 +226,15 @@ int CZavroInterface::dwParseDayJournalFile(ST_MF_MFD_INFO& r) {
     return 0;
 }
 
-// The range cut out of a full dump into "temp_serial.bin"; a range of dates
-// becomes the COO range the reading found.
+// The range cut out of a full dump into "temp_serial.bin". The request keeps
+// its range: a range of dates stays the dates asked for, so that the writers
+// date the files (Sintegra record 10, the PAF-ECF reductions) as they do for
+// the same day's journal reading, whose documents the cut holds.
 int CZavroInterface::dwCutRangeFromDump(ST_MF_MFD_INFO& r, char (&cut)[ZAVRO_PATH_SIZE]) {
     if (!bTempFile(cut, r.stPaths, CUT_WORK_FILE)) return 1;
-    int firstCOO = 0;
-    int lastCOO = 0;
     if (dwGenerateMFDbinFile(r.szStart, r.szEnd, 'T', r.szMFDPath, nullptr, cut, r.stPaths.szPrinterTemp, nullptr,
-                             r.iRangeType, &firstCOO, &lastCOO) != 0)
+                             r.iRangeType, nullptr, nullptr) != 0)
         return 1;
-    if (r.iRangeType == DOCGEN::RANGE_DATE) {
-        std::snprintf(r.szStart, sizeof r.szStart, "%d", firstCOO);
-        std::snprintf(r.szEnd, sizeof r.szEnd, "%d", lastCOO);
-        r.iStart = firstCOO;
-        r.iEnd = lastCOO;
-        r.iRangeType = DOCGEN::RANGE_COO;
-    }
     return bCopyWhole(r.szMFDPath, sizeof r.szMFDPath, cut) ? 0 : 1;
 }
 
@@ -299,7 +305,11 @@ int CZavroInterface::dwParseBinaryFiles(ST_MF_MFD_INFO* request) {
     }
     if (result == 0) {
         if (r.bMFDNeeded) result = iReadJournalMemory(docgen, r);
-        docgen.vCTPSetRegisterE02("", '\0', "", "", "", "", "", "", "", "", r.szGrandTotal, "");
+        // The establishment of the Sintegra settings names the user where the
+        // memories do not; the CNPJ and IE stay those the readers gave.
+        const STSINTEGRADATA& s = stSintegraData;
+        const std::string address = sEstablishmentAddress(s);
+        docgen.vCTPSetRegisterE02("", '\0', "", "", "", s.name, address.c_str(), "", "", "", r.szGrandTotal, "");
         if (docgen.iEndGeneration(r.szBaseName) != 0 || docgen.bFailed()) result = 1;
     }
     if (cut[0] != '\0' && r.stMFDInfo.iGeneration <= LAST_OLDER_GENERATION) std::remove(cut);

@@ -279,10 +279,14 @@ void MFRegisterGenerator::vGenerateRegisterE02() {
     const MFRecordBuffer user = last(FISCALIZATION);
     const MFText number = mfText("%2.2d", users);
     const MFText ie = ieField(fieldText(user, fiscalization::IE, TEXT_FIELD).c());
-    fanOut.vCTPSetRegisterE02(id.serial, id.letter, id.model, cnpj14At(user, fiscalization::CNPJ, TEXT_FIELD).c(),
-                              ie.c(), "", "", date8(user.iDay()).c(), time6(user.iTime()).c(),
-                              mfText("%06d", user.i32(fiscalization::CRO)).c(), "", number.c());
+    const MFText cnpj = cnpj14At(user, fiscalization::CNPJ, TEXT_FIELD);
+    fanOut.vCTPSetRegisterE02(id.serial, id.letter, id.model, cnpj.c(), ie.c(), "", "", date8(user.iDay()).c(),
+                              time6(user.iTime()).c(), mfText("%06d", user.i32(fiscalization::CRO)).c(), "",
+                              number.c());
     fanOut.vCTPSetUserNumber(number.c());
+    // The current user also names the Sintegra file's establishment (records
+    // 10 and 90), where the journal that follows names none.
+    fanOut.iSINSetECFid(id.serial, "", cnpj.c(), ie.c());
 }
 
 void MFRegisterGenerator::vGenerateRegisterE04() {

@@ -3,6 +3,7 @@
 // finds its days and their dates first).
 #include "writers/CotepeBreaker.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "writers/CotepeDayTable.h"
+#include "writers/CotepePlaceholders.h"
 #include "writers/DayFileName.h"
 #include "writers/DayFileSet.h"
 #include "writers/TextLineReader.h"
@@ -40,6 +42,8 @@ constexpr size_t E01_HEAD = 115;
 constexpr size_t E01_TAIL_FROM = 144;
 constexpr size_t E01_TAIL = 25;
 constexpr Field FABRICATION_NUMBER = {4, 23};
+constexpr size_t MF_ADDITIONAL_AT = 24;
+constexpr Field E01_MODEL = {52, 71};
 constexpr Field CRZ_FIELD = {47, 52};  // E12, E13, E17, E18
 constexpr Field COO_FIELD = {47, 52};  // E15, E16, E19, E20, E21
 constexpr Field E12_COO = {53, 58};
@@ -128,7 +132,9 @@ public:
           folder(dayFolder),
           base(nameBase),
           input(inputIdentity),
-          files(CotepeDayTable::LAST_CRZ, CotepeBreaker::OPEN_DAY_FILES) {}
+          files(CotepeDayTable::LAST_CRZ, CotepeBreaker::OPEN_DAY_FILES),
+          sharedLines(E11 + 1),
+          dayRegisters(CotepeDayTable::LAST_CRZ + 1) {}
 
     // Routes every line; true when the whole input was split and its day
     // files are in place.
@@ -139,7 +145,7 @@ public:
             if (read == TextLineReader::END) break;
             if (read != TextLineReader::LINE || (!line.empty() && !bLine(line))) return false;
         }
-        return files.bPlaceAll();
+        return bPlaceholdersBefore(E21 + 1) && files.bPlaceAll();
     }
 
 private:
@@ -148,10 +154,10 @@ private:
         const int number = iNumber(line, REGISTER_NUMBER);
         if (number == E01) return bE01(line);
         if (number >= E02 && number <= E11) return bShared(number, line);
+        if (number < E12 || number > E21 || !bPlaceholdersBefore(number)) return false;
         if (number == E12) return bE12(line);
-        if (number == E13 || number == E17 || number == E18) return bByCRZ(line);
-        if (number >= E14 && number <= E21) return bByCOO(number, line);
-        return false;
+        if (number == E13 || number == E17 || number == E18) return bByCRZ(number, line);
+        return bByCOO(number, line);
     }
 
     // ---- E01 and the shared lines ----
@@ -162,6 +168,10 @@ private:
         e01Head = line.substr(0, E01_HEAD);
         e01Tail = line.size() >= E01_TAIL_FROM ? line.substr(E01_TAIL_FROM - 1, E01_TAIL) : std::string();
         const std::string code = sField(line, E01_CODE);
+        command = code;
+        printerSerial = sField(line, FABRICATION_NUMBER);
+        printerLetter = line.size() >= MF_ADDITIONAL_AT ? line[MF_ADDITIONAL_AT - 1] : ' ';
+        printerModel = sField(line, E01_MODEL);
         if (code == CODE_MF || (code == CODE_MFD && perDay)) return false;
         kind = code == CODE_MFD ? Kind::DetailOnly : Kind::Whole;
         return kind == Kind::Whole || bFindDetailDays();
@@ -171,35 +181,75 @@ private:
     // detail-memory file), go into every day file.
     bool bShared(int number, const std::string& line) {
         if (sharedClosed) return false;
-        shared += line;
-        shared += LINE_END;
+        sharedLines[static_cast<size_t>(number)] += line + LINE_END;
         if (kind != Kind::DetailOnly || number != E02) return true;
-        sharedClosed = true;
+        vCloseShared();
         if (!bDateDetailDays()) return false;
         for (int crz : table.knownDays())
             if (!bCreateDayFile(crz, std::string())) return false;
         return true;
     }
 
-    // ---- Lines of one day ----
-
-    bool bE12(const std::string& line) {
+    // The shared lines that every day file copies, in register order; a
+    // register the command requires that has none gets its placeholder.
+    void vCloseShared() {
+        if (sharedClosed) return;
         sharedClosed = true;
-        const int crz = iNumber(line, CRZ_FIELD);
-        if (!CotepeDayTable::bValidCRZ(crz) || files.bHasFile(crz)) return false;
-        table.vSetDay(crz, iNumber(line, E12_COO), sField(line, E12_DATE));
-        return bCreateDayFile(crz, sField(line, FABRICATION_NUMBER)) && bWrite(crz, line);
+        for (int reg = E02; reg <= E11; ++reg) {
+            const std::string& lines = sharedLines[static_cast<size_t>(reg)];
+            if (!lines.empty())
+                shared += lines;
+            else if (cotepeplaceholder::bRequired(command, reg))
+                shared += sPlaceholder(reg);
+        }
     }
 
-    bool bByCRZ(const std::string& line) {
+    std::string sPlaceholder(int reg) const {
+        return cotepeplaceholder::sLine(reg, printerSerial, printerLetter, printerModel) + LINE_END;
+    }
+
+    // Before the first line of register `next` (the input holds its
+    // registers in order), each register below it that the command requires
+    // gets its placeholder in every day file that has no line of it.
+    bool bPlaceholdersBefore(int next) {
+        for (; placeholdersDone < next; ++placeholdersDone) {
+            const int reg = placeholdersDone;
+            if (!cotepeplaceholder::bRequired(command, reg)) continue;
+            const std::string line = sPlaceholder(reg);
+            for (int crz : table.knownDays()) {
+                if (!files.bHasFile(crz) || bDayHas(crz, reg)) continue;
+                if (!files.bAppend(crz, line.data(), line.size())) return false;
+            }
+        }
+        return true;
+    }
+
+    bool bDayHas(int crz, int reg) const {
+        return (dayRegisters[static_cast<size_t>(crz)] & (1u << reg)) != 0;
+    }
+
+    // ---- Lines of one day ----
+
+    // A line that names no day (a CRZ outside 1 to 4999, a COO outside every
+    // day) is dropped.
+    bool bE12(const std::string& line) {
+        vCloseShared();
         const int crz = iNumber(line, CRZ_FIELD);
-        return CotepeDayTable::bValidCRZ(crz) && bWrite(crz, line);
+        if (!CotepeDayTable::bValidCRZ(crz)) return true;
+        if (files.bHasFile(crz)) return false;
+        table.vSetDay(crz, iNumber(line, E12_COO), sField(line, E12_DATE));
+        return bCreateDayFile(crz, sField(line, FABRICATION_NUMBER)) && bWrite(crz, E12, line);
+    }
+
+    bool bByCRZ(int number, const std::string& line) {
+        const int crz = iNumber(line, CRZ_FIELD);
+        return !CotepeDayTable::bValidCRZ(crz) || bWrite(crz, number, line);
     }
 
     bool bByCOO(int number, const std::string& line) {
         int coo = 0;
         if (number == E14) {
-            sharedClosed = true;
+            vCloseShared();
             coo = iNumber(line, E14_COO);
         } else {
             coo = iNumber(line, COO_FIELD);
@@ -207,12 +257,14 @@ private:
             if (number == E16 && bFieldIs(line, E16_KIND, KIND_Z)) --coo;
         }
         const int crz = table.iDayOf(coo);
-        return crz == 0 || bWrite(crz, line);
+        return crz == 0 || bWrite(crz, number, line);
     }
 
-    // The line into its day's file; a day without a file drops it.
-    bool bWrite(int crz, const std::string& line) {
+    // The line of register reg into its day's file; a day without a file
+    // drops it.
+    bool bWrite(int crz, int reg, const std::string& line) {
         if (!files.bHasFile(crz)) return true;
+        dayRegisters[static_cast<size_t>(crz)] |= 1u << reg;
         return files.bAppend(crz, line.data(), line.size()) && files.bAppend(crz, LINE_END, 2);
     }
 
@@ -224,8 +276,7 @@ private:
         const bool read = bWalkRest([&](int number, const std::string& line) {
             if (number != E16 || !bFieldIs(line, E16_KIND, KIND_Z)) return true;
             const int crz = iNumber(line, E16_CRZ);
-            if (!CotepeDayTable::bValidCRZ(crz)) return false;
-            table.vSetDay(crz, iNumber(line, COO_FIELD), std::string());
+            if (CotepeDayTable::bValidCRZ(crz)) table.vSetDay(crz, iNumber(line, COO_FIELD), std::string());
             return true;
         });
         return read && reader.bSeek(afterE01);
@@ -324,6 +375,17 @@ private:
     Kind kind = Kind::Whole;
     bool seenE01 = false;
     bool sharedClosed = false;
+    // The E01 line's generation command and printer, which placeholders name.
+    std::string command;
+    std::string printerSerial;
+    char printerLetter = ' ';
+    std::string printerModel;
+    // The lines of E02 to E11 by register, until the shared part closes.
+    std::vector<std::string> sharedLines;
+    // For each day, a bit per register that has a line in its file.
+    std::vector<uint32_t> dayRegisters;
+    // The registers below this one have their placeholders.
+    int placeholdersDone = E12;
     uint64_t afterE01 = 0;
     std::string e01Head;
     std::string e01Tail;

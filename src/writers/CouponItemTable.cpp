@@ -136,7 +136,7 @@ int CouponItemTable::iWritePending(RegisterFileSet& files, int reg, const char* 
         if (!row.bPending) continue;
         row.bPending = false;
         vFormatRow(line, code, layout, withLetter, user, item, row);
-        files.vAppend(reg, line.pszData(), line.uSize());
+        files.vAppendLine(reg, line);
         ++written;
     }
     lastItem = 0;

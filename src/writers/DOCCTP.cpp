@@ -20,8 +20,8 @@ constexpr char ZERO_GRAND_TOTAL[] = "000000000000000000";
 constexpr int E01 = 1, E02 = 2, E03 = 3, E04 = 4, E05 = 5, E06 = 6, E07 = 7, E08 = 8, E09 = 9, E10 = 10, E11 = 11,
               E12 = 12, E13 = 13, E14 = 14, E15 = 15, E16 = 16, E17 = 17, E18 = 18, E19 = 19, E20 = 20, E21 = 21;
 
-// The letter at position 24 of every Ato COTEPE line: the MF-additional
-// letter is accepted and never written.
+// The letter at position 24 as the lines are formatted: the file set writes
+// the printer's additional-MF letter there (RegisterFileSet::vAppendLine).
 constexpr char NO_LETTER = ' ';
 
 // The fields after the prefix of the lines written at once from texts.
@@ -135,6 +135,7 @@ void DOCCTP::vSetUserNumber(const char* number) { vSetSlot(szUserNumber, number)
 
 void DOCCTP::vSetPrinterData(const char* serial, char mfAdditional, const char* model) {
     identity.vSet(serial, mfAdditional, model);
+    identity.vNameIn(files);
 }
 
 // ---- E01 and E02 ----
@@ -168,6 +169,7 @@ void DOCCTP::vSetRegisterE01(const char* serial, char mfAdditional, const char* 
             vSetSlot(szCommand, "TDM");
     }
     identity.vSet(serial, mfAdditional, model);
+    identity.vNameIn(files);
 }
 
 void DOCCTP::vSaveRegisterE01() {
@@ -192,8 +194,9 @@ void DOCCTP::vSetRegisterE02(const char* serial, char, const char* model, const 
                              const char* cro, const char* grandTotal, const char* number) {
     vKeepIfGiven(user.szSerial, serial);
     vKeepIfGiven(user.szModel, model);
-    vKeepIfGiven(user.szCNPJ, cnpj);
-    if (!regtext::bIsEmpty(ie)) regtext::vCleanStateRegistration(ie, "", user.szIE);
+    // A CNPJ or IE that names nobody (empty, or zeros) leaves the user known.
+    if (regtext::bNamesRegistration(cnpj)) vSetSlot(user.szCNPJ, cnpj);
+    if (regtext::bNamesRegistration(ie)) regtext::vCleanStateRegistration(ie, "", user.szIE);
     vKeepIfGiven(user.szName, name);
     vKeepIfGiven(user.szAddress, address);
     vKeepIfGiven(user.szDate, date);

@@ -79,9 +79,9 @@ public:
                          const char* model, const char* firmwareVersion, const char* firmwareDate,
                          const char* firmwareTime, const char* ecfNumber, const char* cnpj, const char* command);
     void vSaveRegisterE01();
-    // Non-empty texts replace their fields; the IE is cleaned; the grand
-    // total is taken when it reads above zero; the user number is the given
-    // one or the current one.
+    // Non-empty texts replace their fields, except a CNPJ or IE of zeros,
+    // which names nobody; the IE is cleaned; the grand total is taken when it
+    // reads above zero; the user number is the given one or the current one.
     void vSetRegisterE02(const char* serial, char mfAdditional, const char* model, const char* cnpj, const char* ie,
                          const char* name, const char* address, const char* date, const char* time, const char* cro,
                          const char* grandTotal, const char* user);

@@ -129,6 +129,7 @@ void DOCPAF::vSetUserNumber(const char* number) { vSetSlot(szUserNumber, number)
 
 void DOCPAF::vSetPrinterData(const char* serial, char mfAdditional, const char* model) {
     identity.vSet(serial, mfAdditional, model);
+    identity.vNameIn(files);
 }
 
 // ---- R01 ----
@@ -142,6 +143,7 @@ void DOCPAF::vSetRegisterR01(const char* serial, char mfAdditional, const char* 
     if (!regtext::bIsEmpty(ie)) regtext::vCleanStateRegistration(ie, ".-/", application.szUserIE);
     chR01MFAdditional = mfAdditional;
     identity.vSet(serial, mfAdditional, model);
+    identity.vNameIn(files);
 }
 
 void DOCPAF::vSetPAFECFDataR01(const char* cnpj, const char* ie, const char* im, const char* name,

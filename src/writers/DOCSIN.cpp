@@ -50,6 +50,7 @@ void DOCSIN::vStartSINTEGRA(const char* path) {
     place = {};
     records60 = 0;
     records75 = 0;
+    masterWritten = false;
     otherRecords = 0;
     failed = false;
     leftOut = false;
@@ -136,10 +137,11 @@ void DOCSIN::vSaveSintegraData(const char* name, const char* street, const char*
 }
 
 int DOCSIN::iSetECFid(const char* serial, const char* ecfNumber, const char* cnpj, const char* ie) {
-    vSetSlot(ecf.szSerial, serial);
-    vSetSlot(ecf.szNumber, ecfNumber);
-    vSetSlot(ecf.szCNPJ, cnpj);
-    vSetSlot(ecf.szIE, ie);
+    regtext::vKeepIfGiven(ecf.szSerial, serial);
+    regtext::vKeepIfGiven(ecf.szNumber, ecfNumber);
+    if (masterWritten) return 0;
+    if (regtext::bNamesRegistration(cnpj)) vSetSlot(ecf.szCNPJ, cnpj);
+    if (regtext::bNamesRegistration(ie)) vSetSlot(ecf.szIE, ie);
     return 0;
 }
 
@@ -147,6 +149,7 @@ void DOCSIN::vSave10() {
     FixedWidthLine line;
     sintegra::vFormat10(line, ecf, place);
     vWriteRecord(line, &otherRecords);
+    masterWritten = true;
 }
 
 void DOCSIN::vSave11() {

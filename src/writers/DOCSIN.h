@@ -51,7 +51,10 @@ public:
                            const char* district, const char* city, const char* uf, const char* cep, const char* fax,
                            const char* phone, const char* contact, const char* firstDate, const char* lastDate);
     // Serial, ECF sequence number, CNPJ and IE, cut to 20, 3, 14 and 14
-    // characters; returns 0.
+    // characters; returns 0. A text that is empty, and a CNPJ or IE that
+    // names nobody (zeros), keeps what an earlier call gave: the fiscal
+    // memory names the user before the journal, which may not. Once record
+    // 10 is written its CNPJ and IE stay, so that record 90 names the same.
     int iSetECFid(const char* serial, const char* ecfNumber, const char* cnpj, const char* ie);
 
     void vSave10();
@@ -107,6 +110,8 @@ private:
     long long records60 = 0;
     long long records75 = 0;
     long long otherRecords = 0;  // 10, 11 and 90
+    // Record 10 is written: its CNPJ and IE stay for record 90.
+    bool masterWritten = false;
     bool dateKept = false;
     int keptDay = 0;
     char keptDate[9] = {};

@@ -5,12 +5,15 @@
 
 using regtext::vFillIfEmpty;
 using regtext::vKeepIfGiven;
-using regtext::vSetSlot;
 
 void PrinterIdentity::vSet(const char* serial, char mfAdditional, const char* model) {
-    vSetSlot(szSerial, serial);
-    vSetSlot(szModel, model);
-    chMFAdditional = mfAdditional;
+    vKeepIfGiven(szSerial, serial);
+    vKeepIfGiven(szModel, model);
+    if (mfAdditional != 0) chMFAdditional = mfAdditional;
+}
+
+void PrinterIdentity::vNameIn(RegisterFileSet& files) const {
+    files.vSetPrinter(szSerial, regtext::chMFAdditionalLetter(chMFAdditional), szModel);
 }
 
 void EcfIdentification::vClear() { *this = EcfIdentification{}; }

@@ -4,14 +4,19 @@
 #pragma once
 
 #include "writers/FixedWidthLine.h"
+#include "writers/RegisterFileSet.h"
 
-// Serial, model and MF-additional number of the printer, set by the job.
+// Serial, model and MF-additional number of the printer, set by the job:
+// the fiscal memory's serialization names them, and a later caller that
+// names none (an empty text, number 0) leaves them as they are.
 struct PrinterIdentity {
     char szSerial[21] = {};
     char szModel[21] = {};
     char chMFAdditional = 0;
 
     void vSet(const char* serial, char mfAdditional, const char* model);
+    // Makes the set's lines name this printer where their prefix does not.
+    void vNameIn(RegisterFileSet& files) const;
 };
 
 // The ECF identification of E01 and R01, completed by several calls.

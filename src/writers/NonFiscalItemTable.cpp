@@ -74,7 +74,7 @@ int NonFiscalItemTable::iWritePending(RegisterFileSet& files, int reg, const cha
         if (!row.bPending) continue;
         row.bPending = false;
         vFormatRow(line, user, item, row);
-        files.vAppend(reg, line.pszData(), line.uSize());
+        files.vAppendLine(reg, line);
         ++written;
     }
     lastItem = 0;

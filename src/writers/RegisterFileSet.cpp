@@ -1,6 +1,7 @@
 // Per-register temporary files and their join into the output file.
 #include "writers/RegisterFileSet.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -62,6 +63,47 @@ void RegisterFileSet::vAppend(int reg, const char* bytes, size_t n) {
     written[reg - 1] = true;
     if (!active || n == 0) return;
     if (std::fwrite(bytes, 1, n, files[reg - 1]) != n) vFail();
+}
+
+namespace {
+
+// The prefix of a register line: code (1-3), serial (4-23), additional-MF
+// letter (24), model (25-44); the first register (E01, R01) holds the ECF
+// type and brand at 25-51 and the model at 52-71.
+constexpr size_t PREFIX_SERIAL_AT = 3;
+constexpr size_t PREFIX_LETTER_AT = 23;
+constexpr size_t PREFIX_MODEL_AT = 24;
+constexpr size_t FIRST_REGISTER_MODEL_AT = 51;
+constexpr size_t PREFIX_TEXT_WIDTH = 20;
+// The longest register line, E02 with its CR LF, and room to spare.
+constexpr size_t LONGEST_LINE = 512;
+
+// A blank field takes the text, left-aligned and blank-padded.
+void vFillBlankField(char* field, const char* text) {
+    for (size_t i = 0; i < PREFIX_TEXT_WIDTH; ++i)
+        if (field[i] != ' ') return;
+    const size_t length = strnlen(text, PREFIX_TEXT_WIDTH);
+    std::memcpy(field, text, length);
+}
+
+}  // namespace
+
+void RegisterFileSet::vSetPrinter(const char* serial, char letter, const char* model) {
+    std::snprintf(printerSerial, sizeof printerSerial, "%s", serial != nullptr ? serial : "");
+    std::snprintf(printerModel, sizeof printerModel, "%s", model != nullptr ? model : "");
+    printerLetter = letter != '\0' ? letter : ' ';
+}
+
+void RegisterFileSet::vAppendLine(int reg, const FixedWidthLine& line) {
+    const size_t n = line.uSize();
+    const size_t modelAt = reg == 1 ? FIRST_REGISTER_MODEL_AT : PREFIX_MODEL_AT;
+    if (n < modelAt + PREFIX_TEXT_WIDTH || n > LONGEST_LINE) return vAppend(reg, line.pszData(), n);
+    char bytes[LONGEST_LINE];
+    std::memcpy(bytes, line.pszData(), n);
+    vFillBlankField(bytes + PREFIX_SERIAL_AT, printerSerial);
+    if (bytes[PREFIX_LETTER_AT] == ' ') bytes[PREFIX_LETTER_AT] = printerLetter;
+    vFillBlankField(bytes + modelAt, printerModel);
+    vAppend(reg, bytes, n);
 }
 
 void RegisterFileSet::vMarkWritten(int reg) {

@@ -38,7 +38,13 @@ public:
     // Appends bytes to the file of register reg (1 to registers); another
     // number, or a set that is not open, takes nothing.
     void vAppend(int reg, const char* bytes, size_t n);
-    void vAppendLine(int reg, const FixedWidthLine& line) { vAppend(reg, line.pszData(), line.uSize()); }
+    // Appends a register line. The printer of vSetPrinter stands where the
+    // line leaves it blank: its serial at positions 4-23, its additional-MF
+    // letter at 24 and its model at 25-44 (at 52-71 on the first register,
+    // E01 and R01, whose 25-51 hold the ECF type and brand).
+    void vAppendLine(int reg, const FixedWidthLine& line);
+    // The printer the lines name (each text cut to 20 characters).
+    void vSetPrinter(const char* serial, char letter, const char* model);
     // Joins the files in register order into the output file (written under a
     // temporary name and renamed into place) and removes them.
     bool bJoin();
@@ -68,6 +74,9 @@ private:
     // body closes the files before the buffers go).
     std::array<std::unique_ptr<char[]>, MAX_REGISTERS> buffers;
     std::array<bool, MAX_REGISTERS> written{};
+    char printerSerial[21] = {};
+    char printerLetter = ' ';
+    char printerModel[21] = {};
     char output[PATH_LIMIT + 1] = {};
     char folder[PATH_LIMIT + 1] = {};
 };

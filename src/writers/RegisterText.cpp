@@ -128,6 +128,15 @@ bool bItemDescription(const char* text, bool removeBreaks, char* out, size_t wid
     return marked;
 }
 
+bool bNamesRegistration(const char* text) {
+    if (text == nullptr) return false;
+    for (; *text != '\0'; ++text) {
+        const unsigned char c = static_cast<unsigned char>(*text);
+        if ((c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    }
+    return false;
+}
+
 char chMFAdditionalLetter(int number) {
     return number >= 1 && number <= 26 ? static_cast<char>('A' + number - 1) : ' ';
 }

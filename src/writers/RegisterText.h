@@ -31,6 +31,11 @@ long long llReadNumber(const char* text);
 // The same, held to the int range.
 int iReadNumber(const char* text);
 
+// Whether a registration number (a CNPJ, an IE) names someone: it holds a
+// digit other than 0 or a letter. Empty texts and texts of zeros, the
+// absent value of a numeric field, do not.
+bool bNamesRegistration(const char* text);
+
 // A state registration (IE) as stored: among its first 31 characters the
 // letters, the digits and the characters of `alsoKept` are kept; when more
 // than 14 remain, only the digits; then the first 14. out holds 15 bytes.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,80 @@ std::string crlf(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-// The day file the layout asks for: the E01 line narrowed to the day, the
-// shared lines, the day's lines; CR LF after each.
+// ---- Placeholders ----
+
+// The registers a generation command (E01 113-115) requires in a file: "MFD"
+// E01, E02 and E14 to E21; "RZ " E01, E02, E14, E15 and E16; "TDM" all.
+bool requiredBy(const std::string& command, int reg) {
+    if (reg <= 2) return true;
+    if (command == "MFD") return reg >= 14;
+    if (command == "RZ ") return reg >= 14 && reg <= 16;
+    return true;
+}
+
+// The line of a register that has no data: the prefix naming the printer of
+// the E01 line (serial 4-23, letter 24, model 52-71 of E01), zeros in the
+// numeric, date and time positions of the register's layout, blanks in its
+// text positions.
+struct AbsentLayout {
+    size_t width;
+    std::vector<std::pair<size_t, size_t>> zeros;  // positions from-to
+};
+const std::map<int, AbsentLayout>& absentLayouts() {
+    static const std::map<int, AbsentLayout> table = {
+        {2, {272, {{45, 58}, {233, 272}}}},
+        {3, {106, {{45, 106}}}},
+        {4, {112, {{45, 74}, {89, 112}}}},
+        {5, {82, {{45, 72}}}},
+        {6, {76, {{45, 72}}}},
+        {7, {62, {{55, 62}}}},
+        {8, {78, {{45, 58}}}},
+        {9, {65, {{45, 64}}}},
+        {10, {84, {{45, 84}}}},
+        {11, {136, {{45, 136}}}},
+        {12, {101, {{45, 100}}}},
+        {13, {72, {{45, 52}, {60, 72}}}},
+        {14, {191, {{45, 93}, {95, 107}, {109, 122}, {124, 136}, {178, 191}}}},
+        {15, {267, {{45, 61}, {176, 182}, {186, 223}, {232, 264}, {266, 267}}}},
+        {16, {90, {{45, 74}, {77, 90}}}},
+        {17, {80, {{45, 52}, {68, 80}}}},
+        {18, {80, {{45, 52}, {68, 80}}}},
+        {19, {191, {{45, 93}, {95, 107}, {109, 122}, {124, 136}, {178, 191}}}},
+        {20, {142, {{45, 61}, {77, 128}, {130, 142}}}},
+        {21, {106, {{45, 64}, {80, 92}, {94, 106}}}},
+    };
+    return table;
+}
+
+std::string absent(int reg, const std::string& e01Line) {
+    const AbsentLayout& layout = absentLayouts().at(reg);
+    std::string line = "E" + digits(reg, 2) + e01Line.substr(3, 21) + e01Line.substr(51, 20);
+    line.resize(layout.width, ' ');
+    for (const auto& zeros : layout.zeros)
+        for (size_t at = zeros.first; at <= zeros.second; ++at) line[at - 1] = '0';
+    return line;
+}
+
+// The day file the layout asks for: the E01 line narrowed to the day, then
+// the shared lines and the day's lines (given in register order), each
+// register the command requires and that has none its placeholder; CR LF
+// after each.
 std::string dayFile(const std::string& e01Line, int crz, const std::string& date,
                     const std::vector<std::string>& lines) {
     const std::string d = text(date, 8);
-    return crlf({e01Line.substr(0, 115) + digits(crz, 6) + digits(crz, 6) + d + d + e01Line.substr(143)}) +
-           crlf(lines);
+    std::vector<std::string> expected = {e01Line.substr(0, 115) + digits(crz, 6) + digits(crz, 6) + d + d +
+                                         e01Line.substr(143)};
+    const std::string command = e01Line.substr(112, 3);
+    for (int reg = 2; reg <= 21; ++reg) {
+        bool any = false;
+        for (const std::string& line : lines)
+            if (std::stoi(line.substr(1, 2)) == reg) {
+                expected.push_back(line);
+                any = true;
+            }
+        if (!any && requiredBy(command, reg)) expected.push_back(absent(reg, e01Line));
+    }
+    return crlf(expected);
 }
 
 class CotepeBreakerTest : public zavrotest::LibraryTest {
@@ -240,6 +308,40 @@ TEST_F(CotepeBreakerTest, SixteenHundredReductionsUnderAnOpenFileLimitOfOneHundr
     }
 }
 
+// ---- Lines of no day ----
+
+// A line naming a CRZ outside 1 to 4999 (as the placeholders of a day
+// without such lines do, CRZ 000000) or a COO of no day belongs to no day
+// file and is dropped; the split goes on.
+TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
+    const std::string whole = e01("TDM");
+    const std::string mfd = e01("MFD");
+    const std::string day1 = e12(1, 10, "20091005");
+    const std::string e17 = byCRZ("E17", 1);
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> dayLines;  // what day 1's file holds
+    } rows[] = {
+        {"E12 of CRZ 0 and 5000", {whole, day1, e12(0, 30, "20091007"), e12(5000, 40, "20091007")}, {day1}},
+        {"E13 of CRZ 5000", {whole, day1, byCRZ("E13", 5000)}, {day1}},
+        {"E17 of CRZ 0", {whole, day1, byCRZ("E17", 0), e17}, {day1, e17}},
+        {"E18 of CRZ 5000", {whole, day1, byCRZ("E18", 5000)}, {day1}},
+        {"E21 of COO 0", {whole, day1, byCOO("E21", 0)}, {day1}},
+        {"E16 RZ of CRZ 0 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 0, "RZ")},
+         {prefix("E02"), e16(10, 1, "RZ")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        put("in.txt", crlf(row.lines));
+        ASSERT_EQ(split("in.txt", 0), 0);
+        EXPECT_EQ(names("./"), (std::vector<std::string>{"in.txt", "in_0001.txt"}));
+        const std::string date = row.lines[0] == mfd ? "" : "20091005";
+        EXPECT_EQ(zavrotest::readFile("in_0001.txt"), dayFile(row.lines[0], 1, date, row.dayLines));
+        std::remove("in_0001.txt");
+    }
+}
+
 // ---- Failures ----
 
 struct FailureRow {
@@ -260,12 +362,6 @@ TEST_F(CotepeBreakerTest, FailuresLeaveNoDayFileAndEarlierFilesAsTheyWere) {
         {"a register after E21", {whole, day1, day2, prefix("E22")}, 0},
         {"register 0", {whole, day1, day2, prefix("E00")}, 0},
         {"a second E01", {whole, day1, whole, day2}, 0},
-        {"E12 of CRZ 5000", {whole, day1, e12(5000, 30, "20091007")}, 0},
-        {"E12 of CRZ 0", {whole, day1, e12(0, 30, "20091007")}, 0},
-        {"E13 of CRZ 5000", {whole, day1, day2, byCRZ("E13", 5000)}, 0},
-        {"E17 of CRZ 0", {whole, day1, day2, byCRZ("E17", 0)}, 0},
-        {"E18 of CRZ 5000", {whole, day1, day2, byCRZ("E18", 5000)}, 0},
-        {"E16 RZ of CRZ 0 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 0, "RZ")}, 0},
         {"E02 after the first E12", {whole, day1, day2, prefix("E02")}, 0},
         {"E11 after the first E14", {whole, prefix("E02"), e14(5), prefix("E11"), day1}, 0},
         {"E03 after the E02 of a detail-memory file", {mfd, prefix("E02"), prefix("E03"), e16(10, 1, "RZ")}, 0},

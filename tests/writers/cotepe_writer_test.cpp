@@ -68,7 +68,7 @@ TEST_F(CotepeWriterTest, E01IdentificationAtItsPositions) {
     writer->vSetRegisterE01(nullptr, 1, "", "", "", "020000", "20991231", "235959", "", "", "MF");
     const std::string e01 = onlyRecord(end(), "E01");
     EXPECT_EQ(field(e01, 1, 23), std::string("E01") + SERIAL);
-    EXPECT_EQ(field(e01, 24, 24), " ") << "the MF-additional letter is not written";
+    EXPECT_EQ(field(e01, 24, 24), "A") << "the MF-additional number 1 is written as the letter A";
     EXPECT_EQ(field(e01, 25, 31), "ECF-IF ");
     EXPECT_EQ(field(e01, 32, 51), "ZAVRO               ");
     EXPECT_EQ(field(e01, 52, 71), "ZAVRO FS-700        ");
@@ -582,7 +582,10 @@ TEST_F(CotepeWriterTest, NewJobRecordsKeepTheCRZTables) {
     setE01("MF");
     writer->vSaveRegisterE14();
     const std::string file = end();
-    EXPECT_EQ(field(onlyRecord(file, "E02"), 4, 58), std::string(41, ' ') + std::string(14, '0'));
+    // The printer stays from one job to the next: the emptied E02 names it.
+    EXPECT_EQ(field(onlyRecord(file, "E02"), 4, 58),
+              std::string(SERIAL) + " " + (std::string(MODEL) + std::string(20, ' ')).substr(0, 20) +
+                  std::string(14, '0'));
     EXPECT_EQ(field(onlyRecord(file, "E02"), 253, 270), std::string(18, '0'));
     EXPECT_EQ(field(onlyRecord(file, "E12"), 47, 52), "000009");
     EXPECT_TRUE(recordsOf(file, "E14").empty());
@@ -625,7 +628,8 @@ TEST_F(CotepeWriterTest, PlaceholdersUseThePrinterIdentity) {
     writer->vSetPrinterData("ZA010000000000099999", 1, "ZAVRO FS-900");
     writer->vSetUserNumber("02");
     const std::string file = endCotepe(*writer, 'Z');
-    const std::string identity = "ZA010000000000099999 ZAVRO FS-900        ";
+    // The MF-additional number 1 is the letter A.
+    const std::string identity = "ZA010000000000099999AZAVRO FS-900        ";
     for (const char* code : {"E16", "E17", "E18", "E21"}) {
         const std::string record = onlyRecord(file, code);
         EXPECT_EQ(field(record, 4, 44), identity) << code;

@@ -100,7 +100,11 @@ TEST_F(PafWriterTest, NewJobRecordsForgetTheApplicationAndTheZDates) {
     writer->vInitializeInterface(1, 2, 1);
     zReductionOn(366);
     const std::string r01 = onlyRecord(endPaf(*writer), "R01");
-    EXPECT_EQ(field(r01, 1, 126), "R01" + std::string(92, ' ') + std::string(17, '0') + std::string(14, ' '));
+    // The printer stays from one job to the next: the emptied R01 names it
+    // (serial, letter A of number 1, model at 52-71).
+    EXPECT_EQ(field(r01, 1, 126), std::string("R01") + SERIAL + "A" + std::string(27, ' ') +
+                                      (std::string(MODEL) + std::string(20, ' ')).substr(0, 20) +
+                                      std::string(24, ' ') + std::string(17, '0') + std::string(14, ' '));
     EXPECT_EQ(field(r01, 127, 310), std::string(14, '0') + std::string(150, ' ') + "2001010120010101    ");
 }
 
@@ -121,7 +125,9 @@ TEST_F(PafWriterTest, ZReductionsAreChosenByCOOOrDateOfMovement) {
     ASSERT_EQ(r03.size(), 2u);
     EXPECT_EQ(field(r02[0], 1, 101), std::string("R02") + SERIAL + "AZAVRO FS-700        01" "000005" "000120"
                                          "000002" "        " "20240301" "220000" "00000000123456" "N");
-    EXPECT_EQ(field(r02[1], 4, 72), std::string(41, ' ') + "00" "000006" "000000" "000000" "20240302");
+    // A line that names no printer names the job's (whose letter is none).
+    EXPECT_EQ(field(r02[1], 4, 72), std::string(SERIAL) + " ZAVRO FS-700        00" "000006" "000000" "000000"
+                                        "20240302");
     EXPECT_EQ(field(r03[0], 24, 72), "AZAVRO FS-700        01000005F1     0000000000100");
     EXPECT_EQ(field(r03[1], 47, 52), "000006");
 }
