@@ -255,21 +255,14 @@ void CZavroEJInterface::get_header_date(uint16_t type, uint16_t* day, uint32_t* 
 }
 
 bool CZavroEJInterface::recover_fiscal_date(uint32_t coo, uint8_t user) {
-    uint16_t date = 0;
-    bool reachedFirst = false;
-    for (uint32_t at = coo;; --at) {
-        uint16_t type = 0;
-        if (eLookup(clsJournal, user, at, &type) == Lookup::Found) {
-            get_header_date(type, &date, nullptr, user);
-            if (wFolded(type) == DOCUMENT_OPEN_DAY) break;
-        }
-        if (at <= 1) {
-            reachedFirst = true;
-            break;
-        }
-    }
-    journal_period_set_date_time(date, 0);
-    return reachedFirst;
+    return bRecoverFiscalDate(*this, user, coo, [](uint16_t type) { return wFolded(type) == DOCUMENT_OPEN_DAY; });
+}
+
+// The dated closings 1169 to 1180 decode as the undated 1149 to 1160.
+void CZavroEJInterface::get_footer_date(uint16_t number, uint16_t* day, uint32_t* time, uint8_t* flags) {
+    constexpr uint16_t DATED_FOOTERS = 1169, DATED_FOOTERS_LAST = 1180, DATED_OFFSET = 20;
+    const bool dated = number >= DATED_FOOTERS && number <= DATED_FOOTERS_LAST;
+    vFooterDate(clsJournal, static_cast<uint16_t>(dated ? number - DATED_OFFSET : number), day, time, flags);
 }
 
 void CZavroEJInterface::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,
