@@ -3,8 +3,10 @@
 // period set from the day opening of a COO's day.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "journal/ZavroEJInterface.h"
 #include "reading_fixture.h"
 
 using namespace ejfw;
@@ -36,19 +38,24 @@ std::vector<ReadingDocument> TwoDays() {
     return d;
 }
 
+// Walks a reader's journal to the closing record of the document at a COO;
+// its template, or 0 when there is none.
+template <class Journal>
+uint16_t ClosingOf(Journal& journal, uint8_t user, uint32_t coo) {
+    uint16_t number = 0;
+    tEJTemplateType kind = 0;
+    bool end = false;
+    if (!journal.fEJ_GetRecordAndType(user, coo, &number, &kind, &end)) return 0;
+    while (journal.fEJ_GetNextRecordType(&number, &kind, &end) && !end && kind != EJ_TYPE_CLOSING)
+        if (!journal.fEJ_SkipRecord()) return 0;
+    return kind == EJ_TYPE_CLOSING ? number : 0;
+}
+
 class ClosingAndPeriod : public ejtest::ReadingTest {};
 
 TEST_F(ClosingAndPeriod, TheClosingDateAndTimeByTheClosingsTemplate) {
     Open(TwoDays());
-    auto& journal = reader->journal();
-    uint16_t number = 0;
-    tEJTemplateType kind = 0;
-    bool end = false;
-    ASSERT_TRUE(journal.fEJ_GetRecordAndType(USER, 205, &number, &kind, &end));
-    while (journal.fEJ_GetNextRecordType(&number, &kind, &end) && !end && kind != EJ_TYPE_CLOSING)
-        ASSERT_TRUE(journal.fEJ_SkipRecord());
-    ASSERT_EQ(kind, EJ_TYPE_CLOSING);
-    ASSERT_EQ(number, 1149);
+    ASSERT_EQ(ClosingOf(reader->journal(), USER, 205), 1149);
     // A template that is not a closing decodes nothing.
     uint16_t day = 7;
     uint32_t time = 7;
@@ -137,6 +144,41 @@ TEST_F(ClosingAndPeriod, TheLastTechnicalInterventionOut) {
         EXPECT_EQ(user, USER);
         EXPECT_EQ(coo, c.coo);
     }
+}
+
+}  // namespace closing_and_period_test
+
+namespace closing_and_period_test {
+
+// The older reader's closings (on a second-generation journal): an undated short closing (1149) takes the
+// journal period's date (flag bits 5 and 6 clear: no days added) and its
+// time from bytes 1 and 2; the dated templates 1169 to 1180 choose the same
+// decoders as 1149 to 1160.
+TEST_F(ClosingAndPeriod, TheOlderReadersClosingDateAndTime) {
+    constexpr uint8_t OLDER_USER = 3;
+    std::vector<ReadingDocument> documents = journaltest::ReadingTickets(80, 82, 0);
+    documents[1].date = 3600;  // bytes 1 and 2 of the closing record
+    documents[1].footerFlags = 0x80;
+    ASSERT_EQ(journaltest::writeJournalImage("journal2.img", journaltest::ReadingRecipe(2, OLDER_USER, documents)), "");
+    auto older = std::make_unique<CZavroEJInterface>();
+    ASSERT_EQ(older->NAND_SetMFDFile("journal2.img"), 0);
+    older->vSetBoardType(2);
+    for (uint16_t asked : {1149, 1169}) {
+        SCOPED_TRACE(asked);
+        ASSERT_EQ(ClosingOf(older->journal(), OLDER_USER, 81), 1149);
+        older->journal_period_set_date_time(DAY_ONE, 0);
+        uint16_t day = 7;
+        uint32_t time = 7;
+        uint8_t flags = 7;
+        older->get_footer_date(1181, &day, &time, &flags);
+        EXPECT_EQ(day, 7);
+        EXPECT_EQ(time, 7u);
+        older->get_footer_date(asked, &day, &time, &flags);
+        EXPECT_EQ(day, DAY_ONE);
+        EXPECT_EQ(time, 3600u + 43200u);
+        EXPECT_EQ(flags, 0x80);
+    }
+    older->NAND_CloseMFDFile();
 }
 
 }  // namespace closing_and_period_test
