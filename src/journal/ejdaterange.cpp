@@ -53,37 +53,15 @@ bool CZavroEJInterface_III::recover_search_techinical_out(uint8_t* user, uint32_
     if (*user == 0) return false;
     uint32_t first = 0, last = 0;
     _ej_GetDocumentLimits(&first, &last, *user);
-    // The walk can turn back up at a day opening or a Z report; it is bounded
-    // by twice the journal's length and ends above the last COO.
-    const uint64_t most = 2 * (static_cast<uint64_t>(last) - first + 2);
-    int64_t at = last;
-    int step = -1;
-    bool found = false;
-    for (uint64_t steps = 0; at >= first && at <= last && steps < most; ++steps) {
-        const uint32_t here = static_cast<uint32_t>(at);
-        const uint16_t type = wTypeAt(clsJournal, *user, here);
-        if (type == DOCUMENT_TECHNICAL_OUT) {
-            found = true;
-            break;
-        }
-        if (type != DOCUMENT_REPORT_Z && type != DOCUMENT_OPEN_DAY) {
-            at += step;
-            continue;
-        }
-        int64_t from = at;
-        if (type == DOCUMENT_REPORT_Z) {
-            uint32_t headerCoo = 0, time = 0, dayOpening = 0, previous = 0;
-            uint16_t date = 0;
-            uint8_t flags = 0;
-            clsJournal.fEJ_RetrieveHeader05(*user, &headerCoo, &date, &time, &flags, &dayOpening, &previous);
-            from = static_cast<int64_t>(dayOpening) + 1;
-        }
-        const bool technicalIn = wTypeAt(clsJournal, *user, static_cast<uint32_t>(from + 1)) == DOCUMENT_TECHNICAL_IN;
-        step = technicalIn ? 1 : -1;
-        at = technicalIn ? from + 2 : from - 1;
-    }
-    *coo = at < first ? first : static_cast<uint32_t>(at);
-    return found;
+    const auto typeAt = [&](uint32_t at) { return wTypeAt(clsJournal, *user, at); };
+    const auto namedBy = [&](uint32_t) {
+        uint32_t headerCoo = 0, time = 0, dayOpening = 0, previous = 0;
+        uint16_t date = 0;
+        uint8_t flags = 0;
+        clsJournal.fEJ_RetrieveHeader05(*user, &headerCoo, &date, &time, &flags, &dayOpening, &previous);
+        return dayOpening;
+    };
+    return bSearchTechnicalOut(typeAt, namedBy, first, last, coo);
 }
 
 void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,

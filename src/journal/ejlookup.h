@@ -115,6 +115,42 @@ bool bRecoverFiscalDate(Reader& reader, uint8_t user, uint32_t coo, IsDayOpening
     return reachedFirst;
 }
 
+// The search for the last technical intervention out, from the last COO
+// down: an intervention out (type 11) ends it; a day opening (8) stays put
+// and a Z report (3) goes on from the COO after the day opening its header
+// names (namedBy, the walk on the report's opening record); from there the
+// walk turns two up (and goes on up) when the next COO holds a technical
+// intervention in (10), else one down (and goes on down); any other COO
+// moves one step in the current direction. typeAt gives a COO's document
+// type (0: none). The walk can turn back up, so it is bounded by twice the
+// journal's length, and it ends outside first..last. True when an
+// intervention out was found; *coo where the walk stopped (first when below it).
+template <class TypeAt, class NamedBy>
+bool bSearchTechnicalOut(TypeAt typeAt, NamedBy namedBy, uint32_t first, uint32_t last, uint32_t* coo) {
+    constexpr uint16_t Z_REPORT = 3, DAY_OPENING = 8, TECHNICAL_IN = 10, TECHNICAL_OUT = 11;
+    const uint64_t most = 2 * (static_cast<uint64_t>(last) - first + 2);
+    int64_t at = last;
+    int step = -1;
+    bool found = false;
+    for (uint64_t steps = 0; at >= first && at <= last && steps < most; ++steps) {
+        const uint16_t type = typeAt(static_cast<uint32_t>(at));
+        if (type == TECHNICAL_OUT) {
+            found = true;
+            break;
+        }
+        if (type != Z_REPORT && type != DAY_OPENING) {
+            at += step;
+            continue;
+        }
+        const int64_t from = type == Z_REPORT ? static_cast<int64_t>(namedBy(static_cast<uint32_t>(at))) + 1 : at;
+        const bool technicalIn = typeAt(static_cast<uint32_t>(from + 1)) == TECHNICAL_IN;
+        step = technicalIn ? 1 : -1;
+        at = technicalIn ? from + 2 : from - 1;
+    }
+    *coo = at < first ? first : static_cast<uint32_t>(at);
+    return found;
+}
+
 // The bookkeeping of the walks that turn a day range into COOs, at a
 // marker (or day) of the given date: the highest one not after the last day
 // and the lowest one not before the first day; pending while the one just

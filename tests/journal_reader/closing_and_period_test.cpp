@@ -182,3 +182,28 @@ TEST_F(ClosingAndPeriod, TheOlderReadersClosingDateAndTime) {
 }
 
 }  // namespace closing_and_period_test
+
+namespace closing_and_period_test {
+
+// The older reader's search on a second-generation journal: the Z report at
+// 504 names the day opening 500 (its distance field 5); 502 holds an
+// intervention in, so the walk turns up from 501 to the out at 503.
+TEST_F(ClosingAndPeriod, TheOlderReadersLastTechnicalInterventionOut) {
+    constexpr uint8_t OLDER_USER = 3;
+    std::vector<ReadingDocument> documents = {DocumentAt(500, 8, 0, 1), DocumentAt(501, 1, 0),
+                                              DocumentAt(502, 10, 0, 2), DocumentAt(503, 11, 0, 1),
+                                              DocumentAt(504, 3, 0)};
+    documents[4].time = 5;
+    ASSERT_EQ(journaltest::writeJournalImage("journal2.img", journaltest::ReadingRecipe(2, OLDER_USER, documents)), "");
+    auto older = std::make_unique<CZavroEJInterface>();
+    ASSERT_EQ(older->NAND_SetMFDFile("journal2.img"), 0);
+    older->vSetBoardType(2);
+    uint8_t user = 0;
+    uint32_t coo = 0;
+    EXPECT_TRUE(older->recover_search_techinical_out(&user, &coo));
+    EXPECT_EQ(user, OLDER_USER);
+    EXPECT_EQ(coo, 503u);
+    older->NAND_CloseMFDFile();
+}
+
+}  // namespace closing_and_period_test
