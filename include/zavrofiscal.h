@@ -204,7 +204,11 @@
  *       is open on older firmware), 0x0210 (a number that does not fit its
  *       field), 0x0307 (a slip station operation on a model without one),
  *       0x0A12 (nothing to void), 0x0E0C, 0x0E0D and 0x0E0E (a credit/debit
- *       slip step without the slip), 0x3002 (no cheque layout).
+ *       slip step without the slip), 0x3002 (no cheque layout). A reading of
+ *       a journal dump (a dump given as the MFD file) answers there as the
+ *       printer's journal reading would (0x0703 a range outside the journal,
+ *       0x0704 a user number not the journal's, ...), and 0x0707 for a dump
+ *       that is damaged, cut short or cannot be read.
  *
  * After a framed call the validation and return-code words are those of the
  * operation, the transport and the two status words those of the status

@@ -21,7 +21,8 @@ constexpr size_t RANGE_TEXT_SIZE = 16;
 
 class CDumpRangeParts : public CJournalRangeParts {
 public:
-    CDumpRangeParts(const STBINFILEINFO& info, const char* first, const char* last) : stInfo(info) {
+    CDumpRangeParts(CZavroInterface& zavro, const STBINFILEINFO& info, const char* first, const char* last)
+        : rZavro(zavro), stInfo(info) {
         std::snprintf(szFirst, sizeof szFirst, "%s", first != nullptr ? first : "");
         std::snprintf(szLast, sizeof szLast, "%s", last != nullptr ? last : "");
     }
@@ -33,8 +34,9 @@ public:
         if (dump == nullptr || !CZavroInterface::bJoinPath(dumpPath, sizeof dumpPath, {dump}) ||
             !CZavroInterface::bJoinPath(workFolder, sizeof workFolder, {folder != nullptr ? folder : ""}))
             return 1;
-        const int opened = clsBridge.iInitialize(DUMP_MODE, dumpPath, reinterpret_cast<unsigned char*>(workFolder),
-                                                 &stInfo, kind, szFirst, szLast);
+        const int opened = iAnswer(clsBridge.iInitialize(DUMP_MODE, dumpPath,
+                                                         reinterpret_cast<unsigned char*>(workFolder), &stInfo, kind,
+                                                         szFirst, szLast));
         bOpen = opened == 0;
         return opened;
     }
@@ -42,11 +44,11 @@ public:
     int iFirstPart(unsigned char* part, int* length, bool* more, char (&header)[RANGE_HEADER_SIZE]) override {
         header[0] = '\0';
         *length = 0;
-        return clsBridge.GetFirstBlock(&stInfo, more, reinterpret_cast<char*>(part), length, header);
+        return iAnswer(clsBridge.GetFirstBlock(&stInfo, more, reinterpret_cast<char*>(part), length, header));
     }
     int iNextPart(unsigned char* part, int* length, bool* more) override {
         *length = 0;
-        return clsBridge.iGetNextBlock(&stInfo, more, reinterpret_cast<char*>(part), length);
+        return iAnswer(clsBridge.iGetNextBlock(&stInfo, more, reinterpret_cast<char*>(part), length));
     }
     // The dump image is closed, and an expanded copy removed, however the
     // reading ended.
@@ -63,6 +65,15 @@ public:
     }
 
 private:
+    // The reading's codes (a damaged dump, a range outside the journal, ...)
+    // go into the return-code word, where the printer's own answer to a
+    // reading goes; the bridge's plain refusal leaves the status record.
+    int iAnswer(int code) {
+        if (code != 0 && code != DUMP_REFUSED) rZavro.vSetInternalState(0, 0, 0, code);
+        return code;
+    }
+
+    CZavroInterface& rZavro;
     STBINFILEINFO stInfo;
     CDumpInformation clsBridge{};
     char szFirst[RANGE_TEXT_SIZE];
@@ -78,7 +89,7 @@ std::unique_ptr<CJournalRangeParts> pDumpRangeParts(CZavroInterface& zavro, cons
     // compressed flag tell the bridge how to read the dump.
     STBINFILEINFO info = STBINFILEINFO();
     zavro.dwVerifyBinFile(dump, &info);
-    std::unique_ptr<CDumpRangeParts> parts(new CDumpRangeParts(info, first, last));
+    std::unique_ptr<CDumpRangeParts> parts(new CDumpRangeParts(zavro, info, first, last));
     if (parts->iOpen(dump, folder, kind) != 0) return nullptr;
     return std::unique_ptr<CJournalRangeParts>(parts.release());
 }

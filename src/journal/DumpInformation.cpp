@@ -99,7 +99,10 @@ template <class Reader, class DateIn, class CooIn>
 int iFirstChunk(Reader& reader, int kind, int compressed, DateIn& dateIn, tEJReadByDateReply& dateOut, CooIn& cooIn,
                 tEJReadBySerialReply& cooOut) {
     dateIn.uchUser = cooIn.uchUser = reader.journal().fEJ_GetUserNumber();
-    const int result = iRunCommand(reader, kind, dateIn, dateOut, cooIn, cooOut);
+    // The user number is the dump's own: without a valid one (no readable
+    // user-number record) the dump is damaged, not another user's.
+    const bool userValid = dateIn.uchUser >= 1 && dateIn.uchUser <= EJ_USER_MOST;
+    const int result = userValid ? iRunCommand(reader, kind, dateIn, dateOut, cooIn, cooOut) : DUMP_DAMAGED;
     if (result != 0) {
         reader.NAND_CloseMFDFile();
         if (compressed == 1) vRemoveExpansion();
@@ -144,7 +147,7 @@ int CDumpInformation::iInitialize(char mode, char* dump, unsigned char* workFold
     if (info->iCompressed != 1) {
         if (std::strlen(dump) > DUMP_PATH_LIMIT) return DUMP_REFUSED;
         FILE* f = std::fopen(dump, "rb");
-        if (f == nullptr) return DUMP_REFUSED;
+        if (f == nullptr) return DUMP_DAMAGED;
         std::fclose(f);
         std::snprintf(szInternalDumpFileName, sizeof szInternalDumpFileName, "%s", dump);
         bImageNamed = true;
@@ -154,12 +157,21 @@ int CDumpInformation::iInitialize(char mode, char* dump, unsigned char* workFold
     if (std::strlen(folder) + std::strlen(DUMP_IMAGE_NAME) > DUMP_PATH_LIMIT) return DUMP_REFUSED;
     std::snprintf(szInternalDumpFileName, sizeof szInternalDumpFileName, "%s%s", folder, DUMP_IMAGE_NAME);
     bImageIsExpansion = true;
-    bImageNamed = bDecompressDumpFile(dump, szInternalDumpFileName);
-    return bImageNamed ? 0 : DUMP_REFUSED;
+    const int expanded = iDecompressDumpFile(dump, szInternalDumpFileName);
+    bImageNamed = expanded == 0;
+    return expanded;
 }
 
-bool CDumpInformation::bDecompressDumpFile(const char* dump, const char* image) {
-    return eExpandDumpFile(dump, image) == DumpExpansion::Done;
+int CDumpInformation::iDecompressDumpFile(const char* dump, const char* image) {
+    switch (eExpandDumpFile(dump, image)) {
+        case DumpExpansion::Done: return 0;
+        case DumpExpansion::DumpUnreadable:
+        case DumpExpansion::DumpCut:
+        case DumpExpansion::IndexPastMemory: return DUMP_DAMAGED;
+        case DumpExpansion::ImageUnwritable:
+        case DumpExpansion::PathTooLong: break;
+    }
+    return DUMP_REFUSED;
 }
 
 void CDumpInformation::vInitEjIIICommand(const char* first, const char* last) {
@@ -204,7 +216,7 @@ int CDumpInformation::iExecuteEjIIICommand(int compressed) {
     cEJ_III.vBeginReading();
     if (cEJ_III.NAND_SetMFDFile(szInternalDumpFileName) != 0) {
         vRemoveExpansion();
-        return DUMP_REFUSED;
+        return DUMP_DAMAGED;
     }
     cEJ_III.CEJInit_III();
     const int result = iFirstChunk(cEJ_III, iKind, compressed, dataIn_III, dataOut_III, dataInIII_COO, dataOutIII_COO);
@@ -221,7 +233,7 @@ int CDumpInformation::iExecuteEjCommand(int compressed, int board) {
                                                           : cEJ.NAND_SetMFDFile(szInternalDumpFileName);
     if (bound != 0) {
         vRemoveExpansion();
-        return DUMP_REFUSED;
+        return DUMP_DAMAGED;
     }
     cEJ.vSetBoardType(board);
     const int result = iFirstChunk(cEJ, iKind, compressed, dataIn, dataOut, dataIn_COO, dataOut_COO);

@@ -19,8 +19,12 @@
 
 // Range kinds of a dump reading.
 enum : int { DUMP_RANGE_DATES = 0, DUMP_RANGE_CRZ = 1, DUMP_RANGE_COO = 2, DUMP_RANGE_ALL = 3 };
-// Answers of the bridge besides the readers' codes.
-enum : int { DUMP_REFUSED = 1 };
+// Answers of the bridge besides the readers' codes: a request it cannot
+// take, and a dump that is damaged, cut or cannot be read (no image can be
+// made of it, the journal store cannot open it, or it holds no valid user
+// number), kept apart from the readers' 1796 for a user that is not the
+// journal's.
+enum : int { DUMP_REFUSED = 1, DUMP_DAMAGED = 1799 };
 constexpr char DUMP_IMAGE_NAME[] = "temp_dmp.dat";
 constexpr int DUMP_HEADER_LINE = 32;  // bytes of the older text line with its NUL
 
@@ -28,13 +32,15 @@ class CDumpInformation {
 public:
     // 1 for a kind other than 0, 2 or 3; in mode 'T' also for a board
     // generation other than 1 to 3, a missing range text, a path too long
-    // for the storages, a flat dump that cannot be opened or a compressed
-    // dump that cannot be expanded in full; else 0.
+    // for the storages or an expansion that cannot be written; DUMP_DAMAGED
+    // for a flat dump that cannot be opened or a compressed dump that is cut,
+    // unreadable or names a unit past the memory; else 0.
     int iInitialize(char mode, char* dump, unsigned char* workFolder, STBINFILEINFO* info, int kind, char* first,
                     char* last);
     // The first chunk (and for generations 1 and 2 the older text line, 32
     // bytes with its NUL): 0, or the reading's code with the image closed
-    // and the expansion removed. Refused (1) unless iInitialize named the
+    // and the expansion removed; DUMP_DAMAGED when the store cannot open the
+    // image or the journal holds no user number of 1 to 15. Refused (1) unless iInitialize named the
     // image just before; iGetNextBlock is refused unless a first chunk
     // succeeded.
     int GetFirstBlock(STBINFILEINFO* info, bool* more, char* data, int* length, char* header);
@@ -57,8 +63,9 @@ private:
     int iExecuteEjCommand(int compressed, int board);
     int iExecuteEjIIICommandNext(int* kind, int* length, bool* more, char* data);
     int iExecuteEjCommandNext(int* kind, int* length, bool* more, char* data);
-    // Expands the dump into the image (removed first; left only when whole).
-    bool bDecompressDumpFile(const char* dump, const char* image);
+    // Expands the dump into the image (removed first; left only when
+    // whole): 0, DUMP_DAMAGED for the dump's own faults, else 1.
+    int iDecompressDumpFile(const char* dump, const char* image);
     // Copies the reply of the reading out.
     static void vCopyReply(int kind, const ejfw::tEJReadByDateReply& byDate, const ejfw::tEJReadBySerialReply& byCoo,
                            bool* more, char* data, int* length);

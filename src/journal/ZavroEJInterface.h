@@ -241,6 +241,12 @@ public:
     void recover_last_by_date(uint8_t user, uint16_t lastDay, uint32_t start, uint32_t max, uint32_t* last);
     void get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user);
     bool recover_fiscal_date(uint32_t coo, uint8_t user);
+    // Not used by the readings: the date and time of the closing record at
+    // the walk position by its template (1149 to 1160 or 1169 to 1180).
+    void get_footer_date(uint16_t number, uint16_t* day, uint32_t* time, uint8_t* flags);
+    // Not used by the readings: the journal's user and the last technical
+    // intervention out, as the third-generation reader's search.
+    bool recover_search_techinical_out(uint8_t* user, uint32_t* coo);
 
     // ----- the journal's last COO: the COO counter and the COO of the last
     // document-opening record (the key's first byte masked by the record format)

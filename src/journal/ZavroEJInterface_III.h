@@ -170,6 +170,18 @@ public:
     void recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min, uint32_t* first);
     void recover_last_by_date(uint8_t user, uint16_t lastDay, uint32_t start, uint32_t max, uint32_t* last);
     void get_header_date(uint16_t type, uint16_t* day, uint32_t* time, uint8_t user);
+    // Not used by the readings: the date and time of the closing record at
+    // the walk position by its template (flags: its flag byte; any output
+    // may be null), and the journal period set from the day opening of a
+    // COO's day (true when the walk reached COO 1 without one).
+    void get_footer_date(uint16_t number, uint16_t* day, uint32_t* time, uint8_t* flags);
+    bool recover_fiscal_date(uint32_t coo, uint8_t user);
+    // Not used by the readings: the journal's user number and the last
+    // technical intervention out, searched down from the journal's last COO
+    // (turning up past a technical intervention in that follows a day
+    // opening, or the day opening a Z report names); true when found, the
+    // COO where the search stopped (the first COO when it ran below it).
+    bool recover_search_techinical_out(uint8_t* user, uint32_t* coo);
 
     // ----- the item decoder's work area
     ejfw::tTicketWorkArea& TicketWork() { return stTicketWork; }

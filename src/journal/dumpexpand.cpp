@@ -34,12 +34,6 @@ uint32_t readLe32(const uint8_t* p) {
 
 bool readExactly(FILE* f, uint8_t* bytes, size_t n) { return std::fread(bytes, 1, n, f) == n; }
 
-// A generation-III dump may end with its end block after page 0xFFFF or
-// 0x7FFF; the block itself is never read.
-bool endsBeforeEndBlock(uint32_t index, uint64_t left) {
-    return (index == 0xFFFF || index == 0x7FFF) && left == DUMP_END_BLOCK_BYTES;
-}
-
 // Writes `units` erased units of `unitBytes` each.
 bool writeErased(DumpSink& sink, uint64_t units, uint32_t unitBytes) {
     static const std::vector<uint8_t> erased(DUMP_PAGE_BYTES, 0xFF);
@@ -73,7 +67,7 @@ DumpExpansion eExpandDump(FILE* dump, uint64_t size, DumpSink& sink) {
     const size_t headRead = std::fread(head, 1, sizeof head, dump);
     const DumpForm form = eDumpForm(head, headRead);
     const DumpLayout layout = layoutOf(form);
-    if (size <= layout.start) return DumpExpansion::Done;
+    if (size < layout.start) return DumpExpansion::DumpCut;
     if (std::fseek(dump, static_cast<long>(layout.start), SEEK_SET) != 0) return DumpExpansion::DumpUnreadable;
 
     const uint32_t recordBytes = layout.unitBytes * layout.unitsPerRecord;
@@ -81,7 +75,13 @@ DumpExpansion eExpandDump(FILE* dump, uint64_t size, DumpSink& sink) {
     uint64_t position = layout.start;
     uint64_t expected = 0;
     uint8_t indexBytes[4];
-    while (size - position >= sizeof indexBytes + recordBytes) {
+    for (;;) {
+        // Past the whole records only the closing block may follow (the
+        // export writes it after page 0xFFFF or 0x7FFF, or after the last
+        // page it holds); it is never read.
+        const uint64_t left = size - position;
+        if (left == 0 || left == DUMP_END_BLOCK_BYTES) break;
+        if (left < sizeof indexBytes + recordBytes) return DumpExpansion::DumpCut;
         if (!readExactly(dump, indexBytes, sizeof indexBytes) || !readExactly(dump, record.data(), recordBytes))
             return DumpExpansion::DumpUnreadable;
         position += sizeof indexBytes + recordBytes;
@@ -92,7 +92,6 @@ DumpExpansion eExpandDump(FILE* dump, uint64_t size, DumpSink& sink) {
             return DumpExpansion::ImageUnwritable;
         expected = static_cast<uint64_t>(index) + layout.unitsPerRecord;
         if (index == layout.lastIndex) break;
-        if (form == DumpForm::GenerationIII && endsBeforeEndBlock(index, size - position)) break;
     }
     return DumpExpansion::Done;
 }

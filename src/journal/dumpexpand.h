@@ -27,6 +27,7 @@ enum class DumpExpansion : uint8_t {
     DumpUnreadable,    // the dump cannot be opened or read
     ImageUnwritable,   // the image cannot be created or written
     IndexPastMemory,   // a record names a unit beyond the memory's last
+    DumpCut,           // the file ends inside a record
     PathTooLong,
 };
 
@@ -43,8 +44,10 @@ DumpForm eDumpForm(const uint8_t* head, size_t n);
 
 // Expands the dump read from `dump` (its whole length `size`, read from its
 // start) into `sink`. A record index lower than the next expected one ends
-// the image there; a record cut short by the end of the file writes nothing
-// of itself; the last unit of the memory ends the expansion.
+// the image there; the last unit of the memory ends the expansion. After
+// the whole records the file may end, or hold the 404-byte closing block
+// that the printer's export writes last; anything else (a file that runs
+// out inside its lead or a record) is a cut dump: DumpCut.
 DumpExpansion eExpandDump(FILE* dump, uint64_t size, DumpSink& sink);
 
 // Expands the dump file into the image file: the image is removed first and

@@ -40,6 +40,30 @@ void CZavroEJInterface_III::get_header_date(uint16_t type, uint16_t* day, uint32
     vHeaderDate(clsJournal, eHeaderFormOf(type), user, 0, day, time);
 }
 
+void CZavroEJInterface_III::get_footer_date(uint16_t number, uint16_t* day, uint32_t* time, uint8_t* flags) {
+    vFooterDate(clsJournal, number, day, time, flags);
+}
+
+bool CZavroEJInterface_III::recover_fiscal_date(uint32_t coo, uint8_t user) {
+    return bRecoverFiscalDate(*this, user, coo, [](uint16_t type) { return type == DOCUMENT_OPEN_DAY; });
+}
+
+bool CZavroEJInterface_III::recover_search_techinical_out(uint8_t* user, uint32_t* coo) {
+    *user = clsJournal.fEJ_GetUserNumber();
+    if (*user == 0) return false;
+    uint32_t first = 0, last = 0;
+    _ej_GetDocumentLimits(&first, &last, *user);
+    const auto typeAt = [&](uint32_t at) { return wTypeAt(clsJournal, *user, at); };
+    const auto namedBy = [&](uint32_t) {
+        uint32_t headerCoo = 0, time = 0, dayOpening = 0, previous = 0;
+        uint16_t date = 0;
+        uint8_t flags = 0;
+        clsJournal.fEJ_RetrieveHeader05(*user, &headerCoo, &date, &time, &flags, &dayOpening, &previous);
+        return dayOpening;
+    };
+    return bSearchTechnicalOut(typeAt, namedBy, first, last, coo);
+}
+
 void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,
                                                uint16_t lastDay, uint32_t* low, uint32_t* high) {
     ++stCounts.dwMarkerWalks;

@@ -66,6 +66,91 @@ void vHeaderDate(Journal& journal, HeaderForm form, uint8_t user, uint32_t coo, 
     if (time != nullptr) *time = headerTime;
 }
 
+// The date and time of a document's closing record at the walk position,
+// by its template (the older closings 1169 to 1180 given as 1149 to 1160):
+// the long closings 1151, 1153, 1156, 1158 and 1159, the reprint closing
+// 1160 (its first date and time) and the short closings 1149, 1150, 1152,
+// 1154, 1155 and 1157; any other template decodes nothing and leaves the
+// outputs as they are. Each output may be null.
+template <class Journal>
+void vFooterDate(Journal& journal, uint16_t number, uint16_t* day, uint32_t* time, uint8_t* flags) {
+    switch (number) {
+        case 1151:
+        case 1153:
+        case 1156:
+        case 1158:
+        case 1159: journal.fEJ_RetrieveFooter02(day, time, nullptr, nullptr, nullptr, nullptr, flags); break;
+        case 1160: journal.fEJ_RetrieveFooter03(day, time, nullptr, nullptr, nullptr, flags); break;
+        case 1149:
+        case 1150:
+        case 1152:
+        case 1154:
+        case 1155:
+        case 1157: journal.fEJ_RetrieveFooter(day, time, nullptr, flags); break;
+        default: break;
+    }
+}
+
+// The walk down from a COO to the day opening that began its day: the
+// header date of each document met (a COO without a document keeps the
+// date before), up to and including the first day opening or COO 1; the
+// journal period is then set to the last date read, at time 0. True when
+// the walk reached COO 1 without a day opening.
+template <class Reader, class IsDayOpening>
+bool bRecoverFiscalDate(Reader& reader, uint8_t user, uint32_t coo, IsDayOpening isDayOpening) {
+    uint16_t date = 0;
+    bool reachedFirst = false;
+    for (uint32_t at = coo;; --at) {
+        uint16_t type = 0;
+        if (eLookup(reader.journal(), user, at, &type) == Lookup::Found) {
+            reader.get_header_date(type, &date, nullptr, user);
+            if (isDayOpening(type)) break;
+        }
+        if (at <= 1) {
+            reachedFirst = true;
+            break;
+        }
+    }
+    reader.journal_period_set_date_time(date, 0);
+    return reachedFirst;
+}
+
+// The search for the last technical intervention out, from the last COO
+// down: an intervention out (type 11) ends it; a day opening (8) stays put
+// and a Z report (3) goes on from the COO after the day opening its header
+// names (namedBy, the walk on the report's opening record); from there the
+// walk turns two up (and goes on up) when the next COO holds a technical
+// intervention in (10), else one down (and goes on down); any other COO
+// moves one step in the current direction. typeAt gives a COO's document
+// type (0: none). The walk can turn back up, so it is bounded by twice the
+// journal's length, and it ends outside first..last. True when an
+// intervention out was found; *coo where the walk stopped (first when below it).
+template <class TypeAt, class NamedBy>
+bool bSearchTechnicalOut(TypeAt typeAt, NamedBy namedBy, uint32_t first, uint32_t last, uint32_t* coo) {
+    constexpr uint16_t Z_REPORT = 3, DAY_OPENING = 8, TECHNICAL_IN = 10, TECHNICAL_OUT = 11;
+    const uint64_t most = 2 * (static_cast<uint64_t>(last) - first + 2);
+    int64_t at = last;
+    int step = -1;
+    bool found = false;
+    for (uint64_t steps = 0; at >= first && at <= last && steps < most; ++steps) {
+        const uint16_t type = typeAt(static_cast<uint32_t>(at));
+        if (type == TECHNICAL_OUT) {
+            found = true;
+            break;
+        }
+        if (type != Z_REPORT && type != DAY_OPENING) {
+            at += step;
+            continue;
+        }
+        const int64_t from = type == Z_REPORT ? static_cast<int64_t>(namedBy(static_cast<uint32_t>(at))) + 1 : at;
+        const bool technicalIn = typeAt(static_cast<uint32_t>(from + 1)) == TECHNICAL_IN;
+        step = technicalIn ? 1 : -1;
+        at = technicalIn ? from + 2 : from - 1;
+    }
+    *coo = at < first ? first : static_cast<uint32_t>(at);
+    return found;
+}
+
 // The bookkeeping of the walks that turn a day range into COOs, at a
 // marker (or day) of the given date: the highest one not after the last day
 // and the lowest one not before the first day; pending while the one just

@@ -255,21 +255,40 @@ void CZavroEJInterface::get_header_date(uint16_t type, uint16_t* day, uint32_t* 
 }
 
 bool CZavroEJInterface::recover_fiscal_date(uint32_t coo, uint8_t user) {
-    uint16_t date = 0;
-    bool reachedFirst = false;
-    for (uint32_t at = coo;; --at) {
+    return bRecoverFiscalDate(*this, user, coo, [](uint16_t type) { return wFolded(type) == DOCUMENT_OPEN_DAY; });
+}
+
+// The journal's user: with the format-1 keys its user-number record, else
+// the first user 1 to 15 that has a document 0. Older documents 23 and 30
+// count as the Z report and the technical intervention in.
+bool CZavroEJInterface::recover_search_techinical_out(uint8_t* user, uint32_t* coo) {
+    *user = 0;
+    if (uchRecordFormat == 1) {
+        *user = clsJournal.fEJ_GetUserNumber();
+    } else {
         uint16_t type = 0;
-        if (eLookup(clsJournal, user, at, &type) == Lookup::Found) {
-            get_header_date(type, &date, nullptr, user);
-            if (wFolded(type) == DOCUMENT_OPEN_DAY) break;
-        }
-        if (at <= 1) {
-            reachedFirst = true;
-            break;
-        }
+        for (uint8_t u = 1; u <= EJ_USER_MOST && *user == 0; ++u)
+            if (eLookup(clsJournal, u, 0, &type) == Lookup::Found) *user = u;
     }
-    journal_period_set_date_time(date, 0);
-    return reachedFirst;
+    if (*user == 0) return false;
+    uint32_t first = 0, last = 0;
+    _ej_GetDocumentLimits(&first, &last, *user);
+    const auto typeAt = [&](uint32_t at) { return wFolded(wTypeAt(clsJournal, *user, at)); };
+    const auto namedBy = [&](uint32_t at) {
+        uint32_t headerCoo = at, time = 0, named = at;
+        uint16_t date = 0;
+        uint8_t flags = 0;
+        clsJournal.fEJ_RetrieveHeader05(*user, &headerCoo, &date, &time, &flags, &named);
+        return named;
+    };
+    return bSearchTechnicalOut(typeAt, namedBy, first, last, coo);
+}
+
+// The dated closings 1169 to 1180 decode as the undated 1149 to 1160.
+void CZavroEJInterface::get_footer_date(uint16_t number, uint16_t* day, uint32_t* time, uint8_t* flags) {
+    constexpr uint16_t DATED_FOOTERS = 1169, DATED_FOOTERS_LAST = 1180, DATED_OFFSET = 20;
+    const bool dated = number >= DATED_FOOTERS && number <= DATED_FOOTERS_LAST;
+    vFooterDate(clsJournal, static_cast<uint16_t>(dated ? number - DATED_OFFSET : number), day, time, flags);
 }
 
 void CZavroEJInterface::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t max, uint16_t firstDay,

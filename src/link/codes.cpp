@@ -92,6 +92,7 @@ const STERRORMESSAGE szErros[] = {
     {"0702", "Valor invalido para o numero do item"},
     {"0703", "Intervalo invalido para a leitura da MFD"},
     {"0704", "Numero de usuario invalido para MFD"},
+    {"0707", "Arquivo de dump da MFD danificado, cortado ou ilegivel"},
     {"0801", "Comando invalido com jornada fiscal fechada"},
     {"0802", "Comando invalido com jornada fiscal aberta"},
     {"0803", "Memoria Fiscal esgotada"},

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crypto_helpers.h"
@@ -219,10 +221,12 @@ TEST_F(DumpBridge, Refusals) {
     EXPECT_NE(0, bridge.GetFirstBlock(&info, &more, data.data(), &length, nullptr));
     EXPECT_NE(0, bridge.iGetNextBlock(&info, &more, data.data(), &length));
     info = Info(3, 1);
-    EXPECT_EQ(1, bridge.iInitialize('T', past, folder, &info, DUMP_RANGE_COO, first, last)) << "index past the memory";
+    EXPECT_EQ(1799, bridge.iInitialize('T', past, folder, &info, DUMP_RANGE_COO, first, last))
+        << "index past the memory: a damaged dump";
     EXPECT_FALSE(Exists("work/temp_dmp.dat"));
     info = Info(3, 0);
-    EXPECT_EQ(1, bridge.iInitialize('T', missing, folder, &info, DUMP_RANGE_COO, first, last)) << "no dump";
+    EXPECT_EQ(1799, bridge.iInitialize('T', missing, folder, &info, DUMP_RANGE_COO, first, last))
+        << "no dump: one that cannot be read";
     std::string longFolder(600, 'd');
     longFolder += "/";
     std::vector<unsigned char> folderBytes(longFolder.begin(), longFolder.end());
@@ -230,4 +234,42 @@ TEST_F(DumpBridge, Refusals) {
     info = Info(3, 1);
     EXPECT_EQ(1, bridge.iInitialize('T', past, folderBytes.data(), &info, DUMP_RANGE_COO, first, last))
         << "folder too long";
+}
+
+// A damaged, cut or unreadable dump gets its own answer, 1799, never the
+// 1796 of a user that is not the journal's: a compressed dump cut inside a
+// page is refused by the expansion, and a dump whose journal holds no user
+// number (no readable user-number record) by the first chunk; either way
+// no expansion is left.
+TEST_F(DumpBridge, ADamagedDumpIsNotAWrongUser) {
+    WriteJournal("flat.img");
+    Compress("flat.img", "whole.cmp");
+    const std::string whole = zavrotest::readFile("whole.cmp");
+    zavrotest::writeFile("cut.cmp", whole.substr(0, whole.size() - 100));
+    char cut[] = "cut.cmp";
+    STBINFILEINFO info = Info(3, 1);
+    EXPECT_EQ(1799, bridge.iInitialize('T', cut, folder, &info, DUMP_RANGE_COO, first, last));
+    EXPECT_FALSE(Exists("work/temp_dmp.dat"));
+
+    // The same journal with its blocks blanked: the store opens the image but
+    // finds no user number in it.
+    const std::string erased(whole.size(), '\xFF');
+    zavrotest::writeFile("blank.img", erased);
+    zavrotest::writeFile("blank.cmp", whole.substr(0, 4228));  // the lead record alone: an erased image
+    for (const auto& [name, compressed] : {std::pair<const char*, int>{"blank.img", 0}, {"blank.cmp", 1}}) {
+        SCOPED_TRACE(name);
+        std::vector<char> path(name, name + std::strlen(name) + 1);
+        info = Info(3, compressed);
+        ASSERT_EQ(0, bridge.iInitialize('T', path.data(), folder, &info, DUMP_RANGE_COO, first, last));
+        bool more = false;
+        int length = 0;
+        std::vector<char> data(4513);
+        EXPECT_EQ(1799, bridge.GetFirstBlock(&info, &more, data.data(), &length, nullptr));
+        EXPECT_FALSE(Exists("work/temp_dmp.dat"));
+    }
+    // The whole dump still reads.
+    char dump[] = "whole.cmp";
+    int failed = -1;
+    Read(dump, Info(3, 1), DUMP_RANGE_COO, &failed);
+    EXPECT_EQ(0, failed);
 }

@@ -115,7 +115,8 @@ TEST(DumpExpansion, WhereTheGenerationIIIFormEnds) {
          {{0x41, P}, {0xFF, P}, {0x42, P}}},
         {"a repeated index", dumpOf({page(0, 0x41), page(0, 0x43)}, 0), {{0x41, P}}},
         {"a lead record alone", dumpOf({}, 0), {}},
-        {"a partial index at the end", concat({dumpOf({page(0, 0x41)}, 0), {1, 0}}), {{0x41, P}}},
+        {"the closing block after the last page held", dumpOf({page(2, 0x41)}, journal_dump::END_BLOCK_BYTES),
+         {{0xFF, 2 * P}, {0x41, P}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,15 +135,42 @@ TEST(DumpExpansion, WhereTheGenerationIIFormEnds) {
     EXPECT_TRUE(expandToRuns({}).empty());
 }
 
-TEST_F(DumpExpansionTest, ACutLastRecordWritesNothingOfItself) {
+// A dump whose file ends inside a record (its index or its bytes) or inside
+// the lead record is cut: refused, with no image left. One that ends
+// between two records is whole as far as it goes.
+TEST_F(DumpExpansionTest, ADumpCutInsideARecordIsRefused) {
     const Unit s0 = unitOf(Generation::II, 0, 0x22);
     const Unit s6 = unitOf(Generation::II, 6, 0x33);
-    Bytes dump = journal_dump::compressed(Generation::II, {s0, s6});
-    for (size_t cut : {size_t{1}, size_t{528}, size_t{1056}, size_t{1058}}) {
-        SCOPED_TRACE(cut);
-        ASSERT_EQ(DumpExpansion::Done, expand(Bytes(dump.begin(), dump.end() - static_cast<std::ptrdiff_t>(cut))));
-        EXPECT_EQ(s0.bytes, image);
+    const Bytes second = journal_dump::compressed(Generation::II, {s0, s6});
+    const Unit p0 = unitOf(Generation::III, 0, 0x44);
+    const Unit p1 = unitOf(Generation::III, 1, 0x55);
+    const Bytes third = journal_dump::compressed(Generation::III, {p0, p1});
+    const auto without = [](const Bytes& dump, size_t tail) {
+        return Bytes(dump.begin(), dump.end() - static_cast<std::ptrdiff_t>(tail));
+    };
+    struct Case {
+        const char* what;
+        Bytes dump;
+    };
+    const std::vector<Case> cut = {
+        {"II: one byte of the last record missing", without(second, 1)},
+        {"II: a sector of it missing", without(second, 528)},
+        {"II: its index alone", without(second, 1056)},
+        {"II: two bytes of its index", without(second, 1058)},
+        {"III: one byte of the last page missing", without(third, 1)},
+        {"III: a partial index at the end", concat({third, {1, 0}})},
+        {"III: the lead record cut", Bytes(third.begin(), third.begin() + 4000)},
+    };
+    for (const Case& c : cut) {
+        SCOPED_TRACE(c.what);
+        zavrotest::writeFile(imagePath(), "stale");
+        EXPECT_EQ(DumpExpansion::DumpCut, expand(c.dump));
+        EXPECT_FALSE(zavrotest::fileExists(imagePath()));
     }
+    ASSERT_EQ(DumpExpansion::Done, expand(without(second, 1060)));
+    EXPECT_EQ(s0.bytes, image);
+    ASSERT_EQ(DumpExpansion::Done, expand(without(third, 4228)));
+    EXPECT_EQ(p0.bytes, image);
 }
 
 TEST_F(DumpExpansionTest, RefusalsLeaveNoImage) {

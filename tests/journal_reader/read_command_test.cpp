@@ -110,6 +110,26 @@ TEST_F(ReadCommand, AnEmptyJournal) {
     EXPECT_EQ(1795, reader->command_ej_read_by_serial(&byCoo, &reply));
 }
 
+// A journal whose COOs passed 1,000,000: a reading by COO (no COO
+// adjustment) takes the journal's first COO modulo 1,000,000 as its lower
+// bound, so a request below the first COO but not below 120 is taken, and
+// a request from 1 is clipped to 120.
+TEST_F(ReadCommand, AJournalAboveAMillionStartsAtItsFirstCooModuloAMillion) {
+    Open(ReadingTickets(1000120, 1000130, DAY));
+    ejtest::PinLocalClock(2024, 3, 5, 14, 7, 9);
+    auto request = CooRequest(1, 1000125);
+    tEJReadBySerialReply reply{};
+    ASSERT_EQ(0, reader->command_ej_read_by_serial(&request, &reply));
+    EXPECT_EQ(120u, uint32_t{request.dwFirstCoo});
+    EXPECT_EQ(1000125u, uint32_t{request.dwLastCoo});
+    ASSERT_GE(uint16_t{reply.wChunkLength}, 108);
+    EXPECT_EQ("0000120", Text(ejtest::ChunkOf(reply), 69, 7));
+    auto below = CooRequest(500, 600);
+    EXPECT_EQ(0, reader->command_ej_read_by_serial(&below, &reply));
+    auto lower = CooRequest(1, 119);
+    EXPECT_EQ(1795, reader->command_ej_read_by_serial(&lower, &reply));
+}
+
 TEST_F(ReadCommand, TheHeaderShowsTheClippedRange) {
     Open(ReadingTickets(120, 300, DAY));
     ejtest::PinLocalClock(2024, 3, 5, 14, 7, 9);

@@ -57,7 +57,9 @@ const char* const DOCUMENTED_GROUPS[] = {
     R"(0608 "Numero de serie da Memoria de Fita-detalhe nao confere"; )"
     R"(0609 "Erro Interno na Memoria de Fita-detalhe".)",
     R"(0701 "Valor invalido para o numero do registro"; 0702 "Valor invalido para o numero do item"; )"
-    R"(0703 "Intervalo invalido para a leitura da MFD"; 0704 "Numero de usuario invalido para MFD".)",
+    R"(0703 "Intervalo invalido para a leitura da MFD"; 0704 "Numero de usuario invalido para MFD"; )"
+    // The library's own answer to a journal dump it cannot read (the public header's return-code word).
+    R"(0707 "Arquivo de dump da MFD danificado, cortado ou ilegivel".)",
     R"(0801 "Comando invalido com jornada fiscal fechada"; )"
     R"(0802 "Comando invalido com jornada fiscal aberta"; 0803 "Memoria Fiscal esgotada"; )"
     R"(0804 "Jornada fiscal deve ser fechada"; 0805 "Nao ha meios de pagamento definidos"; )"

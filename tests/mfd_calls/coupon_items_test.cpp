@@ -457,13 +457,13 @@ TEST_F(CouponTest, TextLinesAndErrorMessages) {
     ImageBuilder records;
     records.sale(sale(100));
     for (int i = 0; i < 17; ++i) records.textLine("LINHA " + std::to_string(i));
-    records.powerFail(COUPON_DATE, 5)  // before any payment: no rates list
+    records.powerFail(COUPON_DATE, 5)  // before any payment: the rates list is given up
         .payment(1, 50)
         .textLine("DEPOIS")
         .textLine("DO PAGAMENTO", 2145)
         .textLine("TERCEIRA")
         .payment(1, 50)
-        .powerFail(COUPON_DATE, 6)  // after a payment: the rates list, once
+        .powerFail(COUPON_DATE, 6)
         .powerFail(COUPON_DATE, 7)
         .textLine("FIM");
     EXPECT_EQ(runThirdWithSettings(thirdCoupon(records)), 0);
@@ -485,8 +485,23 @@ TEST_F(CouponTest, TextLinesAndErrorMessages) {
     // The errors after the payments have no lines to print; the closing
     // prints the line after them.
     EXPECT_EQ(promotional[1][3], q("FIM"));
-    EXPECT_EQ(docgendouble::callsNamed("vESPPrintVatList").size(), 1u);
+    // The first error came before any payment: it prints no rates list and
+    // marks the list as done, so neither the later errors nor the closing
+    // print one.
+    EXPECT_TRUE(docgendouble::callsNamed("vESPPrintVatList").empty());
+    EXPECT_TRUE(docgendouble::callsNamed("vXMLPrintVatList").empty());
     EXPECT_EQ(docgendouble::callsNamed("vESPPrintPowerFail").size(), 3u);
+    // A first error after a payment prints the list there, once: not again
+    // at the next error nor at the closing.
+    ImageBuilder paidFirst;
+    paidFirst.sale(sale(100)).payment(1, 100).powerFail(COUPON_DATE, 5).powerFail(COUPON_DATE, 6);
+    EXPECT_EQ(runThirdWithSettings(thirdCoupon(paidFirst)), 0);
+    std::vector<std::string> lists;
+    for (const std::string& call : docgendouble::calls())
+        if (call.rfind("vESPPrintVatList", 0) == 0 || call.rfind("vESPPrintPowerFail", 0) == 0)
+            lists.push_back(call.substr(0, call.find('(')));
+    EXPECT_EQ(lists, (std::vector<std::string>{"vESPPrintVatList", "vESPPrintPowerFail", "vESPPrintPowerFail"}));
+    EXPECT_EQ(docgendouble::callsNamed("vXMLPrintVatList").size(), 1u);
     // The older generations read lines from 1992 and print errors alone.
     ImageBuilder older;
     older.olderSale(sale(100)).textLine("VELHA", mfdimage::OLDER_TEXT_LINE).payment(1, 100).powerFail(COUPON_DATE, 1);

@@ -116,9 +116,10 @@ TEST_F(SplitTest, ADiscountOfAllButOneCent) {
     };
     const Case cases[] = {
         // Every rate is emptied and one cent goes back to the first item's
-        // rate, Tb (item 1), not to the largest.
-        {"discount on every rate", true, DISCOUNT, "Tb", 9999, 10000, 0, 1},
-        {"ICMS-only discount of a coupon without ISS", false, DISCOUNT, "Tb", 9999, 10000, 0, 1},
+        // rate, Ta (item 1), where the usual split would leave it on Tb
+        // (5999.4 and 3999.6 truncated, the residue cent on Ta).
+        {"discount on every rate", true, DISCOUNT, "Tb", 9999, 10000, 1, 0},
+        {"ICMS-only discount of a coupon without ISS", false, DISCOUNT, "Tb", 9999, 10000, 1, 0},
         // An increase is split as usual: 5999.4 and 3999.6 truncated, the
         // residue cent on the larger rate.
         {"increase", true, INCREASE, "Tb", 9999, 10000, 12000, 7999},
@@ -132,26 +133,89 @@ TEST_F(SplitTest, ADiscountOfAllButOneCent) {
         a.bDiscountAllItems = c.allItems;
         setRates(a, {{"Ta", 6000}, {c.second, 4000}});
         a.vClearItems();
-        sell(a, 1, c.second, 4000);
-        sell(a, 2, "Ta", 6000);
+        sell(a, 1, "Ta", 6000);
+        sell(a, 2, c.second, 4000);
         a.vRateAmount(c.adjust, c.base, c.kind, 0);
         EXPECT_EQ(a.astVat[0].llDocTotal, c.first);
         EXPECT_EQ(a.astVat[1].llDocTotal, c.last);
     }
-    // The one-cent case's bookings: the whole totals discounted, one cent back.
+    // The cent goes to the first item that is not voided and sold something:
+    // item 1 is voided, item 2 sold nothing, item 3 is on Tb.
+    a.vReportZEraseData();
+    a.vEmptyTransactionTotalizers();
+    a.bDiscountAllItems = true;
+    setRates(a, {{"Ta", 4000}, {"Tb", 6000}});
+    a.vClearItems();
+    sell(a, 1, "Ta", 4000);
+    a.astItems[1].bVoided = true;
+    sell(a, 2, "Ta", 0);
+    sell(a, 3, "Tb", 6000);
+    sell(a, 4, "Ta", 4000);
+    a.vRateAmount(9999, 10000, DISCOUNT, 0);
+    EXPECT_EQ(a.astVat[0].llDocTotal, 0);
+    EXPECT_EQ(a.astVat[1].llDocTotal, 1);
+    // The one-cent case's bookings: the whole totals discounted, one cent
+    // back on the first item's rate, the ICMS rate Ta (the usual split
+    // would give Ta 6000 and Sa 3999).
     a.vReportZEraseData();
     a.vEmptyTransactionTotalizers();
     a.bDiscountAllItems = true;
     setRates(a, {{"Ta", 6000}, {"Sa", 4000}});
     a.vClearItems();
-    sell(a, 1, "Sa", 4000);
+    sell(a, 1, "Ta", 6000);
+    sell(a, 2, "Sa", 4000);
     a.vRateAmount(9999, 10000, DISCOUNT, 0);
-    EXPECT_EQ(a.astVat[0].llDocDiscountShare, 6000);
-    EXPECT_EQ(a.astVat[1].llDocDiscountShare, 3999);
-    EXPECT_EQ(a.astVat[1].llDayTotal, 1);
-    EXPECT_EQ(a.stDaily.llDiscountIcms, 6000);
-    EXPECT_EQ(a.stDaily.llDiscountIss, 3999);
-    EXPECT_EQ(a.stDaily.llTotalIss, -3999);
+    EXPECT_EQ(a.astVat[0].llDocDiscountShare, 5999);
+    EXPECT_EQ(a.astVat[0].llDocDiscount, 5999);
+    EXPECT_EQ(a.astVat[0].llDayTotal, 1);
+    EXPECT_EQ(a.astVat[1].llDocDiscountShare, 4000);
+    EXPECT_EQ(a.astVat[1].llDayTotal, 0);
+    EXPECT_EQ(a.stDaily.llDiscountIcms, 5999);
+    EXPECT_EQ(a.stDaily.llDiscountIss, 4000);
+    EXPECT_EQ(a.stDaily.llTotalIss, -4000);
+}
+
+// The residue goes to the first of the largest amounts: an equal amount
+// further on does not take it over.
+TEST_F(SplitTest, TheResidueGoesToTheFirstOfEqualLargestAmounts) {
+    // 0.50 cent on each rate truncates to 0: the one cent is the residue.
+    setRates(a, {{"Ta", 10}, {"Tb", 5000}, {"Tc", 5000}});
+    a.vRateAmount(1, 10010, DISCOUNT, 0);
+    EXPECT_EQ(a.astVat[0].llDocTotal, 10);
+    EXPECT_EQ(a.astVat[1].llDocTotal, 4999);
+    EXPECT_EQ(a.astVat[2].llDocTotal, 5000);
+    // The same over non-fiscal items of two totalizers.
+    a.astNonFiscalItems[1] = {2, 500, 0, 0, 0, 0, true};
+    a.astNonFiscalItems[2] = {4, 500, 0, 0, 0, 0, true};
+    a.vRateNonFiscalAmount(1, 1000, INCREASE, 0);
+    EXPECT_EQ(a.astNonFiscalItems[1].llAmount, 501);
+    EXPECT_EQ(a.astNonFiscalItems[2].llAmount, 500);
+    EXPECT_EQ(a.astNonFiscalTotalizers[2].llAmount, 1);
+    EXPECT_EQ(a.astNonFiscalTotalizers[4].llAmount, 0);
+}
+
+// Each split of a receipt sets the items' shares of that adjustment: a
+// second discount replaces the first one's shares, it does not add to them.
+TEST_F(SplitTest, ASecondSubtotalAdjustmentOfAReceiptSetsTheSharesAnew) {
+    a.astNonFiscalItems[1] = {5, 300, 0, 0, 0, 0, true};
+    a.astNonFiscalItems[2] = {6, 200, 0, 0, 0, 0, true};
+    a.vRateNonFiscalAmount(100, 500, DISCOUNT, 0);  // 60 and 40
+    EXPECT_EQ(a.astNonFiscalItems[1].llSubtotalDiscountShare, 60);
+    EXPECT_EQ(a.astNonFiscalItems[2].llSubtotalDiscountShare, 40);
+    a.vRateNonFiscalAmount(50, 400, DISCOUNT, 0);  // 12.5 % of 240 and 160
+    EXPECT_EQ(a.astNonFiscalItems[1].llSubtotalDiscountShare, 30);
+    EXPECT_EQ(a.astNonFiscalItems[2].llSubtotalDiscountShare, 20);
+    EXPECT_EQ(a.astNonFiscalItems[1].llAmount, 210);
+    EXPECT_EQ(a.astNonFiscalItems[2].llAmount, 140);
+    EXPECT_EQ(a.astNonFiscalTotalizers[5].llAmount, -90);
+    EXPECT_EQ(a.astNonFiscalTotalizers[6].llAmount, -60);
+    // Two increases the same way.
+    a.vRateNonFiscalAmount(70, 350, INCREASE, 0);   // 20 % of 210 and 140: 42 and 28
+    a.vRateNonFiscalAmount(105, 420, INCREASE, 0);  // 25 % of 252 and 168
+    EXPECT_EQ(a.astNonFiscalItems[1].llSubtotalIncreaseShare, 63);
+    EXPECT_EQ(a.astNonFiscalItems[2].llSubtotalIncreaseShare, 42);
+    EXPECT_EQ(a.astNonFiscalItems[1].llAmount, 315);
+    EXPECT_EQ(a.astNonFiscalItems[2].llAmount, 210);
 }
 
 TEST_F(SplitTest, AZeroBaseOrAZeroAdjustment) {

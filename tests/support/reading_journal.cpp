@@ -69,7 +69,8 @@ JournalRecipe ReadingRecipe(uint8_t generation, uint8_t user, const std::vector<
             document.records.push_back({3, READING_BODY, {body}});
         }
         for (const std::string& item : d.items) document.records.push_back({1, READING_ITEM, {item}});
-        document.records.push_back({2, READING_FOOTER, {std::string(1, '\0') + Le16(d.date) + Le16(0)}});
+        document.records.push_back(
+            {2, READING_FOOTER, {std::string(1, static_cast<char>(d.footerFlags)) + Le16(d.date) + Le16(d.footerTime)}});
         recipe.documents.push_back(document);
     }
     return recipe;

@@ -29,6 +29,8 @@ struct ReadingDocument {
     uint16_t secondLink = 0;    // Z report: COO - previous marker
     uint8_t bodyRecords = 0;    // 20-byte records inside the document
     std::vector<std::string> items;  // item texts (records with shared structures)
+    uint8_t footerFlags = 0;    // the closing record's flag byte
+    uint16_t footerTime = 0;    // the closing record's time field
 };
 
 // The recipe of a journal of the generation (2 or 3) with the user number
