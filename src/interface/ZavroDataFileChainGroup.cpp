@@ -301,6 +301,8 @@ int CZavroInterface::dwParseBinaryFiles(ST_MF_MFD_INFO* request) {
         if (r.bMFDNeeded) result = iReadJournalMemory(docgen, r);
         docgen.vCTPSetRegisterE02("", '\0', "", "", "", "", "", "", "", "", r.szGrandTotal, "");
         if (docgen.iEndGeneration(r.szBaseName) != 0 || docgen.bFailed()) result = 1;
+        // A line that its layout cannot hold tells the caller why.
+        if (docgen.iFailure() != WRITER_NO_FAILURE) vSetInternalState(docgen.iFailure(), 0, 0, 0, 0);
     }
     if (cut[0] != '\0' && r.stMFDInfo.iGeneration <= LAST_OLDER_GENERATION) std::remove(cut);
     return result;

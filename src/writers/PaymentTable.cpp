@@ -72,7 +72,7 @@ int PaymentTable::iWriteAll(RegisterFileSet& files, int reg, const char* code, b
     FixedWidthLine line;
     for (int i = 0; i < count; ++i) {
         rows[i].vFormat(line, code, withLetter, user);
-        files.vAppend(reg, line.pszData(), line.uSize());
+        files.vAppendLine(reg, line);
     }
     const int written = count;
     count = 0;

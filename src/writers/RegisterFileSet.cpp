@@ -64,6 +64,12 @@ void RegisterFileSet::vAppend(int reg, const char* bytes, size_t n) {
     if (std::fwrite(bytes, 1, n, files[reg - 1]) != n) vFail();
 }
 
+void RegisterFileSet::vAppendLine(int reg, const FixedWidthLine& line) {
+    if (line.iFailure() == WRITER_NO_FAILURE) return vAppend(reg, line.pszData(), line.uSize());
+    if (failure == WRITER_NO_FAILURE) failure = line.iFailure();
+    vFail();
+}
+
 void RegisterFileSet::vMarkWritten(int reg) {
     if (reg >= 1 && reg <= registers) written[reg - 1] = true;
 }

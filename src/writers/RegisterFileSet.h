@@ -4,7 +4,7 @@
 // register telling whether it got a line since the flags were last cleared.
 //
 // A failure anywhere (a path that does not fit, a file that cannot be made,
-// a write that does not go through) ends the set: every temporary file is
+// a write that does not go through, a line unfit to be written) ends the set: every temporary file is
 // closed and removed, later lines are dropped, nothing is written under the
 // output name, and the failure stays recorded.
 #pragma once
@@ -38,7 +38,9 @@ public:
     // Appends bytes to the file of register reg (1 to registers); another
     // number, or a set that is not open, takes nothing.
     void vAppend(int reg, const char* bytes, size_t n);
-    void vAppendLine(int reg, const FixedWidthLine& line) { vAppend(reg, line.pszData(), line.uSize()); }
+    // Appends a line; a line unfit to be written (FixedWidthLine::iFailure)
+    // ends the set instead, keeping the line's failure code.
+    void vAppendLine(int reg, const FixedWidthLine& line);
     // Joins the files in register order into the output file (written under a
     // temporary name and renamed into place) and removes them.
     bool bJoin();
@@ -50,6 +52,8 @@ public:
 
     bool bIsOpen() const { return active; }
     bool bFailed() const { return failed; }
+    // The failure code of the first line refused, else WRITER_NO_FAILURE.
+    int iFailure() const { return failure; }
     const char* pszOutput() const { return output; }
 
 private:
@@ -63,6 +67,7 @@ private:
     int registers;
     bool active = false;
     bool failed = false;
+    int failure = WRITER_NO_FAILURE;
     std::array<FILE*, MAX_REGISTERS> files{};
     // The files' stream buffers, kept for the set's life (the destructor's
     // body closes the files before the buffers go).

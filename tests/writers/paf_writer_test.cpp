@@ -100,7 +100,7 @@ TEST_F(PafWriterTest, NewJobRecordsForgetTheApplicationAndTheZDates) {
     writer->vInitializeInterface(1, 2, 1);
     zReductionOn(366);
     const std::string r01 = onlyRecord(endPaf(*writer), "R01");
-    EXPECT_EQ(field(r01, 1, 126), "R01" + std::string(92, ' ') + std::string(17, '0') + std::string(14, ' '));
+    EXPECT_EQ(field(r01, 1, 126), "R01" + std::string(78, ' ') + std::string(31, '0') + std::string(14, ' '));
     EXPECT_EQ(field(r01, 127, 310), std::string(14, '0') + std::string(150, ' ') + "2001010120010101    ");
 }
 
@@ -120,7 +120,7 @@ TEST_F(PafWriterTest, ZReductionsAreChosenByCOOOrDateOfMovement) {
     ASSERT_EQ(r02.size(), 2u);
     ASSERT_EQ(r03.size(), 2u);
     EXPECT_EQ(field(r02[0], 1, 101), std::string("R02") + SERIAL + "AZAVRO FS-700        01" "000005" "000120"
-                                         "000002" "        " "20240301" "220000" "00000000123456" "N");
+                                         "000002" "00000000" "20240301" "220000" "00000000123456" "N");
     EXPECT_EQ(field(r02[1], 4, 72), std::string(41, ' ') + "00" "000006" "000000" "000000" "20240302");
     EXPECT_EQ(field(r03[0], 24, 72), "AZAVRO FS-700        01000005F1     0000000000100");
     EXPECT_EQ(field(r03[1], 47, 52), "000006");
@@ -185,6 +185,23 @@ TEST_F(PafWriterTest, ItemChangesAsInTheCotepeFile) {
     EXPECT_TRUE(writer->bFailed()) << "an item number outside the table";
 }
 
+// A control character in a buyer's name, an item description or a payment
+// method is written as a blank: every record stays one line of its width.
+TEST_F(PafWriterTest, ControlCharactersInTextsAreWrittenAsBlanks) {
+    writer->vAddRegisterR04(nullptr, 0, nullptr, 101, 121, "20240301", 3000, 0, 'V', 0, 'V', 3000, 'N', 0, 0,
+                            "JOAO\r\nDA SILVA", "");
+    writer->vSaveRegisterR04();
+    addItem("1", "CAFE\nTORRADO");
+    writer->vSaveRegisterR05();
+    writer->vAddRegisterR07(SERIAL, 0, MODEL, 121, 101, 0, "Cart\rao", 3000, 0, 0);
+    writer->vSaveRegisterR07();
+    zReductionOn(800);
+    const std::string file = endPaf(*writer);
+    EXPECT_EQ(field(onlyRecord(file, "R04"), 138, 177), "JOAO  DA SILVA" + std::string(26, ' '));
+    EXPECT_EQ(field(onlyRecord(file, "R05"), 76, 87), "CAFE TORRADO");
+    EXPECT_EQ(field(onlyRecord(file, "R07"), 65, 79), "Cart ao        ");
+}
+
 TEST_F(PafWriterTest, PlaceholdersForEveryRegisterButR01) {
     writer->vSetPrinterData(SERIAL, 1, MODEL);
     zReductionOn(800);
@@ -194,6 +211,10 @@ TEST_F(PafWriterTest, PlaceholdersForEveryRegisterButR01) {
     EXPECT_EQ(field(r05, 59, 61), "000");
     EXPECT_EQ(field(r05, 231, 231), " ");
     EXPECT_EQ(field(r05, 24, 24), "A");
+    // Absent dates and times are zeros.
+    EXPECT_EQ(field(onlyRecord(file, "R02"), 65, 86), std::string(22, '0'));
+    EXPECT_EQ(field(onlyRecord(file, "R04"), 59, 66), std::string(8, '0'));
+    EXPECT_EQ(field(onlyRecord(file, "R06"), 71, 84), std::string(14, '0'));
 }
 
 }  // namespace
