@@ -178,7 +178,7 @@ void JournalReplay::vSintegraItem() {
     } else if (tax[0] != '\0' && tax[1] != '\0' && tax[2] == TAX_ISS) {
         std::snprintf(taxText, sizeof taxText, "%s", ISS_TAX_TEXT);
     } else {
-        std::snprintf(taxText, sizeof taxText, "%4.4s", tax);
+        std::snprintf(taxText, sizeof taxText, "%.4s", tax);
     }
     docgen.iSINAddItem(day.day, t.coo, day.crz, itemSequence, FieldText(i.code, sizeof i.code).c(),
                        static_cast<long long>(i.quantity) - i.voidedQuantity,
