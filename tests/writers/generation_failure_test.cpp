@@ -113,6 +113,19 @@ TEST_F(GenerationFailureTest, NumberThatItsFieldCannotHoldFailsTheJob) {
              g.vCTPSaveRegisterE15();
          },
          WRITER_NUMBER_TOO_WIDE},
+        {"a Z reduction's gross sale of fifteen digits",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vCTPSetRegisterE12(DAY, CRZ, SERIAL, 0, MODEL, "01", "000017", "000900", "000002", "20240302",
+                                  "20240302", "220000", "123456789012345", 'N');
+         },
+         WRITER_NUMBER_TOO_WIDE},
+        {"a totalizer value of fourteen digits",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vPAFSetRegisterR03("000016", "F1", "12345678901234");
+         },
+         WRITER_NUMBER_TOO_WIDE},
         {"a negative PAF-ECF payment",
          [](DOCGEN& g) {
              feedDay(g, 2);
