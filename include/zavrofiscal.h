@@ -850,7 +850,13 @@ ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
  * signing on, the "_CTP.txt" file and then the "_ESP.txt" file get the EAD
  * line. Start and end are read up to 9 characters, a longer text refused
  * with its range code. 1 when the request, a download, the generation or the
- * COTEPE file's signature failed. */
+ * COTEPE file's signature failed; a failed generation leaves none of its
+ * files. Text fields of the records take a control character (CR, LF, tab
+ * ...) as a blank. A number that its record field cannot hold fails the
+ * generation with validation word 0x0B0A (2826) when it is negative in a
+ * field without a sign, 0x0B0B (2827) when it has more digits than the
+ * field. A range without documents gives a mirror holding the one line of
+ * the no-movement text (57 Latin-1 characters and the line end). */
 ZAVRO_API int ZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, int documentMask, int cotepeMode,
                                        int sintegraMask, char* outBase);
 ZAVRO_API int CZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, int documentMask, int cotepeMode,

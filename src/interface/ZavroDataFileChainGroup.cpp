@@ -311,6 +311,8 @@ int CZavroInterface::dwParseBinaryFiles(ST_MF_MFD_INFO* request) {
         const std::string address = sEstablishmentAddress(s);
         docgen.vCTPSetRegisterE02("", '\0', "", "", "", s.name, address.c_str(), "", "", "", r.szGrandTotal, "");
         if (docgen.iEndGeneration(r.szBaseName) != 0 || docgen.bFailed()) result = 1;
+        // A line that its layout cannot hold tells the caller why.
+        if (docgen.iFailure() != WRITER_NO_FAILURE) vSetInternalState(docgen.iFailure(), 0, 0, 0, 0);
     }
     if (cut[0] != '\0' && r.stMFDInfo.iGeneration <= LAST_OLDER_GENERATION) std::remove(cut);
     return result;

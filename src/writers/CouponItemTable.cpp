@@ -52,6 +52,17 @@ void CouponItemTable::vMakeRow(const CouponItemValues& v, const PrinterIdentity&
     row.chMFAdditional = v.mfAdditional;
 }
 
+void CouponItemTable::vFormatPlaceholder(FixedWidthLine& line, const char* code, Layout layout, bool withLetter,
+                                         const char* user, const PrinterIdentity& identity) {
+    CouponItemRow row;
+    vMakeRow(CouponItemValues{nullptr, identity.chMFAdditional, nullptr, "000000", "000000", "001", "", " ", 0, "   ",
+                              0, 0, 0, 0, "     ", 0, "0000000", "0000000000000", nullptr, 'T', '0', '0'},
+             identity, row);
+    row.chCancelled = ' ';
+    if (layout == Layout::Cotepe) row.chRounding = ' ';
+    vFormatRow(line, code, layout, withLetter, user, 1, row);
+}
+
 bool CouponItemTable::bAdd(const CouponItemValues& values, const PrinterIdentity& identity) {
     const int item = regtext::iReadNumber(values.item);
     CouponItemRow* row = pRow(item);

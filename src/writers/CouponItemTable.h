@@ -97,6 +97,11 @@ public:
     // The line of one row.
     static void vFormatRow(FixedWidthLine& line, const char* code, Layout layout, bool withLetter, const char* user,
                            int item, const CouponItemRow& row);
+    // The line of a register that has no item: the printer identity's serial
+    // and model, counters, amounts and decimals zero, texts and letters
+    // blank (an R05 line keeps its rounding and own-production letters 'T').
+    static void vFormatPlaceholder(FixedWidthLine& line, const char* code, Layout layout, bool withLetter,
+                                   const char* user, const PrinterIdentity& identity);
     // The row an add call would store, without storing it.
     static void vMakeRow(const CouponItemValues& values, const PrinterIdentity& identity, CouponItemRow& row);
 

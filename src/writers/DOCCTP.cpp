@@ -25,17 +25,19 @@ constexpr int E01 = 1, E02 = 2, E03 = 3, E04 = 4, E05 = 5, E06 = 6, E07 = 7, E08
 constexpr char NO_LETTER = ' ';
 
 // The fields after the prefix of the lines written at once from texts.
-constexpr TextField::Kind L = TextField::Text, R = TextField::Right, N = TextField::Digits, C = TextField::Char;
-constexpr TextField E03_FIELDS[] = {{N, 2}, {R, 8}, {R, 6}, {R, 14}, {R, 14}, {R, 18}};
-constexpr TextField E04_FIELDS[] = {{N, 2}, {R, 8}, {R, 6}, {N, 14}, {L, 14}, {N, 6}, {N, 18}};
-constexpr TextField E05_FIELDS[] = {{N, 14}, {R, 8}, {R, 6}, {R, 10}};
-constexpr TextField E06_FIELDS[] = {{N, 14}, {R, 8}, {R, 6}, {L, 4}};
-constexpr TextField E07_FIELDS[] = {{L, 10}, {R, 8}};
+// D: a date or time, zeros when absent.
+constexpr TextField::Kind L = TextField::Text, R = TextField::Right, N = TextField::Digits, C = TextField::Char,
+                          D = TextField::Date;
+constexpr TextField E03_FIELDS[] = {{N, 2}, {D, 8}, {D, 6}, {R, 14}, {R, 14}, {R, 18}};
+constexpr TextField E04_FIELDS[] = {{N, 2}, {D, 8}, {D, 6}, {N, 14}, {L, 14}, {N, 6}, {N, 18}};
+constexpr TextField E05_FIELDS[] = {{N, 14}, {D, 8}, {D, 6}, {R, 10}};
+constexpr TextField E06_FIELDS[] = {{N, 14}, {D, 8}, {D, 6}, {L, 4}};
+constexpr TextField E07_FIELDS[] = {{L, 10}, {D, 8}};
 constexpr TextField E08_FIELDS[] = {{N, 14}, {L, 20}};
-constexpr TextField E09_FIELDS[] = {{N, 6}, {R, 8}, {R, 6}, {C, 1}};
-constexpr TextField E10_FIELDS[] = {{N, 6}, {R, 8}, {N, 6}, {N, 6}, {N, 14}};
+constexpr TextField E09_FIELDS[] = {{N, 6}, {D, 8}, {D, 6}, {C, 1}};
+constexpr TextField E10_FIELDS[] = {{N, 6}, {D, 8}, {N, 6}, {N, 6}, {N, 14}};
 constexpr TextField E11_FIELDS[] = {{N, 6}, {N, 6}, {N, 6}, {N, 6}, {N, 6},  {N, 6}, {N, 6},
-                                    {N, 6}, {N, 6}, {N, 6}, {N, 18}, {L, 8}, {L, 6}};
+                                    {N, 6}, {N, 6}, {N, 6}, {N, 18}, {D, 8}, {D, 6}};
 // E17 and E18: user number, CRZ, name, value.
 constexpr TextField DETAIL_FIELDS[] = {{N, 2}, {N, 6}, {L, 15}, {N, 13}};
 
@@ -78,10 +80,14 @@ void DOCCTP::vWriteBuffer(const char* line, int reg) {
     if (line != nullptr) files.vAppend(reg, line, std::strlen(line));
 }
 
+// Every register the command requires gets its placeholder: "MF" E03 to
+// E13, "MFD" E14 to E21, "TDM" both, "RZ " E14 to E16; the Z-reduction
+// source also keeps its E17, E18 and E21 placeholders.
 void DOCCTP::vCheckRegisterExistence(char mode) {
-    if (mode == 'F' || mode == 'T') vWritePlaceholders(E04, E13);
-    if (mode == 'T' || mode == 'M' || mode == 'Z') {
-        vWritePlaceholders(E16, E18);
+    if (mode == 'F' || mode == 'T') vWritePlaceholders(E03, E13);
+    if (mode == 'T' || mode == 'M') vWritePlaceholders(E14, E21);
+    if (mode == 'Z') {
+        vWritePlaceholders(E14, E18);
         vWritePlaceholders(E21, E21);
     }
     files.vClearWritten();
@@ -99,7 +105,9 @@ void DOCCTP::vWritePlaceholder(int reg) {
     const char* zeros13 = "0000000000000";
     const char* zeros14 = "00000000000000";
     const char* zeros18 = "000000000000000000";
+    FixedWidthLine line;
     switch (reg) {
+        case E03: return vSaveRegisterE03(serial, 0, model, "00", "", "", zeros14, "", zeros18);
         case E04: return vSaveRegisterE04(serial, 0, model, "00", "", "", zeros14, "", zeros6, zeros18);
         case E05: return vSaveRegisterE05(serial, 0, model, zeros14, "", "", "");
         case E06: return vSaveRegisterE06(serial, 0, model, zeros14, "", "", "");
@@ -113,13 +121,24 @@ void DOCCTP::vWritePlaceholder(int reg) {
         case E12:
             return vSaveRegisterE12(serial, 0, model, "00", zeros6, zeros6, zeros6, "", "", "", zeros14, ' ');
         case E13: return vSaveRegisterE13(serial, 0, model, "00", zeros6, "", zeros13);
+        case E14:
+        case E19:
+            OpenDocument::vFormatPlaceholder(line, reg == E14 ? "E14" : "E19", false, szUserNumber,
+                                             OpenDocument::TypeLetters::ValueWhenZero, identity);
+            return files.vAppendLine(reg, line);
+        case E15:
+            CouponItemTable::vFormatPlaceholder(line, "E15", CouponItemTable::Layout::Cotepe, false, szUserNumber,
+                                                identity);
+            return files.vAppendLine(reg, line);
+        case E20:
+            NonFiscalItemTable::vFormatPlaceholder(line, szUserNumber, identity);
+            return files.vAppendLine(reg, line);
         case E16: return vSaveRegisterE16(serial, 0, model, 0, 0, 0, 0, 0, "", "", "");
         case E17: return vSaveRegisterE17(serial, 0, model, zeros6, "", zeros13);
         case E18: return vSaveRegisterE18(serial, 0, model, zeros6, "", zeros13);
         case E21: {
             PaymentRow row;
             row.vSet(PaymentValues{serial, 0, model, 0, 0, 0, " ", 0, 'N', 0});
-            FixedWidthLine line;
             row.vFormat(line, "E21", false, szUserNumber);
             return files.vAppendLine(E21, line);
         }
@@ -181,8 +200,8 @@ void DOCCTP::vSaveRegisterE01() {
     line.vText(szCommand, 3);
     line.vNumber(iFirstCRZ, 6);
     line.vNumber(iLastCRZ, 6);
-    line.vText(szFirstDate, 8);
-    line.vText(szLastDate, 8);
+    line.vDate(szFirstDate, 8);
+    line.vDate(szLastDate, 8);
     line.vText(libraryVersion, 8);
     line.vText(ACT_VERSION, 15);
     line.vEnd();
@@ -213,8 +232,8 @@ void DOCCTP::vSaveRegisterE02() {
     line.vText(user.szIE, 14);
     line.vText(user.szName, 40);
     line.vText(user.szAddress, 120);
-    line.vText(user.szDate, 8);
-    line.vText(user.szTime, 6);
+    line.vDate(user.szDate, 8);
+    line.vDate(user.szTime, 6);
     line.vDigits(user.szCRO, 6);
     line.vDigits(user.szGrandTotal, 18);
     line.vDigits(user.szUser, 2);

@@ -14,10 +14,11 @@
 // Failures: an entry outside a table (a CRZ outside 0 to the ceiling, a 41st
 // totalizer of one CRZ, an item number outside 1 to 999 or 1 to 200, a 52nd
 // payment) is ignored and recorded. A temporary file or the output that
-// cannot be created or written, a path that does not fit 1023 characters or
-// tables that could not be allocated end the writer: it removes its
+// cannot be created or written, a path that does not fit 1023 characters,
+// tables that could not be allocated, or a line holding a number its field
+// cannot hold (negative, or too wide) end the writer: it removes its
 // temporary files, writes nothing more and nothing under the output name.
-// bFailed() tells the job either kind.
+// bFailed() tells the job either kind; iFailure() the code of a refused line.
 #pragma once
 
 #include "writers/CouponItemTable.h"
@@ -51,14 +52,15 @@ public:
     void vSetFile(const char* output, const char* tempFolder);
     // Appends the text to the temporary file of register reg (1 to 21).
     void vWriteBuffer(const char* line, int reg);
-    // Placeholder lines for the mode letter: 'F' and 'T' E04 to E13; 'T', 'M'
-    // and 'Z' E16, E17, E18 and E21; each only when its register had no line.
-    // Then clears the written-flags.
+    // Placeholder lines for the mode letter: 'F' and 'T' E03 to E13; 'T' and
+    // 'M' E14 to E21; 'Z' E14 to E18 and E21; each only when its register had
+    // no line. Then clears the written-flags.
     void vCheckRegisterExistence(char mode);
     // Joins the temporary files into the output file and removes them.
     void vCloseFile();
     // Something failed or was left out (see above).
     bool bFailed() const;
+    int iFailure() const { return files.iFailure(); }
 
     // ---- Identity ----
 

@@ -198,6 +198,7 @@ int DOCGEN::iStartGeneration(const char* base, const char* tempFolder) {
     corrupt = false;
     entryLeftOut = false;
     outputsFailed = false;
+    failure = WRITER_NO_FAILURE;
     bool wanted[GenerationFiles::OUTPUTS] = {};
     for (int o = 0; o < GenerationFiles::OUTPUTS; ++o) {
         outputStarted[o] = false;
@@ -235,6 +236,7 @@ int DOCGEN::iEndGeneration(const char*) {
     for (int o = 0; o < GenerationFiles::OUTPUTS; ++o)
         if (outputStarted[o]) vEndOutput(static_cast<GenerationFiles::Output>(o));
     outputsFailed = outputsFailed || bStartedWriterFailed();
+    failure = iStartedWriterFailure();
     for (bool& s : outputStarted) s = false;
     if (bFailed())
         files.vRemoveAll();
@@ -288,6 +290,15 @@ bool DOCGEN::bStartedWriterFailed() const {
            (outputStarted[GenerationFiles::MIRROR] && mirror.bFailed()) ||
            (outputStarted[GenerationFiles::XML] && xml.bFailed()) ||
            (outputStarted[GenerationFiles::SINTEGRA] && sintegra.bFailed());
+}
+
+int DOCGEN::iStartedWriterFailure() const {
+    const int codes[] = {outputStarted[GenerationFiles::COTEPE] ? cotepe->iFailure() : WRITER_NO_FAILURE,
+                         outputStarted[GenerationFiles::PAF_ECF] ? paf->iFailure() : WRITER_NO_FAILURE,
+                         outputStarted[GenerationFiles::SINTEGRA] ? sintegra.iFailure() : WRITER_NO_FAILURE};
+    for (int code : codes)
+        if (code != WRITER_NO_FAILURE) return code;
+    return WRITER_NO_FAILURE;
 }
 
 bool DOCGEN::bFailed() const { return outputsFailed || corrupt || entryLeftOut || bStartedWriterFailed(); }

@@ -19,7 +19,8 @@
 // output name longer than 1023 characters (nothing is then created), when an
 // input was marked corrupt (vSetMFDasCorrupted), when a reader marked an
 // entry it had to leave out (vSetEntryLeftOut), or when a writer reports a
-// file, memory or table failure. iEndGeneration returns 0 either way, as
+// file, memory or table failure or a line it could not write as its layout
+// demands (iFailure gives that line's code, WriterFailure.h). iEndGeneration returns 0 either way, as
 // callers expect; bFailed() tells the job's owner.
 //
 // Records passed as untyped pointers are those of OutputRecords.h: the _III
@@ -34,6 +35,7 @@
 #include "writers/DOCSIN.h"
 #include "writers/DOCXML.h"
 #include "writers/GenerationFiles.h"
+#include "writers/WriterFailure.h"
 
 class DOCCTP;
 class DOCPAF;
@@ -114,6 +116,9 @@ public:
     int iEndGeneration(const char* base);
     // Whether the job failed (see the file's opening comment).
     bool bFailed() const;
+    // The writers' failure code of the line that failed the job, else
+    // WRITER_NO_FAILURE.
+    int iFailure() const { return failure; }
 
     // ---- Admission rules (1 admitted, 0 not) ----
 
@@ -504,6 +509,7 @@ private:
     void vEndPaf();
     void vEndSintegra();
     bool bStartedWriterFailed() const;
+    int iStartedWriterFailure() const;
 
     DOCESP mirror;
     std::unique_ptr<DOCCTP> cotepe;
@@ -526,5 +532,6 @@ private:
     bool outputStarted[GenerationFiles::OUTPUTS] = {};
     // The outputs could not be named, opened, written or put in place.
     bool outputsFailed = false;
+    int failure = WRITER_NO_FAILURE;
     bool entryLeftOut = false;
 };

@@ -77,24 +77,14 @@ void DOCPAF::vWritePlaceholder(int reg) {
     switch (reg) {
         case R02: slot.vFormat(line, "R02", letter); break;
         case R03: slot.vFormatTotalizer(line, "R03", letter, "", ""); break;
-        case R04: {
-            OpenDocument empty;
-            empty.vFill(OpenDocumentValues{nullptr, identity.chMFAdditional, nullptr, 0, 0, "", 0, 0, 'V', 0, 'V', 0,
-                                           ' ', 0, ' ', "", ""},
-                        identity);
-            empty.vFormat(line, "R04", true, szUserNumber, OpenDocument::TypeLetters::AsStored);
+        case R04:
+            OpenDocument::vFormatPlaceholder(line, "R04", true, szUserNumber, OpenDocument::TypeLetters::AsStored,
+                                             identity);
             break;
-        }
-        case R05: {
-            CouponItemRow row;
-            CouponItemTable::vMakeRow(
-                CouponItemValues{nullptr, identity.chMFAdditional, nullptr, "000000", "000000", "001", "", " ", 0,
-                                 "   ", 0, 0, 0, 0, "     ", 0, "0000000", "0000000000000", nullptr, 'T', '0', '0'},
-                identity, row);
-            row.chCancelled = ' ';
-            CouponItemTable::vFormatRow(line, "R05", CouponItemTable::Layout::PafEcf, true, szUserNumber, 1, row);
+        case R05:
+            CouponItemTable::vFormatPlaceholder(line, "R05", CouponItemTable::Layout::PafEcf, true, szUserNumber,
+                                                identity);
             break;
-        }
         case R06:
             vFormatOtherDocument(line, "R06",
                                  OtherDocumentValues{identity.szSerial, letter, identity.szModel, szUserNumber, 0, 0,

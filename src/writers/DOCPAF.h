@@ -45,6 +45,7 @@ public:
     // its registers; when that cannot be written the output is removed.
     void vVerifyR06RZRegisterExist();
     bool bFailed() const;
+    int iFailure() const { return files.iFailure(); }
 
     // ---- Identity ----
 

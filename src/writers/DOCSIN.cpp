@@ -54,6 +54,7 @@ void DOCSIN::vStartSINTEGRA(const char* path) {
     otherRecords = 0;
     failed = false;
     leftOut = false;
+    failure = WRITER_NO_FAILURE;
     if (!output.bCreate(path)) {
         failed = true;
         return;
@@ -95,8 +96,15 @@ void DOCSIN::vEnd(bool commit) {
     if (!output.bCommit()) failed = true;
 }
 
+bool DOCSIN::bLineFits(const FixedWidthLine& line) {
+    if (line.iFailure() == WRITER_NO_FAILURE) return true;
+    if (failure == WRITER_NO_FAILURE) failure = line.iFailure();
+    vFail();
+    return false;
+}
+
 void DOCSIN::vWriteRecord(const FixedWidthLine& line, long long* counter) {
-    if (!active) return;
+    if (!active || !bLineFits(line)) return;
     if (!output.bWrite(line.pszData(), line.uSize())) {
         vFail();
         return;
@@ -199,6 +207,7 @@ int DOCSIN::iAddItem(int day, int coo, int, int item, const char* code, long lon
     FixedWidthLine line;
     sintegra::vFormat60I(line, entry.szDate, ecf.szSerial, coo, item, entry.szCode, quantity, value, base,
                          entry.szRate, tax);
+    if (!bLineFits(line)) return 0;
     if (std::fwrite(line.pszData(), 1, line.uSize(), itemFile) != line.uSize()) vFail();
     return 0;
 }

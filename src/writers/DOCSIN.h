@@ -15,8 +15,9 @@
 //
 // Failures: an item that would need an entry beyond a full table is left
 // out (no 60I line, no sums) and recorded. An output or item file that
-// cannot be created or written, a path too long, or table memory that
-// cannot be had ends the writer: the item file is removed, nothing more is
+// cannot be created or written, a path too long, table memory that cannot
+// be had, or a record with a number that its field cannot hold (negative, or
+// too wide; iFailure() gives its code) ends the writer: the item file is removed, nothing more is
 // written and nothing is put under the output name. bFailed() tells the job
 // either kind.
 #pragma once
@@ -88,6 +89,9 @@ public:
     void vEndSINTEGRA();
 
     bool bFailed() const { return failed || leftOut; }
+    // The writers' failure code of a record that could not be written as its
+    // layout demands, else WRITER_NO_FAILURE.
+    int iFailure() const { return failure; }
 
 private:
     void vWriteRecord(const FixedWidthLine& line, long long* counter);
@@ -97,6 +101,8 @@ private:
     bool bCopyItemFile();
     void vEnd(bool commit);
     void vFail();
+    // False, ending the writer, when the line is unfit to be written.
+    bool bLineFits(const FixedWidthLine& line);
 
     sintegra::Tables tables;
     sintegra::EcfIdentity ecf = {};
@@ -107,6 +113,7 @@ private:
     bool active = false;
     bool failed = false;
     bool leftOut = false;
+    int failure = WRITER_NO_FAILURE;
     long long records60 = 0;
     long long records75 = 0;
     long long otherRecords = 0;  // 10, 11 and 90

@@ -42,8 +42,8 @@ void EcfIdentification::vFormat(FixedWidthLine& line, const char* code, char let
     line.vText(szBrand, 20);
     line.vText(szModel, 20);
     line.vText(version, 10);
-    line.vRightText(szFirmwareDate, 8);
-    line.vRightText(szFirmwareTime, 6);
+    line.vDate(szFirmwareDate, 8);
+    line.vDate(szFirmwareTime, 6);
     line.vDigits(szECFNumber, 3);
     line.vDigits(szCNPJ, 14);
 }

@@ -7,7 +7,7 @@
 #include "crypto/clock.h"
 
 // Latin-1: the a with tilde is 0xE3, the i with acute 0xED.
-const char MirrorOutput::NO_MOVEMENT[] = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----";
+const char MirrorOutput::NO_MOVEMENT[] = "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----\n";
 
 #define ZAVRO_HASH_LINE "#########################################################\n"
 #define ZAVRO_LOSS_LINE(letter) letter "-------------PERDA DE DADOS NO DOCUMENTO---------------" letter "\n"

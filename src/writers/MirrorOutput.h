@@ -15,7 +15,9 @@
 // the job's failure query.
 //
 // A flush that finds nothing to write, in a file that has received nothing,
-// writes the no-movement text (57 bytes, no line end).
+// writes the no-movement text as one line (57 characters and the line end),
+// so that the file ends with a line end like every other mirror and a
+// signature line appended to it stands on a line of its own.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +30,7 @@ public:
     static constexpr size_t FLUSH_LIMIT = 19456;
     // Longest file path taken.
     static constexpr size_t PATH_LIMIT = 1023;
-    // The text of a job that printed nothing (Latin-1, no line end).
+    // The text of a job that printed nothing (Latin-1, with its line end).
     static const char NO_MOVEMENT[];
     // The data-loss banner: 13 lines of 57 characters, each with its line end.
     static const char LOSS_BANNER[];

@@ -41,7 +41,7 @@ void OpenDocument::vFormat(FixedWidthLine& line, const char* code, bool withLett
     line.vDigits(user, 2);
     line.vNumber(iFirstCounter, 6);
     line.vNumber(iSecondCounter, 6);
-    line.vRightText(szDate, 8);
+    line.vDate(szDate, 8);
     line.vNumber(llSubtotal, 14);
     line.vNumber(llDiscount, 13);
     line.vChar(chTypeLetter(chDiscountType, llDiscount, letters), ' ');
@@ -54,6 +54,15 @@ void OpenDocument::vFormat(FixedWidthLine& line, const char* code, bool withLett
     line.vText(szName, 40);
     line.vDigits(szBuyerDocument, 14);
     line.vEnd();
+}
+
+void OpenDocument::vFormatPlaceholder(FixedWidthLine& line, const char* code, bool withLetter, const char* user,
+                                      TypeLetters letters, const PrinterIdentity& identity) {
+    OpenDocument empty;
+    empty.vFill(OpenDocumentValues{nullptr, identity.chMFAdditional, nullptr, 0, 0, nullptr, 0, 0, 'V', 0, 'V', 0,
+                                   ' ', 0, ' ', "", ""},
+                identity);
+    empty.vFormat(line, code, withLetter, user, letters);
 }
 
 bool OpenDocument::bWrite(RegisterFileSet& files, int reg, const char* code, bool withLetter, const char* user,

@@ -47,6 +47,12 @@ public:
     // increase, order, buyer's name and document.
     void vFormat(FixedWidthLine& line, const char* code, bool withLetter, const char* user,
                  TypeLetters letters) const;
+    // The line of a register that has no document: the printer identity's
+    // serial and model, counters, date and amounts zero, the type letters
+    // as `letters` writes zero amounts, the other letters and the name blank,
+    // the buyer's document zeros.
+    static void vFormatPlaceholder(FixedWidthLine& line, const char* code, bool withLetter, const char* user,
+                                   TypeLetters letters, const PrinterIdentity& identity);
     // Writes the line of a held document to register reg; false when none is held.
     bool bWrite(RegisterFileSet& files, int reg, const char* code, bool withLetter, const char* user,
                 TypeLetters letters) const;

@@ -10,7 +10,7 @@ void vFormatOtherDocument(FixedWidthLine& line, const char* code, const OtherDoc
     line.vNumber(v.cdc, 4);
     if (v.crz != nullptr) line.vNumber(*v.crz, 6);
     line.vRightText(v.denomination, 2);
-    line.vText(v.date, 8);
-    line.vText(v.time, 6);
+    line.vDate(v.date, 8);
+    line.vDate(v.time, 6);
     line.vEnd();
 }

@@ -95,6 +95,10 @@ void RegisterFileSet::vSetPrinter(const char* serial, char letter, const char* m
 }
 
 void RegisterFileSet::vAppendLine(int reg, const FixedWidthLine& line) {
+    if (line.iFailure() != WRITER_NO_FAILURE) {
+        if (failure == WRITER_NO_FAILURE) failure = line.iFailure();
+        return vFail();
+    }
     const size_t n = line.uSize();
     const size_t modelAt = reg == 1 ? FIRST_REGISTER_MODEL_AT : PREFIX_MODEL_AT;
     if (n < modelAt + PREFIX_TEXT_WIDTH || n > LONGEST_LINE) return vAppend(reg, line.pszData(), n);

@@ -4,7 +4,7 @@
 // register telling whether it got a line since the flags were last cleared.
 //
 // A failure anywhere (a path that does not fit, a file that cannot be made,
-// a write that does not go through) ends the set: every temporary file is
+// a write that does not go through, a line unfit to be written) ends the set: every temporary file is
 // closed and removed, later lines are dropped, nothing is written under the
 // output name, and the failure stays recorded.
 #pragma once
@@ -41,7 +41,9 @@ public:
     // Appends a register line. The printer of vSetPrinter stands where the
     // line leaves it blank: its serial at positions 4-23, its additional-MF
     // letter at 24 and its model at 25-44 (at 52-71 on the first register,
-    // E01 and R01, whose 25-51 hold the ECF type and brand).
+    // E01 and R01, whose 25-51 hold the ECF type and brand). A line unfit to
+    // be written (FixedWidthLine::iFailure) ends the set instead, keeping the
+    // line's failure code.
     void vAppendLine(int reg, const FixedWidthLine& line);
     // The printer the lines name (each text cut to 20 characters).
     void vSetPrinter(const char* serial, char letter, const char* model);
@@ -56,6 +58,8 @@ public:
 
     bool bIsOpen() const { return active; }
     bool bFailed() const { return failed; }
+    // The failure code of the first line refused, else WRITER_NO_FAILURE.
+    int iFailure() const { return failure; }
     const char* pszOutput() const { return output; }
 
 private:
@@ -69,6 +73,7 @@ private:
     int registers;
     bool active = false;
     bool failed = false;
+    int failure = WRITER_NO_FAILURE;
     std::array<FILE*, MAX_REGISTERS> files{};
     // The files' stream buffers, kept for the set's life (the destructor's
     // body closes the files before the buffers go).

@@ -13,18 +13,6 @@ namespace {
 
 constexpr char MODEL_CODE[] = "2D";  // the fiscal coupon of an ECF
 constexpr char STRUCTURE_NATURE_PURPOSE[] = "331";
-constexpr size_t LONGEST_TEXT = RECORD_WIDTH;
-
-bool bIsControl(unsigned char ch) { return ch < 0x20 || ch == 0x7F; }
-
-// A text field; a control character is written as a blank.
-void vText(FixedWidthLine& line, const char* text, size_t width) {
-    char printable[LONGEST_TEXT + 1];
-    const size_t n = text == nullptr ? 0 : strnlen(text, width < LONGEST_TEXT ? width : LONGEST_TEXT);
-    for (size_t i = 0; i < n; ++i) printable[i] = bIsControl(static_cast<unsigned char>(text[i])) ? ' ' : text[i];
-    printable[n] = '\0';
-    line.vText(printable, width);
-}
 
 // A number given as text, read the way atoll reads it.
 void vNumberText(FixedWidthLine& line, const char* text, size_t width) { line.vNumber(llReadNumber(text), width); }
@@ -46,8 +34,8 @@ void vDayMonthYearDate(FixedWidthLine& line, const char* date) {
 
 void vStart60(FixedWidthLine& line, const char* subtype, const char* date, const char* serial) {
     line.vStart(subtype);
-    vText(line, date, 8);
-    vText(line, serial, 20);
+    line.vText(date, 8);
+    line.vText(serial, 20);
 }
 
 }  // namespace
@@ -55,10 +43,10 @@ void vStart60(FixedWidthLine& line, const char* subtype, const char* date, const
 void vFormat10(FixedWidthLine& line, const EcfIdentity& ecf, const Establishment& place) {
     line.vStart("10");
     vNumberText(line, ecf.szCNPJ, 14);
-    vText(line, ecf.szIE, 14);
-    vText(line, place.szName, 35);
-    vText(line, place.szCity, 30);
-    vText(line, place.szUF, 2);
+    line.vText(ecf.szIE, 14);
+    line.vText(place.szName, 35);
+    line.vText(place.szCity, 30);
+    line.vText(place.szUF, 2);
     vNumberText(line, place.szFax, 10);
     vDayMonthYearDate(line, place.szFirstDate);
     vDayMonthYearDate(line, place.szLastDate);
@@ -68,12 +56,12 @@ void vFormat10(FixedWidthLine& line, const EcfIdentity& ecf, const Establishment
 
 void vFormat11(FixedWidthLine& line, const Establishment& place) {
     line.vStart("11");
-    vText(line, place.szStreet, 34);
+    line.vText(place.szStreet, 34);
     vNumberText(line, place.szNumber, 5);
-    vText(line, place.szComplement, 22);
-    vText(line, place.szDistrict, 15);
+    line.vText(place.szComplement, 22);
+    line.vText(place.szDistrict, 15);
     vNumberText(line, place.szCEP, 8);
-    vText(line, place.szContact, 28);
+    line.vText(place.szContact, 28);
     vNumberText(line, place.szPhone, 12);
     line.vEnd();
 }
@@ -95,7 +83,7 @@ void vFormat60M(FixedWidthLine& line, const char* date, const EcfIdentity& ecf, 
 
 void vFormat60A(FixedWidthLine& line, const char* date, const char* serial, const char* rate, long long value) {
     vStart60(line, "60A", date, serial);
-    vText(line, rate, 4);
+    line.vText(rate, 4);
     line.vNumber(value, 12);
     line.vBlanks(79);
     line.vEnd();
@@ -104,11 +92,11 @@ void vFormat60A(FixedWidthLine& line, const char* date, const char* serial, cons
 void vFormat60D(FixedWidthLine& line, const char* date, const char* serial, const char* code, long long quantity,
                 long long value, long long base, const char* rate, long long tax) {
     vStart60(line, "60D", date, serial);
-    vText(line, code, 14);
+    line.vText(code, 14);
     line.vNumber(quantity, 13);
     line.vNumber(value, 16);
     line.vNumber(base, 16);
-    vText(line, rate, 4);
+    line.vText(rate, 4);
     line.vNumber(tax, 13);
     line.vBlanks(19);
     line.vEnd();
@@ -120,11 +108,11 @@ void vFormat60I(FixedWidthLine& line, const char* date, const char* serial, int 
     line.vText(MODEL_CODE, 2);
     line.vNumber(coo, 6);
     line.vNumber(item, 3);
-    vText(line, code, 14);
+    line.vText(code, 14);
     line.vNumber(quantity, 13);
     line.vNumber(value, 13);
     line.vNumber(base, 12);
-    vText(line, rate, 4);
+    line.vText(rate, 4);
     line.vNumber(tax, 12);
     line.vBlanks(16);
     line.vEnd();
@@ -133,12 +121,12 @@ void vFormat60I(FixedWidthLine& line, const char* date, const char* serial, int 
 void vFormat60R(FixedWidthLine& line, const char* month, const char* code, long long quantity, long long value,
                 long long base, const char* rate) {
     line.vStart("60R");
-    vText(line, month, 6);
-    vText(line, code, 14);
+    line.vText(month, 6);
+    line.vText(code, 14);
     line.vNumber(quantity, 13);
     line.vNumber(value, 16);
     line.vNumber(base, 16);
-    vText(line, rate, 4);
+    line.vText(rate, 4);
     line.vBlanks(54);
     line.vEnd();
 }
@@ -146,13 +134,13 @@ void vFormat60R(FixedWidthLine& line, const char* month, const char* code, long 
 void vFormat75(FixedWidthLine& line, const char* firstDate, const char* lastDate, const char* code,
                const char* description, const char* unit, const char* rate, long long substitutionBase) {
     line.vStart("75");
-    vText(line, firstDate, 8);
-    vText(line, lastDate, 8);
-    vText(line, code, 14);
+    line.vText(firstDate, 8);
+    line.vText(lastDate, 8);
+    line.vText(code, 14);
     line.vBlanks(8);  // no NCM code
     while (description != nullptr && *description == ' ') ++description;
-    vText(line, description, 53);
-    vText(line, unit, 6);
+    line.vText(description, 53);
+    line.vText(unit, 6);
     line.vNumber(0, 5);  // IPI rate
     vNumberText(line, rate, 4);
     line.vNumber(0, 5);  // base reduction
@@ -167,7 +155,7 @@ int iTotalLineCount(size_t types) {
 void vFormat90(FixedWidthLine& line, const EcfIdentity& ecf, const TypeCount* pairs, size_t n, int lineCount) {
     line.vStart("90");
     vNumberText(line, ecf.szCNPJ, 14);
-    vText(line, ecf.szIE, 14);
+    line.vText(ecf.szIE, 14);
     for (size_t i = 0; i < n && i < PAIRS_PER_TOTAL_LINE; ++i) {
         line.vText(pairs[i].type, 2);
         line.vNumber(pairs[i].count, 8);

@@ -28,9 +28,9 @@ void ZReductionSlot::vFormat(FixedWidthLine& line, const char* code, char letter
     line.vDigits(szCRZ, 6);
     line.vDigits(szCOO, 6);
     line.vDigits(szCRO, 6);
-    line.vRightText(szMovementDate, 8);
-    line.vRightText(szEmissionDate, 8);
-    line.vRightText(szEmissionTime, 6);
+    line.vDate(szMovementDate, 8);
+    line.vDate(szEmissionDate, 8);
+    line.vDate(szEmissionTime, 6);
     line.vDigits(szGrossSale, 14);
     line.vChar(chFlag, ' ');
     line.vEnd();

@@ -9,18 +9,20 @@
 #include "writers/RegisterFileSet.h"
 #include "writers/RegisterText.h"
 
-// One Z reduction; calls for the same CRZ complete one another.
+// One Z reduction; calls for the same CRZ complete one another. The digit
+// fields keep one character more than their width, so that a number too wide
+// for its field reaches the line whole and is refused there, not cut here.
 struct ZReductionSlot {
     char szSerial[21] = {};
     char szModel[21] = {};
-    char szUser[3] = {};
-    char szCRZ[7] = {};
-    char szCOO[7] = {};
-    char szCRO[7] = {};
+    char szUser[2 + 2] = {};
+    char szCRZ[6 + 2] = {};
+    char szCOO[6 + 2] = {};
+    char szCRO[6 + 2] = {};
     char szMovementDate[9] = {};
     char szEmissionDate[9] = {};
     char szEmissionTime[7] = {};
-    char szGrossSale[15] = {};
+    char szGrossSale[14 + 2] = {};
     char chFlag = 0;           // ISSQN discount flag
     char chMFAdditional = 0;  // written by the PAF-ECF file only
 
@@ -43,7 +45,7 @@ struct ZReductionSlot {
 
 struct TotalizerEntry {
     char szCode[8];
-    char szValue[14];
+    char szValue[13 + 2];  // one character more than the field, as in the slot
 };
 
 class ZReductionTable {

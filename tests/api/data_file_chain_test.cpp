@@ -58,6 +58,28 @@ TEST_F(DataFileChain, FromFilesEveryOutputIsWrittenAndTheCotepeFileAndMirrorAreS
     EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
 }
 
+// A range without documents: the mirror is the no-movement line, the COTEPE
+// file's range dates and its Z-reduction placeholder's dates are zeros, and
+// each signed file ends with a line end before its EAD line.
+TEST_F(DataFileChain, AnEmptyRangeGivesLineEndedSignedFilesWithZeroDates) {
+    ASSERT_EQ(fromFiles(0, 0x00FF, 3, 0, "mf.bin", "mfd.bin", "01012030", "31012030"), 0) << statusRecord();
+    constexpr size_t EAD_LINE = 259;
+    for (const char* name : {"out_CTP.txt", "out_ESP.txt"}) {
+        const std::string bytes = readFile(name);
+        ASSERT_GT(bytes.size(), EAD_LINE) << name;
+        EXPECT_TRUE(bSignedWithEAD(name)) << name;
+        EXPECT_EQ(bytes[bytes.size() - EAD_LINE - 1], '\n') << name;
+    }
+    EXPECT_EQ(readFile("out_ESP.txt").substr(0, 58),
+              "-----N\xE3o existe movimento para o per\xEDodo solicitado.-----\n");
+    const std::string cotepe = readFile("out_CTP.txt");
+    ASSERT_EQ(cotepe.compare(0, 3, "E01"), 0);
+    EXPECT_EQ(cotepe.substr(127, 16), std::string(16, '0')) << "E01 first and last date";
+    const size_t e12 = cotepe.find("\r\nE12");
+    ASSERT_NE(e12, std::string::npos);
+    EXPECT_EQ(cotepe.substr(e12 + 2 + 64, 22), std::string(22, '0')) << "E12 dates and time";
+}
+
 TEST_F(DataFileChain, WithSigningOffNothingIsSigned) {
     clsZavroInterface.dwEnableEAD(false);
     ASSERT_EQ(fromFiles(0, DOCUMENTS, COTEPE_WITH_PAF, 0, "mf.bin", "mfd.bin"), 0);

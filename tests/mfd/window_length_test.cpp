@@ -40,7 +40,12 @@ TEST_F(MfdJobTest, ASmallWindowWritesTheSameFiles) {
         const gentest::JobFiles small = runImage<MFDCORE_III>(image.second, SMALL_WINDOW);
         EXPECT_EQ(lastResult, 0);
         for (int o = 0; o < GenerationFiles::OUTPUTS; ++o) EXPECT_TRUE(full.bytes[o] == small.bytes[o]) << o;
-        EXPECT_FALSE(full.mirror().empty());
+        // The stress coupon's voids leave a negative voided increase, which the
+        // register writers refuse: such a job fails the same way in both runs.
+        EXPECT_EQ(full.failure, small.failure);
+        if (full.failure == WRITER_NO_FAILURE) {
+            EXPECT_FALSE(full.mirror().empty());
+        }
     }
     for (const auto& image : mfdimage::sampleImagesOlder()) {
         SCOPED_TRACE(image.first);

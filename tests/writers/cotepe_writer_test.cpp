@@ -111,9 +111,9 @@ TEST_F(CotepeWriterTest, RangeDatesRestartAfterClearingAndItsCountersDoNot) {
     EXPECT_EQ(field(onlyRecord(end(), "E01"), 116, 143), "000015000018" "20240310" "20240311");
 }
 
-TEST_F(CotepeWriterTest, E01WithoutRangeHasZeroCountersAndBlankDates) {
+TEST_F(CotepeWriterTest, E01WithoutRangeHasZeroCountersAndDates) {
     setE01("MFD");
-    EXPECT_EQ(field(onlyRecord(end(), "E01"), 116, 143), "000000000000" + std::string(16, ' '));
+    EXPECT_EQ(field(onlyRecord(end(), "E01"), 116, 143), std::string(28, '0'));
 }
 
 // ---- E02 ----
@@ -341,17 +341,29 @@ TEST_F(CotepeWriterTest, CouponIsWrittenOnceAndNonFiscalDocumentOnEverySave) {
 
 TEST_F(CotepeWriterTest, ItemFieldsAtTheirPositions) {
     writer->vAddRegisterE15(SERIAL, 0, MODEL, "121", "101", "3", "7891000100101", "CAFE TORRADO 500G", 2500, "  KG",
-                            1599, 12345678901234LL, 300, 3999, "01T1800", ' ', nullptr, nullptr, nullptr, true, '3',
-                            '2');
+                            1599, 78901234, 300, 3999, "01T1800", ' ', nullptr, nullptr, nullptr, true, '3', '2');
     writer->vSaveRegisterE15();
     const std::string e15 = onlyRecord(end(), "E15");
     EXPECT_EQ(field(e15, 45, 61), "01" "000121" "000101" "003");
     EXPECT_EQ(field(e15, 62, 75), "7891000100101 ");
     EXPECT_EQ(field(e15, 76, 175), "CAFE TORRADO 500G" + std::string(83, ' '));
     EXPECT_EQ(field(e15, 176, 185), "0002500" "KG ");
-    EXPECT_EQ(field(e15, 186, 209), "00001599" "78901234" "00000300") << "the last 8 of 13 digits";
+    EXPECT_EQ(field(e15, 186, 209), "00001599" "78901234" "00000300");
     EXPECT_EQ(field(e15, 210, 230), "00000000003999" "01T1800");
     EXPECT_EQ(field(e15, 231, 267), "N" "0000000" "0000000000000" "0000000000000" "A" "3" "2");
+}
+
+// An item discount of more digits than its 8-digit field is not cut: the
+// writer fails and leaves no file.
+TEST_F(CotepeWriterTest, ItemAmountWiderThanItsFieldFailsTheWriter) {
+    writer->vAddRegisterE15(SERIAL, 0, MODEL, "121", "101", "3", "7891000100101", "CAFE TORRADO 500G", 2500, "KG",
+                            1599, 123456789, 300, 3999, "01T1800", ' ', nullptr, nullptr, nullptr, true, '3', '2');
+    writer->vSaveRegisterE15();
+    end();
+    EXPECT_TRUE(writer->bFailed());
+    EXPECT_EQ(writer->iFailure(), WRITER_NUMBER_TOO_WIDE);
+    EXPECT_FALSE(zavrotest::fileExists(CTP_FILE));
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 TEST_F(CotepeWriterTest, ItemLettersAndNumberOfAnItemWithoutPrice) {
@@ -537,7 +549,9 @@ TEST_F(CotepeWriterTest, PendingDocumentsAreNotWrittenAtTheEndOfTheJob) {
     writer->vAddRegisterE19(nullptr, 0, nullptr, 7, 123, "20240301", 5000, 0, 'V', 0, 'V', 5000, 'N', 0, 0, "", "");
     writer->vAddRegisterE20(nullptr, 0, nullptr, "123", "7", "1", "Recebimento", 5000, 0, 0, 5000, 'N', 0);
     const std::string file = end();
-    for (const char* code : {"E14", "E15", "E19", "E20"}) EXPECT_TRUE(recordsOf(file, code).empty()) << code;
+    // Only each register's placeholder: COO and the second counter zero.
+    for (const char* code : {"E14", "E15", "E19", "E20"})
+        EXPECT_EQ(field(onlyRecord(file, code), 47, 58), std::string(12, '0')) << code;
 }
 
 TEST_F(CotepeWriterTest, WholeDocumentCancellationLetters) {
@@ -588,14 +602,43 @@ TEST_F(CotepeWriterTest, NewJobRecordsKeepTheCRZTables) {
                   std::string(14, '0'));
     EXPECT_EQ(field(onlyRecord(file, "E02"), 253, 270), std::string(18, '0'));
     EXPECT_EQ(field(onlyRecord(file, "E12"), 47, 52), "000009");
-    EXPECT_TRUE(recordsOf(file, "E14").empty());
+    EXPECT_EQ(field(onlyRecord(file, "E14"), 47, 58), std::string(12, '0')) << "only the placeholder";
+}
+
+// A control character in a text from outside (the user's name and address,
+// a buyer's name, a payment method, a totalizer name) is written as a blank:
+// every record stays one line of its width.
+TEST_F(CotepeWriterTest, ControlCharactersInTextsAreWrittenAsBlanks) {
+    writer->vSetRegisterE02(SERIAL, 0, MODEL, "12345678000195", "", "LOJA\nUM", "RUA A\r\n100", "", "", "", "", "");
+    addCoupon(0, 'V', 0, 'V', 'N', ' ', "JOAO\r\nDA SILVA", "");
+    writer->vSaveRegisterE14();
+    addPayment("Cart\rao", 100);
+    writer->vSaveRegisterE21();
+    writer->vSaveRegisterE17(SERIAL, 0, MODEL, "000016", "Sangria\t", "0000000000100");
+    const std::string file = end();
+    const struct {
+        const char* code;
+        int from;
+        int to;
+        std::string expected;
+    } cases[] = {
+        {"E02", 73, 112, "LOJA UM" + std::string(33, ' ')},
+        {"E02", 113, 122, "RUA A  100"},
+        {"E14", 138, 177, "JOAO  DA SILVA" + std::string(26, ' ')},
+        {"E21", 65, 79, "Cart ao        "},
+        {"E17", 53, 67, "Sangria        "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(field(onlyRecord(file, c.code), c.from, c.to), c.expected) << c.code;
 }
 
 // ---- Placeholders ----
 
+// Every register of the command's list: MF E01 to E13, MFD E01, E02 and E14
+// to E21, TDM all, RZ E01, E02, E14, E15 and E16 (with E17, E18 and E21).
 TEST_F(CotepeWriterTest, PlaceholdersFollowTheModeLetter) {
-    const std::vector<std::string> memoryPart = {"E04", "E05", "E06", "E07", "E08", "E09", "E10", "E11", "E12", "E13"};
-    const std::vector<std::string> detailPart = {"E16", "E17", "E18", "E21"};
+    const std::vector<std::string> memoryPart = {"E03", "E04", "E05", "E06", "E07", "E08",
+                                                 "E09", "E10", "E11", "E12", "E13"};
+    const std::vector<std::string> detailPart = {"E14", "E15", "E16", "E17", "E18", "E19", "E20", "E21"};
     std::vector<std::string> whole = {"E01", "E02"};
     whole.insert(whole.end(), memoryPart.begin(), memoryPart.end());
     whole.insert(whole.end(), detailPart.begin(), detailPart.end());
@@ -603,10 +646,11 @@ TEST_F(CotepeWriterTest, PlaceholdersFollowTheModeLetter) {
     memoryOnly.insert(memoryOnly.end(), memoryPart.begin(), memoryPart.end());
     std::vector<std::string> detailOnly = {"E01", "E02"};
     detailOnly.insert(detailOnly.end(), detailPart.begin(), detailPart.end());
+    const std::vector<std::string> zReduction = {"E01", "E02", "E14", "E15", "E16", "E17", "E18", "E21"};
     const struct {
         char mode;
         std::vector<std::string> codes;
-    } cases[] = {{'F', memoryOnly}, {'M', detailOnly}, {'T', whole}, {'Z', detailOnly}, {'X', {"E01", "E02"}}};
+    } cases[] = {{'F', memoryOnly}, {'M', detailOnly}, {'T', whole}, {'Z', zReduction}, {'X', {"E01", "E02"}}};
     for (const auto& c : cases) {
         writer = startCotepe();
         EXPECT_EQ(codesOf(endCotepe(*writer, c.mode)), c.codes) << c.mode;
@@ -621,7 +665,40 @@ TEST_F(CotepeWriterTest, RegisterWithALineGetsNoPlaceholder) {
     EXPECT_EQ(field(onlyRecord(file, "E07"), 45, 54), "01.02.03  ");
     EXPECT_EQ(field(onlyRecord(file, "E16"), 75, 76), "RG");
     EXPECT_TRUE(recordsOf(file, "E21").empty());
-    EXPECT_TRUE(recordsOf(file, "E03").empty()) << "E03 never gets a placeholder";
+    EXPECT_EQ(recordsOf(file, "E03").size(), 1u) << "E03 gets its placeholder like every register";
+}
+
+// The placeholder of a register without data: the ECF identified, numbers,
+// dates and times zeros, texts and letters blank.
+TEST_F(CotepeWriterTest, PlaceholdersWriteZerosAndBlanks) {
+    const std::string zeros6(6, '0'), zeros8(8, '0'), zeros13(13, '0'), zeros14(14, '0');
+    const std::string blanks15(15, ' '), blanks40(40, ' ');
+    const struct {
+        const char* code;
+        std::string afterPrefix;  // positions 45 to the end
+    } cases[] = {
+        {"E03", "00" + zeros8 + zeros6 + zeros14 + std::string(14, ' ') + std::string(18, '0')},
+        {"E09", zeros6 + zeros8 + zeros6 + " "},
+        {"E12", "00" + zeros6 + zeros6 + zeros6 + zeros8 + zeros8 + zeros6 + zeros14 + " "},
+        {"E14", "01" + zeros6 + zeros6 + zeros8 + zeros14 + zeros13 + "V" + zeros13 + "V" + zeros14 + " " + zeros13 +
+                    " " + blanks40 + zeros14},
+        {"E15", "01" + zeros6 + zeros6 + "000" + std::string(14, ' ') + std::string(100, ' ') + "0000000" + "   " +
+                    "00000000" "00000000" "00000000" + zeros14 + std::string(7, ' ') + " " + "0000000" + zeros13 +
+                    zeros13 + " " "0" "0"},
+        {"E16", "01" + zeros6 + zeros6 + zeros6 + "0000" + zeros6 + "  " + zeros8 + zeros6},
+        {"E19", "01" + zeros6 + zeros6 + zeros8 + zeros14 + zeros13 + "V" + zeros13 + "V" + zeros14 + " " + zeros13 +
+                    " " + blanks40 + zeros14},
+        {"E20", "01" + zeros6 + zeros6 + "000" + blanks15 + zeros13 + zeros13 + zeros13 + zeros13 + " " + zeros13},
+    };
+    const std::string file = endCotepe(*writer, 'T');
+    for (const auto& c : cases) {
+        const std::string record = onlyRecord(file, c.code);
+        EXPECT_EQ(field(record, 4, 44), std::string(SERIAL) + " " + MODEL + std::string(20 - strlen(MODEL), ' '))
+            << c.code;
+        EXPECT_EQ(record.substr(44), c.afterPrefix) << c.code;
+    }
+    const std::string e01 = onlyRecord(file, "E01");
+    EXPECT_EQ(field(e01, 128, 143), std::string(16, '0')) << "the dates of an empty range";
 }
 
 TEST_F(CotepeWriterTest, PlaceholdersUseThePrinterIdentity) {
@@ -630,7 +707,7 @@ TEST_F(CotepeWriterTest, PlaceholdersUseThePrinterIdentity) {
     const std::string file = endCotepe(*writer, 'Z');
     // The MF-additional number 1 is the letter A.
     const std::string identity = "ZA010000000000099999AZAVRO FS-900        ";
-    for (const char* code : {"E16", "E17", "E18", "E21"}) {
+    for (const char* code : {"E14", "E15", "E16", "E17", "E18", "E21"}) {
         const std::string record = onlyRecord(file, code);
         EXPECT_EQ(field(record, 4, 44), identity) << code;
         EXPECT_EQ(field(record, 45, 46), "02") << code;

@@ -47,7 +47,7 @@ TEST_F(GenerationDayTest, WholeDayGivesTheFiveGoldenFiles) {
         EXPECT_TRUE(files.bytes[o] == expected) << GOLDEN_NAMES[o] << ": " << firstDifference(expected, files.bytes[o]);
     }
     EXPECT_EQ(regtest::codesOf(files.cotepe()),
-              (std::vector<std::string>{"E01", "E02", "E04", "E05", "E06", "E07", "E08", "E09", "E10", "E11",
+              (std::vector<std::string>{"E01", "E02", "E03", "E04", "E05", "E06", "E07", "E08", "E09", "E10", "E11",
                                         "E12", "E13", "E13", "E14", "E14", "E15", "E15", "E15", "E15", "E15",
                                         "E15", "E16", "E16", "E16", "E17", "E18", "E18", "E18", "E19", "E20",
                                         "E21", "E21", "E21", "E21", "E21"}));

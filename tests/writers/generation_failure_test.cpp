@@ -86,6 +86,70 @@ TEST_F(GenerationFailureTest, FailedJobLeavesNoneOfItsFiles) {
     }
 }
 
+// A number that its field cannot hold, negative where the layout has no sign
+// or with more digits than the field, fails the job with its code, in every
+// register file and in the Sintegra file: nothing is written with zeros or
+// cut digits in its place.
+TEST_F(GenerationFailureTest, NumberThatItsFieldCannotHoldFailsTheJob) {
+    const struct {
+        const char* what;
+        Feed feed;
+        int failure;
+    } rows[] = {
+        {"a negative coupon total",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vCTPAddRegisterE14(DAY, 900, nullptr, 0, nullptr, 90, 900, "20240302", 1500, 0, 'V', 0, 'V', -1500,
+                                  'N', 0, ' ', "", "");
+             g.vCTPSaveRegisterE14();
+         },
+         WRITER_NEGATIVE_NUMBER},
+        {"an item price of nine digits in an eight-digit field",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vCTPAddRegisterE15(DAY, 900, nullptr, 0, nullptr, "000900", "000090", "001", "7891000100101", "CAFE",
+                                  1000, "UN", 123456789, 0, 0, 123456789, "01T1800", 'N', nullptr, nullptr, nullptr,
+                                  false, '3', '2');
+             g.vCTPSaveRegisterE15();
+         },
+         WRITER_NUMBER_TOO_WIDE},
+        {"a Z reduction's gross sale of fifteen digits",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vCTPSetRegisterE12(DAY, CRZ, SERIAL, 0, MODEL, "01", "000017", "000900", "000002", "20240302",
+                                  "20240302", "220000", "123456789012345", 'N');
+         },
+         WRITER_NUMBER_TOO_WIDE},
+        {"a totalizer value of fourteen digits",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vPAFSetRegisterR03("000016", "F1", "12345678901234");
+         },
+         WRITER_NUMBER_TOO_WIDE},
+        {"a negative PAF-ECF payment",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vPAFAddRegisterR07(DAY, CRZ, nullptr, 0, nullptr, 900, 90, 0, "Dinheiro", -100, 'N', 0);
+             g.vPAFSaveRegisterR07();
+         },
+         WRITER_NEGATIVE_NUMBER},
+        {"a Sintegra gross sale of seventeen digits",
+         [](DOCGEN& g) {
+             feedDay(g, 2);
+             g.vSINSave60M(DAY, 900, 901, CRZ, 2, 12345678901234567LL, 0);
+         },
+         WRITER_NUMBER_TOO_WIDE},
+    };
+    for (const auto& row : rows) {
+        const JobFiles files = runJob(JobSettings{}, row.feed, putNeighbours);
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(files.failed);
+        EXPECT_EQ(files.failure, row.failure);
+        EXPECT_TRUE(files.outputNames().empty());
+        expectOnlyNeighbours(files);
+    }
+}
+
 TEST_F(GenerationFailureTest, SucceedingJobReplacesEarlierFilesAndLeavesTheNeighbours) {
     const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); }, putNeighbours);
     EXPECT_FALSE(files.failed);

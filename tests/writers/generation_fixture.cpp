@@ -74,7 +74,9 @@ JobFiles GenerationTest::runJob(const JobSettings& settings, const Feed& feed,
     if (feed) feed(generator);
     EXPECT_EQ(generator.iEndGeneration((folder + BASE_NAME).c_str()), 0);
     EXPECT_TRUE(zavrotest::listDir(workDir() + TEMP_FOLDER).empty()) << "register files left in the work folder";
-    return readBack(folder, generator.bFailed());
+    JobFiles files = readBack(folder, generator.bFailed());
+    files.failure = generator.iFailure();
+    return files;
 }
 
 }  // namespace gentest

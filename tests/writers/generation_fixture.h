@@ -44,6 +44,7 @@ struct JobSettings {
 // A job's outcome: the fan-out's failure query, and the files it left.
 struct JobFiles {
     bool failed = false;
+    int failure = WRITER_NO_FAILURE;  // the job's writers' failure code
     std::string folder;
     bool present[GenerationFiles::OUTPUTS] = {};
     std::string bytes[GenerationFiles::OUTPUTS];

@@ -48,8 +48,8 @@ protected:
 
 TEST_F(MirrorOutputTest, JobWithoutLinesLeavesTheNoMovementText) {
     const std::string file = finish();
-    EXPECT_EQ(file, latin1("-----Não existe movimento para o período solicitado.-----"));
-    EXPECT_EQ(file.size(), 57u);
+    EXPECT_EQ(file, latin1("-----Não existe movimento para o período solicitado.-----\n"));
+    EXPECT_EQ(file.size(), 58u);
     EXPECT_FALSE(mirror->bFailed());
 }
 

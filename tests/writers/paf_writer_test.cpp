@@ -101,10 +101,10 @@ TEST_F(PafWriterTest, NewJobRecordsForgetTheApplicationAndTheZDates) {
     zReductionOn(366);
     const std::string r01 = onlyRecord(endPaf(*writer), "R01");
     // The printer stays from one job to the next: the emptied R01 names it
-    // (serial, letter A of number 1, model at 52-71).
+    // (serial, letter A of number 1, model at 52-71); its absent dates are zeros.
     EXPECT_EQ(field(r01, 1, 126), std::string("R01") + SERIAL + "A" + std::string(27, ' ') +
                                       (std::string(MODEL) + std::string(20, ' ')).substr(0, 20) +
-                                      std::string(24, ' ') + std::string(17, '0') + std::string(14, ' '));
+                                      std::string(10, ' ') + std::string(31, '0') + std::string(14, ' '));
     EXPECT_EQ(field(r01, 127, 310), std::string(14, '0') + std::string(150, ' ') + "2001010120010101    ");
 }
 
@@ -124,7 +124,7 @@ TEST_F(PafWriterTest, ZReductionsAreChosenByCOOOrDateOfMovement) {
     ASSERT_EQ(r02.size(), 2u);
     ASSERT_EQ(r03.size(), 2u);
     EXPECT_EQ(field(r02[0], 1, 101), std::string("R02") + SERIAL + "AZAVRO FS-700        01" "000005" "000120"
-                                         "000002" "        " "20240301" "220000" "00000000123456" "N");
+                                         "000002" "00000000" "20240301" "220000" "00000000123456" "N");
     // A line that names no printer names the job's (whose letter is none).
     EXPECT_EQ(field(r02[1], 4, 72), std::string(SERIAL) + " ZAVRO FS-700        00" "000006" "000000" "000000"
                                         "20240302");
@@ -191,6 +191,23 @@ TEST_F(PafWriterTest, ItemChangesAsInTheCotepeFile) {
     EXPECT_TRUE(writer->bFailed()) << "an item number outside the table";
 }
 
+// A control character in a buyer's name, an item description or a payment
+// method is written as a blank: every record stays one line of its width.
+TEST_F(PafWriterTest, ControlCharactersInTextsAreWrittenAsBlanks) {
+    writer->vAddRegisterR04(nullptr, 0, nullptr, 101, 121, "20240301", 3000, 0, 'V', 0, 'V', 3000, 'N', 0, 0,
+                            "JOAO\r\nDA SILVA", "");
+    writer->vSaveRegisterR04();
+    addItem("1", "CAFE\nTORRADO");
+    writer->vSaveRegisterR05();
+    writer->vAddRegisterR07(SERIAL, 0, MODEL, 121, 101, 0, "Cart\rao", 3000, 0, 0);
+    writer->vSaveRegisterR07();
+    zReductionOn(800);
+    const std::string file = endPaf(*writer);
+    EXPECT_EQ(field(onlyRecord(file, "R04"), 138, 177), "JOAO  DA SILVA" + std::string(26, ' '));
+    EXPECT_EQ(field(onlyRecord(file, "R05"), 76, 87), "CAFE TORRADO");
+    EXPECT_EQ(field(onlyRecord(file, "R07"), 65, 79), "Cart ao        ");
+}
+
 TEST_F(PafWriterTest, PlaceholdersForEveryRegisterButR01) {
     writer->vSetPrinterData(SERIAL, 1, MODEL);
     zReductionOn(800);
@@ -200,6 +217,10 @@ TEST_F(PafWriterTest, PlaceholdersForEveryRegisterButR01) {
     EXPECT_EQ(field(r05, 59, 61), "000");
     EXPECT_EQ(field(r05, 231, 231), " ");
     EXPECT_EQ(field(r05, 24, 24), "A");
+    // Absent dates and times are zeros.
+    EXPECT_EQ(field(onlyRecord(file, "R02"), 65, 86), std::string(22, '0'));
+    EXPECT_EQ(field(onlyRecord(file, "R04"), 59, 66), std::string(8, '0'));
+    EXPECT_EQ(field(onlyRecord(file, "R06"), 71, 84), std::string(14, '0'));
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace layoutcheck {
 
 namespace {
 
-// A field by its 1-based first and last position and its type: 'N' numeric
-// (digits only), 'D' date and 'H' time (digits, or blanks when absent).
+// A field by its 1-based first and last position and its type: 'N' numeric,
+// 'D' date and 'H' time (digits only: an absent value is written as zeros),
+// 'X' text (left-aligned: no leading blank unless the field is all blanks).
 struct Field {
     int from;
     int to;
@@ -19,63 +20,145 @@ struct Field {
 
 struct Layout {
     size_t width;
-    std::vector<Field> fields;  // the typed fields; text fields are not listed
+    std::vector<Field> fields;  // the typed fields and the text fields checked
 };
 
-const std::vector<Field> ZREDUCTION = {{45, 46, 'N'}, {47, 52, 'N'}, {53, 58, 'N'}, {59, 64, 'N'}, {65, 72, 'D'},
-                                       {73, 80, 'D'}, {81, 86, 'H'}, {87, 100, 'N'}};
-const std::vector<Field> TOTALIZER = {{45, 46, 'N'}, {47, 52, 'N'}, {60, 72, 'N'}};
-const std::vector<Field> COUPON = {{45, 46, 'N'},   {47, 52, 'N'},   {53, 58, 'N'},   {59, 66, 'D'},
-                                   {67, 80, 'N'},   {81, 93, 'N'},   {95, 107, 'N'},  {109, 122, 'N'},
-                                   {124, 136, 'N'}, {178, 191, 'N'}};
-const std::vector<Field> ITEM = {{45, 46, 'N'},   {47, 52, 'N'},   {53, 58, 'N'},   {59, 61, 'N'},
-                                 {176, 182, 'N'}, {186, 193, 'N'}, {194, 201, 'N'}, {202, 209, 'N'},
-                                 {210, 223, 'N'}, {232, 238, 'N'}, {239, 251, 'N'}, {252, 264, 'N'}};
-const std::vector<Field> PAYMENT = {{45, 46, 'N'}, {47, 52, 'N'}, {53, 58, 'N'},
-                                    {59, 64, 'N'}, {80, 92, 'N'}, {94, 106, 'N'}};
-const std::vector<Field> ECF_IDENTIFICATION = {{82, 89, 'D'}, {90, 95, 'H'}, {96, 98, 'N'}, {99, 112, 'N'}};
+// Serial number and model of the common prefix.
+const std::vector<Field> PREFIX = {{4, 23, 'X'}, {25, 44, 'X'}};
 
 std::vector<Field> join(std::vector<Field> a, const std::vector<Field>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
+// The fields after the common prefix, with the prefix's own.
+std::vector<Field> prefixed(const std::vector<Field>& fields) { return join(PREFIX, fields); }
+
+const std::vector<Field> ZREDUCTION = prefixed({{45, 46, 'N'},
+                                                {47, 52, 'N'},
+                                                {53, 58, 'N'},
+                                                {59, 64, 'N'},
+                                                {65, 72, 'D'},
+                                                {73, 80, 'D'},
+                                                {81, 86, 'H'},
+                                                {87, 100, 'N'}});
+const std::vector<Field> TOTALIZER = prefixed({{45, 46, 'N'}, {47, 52, 'N'}, {53, 59, 'X'}, {60, 72, 'N'}});
+const std::vector<Field> COUPON = prefixed({{45, 46, 'N'},
+                                            {47, 52, 'N'},
+                                            {53, 58, 'N'},
+                                            {59, 66, 'D'},
+                                            {67, 80, 'N'},
+                                            {81, 93, 'N'},
+                                            {95, 107, 'N'},
+                                            {109, 122, 'N'},
+                                            {124, 136, 'N'},
+                                            {138, 177, 'X'},
+                                            {178, 191, 'N'}});
+const std::vector<Field> ITEM = prefixed({{45, 46, 'N'},
+                                          {47, 52, 'N'},
+                                          {53, 58, 'N'},
+                                          {59, 61, 'N'},
+                                          {62, 75, 'X'},
+                                          {76, 175, 'X'},
+                                          {176, 182, 'N'},
+                                          {183, 185, 'X'},
+                                          {186, 193, 'N'},
+                                          {194, 201, 'N'},
+                                          {202, 209, 'N'},
+                                          {210, 223, 'N'},
+                                          {224, 230, 'X'},
+                                          {232, 238, 'N'},
+                                          {239, 251, 'N'},
+                                          {252, 264, 'N'}});
+const std::vector<Field> PAYMENT = prefixed(
+    {{45, 46, 'N'}, {47, 52, 'N'}, {53, 58, 'N'}, {59, 64, 'N'}, {65, 79, 'X'}, {80, 92, 'N'}, {94, 106, 'N'}});
+// E01 and R01: serial, ECF type, brand, model, firmware version, its date
+// and time, sequence number and user's CNPJ.
+const std::vector<Field> ECF_IDENTIFICATION = {{4, 23, 'X'},  {25, 31, 'X'}, {32, 51, 'X'},
+                                               {52, 71, 'X'}, {72, 81, 'X'}, {82, 89, 'D'},
+                                               {90, 95, 'H'}, {96, 98, 'N'}, {99, 112, 'N'}};
+
 // Ato COTEPE/ICMS 17/04 (leiaute 01.00.00) and the PAF-ECF requirements
 // (ER 01.xx). E03 to E11 are not confirmed by public text: their widths are
 // the project's, their typed fields those their zero-filled absent values show.
 const std::map<std::string, Layout>& layouts() {
     static const std::map<std::string, Layout> table = {
-        {"E01", {166, join(ECF_IDENTIFICATION, {{116, 121, 'N'}, {122, 127, 'N'}, {128, 135, 'D'}, {136, 143, 'D'}})}},
-        {"E02", {272, {{45, 58, 'N'}, {233, 240, 'D'}, {241, 246, 'H'}, {247, 252, 'N'}, {253, 270, 'N'},
-                       {271, 272, 'N'}}}},
-        {"E03", {106, {{45, 46, 'N'}}}},
-        {"E04", {112, {{45, 46, 'N'}, {47, 54, 'D'}, {55, 60, 'H'}, {61, 74, 'N'}, {89, 94, 'N'}, {95, 112, 'N'}}}},
-        {"E05", {82, {{45, 58, 'N'}, {59, 66, 'D'}, {67, 72, 'H'}}}},
-        {"E06", {76, {{45, 58, 'N'}, {59, 66, 'D'}, {67, 72, 'H'}}}},
-        {"E07", {62, {{55, 62, 'D'}}}},
-        {"E08", {78, {{45, 58, 'N'}}}},
-        {"E09", {65, {{45, 50, 'N'}, {51, 58, 'D'}, {59, 64, 'H'}}}},
-        {"E10", {84, {{45, 50, 'N'}, {51, 58, 'D'}, {59, 64, 'N'}, {65, 70, 'N'}, {71, 84, 'N'}}}},
-        {"E11", {136, {{45, 104, 'N'}, {105, 122, 'N'}, {123, 130, 'D'}, {131, 136, 'H'}}}},
+        {"E01", {166, join(ECF_IDENTIFICATION, {{113, 115, 'X'}, {116, 121, 'N'}, {122, 127, 'N'}, {128, 135, 'D'},
+                                                {136, 143, 'D'}, {144, 151, 'X'}, {152, 166, 'X'}})}},
+        {"E02", {272, prefixed({{45, 58, 'N'},
+                                {59, 72, 'X'},
+                                {73, 112, 'X'},
+                                {113, 232, 'X'},
+                                {233, 240, 'D'},
+                                {241, 246, 'H'},
+                                {247, 252, 'N'},
+                                {253, 270, 'N'},
+                                {271, 272, 'N'}})}},
+        {"E03", {106, prefixed({{45, 46, 'N'}, {47, 54, 'D'}, {55, 60, 'H'}})}},
+        {"E04", {112, prefixed({{45, 46, 'N'},
+                                {47, 54, 'D'},
+                                {55, 60, 'H'},
+                                {61, 74, 'N'},
+                                {75, 88, 'X'},
+                                {89, 94, 'N'},
+                                {95, 112, 'N'}})}},
+        {"E05", {82, prefixed({{45, 58, 'N'}, {59, 66, 'D'}, {67, 72, 'H'}})}},
+        {"E06", {76, prefixed({{45, 58, 'N'}, {59, 66, 'D'}, {67, 72, 'H'}, {73, 76, 'X'}})}},
+        {"E07", {62, prefixed({{45, 54, 'X'}, {55, 62, 'D'}})}},
+        {"E08", {78, prefixed({{45, 58, 'N'}, {59, 78, 'X'}})}},
+        {"E09", {65, prefixed({{45, 50, 'N'}, {51, 58, 'D'}, {59, 64, 'H'}})}},
+        {"E10", {84, prefixed({{45, 50, 'N'}, {51, 58, 'D'}, {59, 64, 'N'}, {65, 70, 'N'}, {71, 84, 'N'}})}},
+        {"E11", {136, prefixed({{45, 104, 'N'}, {105, 122, 'N'}, {123, 130, 'D'}, {131, 136, 'H'}})}},
         {"E12", {101, ZREDUCTION}},
         {"E13", {72, TOTALIZER}},
         {"E14", {191, COUPON}},
         {"E15", {267, join(ITEM, {{266, 266, 'N'}, {267, 267, 'N'}})}},
-        {"E16", {90, {{45, 46, 'N'}, {47, 52, 'N'}, {53, 58, 'N'}, {59, 64, 'N'}, {65, 68, 'N'}, {69, 74, 'N'},
-                      {77, 84, 'D'}, {85, 90, 'H'}}}},
-        {"E17", {80, {{45, 46, 'N'}, {47, 52, 'N'}, {68, 80, 'N'}}}},
-        {"E18", {80, {{45, 46, 'N'}, {47, 52, 'N'}, {68, 80, 'N'}}}},
+        {"E16", {90, prefixed({{45, 46, 'N'},
+                               {47, 52, 'N'},
+                               {53, 58, 'N'},
+                               {59, 64, 'N'},
+                               {65, 68, 'N'},
+                               {69, 74, 'N'},
+                               {75, 76, 'X'},
+                               {77, 84, 'D'},
+                               {85, 90, 'H'}})}},
+        {"E17", {80, prefixed({{45, 46, 'N'}, {47, 52, 'N'}, {53, 67, 'X'}, {68, 80, 'N'}})}},
+        {"E18", {80, prefixed({{45, 46, 'N'}, {47, 52, 'N'}, {53, 67, 'X'}, {68, 80, 'N'}})}},
         {"E19", {191, COUPON}},
-        {"E20", {142, {{45, 46, 'N'}, {47, 52, 'N'}, {53, 58, 'N'}, {59, 61, 'N'}, {77, 89, 'N'}, {90, 102, 'N'},
-                       {103, 115, 'N'}, {116, 128, 'N'}, {130, 142, 'N'}}}},
+        {"E20", {142, prefixed({{45, 46, 'N'},
+                                {47, 52, 'N'},
+                                {53, 58, 'N'},
+                                {59, 61, 'N'},
+                                {62, 76, 'X'},
+                                {77, 89, 'N'},
+                                {90, 102, 'N'},
+                                {103, 115, 'N'},
+                                {116, 128, 'N'},
+                                {130, 142, 'N'}})}},
         {"E21", {106, PAYMENT}},
-        {"R01", {310, join(ECF_IDENTIFICATION, {{127, 140, 'N'}, {291, 298, 'D'}, {299, 306, 'D'}})}},
+        {"R01", {310, join(ECF_IDENTIFICATION, {{113, 126, 'X'},
+                                                {127, 140, 'N'},
+                                                {141, 154, 'X'},
+                                                {155, 168, 'X'},
+                                                {169, 208, 'X'},
+                                                {209, 248, 'X'},
+                                                {249, 258, 'X'},
+                                                {259, 290, 'X'},
+                                                {291, 298, 'D'},
+                                                {299, 306, 'D'},
+                                                {307, 310, 'X'}})}},
         {"R02", {101, ZREDUCTION}},
         {"R03", {72, TOTALIZER}},
         {"R04", {191, COUPON}},
         {"R05", {268, join(ITEM, {{267, 267, 'N'}, {268, 268, 'N'}})}},
-        {"R06", {84, {{45, 46, 'N'}, {47, 52, 'N'}, {53, 58, 'N'}, {59, 64, 'N'}, {65, 68, 'N'}, {71, 78, 'D'},
-                      {79, 84, 'H'}}}},
+        {"R06", {84, prefixed({{45, 46, 'N'},
+                               {47, 52, 'N'},
+                               {53, 58, 'N'},
+                               {59, 64, 'N'},
+                               {65, 68, 'N'},
+                               {69, 70, 'X'},
+                               {71, 78, 'D'},
+                               {79, 84, 'H'}})}},
         {"R07", {106, PAYMENT}},
     };
     return table;
@@ -92,8 +175,8 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool isBlank(char ch) { return ch == ' '; }
 
 std::string fieldProblem(const std::string& code, const Field& f, const std::string& value) {
-    if (f.type == 'N' && allOf(value, isDigit)) return "";
-    if (f.type != 'N' && (allOf(value, isDigit) || allOf(value, isBlank))) return "";
+    if (f.type != 'X' && allOf(value, isDigit)) return "";
+    if (f.type == 'X' && (value[0] != ' ' || allOf(value, isBlank))) return "";
     std::ostringstream out;
     out << code << " " << f.from << "-" << f.to << " (" << f.type << ") holds \"" << value << "\"";
     return out.str();

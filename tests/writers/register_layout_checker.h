@@ -1,9 +1,9 @@
 // An independent checker of Ato COTEPE and PAF-ECF register files, holding
 // the official record widths and field types (it shares nothing with the
 // writers' own line layouts): every record ends with CR LF and has its
-// register's width, numeric fields hold digits only, date and time fields
-// hold digits or (an absent value) blanks only, text fields that hold
-// anything do not start with a blank, registers come in order.
+// register's width, numeric, date and time fields hold digits only (an
+// absent value is zeros), text fields are left-aligned (no leading blank
+// unless the whole field is blank), registers come in order.
 #pragma once
 
 #include <string>

@@ -11,7 +11,8 @@ namespace {
 constexpr size_t WIDTH = 126;
 
 // A typed field by its 1-based first and last position: 'N' digits, 'D' a
-// date AAAAMMDD (zeros when absent), 'M' a month MMAAAA, 'B' blanks.
+// date AAAAMMDD (zeros when absent), 'M' a month MMAAAA, 'B' blanks, 'X' a
+// text, left-aligned (no leading blank unless it is all blanks).
 struct Field {
     int from;
     int to;
@@ -20,17 +21,22 @@ struct Field {
 
 const std::map<std::string, std::vector<Field>>& layouts() {
     static const std::map<std::string, std::vector<Field>> table = {
-        {"10", {{3, 16, 'N'}, {98, 107, 'N'}, {108, 115, 'D'}, {116, 123, 'D'}}},
-        {"11", {{37, 41, 'N'}, {79, 86, 'N'}, {115, 126, 'N'}}},
-        {"60M", {{4, 11, 'D'}, {32, 34, 'N'}, {37, 42, 'N'}, {43, 48, 'N'}, {49, 54, 'N'}, {55, 57, 'N'},
-                 {58, 73, 'N'}, {74, 89, 'N'}, {90, 126, 'B'}}},
-        {"60A", {{4, 11, 'D'}, {36, 47, 'N'}, {48, 126, 'B'}}},
-        {"60D", {{4, 11, 'D'}, {46, 58, 'N'}, {59, 74, 'N'}, {75, 90, 'N'}, {95, 107, 'N'}, {108, 126, 'B'}}},
-        {"60I", {{4, 11, 'D'}, {34, 39, 'N'}, {40, 42, 'N'}, {57, 69, 'N'}, {70, 82, 'N'}, {83, 94, 'N'},
-                 {99, 110, 'N'}, {111, 126, 'B'}}},
-        {"60R", {{4, 9, 'M'}, {24, 36, 'N'}, {37, 52, 'N'}, {53, 68, 'N'}, {73, 126, 'B'}}},
-        {"75", {{3, 10, 'D'}, {11, 18, 'D'}, {100, 104, 'N'}, {105, 108, 'N'}, {109, 113, 'N'}, {114, 126, 'N'}}},
-        {"90", {{3, 16, 'N'}, {126, 126, 'N'}}},
+        {"10", {{3, 16, 'N'}, {17, 30, 'X'}, {31, 65, 'X'}, {66, 95, 'X'}, {96, 97, 'X'}, {98, 107, 'N'},
+                {108, 115, 'D'}, {116, 123, 'D'}}},
+        {"11", {{3, 36, 'X'}, {37, 41, 'N'}, {42, 63, 'X'}, {64, 78, 'X'}, {79, 86, 'N'}, {87, 114, 'X'},
+                {115, 126, 'N'}}},
+        {"60M", {{4, 11, 'D'}, {12, 31, 'X'}, {32, 34, 'N'}, {37, 42, 'N'}, {43, 48, 'N'}, {49, 54, 'N'},
+                 {55, 57, 'N'}, {58, 73, 'N'}, {74, 89, 'N'}, {90, 126, 'B'}}},
+        {"60A", {{4, 11, 'D'}, {12, 31, 'X'}, {32, 35, 'X'}, {36, 47, 'N'}, {48, 126, 'B'}}},
+        {"60D", {{4, 11, 'D'}, {32, 45, 'X'}, {46, 58, 'N'}, {59, 74, 'N'}, {75, 90, 'N'}, {91, 94, 'X'},
+                 {95, 107, 'N'}, {108, 126, 'B'}}},
+        {"60I", {{4, 11, 'D'}, {12, 31, 'X'}, {34, 39, 'N'}, {40, 42, 'N'}, {43, 56, 'X'}, {57, 69, 'N'},
+                 {70, 82, 'N'}, {83, 94, 'N'}, {95, 98, 'X'}, {99, 110, 'N'}, {111, 126, 'B'}}},
+        {"60R", {{4, 9, 'M'}, {10, 23, 'X'}, {24, 36, 'N'}, {37, 52, 'N'}, {53, 68, 'N'}, {69, 72, 'X'},
+                 {73, 126, 'B'}}},
+        {"75", {{3, 10, 'D'}, {11, 18, 'D'}, {19, 32, 'X'}, {33, 40, 'X'}, {41, 93, 'X'}, {94, 99, 'X'},
+                {100, 104, 'N'}, {105, 108, 'N'}, {109, 113, 'N'}, {114, 126, 'N'}}},
+        {"90", {{3, 16, 'N'}, {17, 30, 'X'}, {126, 126, 'N'}}},
     };
     return table;
 }
@@ -79,6 +85,7 @@ std::string part(const std::string& record, int from, int to) { return record.su
 
 bool digits(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool leftAligned(const std::string& text) { return text.empty() || text[0] != ' ' || blank(text); }
 
 int number(const std::string& digits) { return std::stoi(digits); }
 
@@ -139,6 +146,7 @@ private:
             const bool good = f.type == 'N'   ? digits(text)
                               : f.type == 'B' ? blank(text)
                               : f.type == 'D' ? validDate(text)
+                              : f.type == 'X' ? leftAligned(text)
                                               : validMonth(text);
             if (!good)
                 fail(i, kindOf(r) + " positions " + std::to_string(f.from) + "-" + std::to_string(f.to) + " '" +

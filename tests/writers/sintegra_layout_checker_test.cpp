@@ -82,6 +82,8 @@ TEST(SintegraLayoutCheckerTest, FaultsAreFound) {
         {"a 60R month as YYYYMM", file(replaced(6, with(R60R, 4, "202403")))},
         {"a model other than 2D", file(replaced(5, with(R60I, 32, "2C")))},
         {"a text in the 60M blanks", file(replaced(2, with(R60M, 100, "X")))},
+        {"a leading blank in the company name", file(replaced(0, with(R10, 31, " PADARIA")))},
+        {"a leading blank in a 75 description", file(replaced(7, with(R75, 41, " ")))},
         {"right-aligned serials", file({R10, R11, with(R60M, 12, serialRight), with(R60A, 12, serialRight),
                                         with(R60D, 12, serialRight), with(R60I, 12, serialRight), R60R, R75, R90})},
         {"a 60I product code after a blank", file(replaced(5, with(R60I, 43, " 7891000100101")))},
