@@ -187,7 +187,7 @@ std::string fieldProblem(const std::string& code, const Field& f, const std::str
 // E11 are checked on their common prefix alone (serial number and model).
 std::vector<std::string> leadingBlankProblems(const std::string& code, const std::string& record) {
     using Span = std::pair<int, int>;
-    static const std::vector<Span> PREFIX = {{4, 23}, {25, 44}};
+    static const std::vector<Span> PREFIX_TEXTS = {{4, 23}, {25, 44}};
     static const std::vector<Span> COUPON_TEXTS = {{4, 23}, {25, 44}, {138, 177}};
     static const std::vector<Span> ITEM_TEXTS = {{4, 23}, {25, 44}, {62, 75}, {76, 175}, {183, 185}, {224, 230}};
     static const std::vector<Span> NAMED_TOTAL = {{4, 23}, {25, 44}, {53, 67}};
@@ -212,7 +212,7 @@ std::vector<std::string> leadingBlankProblems(const std::string& code, const std
         {"R07", {{4, 23}, {25, 44}, {65, 79}}},
     };
     const auto found = TEXTS.find(code);
-    const std::vector<Span>& spans = found != TEXTS.end() ? found->second : PREFIX;
+    const std::vector<Span>& spans = found != TEXTS.end() ? found->second : PREFIX_TEXTS;
     std::vector<std::string> problems;
     for (const Span& s : spans) {
         const std::string value = record.substr(s.first - 1, s.second - s.first + 1);
