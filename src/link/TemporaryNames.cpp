@@ -70,7 +70,11 @@ bool bProcessGone(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && er
 }  // namespace
 
 bool bMake(const char* finalPath, char* out, size_t size) {
-    if (finalPath == nullptr || out == nullptr || size == 0) return false;
+    if (out == nullptr || size == 0) return false;
+    out[0] = '\0';
+    // A path that names no file (empty, or a folder's ending in '/') has no temporary name.
+    const size_t length = finalPath == nullptr ? 0 : std::strlen(finalPath);
+    if (length == 0 || finalPath[length - 1] == '/') return false;
     unsigned tag = uNextTag();
     char tagText[TAG_CHARS + 1] = {};
     for (size_t place = TAG_CHARS; place-- > 0; tag /= TAG_BASE) tagText[place] = TAG_DIGITS[tag % TAG_BASE];

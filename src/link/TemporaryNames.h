@@ -23,7 +23,8 @@ constexpr size_t EXTENSION_CHARS = 4;
 // Room a temporary name may take beyond its final name, terminator included.
 constexpr size_t EXTRA_CHARS = MARK_CHARS_MAX + 1;
 
-// A new temporary name of finalPath into out; false when it does not fit.
+// A new temporary name of finalPath into out; false (out empty) when it
+// does not fit or the path names no file (empty, or ending in '/').
 bool bMake(const char* finalPath, char* out, size_t size);
 
 // Creates a new, empty file exclusively under a new temporary name of

@@ -125,7 +125,11 @@ protected:
             << "strace must be installed and allowed to trace (scripts/setup-deps.sh installs it)";
         // The reference: the whole set of a run that nothing disturbs.
         const std::string folder = folderWithInputs("reference", false);
-        ASSERT_EQ(runChain(folder, {}).exitCode, 0);
+        ASSERT_EQ(runChain(folder, {"strace", "-f", "-y", "-o", workDir() + "trace_fresh.txt", "-e",
+                                    std::string("trace=") + TRACED})
+                      .exitCode,
+                  0);
+        freshEvents = eventsOf(workDir() + "trace_fresh.txt");
         for (const char* name : OUTPUTS) reference.push_back(withoutRunTime(zavrotest::readFile(folder + name)));
         for (const char* name : SIGNED_OUTPUTS)
             ASSERT_TRUE(cryptotest::bSignedWithEAD(folder + name, BUILT_IN_PUBLIC)) << name;
@@ -187,7 +191,8 @@ protected:
     }
 
     std::vector<std::string> reference;
-    std::vector<Event> events;
+    std::vector<Event> events;       // of a run over earlier files
+    std::vector<Event> freshEvents;  // of a run in a folder without them
 };
 
 // What a traced call works on, for telling distinct calls apart: the name
@@ -231,6 +236,25 @@ TEST_F(ChainCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeFiles) {
     expectNextRunWhole(folder);
     std::cout << "traced calls: " << events.size() << ", kill points: " << points.size() << ", killed: " << killed
               << "\n";
+}
+
+// In a folder without the output files, the job first checks that each can
+// be created, before it writes anything: a kill at each unlink of that check
+// leaves no file under a final name (the check's probes are temporary files
+// of their own, which the next run removes).
+TEST_F(ChainCrashTest, AKillDuringTheCheckOfTheNamesLeavesNoFileUnderThem) {
+    int checks = 0;
+    for (const Event& e : freshEvents) {
+        if (e.call == "write") break;
+        if (e.call.compare(0, 6, "unlink") != 0) continue;
+        ++checks;
+        SCOPED_TRACE("killed at " + e.call + " " + std::to_string(e.nth) + " (" + e.target + ")");
+        const std::string folder = folderWithInputs("check" + std::to_string(checks), false);
+        EXPECT_TRUE(runChain(folder, straceInjecting(e.call, "signal=SIGKILL", e.nth)).killed);
+        for (const char* name : OUTPUTS) EXPECT_FALSE(zavrotest::fileExists(folder + name)) << name;
+        expectNextRunWhole(folder);
+    }
+    EXPECT_GT(checks, 0);
 }
 
 // Each rename of the job made to fail in turn, one run after the other in
