@@ -40,8 +40,10 @@
  *       last 14 characters of the serial number, or the whole serial number
  *       without a national code): made under temporary names in
  *       ./<serial>/Temp/ and renamed here over earlier files only when every
- *       one of them was made. Names whose parts are not letters and digits
- *       are refused, with nothing written.
+ *       one of them was made (and the journal-only file signed, when it is
+ *       signed); a rename that fails puts the earlier files back. Names
+ *       whose parts are not letters and digits are refused, with nothing
+ *       written.
  *   ./<serial>/temp_ctp.log
  *       appended to at each generation of the day's files: the success
  *       entry, or the entry that says why the files were not made.
@@ -847,16 +849,24 @@ ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
  * + 8 adds outBase + "_PAF.txt"; not with rangeType 2), outBase + "_ESP.txt"
  * and outBase + "_.xml" (documentMask: mirror in the low byte, XML in bits 8
  * to 15), outBase + "_SIN.txt" (sintegraMask; rangeType 0 or 3). With EAD
- * signing on, the "_CTP.txt" file and then the "_ESP.txt" file get the EAD
- * line. Start and end are read up to 9 characters, a longer text refused
- * with its range code. 1 when the request, a download, the generation or the
- * COTEPE file's signature failed; a failed generation leaves none of its
- * files. Text fields of the records take a control character (CR, LF, tab
- * ...) as a blank. A number that its record field cannot hold fails the
- * generation with validation word 0x0B0A (2826) when it is negative in a
- * field without a sign, 0x0B0B (2827) when it has more digits than the
- * field. A range without documents gives a mirror holding the one line of
- * the no-movement text (57 Latin-1 characters and the line end). */
+ * signing on, the "_CTP.txt" file and the "_ESP.txt" file get the EAD line.
+ * Every file is written and signed under a temporary name beside its final
+ * name ("<outBase>_CTP~<pid>-<tag>", the final name without its extension,
+ * '~', the process id and three letters or digits), and the files are
+ * renamed over their final names together only when all of them are whole
+ * and signed; a job that fails, a signature included (a ZAVRO_EAD_KEY that
+ * is not a key), leaves every file of those names as it was. Such temporary
+ * files that a killed process left are removed by the next job of the same
+ * outBase. Output names longer than 1012 characters are refused (their
+ * temporary names must fit 1023). Start and end are read up to 9
+ * characters, a longer text refused with its range code. 1 when the
+ * request, a download, the generation or a signature failed. Text fields of
+ * the records take a control character (CR, LF, tab ...) as a blank. A
+ * number that its record field cannot hold fails the generation with
+ * validation word 0x0B0A (2826) when it is negative in a field without a
+ * sign, 0x0B0B (2827) when it has more digits than the field. A range
+ * without documents gives a mirror holding the one line of the no-movement
+ * text (57 Latin-1 characters and the line end). */
 ZAVRO_API int ZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, int documentMask, int cotepeMode,
                                        int sintegraMask, char* outBase);
 ZAVRO_API int CZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, int documentMask, int cotepeMode,
@@ -906,7 +916,8 @@ ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MFD(char* path);
 /* The fiscal-memory reading mirror of the fiscal-memory file mfFile (a
  * record stream or a raw image, identified by its content; no printer is
  * used) into outBase + "DOC_ESP.txt" (a relative outBase below "./"),
- * signed with the EAD line when signing is on. rangeKind "0": start and
+ * signed with the EAD line when signing is on, before it gets that name (a
+ * mirror that cannot be signed is not made: result 1). rangeKind "0": start and
  * end are dates DDMMYYYY (a start of "01012000" is taken as "02012000");
  * "1": Z counters, start at least 1 and not above end, the end lowered to
  * the printer's Z-counter ceiling when the library knows it, else to 3500

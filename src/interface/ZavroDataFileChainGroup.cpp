@@ -7,6 +7,10 @@
 //
 // The job stops at its first failed step with result 1. A caller's
 // day-journal file is only read: the day journal works on a copy of it.
+// The outputs are signed while they are still under their temporary names
+// and placed only when every one of them is complete and signed: a failed
+// signature (a bad signing key) fails the job and leaves the files of the
+// final names as they were.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +24,7 @@
 #include "mfreaders/MFMFDCoreControllers.h"
 #include "writers/DOCGEN.h"
 #include "writers/FileReplacement.h"
+#include "writers/GenerationFiles.h"
 
 namespace {
 
@@ -54,11 +59,6 @@ constexpr int LAST_OLDER_GENERATION = 2;
 // A file of the printer's "Temp/" folder; false when the path does not fit.
 bool bTempFile(char (&out)[ZAVRO_PATH_SIZE], const STZAVROPATHS& paths, const char* name) {
     return CZavroInterface::bJoinPath(out, sizeof out, {paths.szPrinterTemp, name});
-}
-
-// The base name followed by a suffix.
-std::string sOutput(const ST_MF_MFD_INFO& request, const char* suffix) {
-    return std::string(request.szBaseName) + suffix;
 }
 
 // The whole file at from copied to to, written under a temporary name and
@@ -208,22 +208,40 @@ int CZavroInterface::dwGetBinaryFiles(ST_MF_MFD_INFO* request, char* progress) {
 // The generation
 
 // The day's files of a day-journal file given as the journal memory, made by
-// the day journal on a copy of the caller's file and renamed to the base
-// name's COTEPE and PAF-ECF files.
+// the day journal on a copy of the caller's file into the printer's "Temp/"
+// folder (never beside the caller's files, whose day files of the same names
+// stay as they are), signed there and placed as the base name's COTEPE and
+// PAF-ECF files together.
 int CZavroInterface::dwParseDayJournalFile(ST_MF_MFD_INFO& r) {
     char copy[ZAVRO_PATH_SIZE];
     if (!bTempFile(copy, r.stPaths, DAY_JOURNAL_COPY) || !bCopyFile(r.szMFDPath, copy)) return 1;
     bPathsPending = true;
-    clsDayJournal.iSetPathsAndFile(r.stPaths.szBase, r.stPaths.szPrinter, r.stPaths.szPrinterTemp, copy);
+    clsDayJournal.iSetPathsAndFile(r.stPaths.szPrinterTemp, r.stPaths.szPrinter, r.stPaths.szPrinterTemp, copy);
     clsDayJournal.iSetHeaderToRegisterE11();
     const int generated = clsDayJournal.iGenerateCotepe(r.szMFPath, r.iCotepeKind != DOCGEN::COTEPE_NONE ? 1 : 0,
                                                         r.bPAFNeeded ? 1 : 0, r.iSintegraMask != 0, 0, 0);
     if (generated != 0) return 1;
-    if (r.iCotepeKind != DOCGEN::COTEPE_NONE &&
-        std::rename(clsDayJournal.szLastCotepeFile(), sOutput(r, COTEPE_SUFFIX).c_str()) != 0)
-        return 1;
-    if (r.bPAFNeeded && std::rename(clsDayJournal.szLastPAFFile(), sOutput(r, PAF_SUFFIX).c_str()) != 0) return 1;
-    return 0;
+    const struct {
+        GenerationFiles::Output eOutput;
+        bool bWanted;
+        const char* pszDayFile;
+    } dayFiles[] = {
+        {GenerationFiles::COTEPE, r.iCotepeKind != DOCGEN::COTEPE_NONE, clsDayJournal.szLastCotepeFile()},
+        {GenerationFiles::PAF_ECF, r.bPAFNeeded, clsDayJournal.szLastPAFFile()},
+    };
+    bool wanted[GenerationFiles::OUTPUTS] = {};
+    for (const auto& day : dayFiles) wanted[day.eOutput] = day.bWanted;
+    GenerationFiles outputs;
+    bool ready = outputs.bName(r.szBaseName, wanted);
+    for (const auto& day : dayFiles) {
+        if (!day.bWanted) continue;
+        ready = ready && outputs.bReserve(day.eOutput) &&
+                std::rename(day.pszDayFile, outputs.pszTemporary(day.eOutput)) == 0 &&
+                bSignOutput(r, day.eOutput, outputs.pszTemporary(day.eOutput));
+        // A day file not taken is a work file no longer needed.
+        if (day.pszDayFile[0] != '\0') std::remove(day.pszDayFile);
+    }
+    return ready && outputs.bPlaceAll() ? 0 : 1;
 }
 
 // The range cut out of a full dump into "temp_serial.bin". The request keeps
@@ -281,6 +299,8 @@ void CZavroInterface::vStartFanOut(DOCGEN& docgen, const ST_MF_MFD_INFO& r) {
                                     paf.szDeveloperName, paf.szApplicationName, paf.szApplicationVersion,
                                     paf.szMD5, paf.szRequirementsVersion);
     }
+    docgen.vSetOutputFinisher(
+        [this, &r](GenerationFiles::Output output, const char* path) { return bSignOutput(r, output, path); });
     docgen.iStartGeneration(r.szBaseName, r.stPaths.szPrinterTemp);
     const STSINTEGRADATA& s = stSintegraData;
     docgen.vSINSaveSintegraData(s.name, s.street, s.number, s.complement, s.district, s.city, s.state,
@@ -326,13 +346,14 @@ int CZavroInterface::dwSignFile(const char* path, const char* key) {
     return dwInsertDS(EAD_SIGN, path);
 }
 
-// With EAD signing on, the COTEPE file, then, when that succeeded or was not
-// asked for, the mirror (whose signature does not decide the result).
-int CZavroInterface::dwSignOutputs(const ST_MF_MFD_INFO& r) {
-    if (!bEAD) return 0;
-    if (r.iCotepeKind > DOCGEN::COTEPE_NONE && dwSignFile(sOutput(r, COTEPE_SUFFIX).c_str(), "") != 0) return 1;
-    if (r.iDocumentsMask > 0) dwSignFile(sOutput(r, MIRROR_SUFFIX).c_str(), "");
-    return 0;
+// With EAD signing on, the COTEPE file and the mirror carry the EAD line. A
+// file that cannot be signed fails the job, the mirror's included, so that
+// no legal file is ever placed unsigned.
+bool CZavroInterface::bSignOutput(const ST_MF_MFD_INFO& r, int output, const char* path) {
+    if (!bEAD) return true;
+    const bool signedOutput = (output == GenerationFiles::COTEPE && r.iCotepeKind > DOCGEN::COTEPE_NONE) ||
+                              (output == GenerationFiles::MIRROR && r.iDocumentsMask > 0);
+    return !signedOutput || dwSignFile(path, "") == 0;
 }
 
 int CZavroInterface::dwGetMFMFDData(const char* start, const char* end, int rangeType, int documentsMask,
@@ -344,7 +365,7 @@ int CZavroInterface::dwGetMFMFDData(const char* start, const char* end, int rang
     vSetRequestOutputs(r, documentsMask, cotepeKind, sintegraMask, baseName);
     bool failed = dwValidateMFMFDParameters(&r) != 0 || dwGetZavroPathsStructureFromPrinter(&r.stPaths) != 0 ||
                   !bTempFile(r.szMFPath, r.stPaths, MF_WORK_FILE) || !bTempFile(r.szMFDPath, r.stPaths, MFD_WORK_FILE);
-    failed = failed || dwGetBinaryFiles(&r, progress) != 0 || dwParseBinaryFiles(&r) != 0 || dwSignOutputs(r) != 0;
+    failed = failed || dwGetBinaryFiles(&r, progress) != 0 || dwParseBinaryFiles(&r) != 0;
     request.reset();
     const int check = dwSetLMFFirmwareBug();
     return failed ? 1 : check;
@@ -362,7 +383,7 @@ int CZavroInterface::dwGetMFMFDDataFile(const char* start, const char* end, int 
     if (dwValidateMFMFDParameters(&r) != 0) return 1;
     const char* serial = r.bMFNeeded ? r.stMFInfo.szSerial : r.stMFDInfo.szSerial;
     if (dwGetZavroPathsStructure(serial, &r.stPaths) != 0) return 1;
-    return dwParseBinaryFiles(&r) != 0 || dwSignOutputs(r) != 0 ? 1 : 0;
+    return dwParseBinaryFiles(&r) != 0 ? 1 : 0;
 }
 
 int CZavroInterface::dwGetDataFiles(const char* start, const char* end, int rangeType, const char* mfFile,

@@ -1038,13 +1038,14 @@ private:
     // The data-file chain: the speed test that may choose the full dump, the
     // reference date of a reading by COO, the day's files of a day-journal
     // file, the range cut out of a dump, the fan-out started for a request,
-    // and the signatures of the outputs.
+    // and the signature of an output's complete temporary file (true when it
+    // needs none), before any output of the job is placed.
     int dwChooseFullDump(ST_MF_MFD_INFO& request);
     int dwReferenceDate(char (&date)[DATE_OUTPUT_SIZE]);
     int dwParseDayJournalFile(ST_MF_MFD_INFO& request);
     int dwCutRangeFromDump(ST_MF_MFD_INFO& request, char (&cut)[ZAVRO_PATH_SIZE]);
     void vStartFanOut(DOCGEN& docgen, const ST_MF_MFD_INFO& request);
-    int dwSignOutputs(const ST_MF_MFD_INFO& request);
+    bool bSignOutput(const ST_MF_MFD_INFO& request, int output, const char* path);
     // The day's files: the fiscal-memory increment brought up to date in the
     // printer's "Temp/" folder (its path into path, the printer's working
     // paths into pathsOut when given), then the files made from the day

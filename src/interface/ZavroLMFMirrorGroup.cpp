@@ -2,7 +2,7 @@
 // is identified, its range read by dates or by Z counters (the Z range held
 // within the Z-counter ceiling), its records turned into the work files of
 // the printer's "Temp/" folder and read into a fan-out that writes the
-// mirror "<base>DOC_ESP.txt", which is then signed with the EAD line.
+// mirror "<base>DOC_ESP.txt", signed with the EAD line before it gets that name.
 #include <cstdlib>
 #include <cstring>
 
@@ -112,15 +112,23 @@ int CZavroInterface::dwGetLMFMirror(const char* mfFile, const char* baseName, co
     DOCGEN generator(third ? MODEL_THIRD_GENERATION : MODEL_OTHER_GENERATIONS);
     generator.iSetRange(range.iStart, range.iEnd, range.iType);
     generator.iSetDocumentGenerator(MIRROR_ONLY);
+    // With signing on, the mirror is signed complete, under its temporary
+    // name; one that cannot be signed is not placed.
+    bool signatureRefused = false;
+    if (bEAD)
+        generator.vSetOutputFinisher([this, &signatureRefused](GenerationFiles::Output, const char* path) {
+            signatureRefused = dwInsertDS(EAD_SIGN, path) != 0;
+            return !signatureRefused;
+        });
     generator.iStartGeneration(output, paths.szPrinterTemp);
     vReadMirror(third, generator, paths.szPrinterTemp, mode != nullptr ? std::atoi(mode) : 0);
     generator.iEndGeneration(output);
+    // A key that cannot sign leaves no mirror.
+    if (signatureRefused) return 1;
     if (generator.bFailed()) {
         // The mirror could not be written whole: none is left.
         vSetInternalState(VALIDATION_FILE * 256 + BASE_NAME_ARGUMENT, 0, 0, 0, 0);
         return 1;
     }
-    char mirror[ZAVRO_PATH_SIZE];
-    if (bEAD && bJoinPath(mirror, sizeof mirror, {output, MIRROR_SUFFIX})) dwInsertDS(EAD_SIGN, mirror);
     return 0;
 }

@@ -306,13 +306,15 @@ int CZavroInterface::dwUpdateMFIncrement(char (&path)[ZAVRO_PATH_SIZE], STZAVROP
 
 // With RJSSER16 and PAF-ECF or Sintegra on, the journal-only COTEPE file is
 // made first, without archiving the journal, and signed when the journal
-// was found intact; then the other files, which archive it. Otherwise one
-// run makes every file. A failed generation is in the day journal's log.
+// was found intact (complete, before it gets its day name: a signature that
+// fails leaves no such day file); then the other files, which archive it.
+// Otherwise one run makes every file. A failed generation is in the day
+// journal's log.
 void CZavroInterface::vGenerateDayFiles(const char* mfIncrement) {
     if (bRJSSER16Auto && (bPAFECFAuto || bSintegraAuto)) {
-        if (clsDayJournal.iGenerateCotepe(mfIncrement, 0, 0, false, 1, 0) == 0 && clsDayJournal.bJournalIntact() &&
-            clsDayJournal.szLastCotepeFile()[0] != '\0')
-            dwInsertDS(EAD_SIGN, clsDayJournal.szLastCotepeFile());
+        clsDayJournal.vSetCotepeSigner([this](const char* path) { return dwInsertDS(EAD_SIGN, path) == 0; });
+        clsDayJournal.iGenerateCotepe(mfIncrement, 0, 0, false, 1, 0);
+        clsDayJournal.vSetCotepeSigner(nullptr);
         clsDayJournal.iGenerateCotepe(mfIncrement, 0, bPAFECFAuto, bSintegraAuto, 0, 1);
         return;
     }

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/TemporaryNames.h"
 #include "link/utils.h"
 
 namespace {
@@ -188,18 +190,22 @@ bool bOptionalTime(unsigned char* value, char* normalForm, bool handedBack) {
 }
 
 // The path names a file that can be read or written, or nothing yet and a
-// file can be created there. An existing file is never opened for writing;
-// only a probe this check made itself is removed again.
+// file can be created there. An existing file is never opened for writing.
+// The probe is a file of the path's temporary-name form in the same folder,
+// never the path itself, so a process killed during the check leaves no
+// empty file under the name; this check removes its own probe again, the
+// next job the probe of a killed one.
 bool bCreatableFile(unsigned char* value, char*, bool) {
     if (value == nullptr) return false;
     const char* path = pszText(value);
     struct stat st;
     if (stat(path, &st) == 0) return !S_ISDIR(st.st_mode) && (access(path, R_OK) == 0 || access(path, W_OK) == 0);
     if (errno != ENOENT) return false;
-    const int probe = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string probePath(std::strlen(path) + tempname::EXTRA_CHARS + 1, '\0');
+    const int probe = tempname::iCreate(path, &probePath[0], probePath.size());
     if (probe < 0) return false;
     close(probe);
-    unlink(path);
+    unlink(probePath.c_str());
     return true;
 }
 

@@ -37,10 +37,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <string>
 
+#include "writers/FilePlacement.h"
 #include "writers/JournalFile.h"
 #include "writers/JournalGuard.h"
 #include "writers/JournalLayout.h"
@@ -242,6 +245,12 @@ public:
     const char* szLastCotepeFile() const { return lastCotepeFile; }
     const char* szLastPAFFile() const { return lastPAFFile; }
 
+    // The signature of the journal-only COTEPE file (a generation with the
+    // journal-only switch on, of a journal found intact): it signs the
+    // complete file before the file gets its day name; when it refuses, the
+    // day's files are not made. None set: the file is not signed.
+    void vSetCotepeSigner(std::function<bool(const char* path)> signer) { cotepeSigner = std::move(signer); }
+
 private:
     // Opens the journal for one operation and closes it when the operation
     // returns. A recording operation that finds no journal to write leaves
@@ -362,7 +371,8 @@ private:
     std::vector<uint8_t> walkTail;
     size_t walkTailRead;
     // Day files renamed into place by the generation under way.
-    std::vector<std::string> placedDayFiles;
+    FilePlacement dayPlacement;
+    std::function<bool(const char* path)> cotepeSigner;
 
     // The journal and guard files as this object left them, so that an
     // opening that finds both unchanged need not hash the journal again.

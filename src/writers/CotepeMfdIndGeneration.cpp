@@ -45,6 +45,7 @@ constexpr char ENTRY_INCOMPLETE[] =
 constexpr char ENTRY_MF_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha na leitura da mem\xF3ria fiscal";
 constexpr char ENTRY_WRITING_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha na grava\xE7\xE3o dos arquivos";
 constexpr char ENTRY_RENAME_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha ao renomear os arquivos";
+constexpr char ENTRY_SIGNATURE_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha na assinatura do arquivo";
 constexpr char ENTRY_GENERATED[] =
     "ARQUIVO COTEPE GERADO COM SUCESSO\n%20.20s  %8.8s         %14.14lld    %14.14lld\n\n\n";
 
@@ -159,8 +160,7 @@ int C_COTEPE_MFD_IND::iRenameDayFile(const char* base, int kind, bool mfdOnly, c
     std::string path;
     if (base == nullptr || !bDayFileName(kind, mfdOnly, path)) return 1;
     const std::string from = std::string(base) + GenerationFiles::pszSuffix(OUTPUT_OF_KIND[kind]);
-    if (std::rename(from.c_str(), path.c_str()) != 0) return 1;
-    placedDayFiles.push_back(path);
+    if (!dayPlacement.bPlace(from.c_str(), path.c_str())) return 1;
     if (lastFile != nullptr) std::snprintf(lastFile, PATH_SIZE, "%s", path.c_str());
     return 0;
 }
@@ -179,15 +179,18 @@ int C_COTEPE_MFD_IND::iGenerateSintegraFileNameAndRenameFile(const char* base) {
 
 bool C_COTEPE_MFD_IND::bPlaceDayFiles(const std::string& base, int fullCotepe, int paf, bool sintegra,
                                       int mfdOnly) {
-    placedDayFiles.clear();
+    dayPlacement.vKeep();
     bool placed = true;
     if (mfdOnly != 0 || fullCotepe != 0) placed = iGenerateCotepeFileNameAndRenameFile(base.c_str(), mfdOnly != 0) == 0;
     if (placed && paf != 0) placed = iGenerateDOCPAFFileNameAndRenameFile(base.c_str()) == 0;
     if (placed && sintegra) placed = iGenerateSintegraFileNameAndRenameFile(base.c_str()) == 0;
-    if (placed) return true;
-    // The day's files go together or not at all.
-    for (const std::string& path : placedDayFiles) ::unlink(path.c_str());
-    placedDayFiles.clear();
+    if (placed) {
+        dayPlacement.vKeep();
+        return true;
+    }
+    // The day's files go together or not at all; a day file of the same
+    // name made before is back under its name.
+    dayPlacement.vRollBack();
     lastCotepeFile[0] = lastPAFFile[0] = '\0';
     return false;
 }
@@ -386,7 +389,16 @@ const char* C_COTEPE_MFD_IND::pszRunGeneration(DOCGEN& docgen, const char* mfFil
     docgen.vPAFSetRegisterR02_WorkDate(day.day, day.crz, key, journalDate.c_str());
     docgen.vSINSave60D();
     docgen.vSINSave60I();
+    // The journal-only file is signed whole, before it has its day name.
+    bool signatureRefused = false;
+    if (mfdOnly != 0 && journalIntact && cotepeSigner)
+        docgen.vSetOutputFinisher([&](GenerationFiles::Output output, const char* path) {
+            if (output != GenerationFiles::COTEPE) return true;
+            signatureRefused = !cotepeSigner(path);
+            return !signatureRefused;
+        });
     docgen.iEndGeneration(base.c_str());
+    if (signatureRefused) return ENTRY_SIGNATURE_FAILED;
     if (docgen.bFailed()) return ENTRY_WRITING_FAILED;
     if (!bPlaceDayFiles(base, fullCotepe, paf, sintegra, mfdOnly)) return ENTRY_RENAME_FAILED;
     return nullptr;

@@ -237,9 +237,13 @@ int DOCGEN::iEndGeneration(const char*) {
         if (outputStarted[o]) vEndOutput(static_cast<GenerationFiles::Output>(o));
     outputsFailed = outputsFailed || bStartedWriterFailed();
     failure = iStartedWriterFailure();
+    for (int o = 0; o < GenerationFiles::OUTPUTS && !bFailed() && outputFinisher; ++o)
+        if (outputStarted[o] && !outputFinisher(static_cast<GenerationFiles::Output>(o),
+                                                files.pszTemporary(static_cast<GenerationFiles::Output>(o))))
+            outputsFailed = true;
     for (bool& s : outputStarted) s = false;
     if (bFailed())
-        files.vRemoveAll();
+        files.vDiscard();
     else if (!files.bPlaceAll())
         outputsFailed = true;
     return 0;

@@ -12,16 +12,19 @@
 // on, a temporary file beside its final name ("%s_CTP.txt", "%s_PAF.txt",
 // "%s_ESP.txt", "%s_.xml", "%s_SIN.txt" of the base) and starts its writer
 // on it; the COTEPE and PAF-ECF writers keep their register files in the
-// work folder. iEndGeneration completes the outputs the start opened and
-// renames them all over their final names when the job succeeded. A failed
-// job leaves no temporary file and no file of its final names; files of
-// other names are never touched. A job fails when the base name makes an
-// output name longer than 1023 characters (nothing is then created), when an
-// input was marked corrupt (vSetMFDasCorrupted), when a reader marked an
-// entry it had to leave out (vSetEntryLeftOut), or when a writer reports a
-// file, memory or table failure or a line it could not write as its layout
-// demands (iFailure gives that line's code, WriterFailure.h). iEndGeneration returns 0 either way, as
-// callers expect; bFailed() tells the job's owner.
+// work folder. iEndGeneration completes the outputs the start opened, hands
+// each complete temporary file to the job's finisher (the owner's EAD
+// signature, vSetOutputFinisher) and, when the job succeeded, renames them
+// all over their final names as one set. A failed job leaves no temporary
+// file and the files of its final names as it found them; files of other
+// names are never touched. A job fails when the base name makes an output
+// name longer than 1012 characters (its temporary name must fit 1023;
+// nothing is then created), when an input was marked corrupt
+// (vSetMFDasCorrupted), when a reader marked an entry it had to leave out
+// (vSetEntryLeftOut), when a writer reports a file, memory or table failure
+// or a line it could not write as its layout demands (iFailure gives that
+// line's code, WriterFailure.h), or when the finisher refuses a file. iEndGeneration returns 0 either way,
+// as callers expect; bFailed() tells the job's owner.
 //
 // Records passed as untyped pointers are those of OutputRecords.h: the _III
 // twins for model 3, the base records for any other model; every pointer
@@ -29,7 +32,9 @@
 // job on its owner's thread.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "writers/DOCESP.h"
 #include "writers/DOCSIN.h"
@@ -110,10 +115,14 @@ public:
 
     // Clears the corrupt and left-out marks and opens the outputs that are on.
     int iStartGeneration(const char* base, const char* tempFolder);
-    // Completes the outputs the start opened, then puts them under their
-    // final names or, for a failed job, removes them and any file of their
-    // final names. The names are those of the start. Returns 0.
+    // Completes the outputs the start opened, gives each to the finisher,
+    // then puts them all under their final names or, for a failed job,
+    // removes them. The names are those of the start. Returns 0.
     int iEndGeneration(const char* base);
+    // Work on an output's complete file, under its temporary name, before
+    // any output is placed; false fails the job.
+    using OutputFinisher = std::function<bool(GenerationFiles::Output output, const char* temporaryPath)>;
+    void vSetOutputFinisher(OutputFinisher finisher) { outputFinisher = std::move(finisher); }
     // Whether the job failed (see the file's opening comment).
     bool bFailed() const;
     // The writers' failure code of the line that failed the job, else
@@ -529,8 +538,9 @@ private:
     bool printOnlyAfterOpenDay = false;
 
     GenerationFiles files;
+    OutputFinisher outputFinisher;
     bool outputStarted[GenerationFiles::OUTPUTS] = {};
-    // The outputs could not be named, opened, written or put in place.
+    // The outputs could not be named, opened, written, finished or put in place.
     bool outputsFailed = false;
     int failure = WRITER_NO_FAILURE;
     bool entryLeftOut = false;

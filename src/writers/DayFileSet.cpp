@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "writers/FilePlacement.h"
 #include "writers/FileReplacement.h"
 
 DayFileSet::DayFileSet(int lastDay, size_t openLimit)
@@ -92,19 +93,20 @@ bool DayFileSet::bClose(Day& day, int number) {
 bool DayFileSet::bPlaceAll() {
     bool sound = bFlushPending();
     while (!openDays.empty()) sound &= bClose(days[static_cast<size_t>(openDays.back())], openDays.back());
+    FilePlacement placing;
     for (size_t n = 1; sound && n < days.size(); ++n) {
         Day& day = days[n];
         if (!day.given) continue;
-        if (std::rename(day.temporary.c_str(), day.final.c_str()) != 0) {
+        if (!placing.bPlace(day.temporary.c_str(), day.final.c_str())) {
             sound = false;
             break;
         }
         day.placed = true;
     }
     if (sound) return true;
-    // A set that could not be placed whole leaves nothing.
-    for (Day& day : days)
-        if (day.placed) ::unlink(day.final.c_str());
+    // A set that could not be placed whole is taken back: its files go, and
+    // the files that had their names before are back under them.
+    placing.vRollBack();
     vDiscardAll();
     return false;
 }

@@ -39,7 +39,7 @@ public:
     bool bAppend(int day, const char* bytes, size_t n);
     // Writes what waits, closes every file and renames each over its final
     // name; when a write, a close or a rename fails, nothing of the set is
-    // left (false).
+    // left and the files it replaced are back (false).
     bool bPlaceAll();
     // Closes and removes every file of the set that was not placed.
     void vDiscardAll();

@@ -1,23 +1,29 @@
 // The output files of one generation job: their final names made from the
 // job's base name, a temporary file for each created exclusively in the same
-// folder, and the end of the job for all of them together: every temporary
-// file renamed over its final name when the job succeeded, or every
-// temporary file and every file of the final names removed when it failed.
+// folder, and the end of the job for all of them together: the temporary
+// files renamed over their final names as one set when the job succeeded
+// (a failed rename takes the set back), or the temporary files removed when
+// it failed. A final name is never written to directly, and no final name is
+// removed: a job that fails leaves the files it found as they were.
 //
-// A temporary name is the final name with its last four characters (".txt"
-// or ".xml") replaced by '~' and three letters or digits, so that it is never
-// longer than the final name; it is created with O_EXCL, so a file that is
-// already there is never taken or changed.
+// The temporary names are those of link/TemporaryNames.h, beside each final
+// name; naming a job first removes the temporary files of its outputs that
+// killed runs left behind.
 #pragma once
 
 #include <cstddef>
+
+#include "link/TemporaryNames.h"
 
 class GenerationFiles {
 public:
     // The outputs of a job, in the order they are started.
     enum Output { COTEPE, PAF_ECF, MIRROR, XML, SINTEGRA, OUTPUTS };
-    // Longest final name taken (the names are built in 1024 bytes).
+    // Longest path of a file of the job (the names are built in 1024 bytes).
     static constexpr size_t PATH_LIMIT = 1023;
+    // Longest final name taken: its temporary name, whatever the process id,
+    // must fit PATH_LIMIT (every final name has an extension of four).
+    static constexpr size_t FINAL_LIMIT = PATH_LIMIT - (tempname::MARK_CHARS_MAX - tempname::EXTENSION_CHARS);
 
     GenerationFiles() = default;
     GenerationFiles(const GenerationFiles&) = delete;
@@ -29,10 +35,11 @@ public:
     // "_ESP.txt", "_.xml", "_SIN.txt").
     static const char* pszSuffix(Output output);
 
-    // Forgets the previous job (its temporary files removed) and makes the
-    // final names of the outputs wanted; false, with no name kept, when an
-    // output is wanted and the base is null or one of these names does not
-    // fit PATH_LIMIT.
+    // Forgets the previous job (its temporary files removed), removes the
+    // temporary files of every output of the base that runs no longer alive
+    // left, and makes the final names of the outputs wanted; false, with no
+    // name kept, when an output is wanted and the base is null or one of
+    // these names does not fit FINAL_LIMIT.
     bool bName(const char* base, const bool (&wanted)[OUTPUTS]);
     // Creates the output's temporary file; false when it cannot be made.
     bool bReserve(Output output);
@@ -41,10 +48,10 @@ public:
     const char* pszFinal(Output output) const { return final[output]; }
 
     // Renames every temporary file over its final name. When one rename
-    // fails, every output is removed as by vRemoveAll and the result is false.
+    // fails, the outputs placed so far are taken back (the files that had
+    // their names before are back under them), the temporary files are
+    // removed and the result is false.
     bool bPlaceAll();
-    // Removes the temporary files and the files (not folders) of the final names.
-    void vRemoveAll();
     // Removes the temporary files; the final names are not touched.
     void vDiscard();
 

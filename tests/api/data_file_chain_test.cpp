@@ -4,6 +4,7 @@
 // that the library's public key recovers to the file's MD5 digest; the
 // refusals of files that do not go together; a caller's day-journal file
 // left as it was.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "crypto_helpers.h"
 #include "journal/DumpInformation.h"
 #include "journal_dump.h"
+#include "mf_files.h"
 #include "reading_journal.h"
 
 namespace {
@@ -86,6 +88,114 @@ TEST_F(DataFileChain, WithSigningOffNothingIsSigned) {
     EXPECT_FALSE(bSignedWithEAD("out_CTP.txt"));
     EXPECT_FALSE(bSignedWithEAD("out_ESP.txt"));
     clsZavroInterface.dwEnableEAD(true);
+}
+
+// Files of the base name from an earlier job; the names of all five outputs.
+constexpr const char* OUTPUT_FILES[] = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
+constexpr char EARLIER[] = "an earlier file\r\n";
+
+// No name in the folder is of the temporary form ("<stem>~<pid>-<tag>").
+void expectNoTemporaryFiles(const std::string& folder) {
+    for (const std::string& name : zavrotest::listDir(folder))
+        EXPECT_EQ(name.find('~'), std::string::npos) << "a temporary file left: " << name;
+}
+
+// A signing key that cannot sign (ZAVRO_EAD_KEY set to a text that is not a
+// key, or to a file that is missing) fails the job before any output is
+// placed: no output unsigned or otherwise, the earlier COTEPE file and mirror
+// as they were; with the mirror alone asked for, the same.
+TEST_F(DataFileChain, AKeyThatCannotSignLeavesNoUnsignedFile) {
+    struct Row {
+        const char* setting;
+        int documents;
+        int cotepe;
+    };
+    const Row rows[] = {{"not a key", DOCUMENTS, COTEPE_WITH_PAF}, {"./missing_key.txt", DOCUMENTS, COTEPE_WITH_PAF},
+                        {"not a key", DOCUMENTS, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.setting) + (row.cotepe == 0 ? ", mirror alone" : ""));
+        writeFile("out_CTP.txt", EARLIER);
+        writeFile("out_ESP.txt", EARLIER);
+        ASSERT_EQ(setenv("ZAVRO_EAD_KEY", row.setting, 1), 0);
+        EXPECT_EQ(fromFiles(0, row.documents, row.cotepe, SINTEGRA, "mf.bin", "mfd.bin"), 1);
+        unsetenv("ZAVRO_EAD_KEY");
+        EXPECT_EQ(readFile("out_CTP.txt"), EARLIER);
+        EXPECT_EQ(readFile("out_ESP.txt"), EARLIER);
+        for (const char* name : {"out_PAF.txt", "out_SIN.txt", "out_.xml"}) EXPECT_FALSE(fileExists(name)) << name;
+        expectNoTemporaryFiles(workDir());
+    }
+}
+
+// A whole day of the printer in a day journal of its own in "made/" (its
+// opening, one coupon, the Z reduction of CRZ 1 on 31/01/2024), and the
+// fiscal memory that holds that Z reduction.
+std::string wholeDayJournal() {
+    iCreatePath("made/Temp/");
+    {
+        C_COTEPE_MFD_IND j;
+        j.iSetPathsAndFile("./", "made/", "made/Temp/", "made/Temp/temp_ctp.dat");
+        j.iSetJournalDate("20240131");
+        j.iSetInitialData(binaryfiles::SERIAL.c_str(), 0, "ECF-IF", "ZAVRO", "QR-P31 GXII", "01.02.03", "        ",
+                          "000000", "001", "12345678000195", "110042490114", "LOJA", "RUA A", "20240101", "000000",
+                          "000000", "01");
+        j.iSetCRZHeader(1);
+        j.iSaveOtherDoc(10, 0, 0, 0, 0, "LX", "20240131", "080000");
+        j.iSetTicketHeaderData(11, 1, 0, "20240131");
+        j.iSetItemData(1, "789", "ITEM A", 1000, "UN", 1500, "01T1800", 'A', '3', '2');
+        j.iSetTicketSubtotal(1500);
+        j.iSetPayment("Dinheiro", 1500);
+        j.iSetTicketLiquidTotal(1500);
+        j.iCheckCounters(11, 1, 0);
+        j.iSavePayTotalizer(1, "Dinheiro       ", 1500);
+        j.iSetCounterToRegisterE11("000001", "000001", "000012", "000000", "000001", "000000", "000000", "000000",
+                                   "000000", "000000", "000000000000001500", "20240131", "220000");
+        j.iSaveOtherDoc(12, 0, 0, 0, 1, "RZ", "20240131", "220000");
+        j.iSetFinalData("000000000000001500", "000001", "000000000000001500", "000001");
+    }
+    return zavrotest::readFile("made/Temp/temp_ctp.dat");
+}
+
+std::string mfOfTheDay() {
+    mftest::ZReduction z;
+    z.crz = 1;
+    z.coo = 12;
+    z.cro = 1;
+    z.gross = 1500;
+    return mftest::MFStream(false)
+        .record(mftest::SERIALIZATION, 8766, 28800, binaryfiles::serialization(binaryfiles::SERIAL, "QR-P31 GXII"))
+        .record(mftest::GT, 8766, 32500, mftest::gtPayload(0))
+        .record(mftest::Z_REDUCTION, 8796, 79200, mftest::zPayload(z))
+        .endTag()
+        .bytes();
+}
+
+// The same through a day-journal file given as the journal memory: its day
+// files are made in the printer's work folder, never beside the caller's
+// files, signed there, and with a key that cannot sign none reaches the
+// base name.
+TEST_F(DataFileChain, ADayJournalFileGivesSignedFilesAndNoneUnsigned) {
+    writeFile("day.dat", wholeDayJournal());
+    writeFile("mf_day.bin", mfOfTheDay());
+    // Names in the caller's folder other than the library's working folders.
+    const auto namesBesideTheInputs = [this] {
+        std::vector<std::string> names = zavrotest::listDir(workDir());
+        for (const std::string& folder : {binaryfiles::SERIAL, std::string("Temp")})
+            names.erase(std::remove(names.begin(), names.end(), folder), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = namesBesideTheInputs();
+    ASSERT_EQ(setenv("ZAVRO_EAD_KEY", "not a key", 1), 0);
+    EXPECT_EQ(fromFiles(0, 0, 3 + 8, 0, "mf_day.bin", "day.dat"), 1);
+    unsetenv("ZAVRO_EAD_KEY");
+    EXPECT_EQ(namesBesideTheInputs(), before) << "nothing new beside the caller's files";
+    ASSERT_EQ(fromFiles(0, 0, 3 + 8, 0, "mf_day.bin", "day.dat"), 0) << statusRecord();
+    EXPECT_TRUE(bSignedWithEAD("out_CTP.txt"));
+    EXPECT_FALSE(bSignedWithEAD("out_PAF.txt"));
+    std::vector<std::string> expected = before;
+    expected.push_back("out_CTP.txt");
+    expected.push_back("out_PAF.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesBesideTheInputs(), expected) << "no day file beside the caller's files";
 }
 
 TEST_F(DataFileChain, FilesThatDoNotGoTogetherAreRefused) {

@@ -88,6 +88,22 @@ TEST_F(MirrorExport, DatesAndTheUnsignedMirror) {
     EXPECT_EQ(text.find("EAD"), std::string::npos);
 }
 
+// A signing key that cannot sign (ZAVRO_EAD_KEY set to no key) fails the
+// mirror: none is placed, and an earlier mirror of the name stays.
+TEST_F(MirrorExport, AKeyThatCannotSignLeavesNoUnsignedMirror) {
+    clsZavroInterface.bEAD = true;
+    zavrotest::writeFile("mf.bin", mfWithReductions({1, 2}));
+    zavrotest::writeFile("keptDOC_ESP.txt", "an earlier mirror\r\n");
+    ASSERT_EQ(setenv("ZAVRO_EAD_KEY", "not a key", 1), 0);
+    EXPECT_EQ(mirror("lmf", "1", "1", "2"), 1);
+    EXPECT_EQ(mirror("kept", "1", "1", "2"), 1);
+    unsetenv("ZAVRO_EAD_KEY");
+    EXPECT_FALSE(zavrotest::fileExists("lmfDOC_ESP.txt"));
+    EXPECT_EQ(zavrotest::readFile("keptDOC_ESP.txt"), "an earlier mirror\r\n");
+    for (const std::string& name : zavrotest::listDir(workDir()))
+        EXPECT_EQ(name.find('~'), std::string::npos) << "a temporary file left: " << name;
+}
+
 TEST_F(MirrorExport, Refusals) {
     zavrotest::writeFile("mf.bin", mfWithReductions({1}));
     const struct {

@@ -438,23 +438,47 @@ TEST_F(ReportZ, TheReportReadsTheIncrementAndGeneratesTheDayFiles) {
     EXPECT_EQ(zavrotest::readFile(LAST_REDUCTION), expectedFile());
 }
 
-// With RJSSER16 and PAF-ECF on, the journal-only COTEPE file is made first
-// and signed with the EAD line (the journal matched its guard), then the
-// PAF-ECF file; the journal is archived after the second generation.
-TEST_F(ReportZ, TheJournalOnlyCotepeFileOfTheSplitPathIsSigned) {
-    clsZavroInterface.dwZavroEnableCAT52(0);
-    clsZavroInterface.dwZavroEnableRJSSER16(1);
-    clsZavroInterface.dwZavroEnablePAFECF(1);
-    printer.scriptSequence(zavrocmd::MF_READING_BINARY.pszCode, "0000",
-                           {reply({"23", "16", "32", "2", "ab"}), reply({"0", "0", "0", "0", ""})});
-    ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
-    countersAround(122, 122);
-    ASSERT_EQ(reportZ(), 0);
-    // The journal-only COTEPE file (the ECF's letters and the day's code)
-    // and the PAF-ECF file (national code, serial number, date).
+// The Z of a day with RJSSER16 and PAF-ECF on: the journal-only COTEPE file
+// (the ECF's letters and the day's code) is made first, then the PAF-ECF
+// file (national code, serial number, date).
+class ReportZSplitPath : public ReportZ {
+protected:
+    static constexpr char DETAIL_FILE[] = "ZA001234.F3O.TXT";
+    static constexpr char PAF_FILE[] = "000000BR00000000123415032024.txt";
     const std::string keys = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
-    EXPECT_TRUE(cryptotest::bSignedWithEAD("ZA001234.F3O.TXT", keys));
-    EXPECT_FALSE(cryptotest::bSignedWithEAD("000000BR00000000123415032024.txt", keys));
+
+    void closeTheDay() {
+        clsZavroInterface.dwZavroEnableCAT52(0);
+        clsZavroInterface.dwZavroEnableRJSSER16(1);
+        clsZavroInterface.dwZavroEnablePAFECF(1);
+        printer.scriptSequence(zavrocmd::MF_READING_BINARY.pszCode, "0000",
+                               {reply({"23", "16", "32", "2", "ab"}), reply({"0", "0", "0", "0", ""})});
+        ASSERT_EQ(ZAVRO_RelatorioFiscal_Abrir_Jornada(), 0);
+        countersAround(122, 122);
+        ASSERT_EQ(reportZ(), 0);
+    }
+};
+
+// The journal-only file is signed with the EAD line (the journal matched its
+// guard); the journal is archived after the second generation.
+TEST_F(ReportZSplitPath, TheJournalOnlyCotepeFileIsSigned) {
+    closeTheDay();
+    EXPECT_TRUE(cryptotest::bSignedWithEAD(DETAIL_FILE, keys));
+    EXPECT_FALSE(cryptotest::bSignedWithEAD(PAF_FILE, keys));
+    EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the journal was archived";
+}
+
+// A signing key that cannot sign: the journal-only file is not made (it is
+// signed before it gets its day name), the log says why, and the day's other
+// files are made as before.
+TEST_F(ReportZSplitPath, AKeyThatCannotSignLeavesNoUnsignedJournalOnlyFile) {
+    ASSERT_EQ(setenv("ZAVRO_EAD_KEY", "not a key", 1), 0);
+    closeTheDay();
+    unsetenv("ZAVRO_EAD_KEY");
+    EXPECT_FALSE(zavrotest::fileExists(DETAIL_FILE));
+    EXPECT_TRUE(zavrotest::fileExists(PAF_FILE));
+    const std::string log = zavrotest::readFile(apitest::PRINTER_FOLDER + "temp_ctp.log");
+    EXPECT_EQ(log.rfind("Arquivo COTEPE n\xE3o gerado. Falha na assinatura do arquivo", 0), 0u) << log;
     EXPECT_FALSE(zavrotest::fileExists(JOURNAL)) << "the journal was archived";
 }
 

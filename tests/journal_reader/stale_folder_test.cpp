@@ -18,14 +18,7 @@
 
 namespace {
 
-// The id of a process that has ended (a child, waited for).
-pid_t endedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
+using zavrotest::endedProcess;
 
 class StaleFolders : public zavrotest::LibraryTest {
 protected:

@@ -12,6 +12,7 @@
 #include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zavrotest {
@@ -72,6 +73,14 @@ bool isStale(const std::string& base, const std::string& name) {
 }
 
 }  // namespace
+
+int endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
 
 void removeStaleTestFolders(const std::string& base) {
     for (const std::string& name : listDir(base))

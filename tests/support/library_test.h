@@ -21,6 +21,10 @@ namespace zavrotest {
 // (ZAVRO_KEEP_TEST_DIRS). Every library test calls it once a process.
 void removeStaleTestFolders(const std::string& base);
 
+// The id of a process that has ended (a child, waited for): no process has
+// it until the system gives it out again.
+int endedProcess();
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override;

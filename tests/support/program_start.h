@@ -5,23 +5,31 @@
 // skip there and say why.
 #pragma once
 
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace zavrotest {
 
-// Starts path with no arguments (the test programs answer that with a usage
-// status at once) and tells whether the kernel would run it.
+// Starts path with no arguments in an empty folder of its own (whatever the
+// program then does stays there) and tells whether the kernel ran it.
 inline bool bChildProgramStarts(const char* path) {
+    char folder[] = "/tmp/zavro-start-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return false;
     const pid_t child = fork();
     if (child == 0) {
         char* const argv[] = {const_cast<char*>(path), nullptr};
-        execv(path, argv);
+        if (chdir(folder) == 0) execv(path, argv);
         _exit(126);  // the kernel refused the program
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return false;
-    return !(WIFEXITED(status) && WEXITSTATUS(status) == 126);
+    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return waited && !(WIFEXITED(status) && WEXITSTATUS(status) == 126);
 }
 
 constexpr char CHILD_CANNOT_START[] =

@@ -74,6 +74,7 @@ constexpr char ENTRY_INCOMPLETE[] =
 constexpr char ENTRY_MF_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha na leitura da mem\xF3ria fiscal";
 constexpr char ENTRY_WRITING_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha na grava\xE7\xE3o dos arquivos";
 constexpr char ENTRY_RENAME_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha ao renomear os arquivos";
+constexpr char ENTRY_SIGNATURE_FAILED[] = "Arquivo COTEPE n\xE3o gerado. Falha na assinatura do arquivo";
 // The success entry of the day: serial and date, then the gross sale
 // computed from the journal (the coupons' items with their increases: 4050,
 // 2000 and 1500) and the printer's gross sale from the header.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "day_files_fixture.h"
@@ -200,6 +201,48 @@ TEST_F(DayGenerationTest, JournalWithoutDateIsArchivedAtTheOpeningOnlyWhenItHold
 }
 
 // ---- Failures of a step ----
+
+// The journal-only file goes to its signer complete, before it has its day
+// name: the day file holds what the signer appended; a signer that refuses
+// leaves no day file (an earlier one of the name stays) and says why in the
+// log. The journal is kept for the day's other files either way.
+class DetailOnlySignatureTest : public DayGenerationTest {
+protected:
+    void generateSigned(bool refused) {
+        zavrotest::writeFile(COTEPE_DETAIL, EARLIER_DETAIL);
+        bind();
+        recordDay();
+        std::vector<std::string> signedPaths;
+        journal.vSetCotepeSigner([&](const char* path) {
+            signedPaths.push_back(path);
+            if (refused) return false;
+            FILE* file = std::fopen(path, "ab");
+            const bool written = file != nullptr && std::fwrite(SIGNATURE, 1, sizeof SIGNATURE - 1, file) ==
+                                                        sizeof SIGNATURE - 1;
+            return file != nullptr && std::fclose(file) == 0 && written;
+        });
+        EXPECT_EQ(journal.iGenerateCotepe(MF_FILE, 0, 0, false, 1, 0), refused ? 1 : 0);
+        journal.vSetCotepeSigner(nullptr);
+        ASSERT_EQ(signedPaths.size(), 1u);
+        EXPECT_EQ(signedPaths[0].find(COTEPE_DETAIL), std::string::npos) << "signed under its day name";
+        EXPECT_TRUE(zavrotest::fileExists(WORK_JOURNAL)) << "kept for the second generation";
+    }
+    static constexpr char SIGNATURE[] = "EAD of the test\r\n";
+    static constexpr char EARLIER_DETAIL[] = "an earlier detail file\r\n";
+};
+
+TEST_F(DetailOnlySignatureTest, SignedBeforeItHasItsDayName) {
+    generateSigned(false);
+    EXPECT_EQ(zavrotest::readFile(COTEPE_DETAIL), regtest::golden("day_detail_CTP.txt") + SIGNATURE);
+    EXPECT_EQ(logText(), generatedEntry());
+}
+
+TEST_F(DetailOnlySignatureTest, ARefusedSignatureLeavesNoDayFile) {
+    generateSigned(true);
+    EXPECT_EQ(zavrotest::readFile(COTEPE_DETAIL), EARLIER_DETAIL);
+    EXPECT_EQ(logText(), ENTRY_SIGNATURE_FAILED);
+    std::remove(COTEPE_DETAIL);
+}
 
 TEST_F(DayGenerationTest, FailedStepLeavesNoDayFileNamesItInTheLogAndStillArchives) {
     const struct {

@@ -1,10 +1,11 @@
 // Jobs that fail: a corrupt input, an entry a reader or a writer left out,
 // work files or outputs that cannot be made, writes that fail in the middle
 // of the job, a base name too long for the output names, a job never ended.
-// Each time the failure query reports it, the end still returns 0, no file
-// of the job's names and no temporary file is left, and the files beside
-// them (one of them named like a temporary file) are as they were. A job
-// that succeeds puts its files over earlier ones of the same names.
+// Each time the failure query reports it, the end still returns 0, no new
+// file of the job's names and no temporary file is left, and the files
+// beside them (one of them named like a temporary file) and an earlier file
+// of one of its names are as they were. A job that succeeds puts its files
+// over earlier ones of the same names.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -41,10 +42,15 @@ std::vector<std::string> neighbourNames() {
     return names;
 }
 
-// The folder holds the neighbours as they were and nothing else.
+// The folder holds the neighbours and the earlier mirror as they were and
+// nothing else.
 void expectOnlyNeighbours(const JobFiles& files) {
-    EXPECT_EQ(files.names, neighbourNames());
+    std::vector<std::string> expected = neighbourNames();
+    expected.push_back(OUTPUT_NAMES[GenerationFiles::MIRROR]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files.names, expected);
     for (const auto& n : NEIGHBOURS) EXPECT_EQ(zavrotest::readFile(files.folder + n.first), n.second) << n.first;
+    EXPECT_EQ(files.mirror(), EARLIER_MIRROR) << "an earlier file the failed job did not replace";
 }
 
 class GenerationFailureTest : public GenerationTest {};
@@ -81,7 +87,6 @@ TEST_F(GenerationFailureTest, FailedJobLeavesNoneOfItsFiles) {
         const JobFiles files = runJob(settings, row.feed, putNeighbours);
         SCOPED_TRACE(row.what);
         EXPECT_TRUE(files.failed);
-        EXPECT_TRUE(files.outputNames().empty());
         expectOnlyNeighbours(files);
     }
 }
@@ -193,7 +198,7 @@ TEST_F(GenerationFailureTest, FolderWithoutWritePermission) {
     std::vector<std::string> expected = neighbourNames();
     expected.push_back(OUTPUT_NAMES[GenerationFiles::MIRROR]);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(files.names, expected) << "an earlier file the job cannot remove stays";
+    EXPECT_EQ(files.names, expected) << "the earlier file stays";
     chmod(files.folder.c_str(), 0777);
 }
 
@@ -220,14 +225,14 @@ TEST_F(GenerationFailureTest, WritesFailingInTheMiddleOfTheJob) {
         full.reset();
         SCOPED_TRACE(testing::Message() << "limit " << limit);
         EXPECT_TRUE(files.failed);
-        EXPECT_TRUE(files.outputNames().empty());
         expectOnlyNeighbours(files);
     }
 }
 
-// Names made from the base must fit 1023 characters: a base one character
-// longer fails before anything is created, unless only outputs with shorter
-// suffixes are on.
+// Names made from the base must leave room for their temporary names within
+// 1023 characters (a process id of up to ten digits): a COTEPE name of 1012
+// characters fits, a base one character longer fails before anything is
+// created, unless only outputs with shorter suffixes are on.
 TEST_F(GenerationFailureTest, BaseNameWhoseOutputNamesDoNotFit) {
     std::string folder = "deep/";
     ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
@@ -240,7 +245,7 @@ TEST_F(GenerationFailureTest, BaseNameWhoseOutputNamesDoNotFit) {
         bool xmlOnly;
         bool fits;
     };
-    const Row rows[] = {{1023, false, true}, {1024, false, false}, {1024, true, true}};
+    const Row rows[] = {{1012, false, true}, {1013, false, false}, {1013, true, true}};
     for (const Row& row : rows) {
         const std::string base = folder + std::string(row.cotepeNameLength - folder.size() - 8, 'b');
         DOCGEN g(2);
@@ -263,6 +268,57 @@ TEST_F(GenerationFailureTest, BaseNameWhoseOutputNamesDoNotFit) {
         EXPECT_EQ(zavrotest::listDir(folder).size(), row.fits ? outputs : 0);
         for (const std::string& name : zavrotest::listDir(folder)) std::remove((folder + name).c_str());
     }
+}
+
+// The Sintegra file, placed last, finds a folder under its name: the
+// rename fails after the other outputs were placed. They are taken back:
+// the earlier mirror is back, no other output stays.
+TEST_F(GenerationFailureTest, PlacingThatFailsTakesTheSetBack) {
+    std::string sintegraFolder;
+    const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); }, [&](const std::string& folder) {
+        putNeighbours(folder);
+        sintegraFolder = folder + OUTPUT_NAMES[GenerationFiles::SINTEGRA];
+        ASSERT_EQ(mkdir(sintegraFolder.c_str(), 0777), 0);
+        zavrotest::writeFile(sintegraFolder + "/inside", "a caller's file");
+    });
+    EXPECT_TRUE(files.failed);
+    std::vector<std::string> expected = neighbourNames();
+    expected.push_back(OUTPUT_NAMES[GenerationFiles::MIRROR]);
+    expected.push_back(OUTPUT_NAMES[GenerationFiles::SINTEGRA]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files.names, expected);
+    EXPECT_EQ(files.mirror(), EARLIER_MIRROR);
+    EXPECT_EQ(zavrotest::readFile(sintegraFolder + "/inside"), "a caller's file");
+    EXPECT_EQ(std::remove((sintegraFolder + "/inside").c_str()), 0);
+    EXPECT_EQ(rmdir(sintegraFolder.c_str()), 0);
+}
+
+// Temporary files that a killed run left beside the outputs (its temporary
+// outputs and the work files named after them) go when the next job starts;
+// those of a living process, and names only like them, stay.
+TEST_F(GenerationFailureTest, TemporaryFilesOfEndedRunsAreRemovedAtTheNextStart) {
+    const std::string ended = std::to_string(zavrotest::endedProcess());
+    const std::string living = std::to_string(getppid());
+    const std::vector<std::string> leftByKilledRun = {
+        "day_CTP~" + ended + "-0a9",
+        "day_~" + ended + "-001",
+        "day_~" + ended + "-001.coupons.tmp",
+        "day_SIN~" + ended + "-b00" + "60I_temp.txt",
+        "day_PAF~" + ended + "-x1y." + ended + "-3.tmp",
+    };
+    const std::vector<std::string> kept = {
+        "day_CTP~" + living + "-0a9", "day_ESP~" + ended, "day_ESP~" + ended + "-0A9", "day_ESP~x" + ended + "-0a9",
+        "day_.xml~" + ended + "-zz0", "other~" + ended + "-0a9",
+    };
+    const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); }, [&](const std::string& folder) {
+        for (const std::string& name : leftByKilledRun) zavrotest::writeFile(folder + name, "left");
+        for (const std::string& name : kept) zavrotest::writeFile(folder + name, "kept");
+    });
+    EXPECT_FALSE(files.failed);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), std::begin(OUTPUT_NAMES), std::end(OUTPUT_NAMES));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files.names, expected);
 }
 
 // A job destroyed before its end leaves no temporary file and writes

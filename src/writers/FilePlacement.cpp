@@ -1,0 +1,41 @@
+// A set of files put in place together, and taken back together.
+#include "writers/FilePlacement.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "link/TemporaryNames.h"
+
+bool FilePlacement::bPlace(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return false;
+    STMOVE move{to, ""};
+    struct stat st;
+    if (::lstat(to, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string aside(move.sFinal.size() + tempname::EXTRA_CHARS + 1, '\0');
+        if (tempname::bLinkAside(to, &aside[0], aside.size())) move.sEarlier = aside.c_str();
+    }
+    if (std::rename(from, to) != 0) {
+        if (!move.sEarlier.empty()) ::unlink(move.sEarlier.c_str());
+        return false;
+    }
+    moves.push_back(move);
+    return true;
+}
+
+void FilePlacement::vRollBack() {
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        if (move->sEarlier.empty())
+            ::unlink(move->sFinal.c_str());
+        else
+            std::rename(move->sEarlier.c_str(), move->sFinal.c_str());
+    }
+    moves.clear();
+}
+
+void FilePlacement::vKeep() {
+    for (const STMOVE& move : moves)
+        if (!move.sEarlier.empty()) ::unlink(move.sEarlier.c_str());
+    moves.clear();
+}
