@@ -23,7 +23,7 @@
 
 #include <cstdio>
 
-#include "writers/ReplacingFile.h"
+#include "link/ReplacingFile.h"
 #include "writers/SintegraLines.h"
 #include "writers/SintegraTables.h"
 
