@@ -57,8 +57,8 @@ bool bTempFile(char (&out)[ZAVRO_PATH_SIZE], const STZAVROPATHS& paths, const ch
 }
 
 // The base name followed by a suffix.
-std::string sOutput(const ST_MF_MFD_INFO& request, const char* suffix) {
-    return std::string(request.szBaseName) + suffix;
+std::string sOutput(const ST_MF_MFD_INFO& request, GenerationFiles::Output output) {
+    return GenerationFiles::sFinalName(request.szBaseName, output);
 }
 
 // The whole file at from copied to to, written under a temporary name and
@@ -207,9 +207,10 @@ int CZavroInterface::dwParseDayJournalFile(ST_MF_MFD_INFO& r) {
                                                         r.bPAFNeeded ? 1 : 0, r.iSintegraMask != 0, 0, 0);
     if (generated != 0) return 1;
     if (r.iCotepeKind != DOCGEN::COTEPE_NONE &&
-        std::rename(clsDayJournal.szLastCotepeFile(), sOutput(r, COTEPE_SUFFIX).c_str()) != 0)
+        std::rename(clsDayJournal.szLastCotepeFile(), sOutput(r, GenerationFiles::COTEPE).c_str()) != 0)
         return 1;
-    if (r.bPAFNeeded && std::rename(clsDayJournal.szLastPAFFile(), sOutput(r, PAF_SUFFIX).c_str()) != 0) return 1;
+    if (r.bPAFNeeded && std::rename(clsDayJournal.szLastPAFFile(), sOutput(r, GenerationFiles::PAF_ECF).c_str()) != 0)
+        return 1;
     return 0;
 }
 
@@ -318,8 +319,9 @@ int CZavroInterface::dwSignFile(const char* path, const char* key) {
 // asked for, the mirror (whose signature does not decide the result).
 int CZavroInterface::dwSignOutputs(const ST_MF_MFD_INFO& r) {
     if (!bEAD) return 0;
-    if (r.iCotepeKind > DOCGEN::COTEPE_NONE && dwSignFile(sOutput(r, COTEPE_SUFFIX).c_str(), "") != 0) return 1;
-    if (r.iDocumentsMask > 0) dwSignFile(sOutput(r, MIRROR_SUFFIX).c_str(), "");
+    if (r.iCotepeKind > DOCGEN::COTEPE_NONE && dwSignFile(sOutput(r, GenerationFiles::COTEPE).c_str(), "") != 0)
+        return 1;
+    if (r.iDocumentsMask > 0) dwSignFile(sOutput(r, GenerationFiles::MIRROR).c_str(), "");
     return 0;
 }
 

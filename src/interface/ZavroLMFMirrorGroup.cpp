@@ -5,6 +5,7 @@
 // mirror "<base>DOC_ESP.txt", which is then signed with the EAD line.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "interface/DataFileRequest.h"
 #include "mfreaders/MFMFDCoreControllers.h"
@@ -63,7 +64,8 @@ bool bReadMirrorRange(const char* type, const char* start, const char* end, int 
 bool bMirrorName(const char* base, char (&name)[ZAVRO_PATH_SIZE]) {
     if (base == nullptr) return false;
     const char* folder = base[0] == '/' ? "" : RELATIVE_FOLDER;
-    return CZavroInterface::bJoinPath(name, sizeof name - (sizeof MIRROR_SUFFIX - 1), {folder, base, MIRROR_MARK});
+    const size_t suffix = std::strlen(GenerationFiles::pszSuffix(GenerationFiles::MIRROR));
+    return CZavroInterface::bJoinPath(name, sizeof name - suffix, {folder, base, MIRROR_MARK});
 }
 
 // The work files of the MF file in the folder, by its generation.
@@ -120,7 +122,7 @@ int CZavroInterface::dwGetLMFMirror(const char* mfFile, const char* baseName, co
         vSetInternalState(VALIDATION_FILE * 256 + BASE_NAME_ARGUMENT, 0, 0, 0, 0);
         return 1;
     }
-    char mirror[ZAVRO_PATH_SIZE];
-    if (bEAD && bJoinPath(mirror, sizeof mirror, {output, MIRROR_SUFFIX})) dwInsertDS(EAD_SIGN, mirror);
+    const std::string mirror = GenerationFiles::sFinalName(output, GenerationFiles::MIRROR);
+    if (bEAD && mirror.size() < ZAVRO_PATH_SIZE) dwInsertDS(EAD_SIGN, mirror.c_str());
     return 0;
 }

@@ -39,16 +39,21 @@ void vWriteTag(char* name, size_t length, unsigned tag) {
 
 const char* GenerationFiles::pszSuffix(Output output) { return SUFFIXES[output]; }
 
+std::string GenerationFiles::sFinalName(const char* base, Output output) {
+    return base == nullptr ? std::string() : std::string(base) + SUFFIXES[output];
+}
+
 bool GenerationFiles::bName(const char* base, const bool (&wanted)[OUTPUTS]) {
     vDiscard();
     for (bool& n : named) n = false;
     for (int o = 0; o < OUTPUTS; ++o) {
         if (!wanted[o]) continue;
-        const int n = base == nullptr ? -1 : std::snprintf(final[o], sizeof final[o], "%s%s", base, SUFFIXES[o]);
-        if (n < 0 || static_cast<size_t>(n) > PATH_LIMIT) {
+        const std::string name = sFinalName(base, static_cast<Output>(o));
+        if (base == nullptr || name.size() > PATH_LIMIT) {
             for (bool& kept : named) kept = false;
             return false;
         }
+        std::memcpy(final[o], name.c_str(), name.size() + 1);
         named[o] = true;
     }
     return true;
