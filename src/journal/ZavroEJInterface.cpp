@@ -120,10 +120,7 @@ void CZavroEJInterface::counters_set_value(tCounter_OLD id, uint32_t value) {
 void CZavroEJInterface::counters_inc(tCounter_OLD id) { counters_set_value(id, counters_get_value(id) + 1); }
 
 uint32_t CZavroEJInterface::counters_get_value(tCounter_OLD id, uint32_t* out) {
-    const int slot = _counters_get_address(id);
-    const uint32_t value = slot < 0 ? 0 : CurrentMemory().adwCounters[slot];
-    if (out != nullptr) *out = value;
-    return value;
+    return dwCounterValue(CurrentMemory(), _counters_get_address(id), out);
 }
 
 // ----- messages

@@ -306,10 +306,7 @@ void CZavroEJInterface_III::counters_set_value(tCounter id, uint32_t value) {
 void CZavroEJInterface_III::counters_inc(tCounter id) { counters_set_value(id, counters_get_value(id) + 1); }
 
 uint32_t CZavroEJInterface_III::counters_get_value(tCounter id, uint32_t* out) {
-    const int slot = iCounterSlot(id);
-    const uint32_t value = slot < 0 ? 0 : CurrentMemory().adwCounters[slot];
-    if (out != nullptr) *out = value;
-    return value;
+    return dwCounterValue(CurrentMemory(), iCounterSlot(id), out);
 }
 
 // ----- accumulators

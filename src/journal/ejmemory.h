@@ -315,4 +315,13 @@ struct tFirmwareMemory {
     tVatModule vats;
 };
 
+// The value in a counter slot of a memory of either generation (0 for the
+// slot -1 of a counter that has none), also into *out when out is given.
+template <class Memory>
+uint32_t dwCounterValue(const Memory& memory, int slot, uint32_t* out) {
+    const uint32_t value = slot < 0 ? 0 : memory.adwCounters[slot];
+    if (out != nullptr) *out = value;
+    return value;
+}
+
 }  // namespace ejfw
