@@ -85,10 +85,7 @@ void CZavroEJInterface::vBeginReading() {
 // ----- journal period and the document footer
 
 void CZavroEJInterface::journal_period_set_date_time(uint16_t day, uint32_t time) {
-    // Field by field: a whole-struct copy may carry a temporary's padding
-    // bytes, and the state must compare equal byte for byte after a re-run.
-    CurrentMemory().journalPeriod.wOpeningDay = day;
-    CurrentMemory().journalPeriod.dwOpeningTime = time;
+    vSetJournalPeriod(CurrentMemory(), day, time);
 }
 
 uint16_t CZavroEJInterface::journal_period_get_opening_date() {
