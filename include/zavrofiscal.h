@@ -185,6 +185,24 @@
  *       journal cannot be made (see above). The port search's outputs:
  *       0x0901 and 0x0902 for a null first or second output. 0x0211: a slip
  *       station mode other than 0 or 1. 0: no refusal.
+ *       The legal-file exports (ZAVRO_Obter_Dados_MF_MFD,
+ *       ZAVRO_Obter_Dados_Arquivos_MF_MFD, ZAVRO_Obter_Arquivos_Binarios)
+ *       refuse a request with these fixed words instead (decimal and hex):
+ *       513 0x0201 start date not a valid DDMMYYYY date; 514 0x0202 end
+ *       date not valid or after 01/01/2038, or a firmware build too old for
+ *       the downloads; 1537 0x0601 start of the range empty; 1538 0x0602 end
+ *       of the range empty; 1792 0x0700 end of the range before its start;
+ *       2051 0x0803 rangeType other than 0 to 3; 2053 0x0805 cotepeMode 5,
+ *       6 or 7; 2055 0x0807 an output file (outBase and its suffix) cannot
+ *       be created; 2307 0x0903 an Ato COTEPE file asked for a COO range, or
+ *       a Sintegra file for a range of Z counters or COOs; 2824 0x0B08 a
+ *       given or downloaded file missing, of no known kind, of the wrong
+ *       kind, or not matching the other file; 2825 0x0B09 the downloaded
+ *       journal memory not identified; 3073 0x0C01 start Z counter or COO
+ *       below 0; 3074 0x0C02 end Z counter above 9999, end COO above 999999
+ *       or below 1, or end below 0. The journal readings by range use 513,
+ *       514, 3073 and 3074 alike; ZAVRO_Obter_Espelho_LMF's words are given
+ *       with it.
  *   transport word    the line: 0 success, 1 port already open, 3 port not
  *       open, 4 invalid port, 5 invalid speed, 6 timeout or unexpected byte,
  *       7 write failed, 8 modem lines down, 9 overflow, 10 bad hex digit, 11

@@ -11,6 +11,7 @@
 #include "interface/ZavroInterface.h"
 #include "journal/BinFileInfo.h"
 #include "writers/DOCGEN.h"
+#include "writers/GenerationFiles.h"
 
 // Range types of a request: those of the fan-out (dates, CRZ, COO), and the
 // whole memory, which the checks turn into the whole date range.
@@ -38,12 +39,6 @@ enum : int {
     REQUEST_BAD_START_COUNTER = 3073,
     REQUEST_BAD_END_COUNTER = 3074,
 };
-
-// The output files: the base name and these suffixes.
-constexpr char MIRROR_SUFFIX[] = "_ESP.txt";
-constexpr char COTEPE_SUFFIX[] = "_CTP.txt";
-constexpr char SINTEGRA_SUFFIX[] = "_SIN.txt";
-constexpr char PAF_SUFFIX[] = "_PAF.txt";
 
 // The last day number of a date range: 01/01/2038.
 constexpr int LAST_RANGE_DAY = 13880;

@@ -13,8 +13,8 @@
 #include "interface/FiscalDocumentSteps.h"
 #include "interface/SpreadFile.h"
 #include "interface/ZavroInterface.h"
+#include "link/FileReplacement.h"
 #include "link/utils.h"
-#include "writers/FileReplacement.h"
 
 namespace {
 

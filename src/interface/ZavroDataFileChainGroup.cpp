@@ -21,9 +21,9 @@
 #include "interface/FirmwareBuilds.h"
 #include "interface/JournalRangeParts.h"
 #include "interface/ZavroInterface.h"
+#include "link/FileReplacement.h"
 #include "mfreaders/MFMFDCoreControllers.h"
 #include "writers/DOCGEN.h"
-#include "writers/FileReplacement.h"
 #include "writers/GenerationFiles.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "crypto/clock.h"
 #include "interface/DataFileRequest.h"
@@ -220,19 +221,18 @@ int CZavroInterface::iCheckOutputNames(ST_MF_MFD_INFO& request) {
     if (request.bBaseNameTooLong) return REQUEST_OUTPUT_NOT_CREATABLE;
     const struct {
         bool bAsked;
-        const char* pszSuffix;
+        GenerationFiles::Output eOutput;
     } outputs[] = {
-        {request.iDocumentsMask > 0, MIRROR_SUFFIX},
-        {request.iCotepeKind > DOCGEN::COTEPE_NONE, COTEPE_SUFFIX},
-        {request.iSintegraMask > 0, SINTEGRA_SUFFIX},
-        {request.bPAFNeeded, PAF_SUFFIX},
+        {request.iDocumentsMask > 0, GenerationFiles::MIRROR},
+        {request.iCotepeKind > DOCGEN::COTEPE_NONE, GenerationFiles::COTEPE},
+        {request.iSintegraMask > 0, GenerationFiles::SINTEGRA},
+        {request.bPAFNeeded, GenerationFiles::PAF_ECF},
     };
     for (const auto& output : outputs) {
         if (!output.bAsked) continue;
-        char name[ZAVRO_PATH_SIZE + sizeof COTEPE_SUFFIX];
-        if (!bJoinPath(name, sizeof name, {request.szBaseName, output.pszSuffix})) return REQUEST_OUTPUT_NOT_CREATABLE;
+        std::string name = GenerationFiles::sFinalName(request.szBaseName, output.eOutput);
         clsValidator.vPurge();
-        if (clsValidator.iValidateField(BASE_NAME_ARGUMENT, reinterpret_cast<unsigned char*>(name), CONVENTION_ZAVRO,
+        if (clsValidator.iValidateField(BASE_NAME_ARGUMENT, reinterpret_cast<unsigned char*>(&name[0]), CONVENTION_ZAVRO,
                                         RULE_CREATABLE_FILE, 0) != 0)
             return REQUEST_OUTPUT_NOT_CREATABLE;
     }

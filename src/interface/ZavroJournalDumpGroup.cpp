@@ -15,8 +15,8 @@
 #include "interface/DownloadProgress.h"
 #include "interface/FirmwareBuilds.h"
 #include "interface/ZavroInterface.h"
+#include "link/FileReplacement.h"
 #include "link/serial_l.h"
-#include "writers/FileReplacement.h"
 
 namespace {
 

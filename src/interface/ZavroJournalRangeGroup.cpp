@@ -16,7 +16,7 @@
 #include "interface/FirmwareBuilds.h"
 #include "interface/JournalRangeParts.h"
 #include "interface/ZavroInterface.h"
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 // mirror "<base>DOC_ESP.txt", signed with the EAD line before it gets that name.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "interface/DataFileRequest.h"
 #include "mfreaders/MFMFDCoreControllers.h"
@@ -63,7 +64,8 @@ bool bReadMirrorRange(const char* type, const char* start, const char* end, int 
 bool bMirrorName(const char* base, char (&name)[ZAVRO_PATH_SIZE]) {
     if (base == nullptr) return false;
     const char* folder = base[0] == '/' ? "" : RELATIVE_FOLDER;
-    return CZavroInterface::bJoinPath(name, sizeof name - (sizeof MIRROR_SUFFIX - 1), {folder, base, MIRROR_MARK});
+    const size_t suffix = std::strlen(GenerationFiles::pszSuffix(GenerationFiles::MIRROR));
+    return CZavroInterface::bJoinPath(name, sizeof name - suffix, {folder, base, MIRROR_MARK});
 }
 
 // The work files of the MF file in the folder, by its generation.

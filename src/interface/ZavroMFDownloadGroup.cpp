@@ -15,9 +15,9 @@
 
 #include "interface/FirmwareBuilds.h"
 #include "interface/ZavroInterface.h"
+#include "link/FileReplacement.h"
 #include "mfreaders/MFInputFile.h"
 #include "mfreaders/MFRecordStream.h"
-#include "writers/FileReplacement.h"
 
 namespace {
 

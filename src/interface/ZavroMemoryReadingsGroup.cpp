@@ -15,8 +15,8 @@
 #include "interface/FiscalDocumentSteps.h"
 #include "interface/ReportClosingLines.h"
 #include "interface/ZavroInterface.h"
+#include "link/FileReplacement.h"
 #include "link/utils.h"
-#include "writers/FileReplacement.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "interface/FiscalDocumentSteps.h"
 #include "interface/ReportClosingLines.h"
 #include "interface/ZavroInterface.h"
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 namespace {
 

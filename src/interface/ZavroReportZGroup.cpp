@@ -14,7 +14,7 @@
 #include "interface/LastReduction.h"
 #include "interface/OutputText.h"
 #include "interface/ZavroInterface.h"
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 namespace {
 

@@ -85,10 +85,7 @@ void CZavroEJInterface::vBeginReading() {
 // ----- journal period and the document footer
 
 void CZavroEJInterface::journal_period_set_date_time(uint16_t day, uint32_t time) {
-    // Field by field: a whole-struct copy may carry a temporary's padding
-    // bytes, and the state must compare equal byte for byte after a re-run.
-    CurrentMemory().journalPeriod.wOpeningDay = day;
-    CurrentMemory().journalPeriod.dwOpeningTime = time;
+    vSetJournalPeriod(CurrentMemory(), day, time);
 }
 
 uint16_t CZavroEJInterface::journal_period_get_opening_date() {
@@ -120,10 +117,7 @@ void CZavroEJInterface::counters_set_value(tCounter_OLD id, uint32_t value) {
 void CZavroEJInterface::counters_inc(tCounter_OLD id) { counters_set_value(id, counters_get_value(id) + 1); }
 
 uint32_t CZavroEJInterface::counters_get_value(tCounter_OLD id, uint32_t* out) {
-    const int slot = _counters_get_address(id);
-    const uint32_t value = slot < 0 ? 0 : CurrentMemory().adwCounters[slot];
-    if (out != nullptr) *out = value;
-    return value;
+    return dwCounterValue(CurrentMemory(), _counters_get_address(id), out);
 }
 
 // ----- messages

@@ -254,10 +254,7 @@ uint8_t CZavroEJInterface_III::status_get_dip_switch_state() const { return pSec
 // ----- journal period, document opening, ticket
 
 void CZavroEJInterface_III::journal_period_set_date_time(uint16_t day, uint32_t time) {
-    // Field by field: a whole-struct copy may carry a temporary's padding
-    // bytes, and the state must compare equal byte for byte after a re-run.
-    CurrentMemory().journalPeriod.wOpeningDay = day;
-    CurrentMemory().journalPeriod.dwOpeningTime = time;
+    vSetJournalPeriod(CurrentMemory(), day, time);
 }
 
 uint16_t CZavroEJInterface_III::journal_period_get_opening_date() { return CurrentMemory().journalPeriod.wOpeningDay; }
@@ -306,10 +303,7 @@ void CZavroEJInterface_III::counters_set_value(tCounter id, uint32_t value) {
 void CZavroEJInterface_III::counters_inc(tCounter id) { counters_set_value(id, counters_get_value(id) + 1); }
 
 uint32_t CZavroEJInterface_III::counters_get_value(tCounter id, uint32_t* out) {
-    const int slot = iCounterSlot(id);
-    const uint32_t value = slot < 0 ? 0 : CurrentMemory().adwCounters[slot];
-    if (out != nullptr) *out = value;
-    return value;
+    return dwCounterValue(CurrentMemory(), iCounterSlot(id), out);
 }
 
 // ----- accumulators

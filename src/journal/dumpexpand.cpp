@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "writers/ReplacingFile.h"
+#include "link/ReplacingFile.h"
 
 namespace ejfw {
 

@@ -315,4 +315,22 @@ struct tFirmwareMemory {
     tVatModule vats;
 };
 
+// Sets the journal period of a memory of either generation field by field:
+// a whole-struct copy may carry a temporary's padding bytes, and the state
+// must compare equal byte for byte after a re-run.
+template <class Memory>
+void vSetJournalPeriod(Memory& memory, uint16_t day, uint32_t time) {
+    memory.journalPeriod.wOpeningDay = day;
+    memory.journalPeriod.dwOpeningTime = time;
+}
+
+// The value in a counter slot of a memory of either generation (0 for the
+// slot -1 of a counter that has none), also into *out when out is given.
+template <class Memory>
+uint32_t dwCounterValue(const Memory& memory, int slot, uint32_t* out) {
+    const uint32_t value = slot < 0 ? 0 : memory.adwCounters[slot];
+    if (out != nullptr) *out = value;
+    return value;
+}
+
 }  // namespace ejfw

@@ -383,6 +383,23 @@ uint16_t wReadBlock(Records& records, uint16_t number, uint8_t* block, uint16_t 
     return std::min(length, size);
 }
 
+// What a fiscalization record of either generation gives: texts 1 to 3 of
+// the data block its first word names, into buffers of textSize bytes; the
+// ten bytes from its byte 2; the two nibbles of its byte 12.
+template <class Records>
+void vFiscalizationFields(Records& records, const uint8_t* record, uint8_t* const (&texts)[3], uint16_t textSize,
+                          uint8_t* ten, uint8_t* lowNibble, uint8_t* highNibble) {
+    uint8_t block[FISCALIZATION_BLOCK + 1] = {};
+    const uint16_t n = wReadBlock(records, wField(record), block, FISCALIZATION_BLOCK);
+    vBlockTexts(block, n, 3, [&](int i, uint16_t start, uint16_t length) {
+        cstring_copy_bounded(reinterpret_cast<char*>(texts[i]), reinterpret_cast<const char*>(block + start),
+                             std::min<uint16_t>(textSize, static_cast<uint16_t>(length + 1)));
+    });
+    std::memcpy(ten, record + 2, 10);
+    *lowNibble = record[12] & 0x0F;
+    *highNibble = record[12] >> 4;
+}
+
 template <class Records>
 bool bRetrieveFullTables(Records& records, uint16_t* value) {
     uint8_t record[2];
@@ -942,16 +959,8 @@ public:
         uint8_t record[rtv::FISCALIZATION_BYTES] = {};
         bool end = false;
         fEJ_RetrieveNextRecord(record, sizeof record, &end);
-        uint8_t block[rtv::FISCALIZATION_BLOCK + 1] = {};
-        const uint16_t n = rtv::wReadBlock(clsRecords, wField(record), block, rtv::FISCALIZATION_BLOCK);
         uint8_t* const texts[3] = {text1, text2, text3};
-        rtv::vBlockTexts(block, n, 3, [&](int i, uint16_t start, uint16_t length) {
-            cstring_copy_bounded(reinterpret_cast<char*>(texts[i]), reinterpret_cast<const char*>(block + start),
-                                 std::min<uint16_t>(textSize, static_cast<uint16_t>(length + 1)));
-        });
-        std::memcpy(ten, record + 2, 10);
-        *lowNibble = record[12] & 0x0F;
-        *highNibble = record[12] >> 4;
+        rtv::vFiscalizationFields(clsRecords, record, texts, textSize, ten, lowNibble, highNibble);
         *word = wField(record + 19);
         return *word;
     }

@@ -469,16 +469,8 @@ public:
                                           uint8_t* ten, uint8_t* lowNibble, uint8_t* highNibble) {
         uint8_t record[rtv::OLD_FISCALIZATION_BYTES];
         rtv::bRetrieveWhole(clsRecords, record);
-        uint8_t block[rtv::FISCALIZATION_BLOCK + 1] = {};
-        const uint16_t n = rtv::wReadBlock(clsRecords, wField(record), block, rtv::FISCALIZATION_BLOCK);
         uint8_t* const texts[3] = {text1, text2, text3};
-        rtv::vBlockTexts(block, n, 3, [&](int i, uint16_t start, uint16_t length) {
-            cstring_copy_bounded(reinterpret_cast<char*>(texts[i]), reinterpret_cast<const char*>(block + start),
-                                 std::min<uint16_t>(textSize, static_cast<uint16_t>(length + 1)));
-        });
-        std::memcpy(ten, record + 2, 10);
-        *lowNibble = record[12] & 0x0F;
-        *highNibble = record[12] >> 4;
+        rtv::vFiscalizationFields(clsRecords, record, texts, textSize, ten, lowNibble, highNibble);
         return *lowNibble;
     }
 

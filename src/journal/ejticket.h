@@ -56,24 +56,29 @@ struct tWalk {
     bool end = false;
 };
 
-// The item a fiscal ticket decodes into, with its buffers.
-struct tTicketItem {
+// The item a ticket decodes into, with its buffers; the generations differ
+// only in their number, text and print-item types.
+template <class Binary, class String, class PrintItem>
+struct tItemBuffers {
     char code[ITEM_CODE_BUFFER] = {};
     char description[ITEM_DESCRIPTION_BUFFER] = {};
-    tBinary quantity, unitPrice, amount;
-    tString vat, unit;
-    tLowLevelPrintItem item{0, code, description, &quantity, &unitPrice, &amount, nullptr, nullptr, &vat, &unit, 0};
+    Binary quantity, unitPrice, amount;
+    String vat, unit;
+    PrintItem item{0, code, description, &quantity, &unitPrice, &amount, nullptr, nullptr, &vat, &unit, 0};
 
-    tTicketItem() {
+    tItemBuffers() {
         BIN_InitFullLength(&quantity);
         BIN_InitFullLength(&unitPrice);
         BIN_InitFullLength(&amount);
         STR_InitFullWidth(&vat);
         STR_InitFullWidth(&unit);
     }
-    tTicketItem(const tTicketItem&) = delete;
-    tTicketItem& operator=(const tTicketItem&) = delete;
+    tItemBuffers(const tItemBuffers&) = delete;
+    tItemBuffers& operator=(const tItemBuffers&) = delete;
 };
+
+// The item a fiscal ticket decodes into.
+using tTicketItem = tItemBuffers<tBinary, tString, tLowLevelPrintItem>;
 
 // The header fields every opening record starts with.
 struct tOpening {

@@ -60,23 +60,7 @@ constexpr bool bItemVoid02(uint16_t n) { return n == 1859 || n == 1860 || n == 1
 constexpr bool bItemVoid03(uint16_t n) { return bIn(n, 1884, 1891) || bIn(n, 1920, 1923); }
 
 // The item an older ticket decodes into, with its buffers.
-struct tItem {
-    char code[ITEM_CODE_BUFFER] = {};
-    char description[ITEM_DESCRIPTION_BUFFER] = {};
-    tBinary_OLD quantity, unitPrice, amount;
-    tString_OLD vat, unit;
-    tLowLevelPrintItem_OLD item{0, code, description, &quantity, &unitPrice, &amount, nullptr, nullptr, &vat, &unit, 0};
-
-    tItem() {
-        BIN_InitFullLength(&quantity);
-        BIN_InitFullLength(&unitPrice);
-        BIN_InitFullLength(&amount);
-        STR_InitFullWidth(&vat);
-        STR_InitFullWidth(&unit);
-    }
-    tItem(const tItem&) = delete;
-    tItem& operator=(const tItem&) = delete;
-};
+using tItem = ticket::tItemBuffers<tBinary_OLD, tString_OLD, tLowLevelPrintItem_OLD>;
 
 // The voided item a replay looks for: its number and, for a type-03 void,
 // the quantity voided.

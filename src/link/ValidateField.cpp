@@ -290,8 +290,8 @@ bool bPassesAfracChecks(const unsigned char* value, uint16_t checks, int length)
 
 constexpr const char* ZAVRO_VAT_SHAPES[] = {"[FIN]", "[FIN][S]", "[ST]@"};
 constexpr const char* AFRAC_VAT_SHAPES[] = {"[MS]####", "[TFIN]##"};
-constexpr const char* BEMATECH_VAT_SHAPES[] = {"#", "??", "####", "##,##"};
-constexpr const char* BEMATECH_DOUBLED_CODES[] = {"[F][F]", "[I][I]", "[N][N]"};
+constexpr const char* CONV2_VAT_SHAPES[] = {"#", "??", "####", "##,##"};
+constexpr const char* CONV2_DOUBLED_CODES[] = {"[F][F]", "[I][I]", "[N][N]"};
 
 template <size_t N>
 bool bHasAnyShape(const unsigned char* field, const char* const (&shapes)[N]) {
@@ -403,14 +403,14 @@ long lFieldNumber(const unsigned char* field, size_t skip) {
     return std::strtol(digits, nullptr, 10);
 }
 
-// ---- Bematech return codes and states ----
+// ---- Convention-2 return codes and states ----
 
-struct BematechError {
+struct Conv2Error {
     int number;
     uint16_t returnCode;
 };
-// Bematech error numbers by printer return code.
-constexpr BematechError BEMATECH_ERRORS[] = {
+// Convention-2 error numbers by printer return code.
+constexpr Conv2Error CONV2_ERRORS[] = {
     {0, 0x0000},
 };
 
@@ -418,7 +418,7 @@ struct StatusBit {
     uint16_t mask;
     uint8_t bit;
 };
-constexpr StatusBit BEMATECH_STATUS_BITS[] = {
+constexpr StatusBit CONV2_STATUS_BITS[] = {
     {0x4000, 0x10},
     {0x0001 | 0x0004, 0x40},
     {0x0002 | 0x0008, 0x80},
@@ -430,12 +430,12 @@ struct ReturnCodeBits {
     uint8_t first;
     uint8_t second;
 };
-constexpr ReturnCodeBits BEMATECH_RETURN_CODE_BITS[] = {
+constexpr ReturnCodeBits CONV2_RETURN_CODE_BITS[] = {
     {0x0203, 0x0204, 0x01, 0x00}, {0x0205, 0x0211, 0x00, 0x80}, {0x0520, 0x0521, 0x00, 0x10},
     {0x090F, 0x0910, 0x00, 0x10}, {0x0803, 0x0803, 0x00, 0x40}, {0x0A12, 0x0A12, 0x00, 0x04},
 };
-constexpr uint8_t BEMATECH_ANY_ERROR = 0x01;
-constexpr uint8_t BEMATECH_ALWAYS_CLEAR = 0x02;
+constexpr uint8_t CONV2_ANY_ERROR = 0x01;
+constexpr uint8_t CONV2_ALWAYS_CLEAR = 0x02;
 
 }  // namespace
 
@@ -462,7 +462,7 @@ int CValidateField::iValidateField(int field, unsigned char* value, int conventi
     switch (convention) {
     case CONVENTION_ZAVRO: return iCheckZavroRules(field, value, rule, normalForm, normalFormSize);
     case CONVENTION_AFRAC: return iValidateAfracField(value, rule, maxLength);
-    case CONVENTION_BEMATECH: return iValidateBematechField(value, rule, maxLength);
+    case CONVENTION_2: return iValidateConv2Field(value, rule, maxLength);
     default: return 0;
     }
 }
@@ -498,12 +498,12 @@ int CValidateField::iValidateAfracField(unsigned char* value, int rule, int leng
     return bPassesAfracChecks(value, checks, length) ? 0 : 1;
 }
 
-int CValidateField::iValidateBematechField(unsigned char* value, int rule, int length) {
-    constexpr int BEMATECH_TEXT = 0;
-    constexpr int BEMATECH_TAX = 2;
-    if (rule != BEMATECH_TEXT && rule != BEMATECH_TAX) return 0;
+int CValidateField::iValidateConv2Field(unsigned char* value, int rule, int length) {
+    constexpr int CONV2_TEXT = 0;
+    constexpr int CONV2_TAX = 2;
+    if (rule != CONV2_TEXT && rule != CONV2_TAX) return 0;
     if (value == nullptr || length < 0 || uLength(value) > static_cast<size_t>(length)) return 1;
-    return rule == BEMATECH_TAX ? iValidateBematechVatField(value) : 0;
+    return rule == CONV2_TAX ? iValidateConv2VatField(value) : 0;
 }
 
 // ---- Dates and times ----
@@ -547,7 +547,7 @@ int iConvertVat(const void* reply, size_t replySize, char* output, size_t output
     switch (convention) {
     case CONVENTION_ZAVRO: return iConvertZavroVat(rows, rowCount, output, outputSize);
     case CONVENTION_AFRAC: return iConvertAfracVat(rows, rowCount, output, outputSize, flag);
-    case CONVENTION_BEMATECH: return iConvertBematechVat(output, outputSize);
+    case CONVENTION_2: return iConvertConv2Vat(output, outputSize);
     default: return 1;
     }
 }
@@ -581,7 +581,7 @@ int iConvertAfracVat(const STVATROW* rows, size_t rowCount, char* output, size_t
     return 1;
 }
 
-int iConvertBematechVat(char* output, size_t outputSize) {
+int iConvertConv2Vat(char* output, size_t outputSize) {
     if (output != nullptr && outputSize > 0) output[0] = '\0';
     return 1;
 }
@@ -592,7 +592,7 @@ int iValidateVatField(unsigned char* field, int convention) {
     switch (convention) {
     case CONVENTION_ZAVRO: return iValidateZavroVatField(field);
     case CONVENTION_AFRAC: return iValidateAfracVatField(field);
-    case CONVENTION_BEMATECH: return iValidateBematechVatField(field);
+    case CONVENTION_2: return iValidateConv2VatField(field);
     default: return 1;
     }
 }
@@ -601,9 +601,9 @@ int iValidateZavroVatField(const unsigned char* field) { return bHasAnyShape(fie
 
 int iValidateAfracVatField(const unsigned char* field) { return bHasAnyShape(field, AFRAC_VAT_SHAPES) ? 0 : 1; }
 
-int iValidateBematechVatField(unsigned char* field) {
-    if (!bHasAnyShape(field, BEMATECH_VAT_SHAPES)) return 1;
-    if (bHasAnyShape(field, BEMATECH_DOUBLED_CODES)) {
+int iValidateConv2VatField(unsigned char* field) {
+    if (!bHasAnyShape(field, CONV2_VAT_SHAPES)) return 1;
+    if (bHasAnyShape(field, CONV2_DOUBLED_CODES)) {
         field[0] = uchAsciiUpper(field[0]);
         field[1] = '\0';
     }
@@ -618,7 +618,7 @@ void vSetVatTable(const STVATROW* rows, size_t rowCount) {
 int iGetVatPosition(int convention, const unsigned char* field, char* code) {
     switch (convention) {
     case CONVENTION_AFRAC: return iGetAfracVatPosition(field, code);
-    case CONVENTION_BEMATECH: return iGetBematechVatPosition(field, code);
+    case CONVENTION_2: return iGetConv2VatPosition(field, code);
     default: return 1;
     }
 }
@@ -632,11 +632,11 @@ int iGetAfracVatPosition(const unsigned char* field, char* code) {
     return iWriteVatCode(pNthVatRow(letter, number), code);
 }
 
-int iGetBematechVatPosition(const unsigned char* field, char* code) {
+int iGetConv2VatPosition(const unsigned char* field, char* code) {
     unsigned char normal[8] = {};
     if (field == nullptr || uLength(field) >= sizeof normal) return 1;
     std::memcpy(normal, field, uLength(field));
-    if (iValidateBematechVatField(normal) != 0) return 1;
+    if (iValidateConv2VatField(normal) != 0) return 1;
     const size_t length = uLength(normal);
     if (bMatchesPattern(normal, "#") || bMatchesPattern(normal, "##"))
         return iWriteVatCode(pNthVatRow("TS", lFieldNumber(normal, 0) - 1), code);
@@ -649,34 +649,34 @@ int iGetBematechVatPosition(const unsigned char* field, char* code) {
 int iGetErrorCode(int convention, uint16_t returnCode) {
     switch (convention) {
     case CONVENTION_AFRAC: return iGetAfracErrorCode(returnCode);
-    case CONVENTION_BEMATECH: return iGetBematechErrorCode(returnCode);
+    case CONVENTION_2: return iGetConv2ErrorCode(returnCode);
     default: return 0;
     }
 }
 
 int iGetAfracErrorCode(uint16_t) { return 0; }
 
-int iGetBematechErrorCode(uint16_t returnCode) {
-    for (const BematechError& e : BEMATECH_ERRORS)
+int iGetConv2ErrorCode(uint16_t returnCode) {
+    for (const Conv2Error& e : CONV2_ERRORS)
         if (e.returnCode == returnCode) return e.number;
     return 0;
 }
 
-void vSetBematechState(uint16_t printerStatus, uint16_t returnCode, uint8_t* first, uint8_t* second) {
+void vSetConv2State(uint16_t printerStatus, uint16_t returnCode, uint8_t* first, uint8_t* second) {
     uint8_t a = 0;
-    uint8_t b = returnCode != 0 ? BEMATECH_ANY_ERROR : 0;
-    for (const StatusBit& s : BEMATECH_STATUS_BITS)
+    uint8_t b = returnCode != 0 ? CONV2_ANY_ERROR : 0;
+    for (const StatusBit& s : CONV2_STATUS_BITS)
         if (printerStatus & s.mask) a |= s.bit;
-    for (const ReturnCodeBits& r : BEMATECH_RETURN_CODE_BITS) {
+    for (const ReturnCodeBits& r : CONV2_RETURN_CODE_BITS) {
         if (returnCode < r.low || returnCode > r.high) continue;
         a |= r.first;
         b |= r.second;
     }
-    if (first != nullptr) *first = static_cast<uint8_t>(a & ~BEMATECH_ALWAYS_CLEAR);
+    if (first != nullptr) *first = static_cast<uint8_t>(a & ~CONV2_ALWAYS_CLEAR);
     if (second != nullptr) *second = b;
 }
 
-void vConvertBemaToZavroMedia(const char* amount, int kind, char* output, size_t size) {
+void vConvertConv2ToZavroMedia(const char* amount, int kind, char* output, size_t size) {
     if (output == nullptr || size == 0) return;
     output[0] = '\0';
     if (amount == nullptr) return;

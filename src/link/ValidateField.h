@@ -1,7 +1,7 @@
 // Checks the arguments of the exported functions before they become printer
 // commands, with the date and time checks and rewriting the printer commands
 // need, the text form of the printer's tax-rate table, and the argument,
-// tax-field and error-code rules of the Afrac and Bematech conventions for
+// tax-field and error-code rules of the Afrac convention and convention 2 for
 // programs written against those.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "link/CommandBlocks.h"
 
 // Argument conventions.
-enum : int { CONVENTION_ZAVRO = 0, CONVENTION_AFRAC = 1, CONVENTION_BEMATECH = 2 };
+enum : int { CONVENTION_ZAVRO = 0, CONVENTION_AFRAC = 1, CONVENTION_2 = 2 };
 
 // Rule bits of the library's own convention, checked from the lowest up.
 enum : int {
@@ -71,9 +71,9 @@ public:
     // Afrac convention: rule is the Afrac field type; records nothing. Types
     // 11, 12, 27 and 28 cut the value to length characters in place.
     int iValidateAfracField(unsigned char* value, int rule, int length);
-    // Bematech convention: rule 0 present and at most length characters; rule
-    // 2 the same and a Bematech tax field; records nothing.
-    int iValidateBematechField(unsigned char* value, int rule, int length);
+    // Convention 2: rule 0 present and at most length characters; rule
+    // 2 the same and a convention-2 tax field; records nothing.
+    int iValidateConv2Field(unsigned char* value, int rule, int length);
 
 private:
     int iCheckZavroRules(int field, unsigned char* value, int rule, char* normalForm, size_t normalFormSize);
@@ -128,7 +128,7 @@ constexpr size_t VAT_TEXT_ROW = 23;
 int iConvertVat(const void* reply, size_t replySize, char* output, size_t outputSize, int convention, int flag);
 int iConvertZavroVat(const STVATROW* rows, size_t rowCount, char* output, size_t outputSize);
 int iConvertAfracVat(const STVATROW* rows, size_t rowCount, char* output, size_t outputSize, int flag);
-int iConvertBematechVat(char* output, size_t outputSize);
+int iConvertConv2Vat(char* output, size_t outputSize);
 
 // Tax-field shape of each convention; 0 when the field passes, else 1.
 int iValidateVatField(unsigned char* field, int convention);
@@ -138,7 +138,7 @@ int iValidateZavroVatField(const unsigned char* field);
 int iValidateAfracVatField(const unsigned char* field);
 // One digit; two characters ("FF", "II", "NN" in either case become "F",
 // "I", "N" in place); four digits; or "##,##".
-int iValidateBematechVatField(unsigned char* field);
+int iValidateConv2VatField(unsigned char* field);
 
 // The rows the foreign conventions look tax fields up in; the library's own
 // operations never fill it.
@@ -147,25 +147,25 @@ void vSetVatTable(const STVATROW* rows, size_t rowCount);
 // row in that table: 0 and the code (3 bytes with the terminator), else 1.
 //   Afrac: "Tnn", "Fnn", "Inn", "Nnn" the nn-th row (from 00) of that letter;
 //          "Mdddd" the first T row, "Sdddd" the first S row, of rate dddd.
-//   Bematech: one or two digits the n-th T or S row (from 01); "FF", "II",
+//   Convention 2: one or two digits the n-th T or S row (from 01); "FF", "II",
 //          "NN" or another two-character code the row of that code; "dddd"
 //          or "dd,dd" the first T row of that rate.
 int iGetVatPosition(int convention, const unsigned char* field, char* code);
 int iGetAfracVatPosition(const unsigned char* field, char* code);
-int iGetBematechVatPosition(const unsigned char* field, char* code);
+int iGetConv2VatPosition(const unsigned char* field, char* code);
 
 // ---- Return codes of the foreign conventions ----
 
-// Convention 2: the Bematech error number of a printer return code, 0 when
+// Convention 2: the convention-2 error number of a printer return code, 0 when
 // unknown; any other convention: 0.
 int iGetErrorCode(int convention, uint16_t returnCode);
 int iGetAfracErrorCode(uint16_t returnCode);
-int iGetBematechErrorCode(uint16_t returnCode);
-// The two Bematech status bytes of a printer status word and return code.
-void vSetBematechState(uint16_t printerStatus, uint16_t returnCode, uint8_t* first, uint8_t* second);
-// Turns a Bematech amount ("1.234,56") into the library's whole number: the
+int iGetConv2ErrorCode(uint16_t returnCode);
+// The two convention-2 status bytes of a printer status word and return code.
+void vSetConv2State(uint16_t printerStatus, uint16_t returnCode, uint8_t* first, uint8_t* second);
+// Turns a convention-2 amount ("1.234,56") into the library's whole number: the
 // amount times 100 (kind 2) or 1000 (any other kind), further decimals cut,
 // computed in decimal so that no cent is lost to rounding. Text after the
 // number is ignored (no number reads as 0); output is left empty when the
 // result has no room in size bytes or passes 64 bits.
-void vConvertBemaToZavroMedia(const char* amount, int kind, char* output, size_t size);
+void vConvertConv2ToZavroMedia(const char* amount, int kind, char* output, size_t size);

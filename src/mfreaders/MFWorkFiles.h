@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "writers/ReplacingFile.h"
+#include "link/ReplacingFile.h"
 
 #include "mfreaders/MFInputFile.h"
 

@@ -31,7 +31,8 @@ constexpr char CODE_MF[] = "MF ";
 constexpr char CODE_MFD[] = "MFD";
 enum class Kind { Whole, DetailOnly };
 
-// A field by its first and last position, counted from 1 as in the layouts.
+// A field by its first and last position, counted from 1 as the register
+// records' columns are numbered.
 struct Field {
     size_t from;
     size_t to;

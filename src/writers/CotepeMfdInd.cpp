@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "link/FileReplacement.h"
 #include "link/Versions.h"
 #include "link/utils.h"
 #include "writers/DOCGEN.h"
-#include "writers/FileReplacement.h"
 
 using namespace journal;
 

@@ -159,7 +159,7 @@ int C_COTEPE_MFD_IND::iRenameDayFile(const char* base, int kind, bool mfdOnly, c
                                                                  GenerationFiles::SINTEGRA};
     std::string path;
     if (base == nullptr || !bDayFileName(kind, mfdOnly, path)) return 1;
-    const std::string from = std::string(base) + GenerationFiles::pszSuffix(OUTPUT_OF_KIND[kind]);
+    const std::string from = GenerationFiles::sFinalName(base, OUTPUT_OF_KIND[kind]);
     if (!dayPlacement.bPlace(from.c_str(), path.c_str())) return 1;
     if (lastFile != nullptr) std::snprintf(lastFile, PATH_SIZE, "%s", path.c_str());
     return 0;
@@ -197,7 +197,7 @@ bool C_COTEPE_MFD_IND::bPlaceDayFiles(const std::string& base, int fullCotepe, i
 
 void C_COTEPE_MFD_IND::vRemoveDayOutputs(const std::string& base) const {
     for (GenerationFiles::Output output : {GenerationFiles::COTEPE, GenerationFiles::PAF_ECF, GenerationFiles::SINTEGRA})
-        ::unlink((base + GenerationFiles::pszSuffix(output)).c_str());
+        ::unlink(GenerationFiles::sFinalName(base.c_str(), output).c_str());
 }
 
 // ---- Log and archive ----

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/ReplacingFile.h"
 #include "link/utils.h"
 #include "writers/OtherDocumentLine.h"
 #include "writers/RegisterText.h"
-#include "writers/ReplacingFile.h"
 
 using regtext::chMFAdditionalLetter;
 using regtext::vKeepIfGiven;

@@ -24,7 +24,7 @@
 
 #include <cstdio>
 
-#include "writers/ReplacingFile.h"
+#include "link/ReplacingFile.h"
 #include "writers/SintegraLines.h"
 #include "writers/SintegraTables.h"
 

@@ -19,8 +19,8 @@
 // tells the job.
 #pragma once
 
+#include "link/ReplacingFile.h"
 #include "writers/OutputRecords.h"
-#include "writers/ReplacingFile.h"
 #include "writers/XmlText.h"
 #include "writers/cXMLList.h"
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "writers/FilePlacement.h"
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 DayFileSet::DayFileSet(int lastDay, size_t openLimit)
     : days(static_cast<size_t>(lastDay > 0 ? lastDay : 0) + 1), limit(openLimit > 0 ? openLimit : 1) {}

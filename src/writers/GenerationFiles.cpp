@@ -15,21 +15,25 @@ constexpr const char* SUFFIXES[GenerationFiles::OUTPUTS] = {"_CTP.txt", "_PAF.tx
 
 const char* GenerationFiles::pszSuffix(Output output) { return SUFFIXES[output]; }
 
+std::string GenerationFiles::sFinalName(const char* base, Output output) {
+    return base == nullptr ? std::string() : std::string(base) + SUFFIXES[output];
+}
+
 bool GenerationFiles::bName(const char* base, const bool (&wanted)[OUTPUTS]) {
     vDiscard();
     for (bool& n : named) n = false;
     for (int o = 0; o < OUTPUTS && base != nullptr; ++o) {
-        char name[PATH_LIMIT + 1];
-        const int n = std::snprintf(name, sizeof name, "%s%s", base, SUFFIXES[o]);
-        if (n >= 0 && static_cast<size_t>(n) <= PATH_LIMIT) tempname::iSweep(name);
+        const std::string name = sFinalName(base, static_cast<Output>(o));
+        if (name.size() <= PATH_LIMIT) tempname::iSweep(name.c_str());
     }
     for (int o = 0; o < OUTPUTS; ++o) {
         if (!wanted[o]) continue;
-        const int n = base == nullptr ? -1 : std::snprintf(final[o], sizeof final[o], "%s%s", base, SUFFIXES[o]);
-        if (n < 0 || static_cast<size_t>(n) > FINAL_LIMIT) {
+        const std::string name = sFinalName(base, static_cast<Output>(o));
+        if (base == nullptr || name.size() > FINAL_LIMIT) {
             for (bool& kept : named) kept = false;
             return false;
         }
+        std::memcpy(final[o], name.c_str(), name.size() + 1);
         named[o] = true;
     }
     return true;

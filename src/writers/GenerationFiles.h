@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "link/TemporaryNames.h"
 
@@ -34,6 +35,9 @@ public:
     // The suffix of an output's final name ("_CTP.txt", "_PAF.txt",
     // "_ESP.txt", "_.xml", "_SIN.txt").
     static const char* pszSuffix(Output output);
+    // An output's final name: the base followed by the output's suffix; empty
+    // when the base is null. Every name of an output is made here.
+    static std::string sFinalName(const char* base, Output output);
 
     // Forgets the previous job (its temporary files removed), removes the
     // temporary files of every output of the base that runs no longer alive

@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
+#include "link/FileReplacement.h"
 #include "link/zipmain.h"
-#include "writers/FileReplacement.h"
 
 namespace journalarchive {
 

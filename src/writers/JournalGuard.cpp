@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "crypto/random.h"
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 namespace journal {
 

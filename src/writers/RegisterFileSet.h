@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "link/ReplacingFile.h"
 #include "writers/FixedWidthLine.h"
-#include "writers/ReplacingFile.h"
 
 class RegisterFileSet {
 public:

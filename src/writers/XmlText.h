@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "writers/ReplacingFile.h"
+#include "link/ReplacingFile.h"
 
 // A whole number with implied decimals as "units,decimals" with one sign:
 // -150 with two decimals is "-1,50". out holds at least 32 bytes; the

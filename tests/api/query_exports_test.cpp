@@ -142,7 +142,7 @@ TEST_F(Queries, OutputsKeepWithinTheirWidths) {
         int (*query)(char*);
         const char* code;
         size_t fields;
-        size_t width;  // as documented, without the terminator
+        size_t width;  // the public header's width, without the terminator
     };
     const WidthCase cases[] = {
         {"status", ZAVRO_Obter_Estado_Impressora, PRINTER_STATUS.pszCode, 0, 20},

@@ -355,7 +355,9 @@ double threadCpuSeconds() {
 }
 
 // One real wait: the calling thread sleeps between its status queries
-// through the ten seconds.
+// through the ten seconds. A thread that spun would use about as much
+// processor time as wall time; one that sleeps uses a small share of it
+// however loaded the machine is, so the bound is a tenth of the wall time.
 TEST_F(SlipStationTest, TheRealWaitForTheSlipSleeps) {
     CLK_Set_Sleep_Skipped(false);
     slipPending(true);
@@ -363,12 +365,14 @@ TEST_F(SlipStationTest, TheRealWaitForTheSlipSleeps) {
     const double cpuBefore = threadCpuSeconds();
     EXPECT_EQ(endorseEX(), 1);
     const double cpu = threadCpuSeconds() - cpuBefore;
-    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
     RecordProperty("thread_cpu_microseconds", static_cast<int>(cpu * 1e6));
-    EXPECT_GE(waited, std::chrono::seconds(10));
-    EXPECT_LT(waited, std::chrono::seconds(12));
-    EXPECT_LT(cpu, 0.050);
-    EXPECT_EQ(slipSteps().back(), (Step{"EE12", "0000", {}}));
+    EXPECT_GE(waited.count(), 10.0);
+    EXPECT_LT(waited.count(), 12.0);
+    EXPECT_LT(cpu, waited.count() / 10);
+    const Steps steps = slipSteps();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), (Step{"EE12", "0000", {}}));
 }
 
 // A status query the printer refuses ends the wait: 1, no line, no cancel.
@@ -521,6 +525,21 @@ TEST_F(SlipStationTest, ARefusedDisplaySettingEndsTheSettings) {
 }
 
 // ---- A model without a slip station ----
+
+// A model whose first 8 characters differ from the slip-station model's only
+// in the last one.
+class NearSlipModelTest : public SlipStationTest {
+protected:
+    const char* model() const override { return "QR-V5101 GXII"; }
+};
+
+TEST_F(NearSlipModelTest, IsRefusedLikeAnyOtherModel) {
+    EXPECT_EQ(ZAVRO_Autenticar_Reimprimir(), 1);
+    EXPECT_EQ(returnCode(), RETURN_CODE_NO_SLIP_STATION);
+    EXPECT_EQ(ZAVRO_Cheque_Cancelar_Impressao(), 1);
+    EXPECT_EQ(returnCode(), RETURN_CODE_NO_SLIP_STATION);
+    EXPECT_TRUE(slipSteps().empty());
+}
 
 TEST_F(NoSlipStationTest, SlipExportsRefuseWithoutSendingAndTheDisplayWorks) {
     char out[ZAVRO_MICR_WIDTH + 1];

@@ -223,6 +223,26 @@ TEST_F(StartupTest, FullNewestSectorAloneMovesUpByTwo) {
     EXPECT_EQ(board->transaction_front(), 1992u);
 }
 
+// A lone newest sector: its header byte 0 decides whether the front moves
+// up by two (below 0x80 other than 3, or above 0x8F) or stays.
+TEST_F(StartupTest, LoneNewestSectorHeaderByteDecidesTheCorrection) {
+    const struct {
+        uint8_t header;
+        uint32_t front;
+    } cases[] = {
+        {0x80, 1990}, {0x8F, 1990}, {0x90, 1992}, {0x03, 1990}, {0x04, 1992}, {0x7F, 1992},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.header));
+        cfimage::ImageBuilder image = configuredImage(2000, 1990);
+        image.appendReceipt(std::vector<uint8_t>(40, 0x41));
+        image.linkToContent();
+        image.sector(1990)[0] = c.header;
+        start(image);
+        EXPECT_EQ(board->transaction_front(), c.front);
+    }
+}
+
 // The last receipt: closed or open, where it began, and a trailer split
 // over two sectors.
 TEST_F(StartupTest, LastReceiptState) {

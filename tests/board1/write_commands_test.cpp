@@ -5,6 +5,8 @@
 // caller's image as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board1_fixture.h"
 
 namespace board1test {
@@ -77,23 +79,35 @@ protected:
     }
 
     // A file read through the read commands: its head, then each successor,
-    // parsed into its records.
+    // parsed into its records. The first failed read or a record that runs
+    // past the bytes read ends the reading with a failure.
     std::vector<std::vector<uint8_t>> readFile(std::vector<uint8_t> headCommand, bool oneByte) {
         run(headCommand);
         std::vector<uint8_t> stream;
         for (int sectors = 0; sectors < 100; ++sectors) {
             Sector bytes{};
-            EXPECT_EQ(board->read_sector(bytes.data()), 0);
-            const bool last = (bytes[0] & 0x80) != 0 || (bytes[0] | bytes[1]) == 0;
-            const size_t end = (bytes[0] & 0x80) != 0 ? 2 + (((bytes[0] & 1) << 8) | bytes[1]) : 512;
+            if (board->read_sector(bytes.data()) != 0) {
+                ADD_FAILURE() << "file sector " << sectors << " unreadable";
+                return {};
+            }
             if (bytes[0] == 0xFF && bytes[1] == 0xFF) break;
+            const bool last = (bytes[0] & 0x80) != 0 || (bytes[0] | bytes[1]) == 0;
+            const size_t end = (bytes[0] & 0x80) != 0 ? std::min<size_t>(2 + (((bytes[0] & 1) << 8) | bytes[1]), 512) : 512;
             stream.insert(stream.end(), bytes.begin() + 2, bytes.begin() + static_cast<long>(end));
             if (last) break;
         }
         std::vector<std::vector<uint8_t>> records;
         for (size_t at = 0; at < stream.size();) {
-            const size_t length = oneByte ? stream[at] : stream[at] | (stream.at(at + 1) << 8);
+            if (at + (oneByte ? 1 : 2) > stream.size()) {
+                ADD_FAILURE() << "length field cut at byte " << at;
+                return {};
+            }
+            const size_t length = oneByte ? stream[at] : stream[at] | (stream[at + 1] << 8);
             at += oneByte ? 1 : 2;
+            if (at + length > stream.size()) {
+                ADD_FAILURE() << "record of " << length << " bytes runs past the file at byte " << at;
+                return {};
+            }
             records.emplace_back(stream.begin() + static_cast<long>(at), stream.begin() + static_cast<long>(at + length));
             at += length;
         }
@@ -101,26 +115,47 @@ protected:
     }
 
     // The transaction area read sector by sector from its start (command
-    // 13, then command 1 on each next sector), cut into receipts from the
-    // newest trailer back.
+    // 13, then command 1 on each next sector) down to the front, at most
+    // once per sector of the area, cut into receipts from the newest trailer
+    // back. The first failed read or a trailer whose length runs past the
+    // bytes read ends the reading with a failure.
     std::vector<std::vector<uint8_t>> readReceipts() {
         const std::vector<uint8_t> oldest = run({13});
+        if (oldest.size() < 3) {
+            ADD_FAILURE() << "command 13 sent " << oldest.size() << " bytes";
+            return {};
+        }
         uint32_t sector = lmh(oldest, 0);
+        const uint32_t front = board->transaction_front();
+        if (front > sector) {
+            ADD_FAILURE() << "front " << front << " above the area start " << sector;
+            return {};
+        }
         std::vector<uint8_t> stream;
-        for (;;) {
+        for (uint32_t reads = sector - front + 1; reads > 0; --reads) {
             Sector bytes{};
-            EXPECT_EQ(readSector(sector, bytes), 0);
+            if (readSector(sector, bytes) != 0) {
+                ADD_FAILURE() << "transaction sector " << sector << " unreadable";
+                return {};
+            }
             if (bytes[0] == 0xFF && bytes[1] == 0xFF) break;
             const bool partial = (bytes[0] & 0x80) != 0;
-            const size_t fill = partial ? (((bytes[0] & 1) << 8) | bytes[1]) : 510;
+            const size_t fill = partial ? std::min<size_t>(((bytes[0] & 1) << 8) | bytes[1], 510) : 510;
             stream.insert(stream.end(), bytes.begin() + 2, bytes.begin() + 2 + static_cast<long>(fill));
-            if (sector == board->transaction_front()) break;
+            if (sector == front) break;
             board->set_random_sector(--sector);
-            EXPECT_EQ(run({1}).size(), 1u);
+            if (run({1}).size() != 1u) {
+                ADD_FAILURE() << "command 1 on sector " << sector;
+                return {};
+            }
         }
         std::vector<std::vector<uint8_t>> receipts;
         for (size_t end = stream.size(); end >= 2;) {
             const size_t length = stream[end - 2] | ((stream[end - 1] & 0x3F) << 8);
+            if (length + 2 > end) {
+                ADD_FAILURE() << "trailer of " << length << " bytes at byte " << end - 2 << " runs past the area";
+                return {};
+            }
             receipts.insert(receipts.begin(), std::vector<uint8_t>(stream.begin() + static_cast<long>(end - 2 - length),
                                                                    stream.begin() + static_cast<long>(end - 2)));
             end -= length + 2;

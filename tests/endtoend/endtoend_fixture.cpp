@@ -167,7 +167,7 @@ std::string hexDump(const Image& image) {
 
 void expectGolden(const std::string& name, const std::string& text) {
     const std::string path = std::string(ZAVRO_TEST_SOURCE_DIR) + "/golden/" + name;
-    if (std::getenv("ZAVRO_WRITE_GOLDEN") != nullptr) {
+    if (zavrotest::bWriteGoldenInstead()) {
         zavrotest::writeFile(path, text);
         return;
     }

@@ -81,7 +81,8 @@ bool writeCardImage(const std::string& path, const journaltest::JournalRecipe& r
 std::string hexDump(const Image& image);
 
 // Compares a text with a golden file of tests/endtoend/golden; with
-// ZAVRO_WRITE_GOLDEN set in the environment it writes the golden file instead.
+// ZAVRO_WRITE_GOLDEN set in the environment it writes the golden file instead
+// (not in a CI run: see zavrotest::bWriteGoldenInstead).
 void expectGolden(const std::string& name, const std::string& text);
 
 // How many times a text occurs in another.

@@ -221,7 +221,7 @@ TEST_F(RecordAccessTest, EqualSharedFieldsAreStoredOnceAndTextsEndAtTheirZeroByt
     JournalRecipe recipe = journalOf({10, 20, 30, 40, 50, 60, 70, 80});  // products repeat every 4, codes every 3
     build(*store, recipe);
     const std::vector<Item> shared = records(FILE_SHARED);
-    EXPECT_EQ(shared.size(), 8u) << "one structure for each product and code met";
+    ASSERT_EQ(shared.size(), 8u) << "one structure for each product and code met";
     EXPECT_EQ(shared[0].data, std::string("PAO\0", 4) + bytesOf({0, 0}));
     // Two documents 12 apart share product and code: their records name one address.
     recipe = journalOf({90});

@@ -116,6 +116,25 @@ TEST_F(RepairTest, RepairTriesTheNextBlockWhenItsCopyFails) {
     EXPECT_EQ(m().SECT_ReadHdr((BELOW_TEMP - 1) * 256), ERASED) << "the copy that worked was erased";
 }
 
+TEST_F(RepairTest, RepairWithNoFreeBlockBelowTheTempAreaAnswers0AndTouchesNothing) {
+    // Committed data right below the temp area: Repair finds no block for
+    // its copy (68), which it answers with 0, not with 75.
+    const std::string below = dataSlot(BELOW_TEMP * 256, filled('d'), 3);
+    formattedImageIII().write(image);
+    store = storeIII(ImageMode::ReadOnly);
+    placeSlot(*store, BELOW_TEMP * 256, below);
+    ASSERT_EQ(send(*store, CMD_INIT).reply, 0);
+    const uint16_t block = 20;
+    ASSERT_EQ(command(CMD_CHKNDX, words({block, block})).reply, 0);
+    ASSERT_EQ(command(CMD_WRNDX, dataSlot(block * 256, filled('n', 60), 0)).reply, 0);
+    const std::string before = readSlot(*store, block * 256);
+    EXPECT_EQ(command(CMD_REPAIR, std::string{0, static_cast<char>(block), 0}).reply, 0);
+    EXPECT_EQ(m().uchModuleState(), 0);
+    EXPECT_EQ(readSlot(*store, block * 256), before);
+    EXPECT_EQ(slotOf(m(), BELOW_TEMP * 256), below);
+    EXPECT_TRUE(badBlockTable().empty());
+}
+
 TEST_F(RepairTest, AFailedIndexEraseRemapsTheBlock) {
     started();
     const uint16_t block = 12;

@@ -61,7 +61,7 @@ void vFields(std::vector<unsigned char>& text, uint8_t mode) {
     iValidateAfracVatField(text.data());
     char code[3];
     iGetVatPosition(CONVENTION_AFRAC, text.data(), code);
-    iGetVatPosition(CONVENTION_BEMATECH, text.data(), code);
+    iGetVatPosition(CONVENTION_2, text.data(), code);
 }
 
 void vNumbers(std::vector<unsigned char>& text, uint8_t mode) {
@@ -69,7 +69,7 @@ void vNumbers(std::vector<unsigned char>& text, uint8_t mode) {
     iConvertDecimalPlaces(text.data(), out, sizeof out, mode % 4, (mode / 4) % 4);
     FUZZ_CHECK(std::strlen(reinterpret_cast<char*>(out)) < sizeof out);
     char amount[24];
-    vConvertBemaToZavroMedia(reinterpret_cast<const char*>(text.data()), 2 + mode % 2, amount, sizeof amount);
+    vConvertConv2ToZavroMedia(reinterpret_cast<const char*>(text.data()), 2 + mode % 2, amount, sizeof amount);
     FUZZ_CHECK(std::strlen(amount) < sizeof amount);
     iCheckCPFCNPJ(text.data());
     std::vector<unsigned char> copy = text;

@@ -72,7 +72,8 @@ protected:
     bool more = false;
 };
 
-// The extensions of the options the Part's tables give each reading.
+// The extension each reading command sends for its first part and for its
+// further parts, by output type and firmware build.
 TEST_F(JournalReadings, EachOutputTypeSendsItsOptionsForTheFirstAndTheFurtherParts) {
     struct Case {
         Reading reading;

@@ -378,6 +378,38 @@ TEST_F(SpreadDownload, BeforeAnXReportTheFileIsContinuedOrSetAside) {
     EXPECT_EQ(fileBytes(), "SFD001COO000000000000");
 }
 
+// The edge of the gap, at an X report and before a document: a file exactly
+// 10 COOs behind is brought up to date (no X report printed, nothing set
+// aside); 11 behind it is set aside.
+TEST_F(SpreadDownload, TenCOOsBehindIsContinuedElevenIsSetAside) {
+    const std::string errorName = STEM + "_20240315_ERROR.ERR";
+    const std::string open = segmentedHeader("001", 1230, 1240) + journalBytes(1230);
+    for (const bool beforeDocument : {false, true}) {
+        for (const int printerCOO : {1250, 1251}) {
+            SCOPED_TRACE(std::string(beforeDocument ? "before a document, " : "at an X report, ") +
+                         std::to_string(printerCOO));
+            std::remove(SEGMENTED.c_str());
+            std::remove(errorName.c_str());
+            ASSERT_EQ(spread().iSetFileName(), 0);
+            writeFile(SEGMENTED, open);
+            counters(printerCOO);
+            const bool continued = printerCOO == 1250;
+            readings({part(continued ? readingHeader("001", 1241, 1250) + "ten" : readingHeader("001", 0, 0), false)});
+            printer.clearLog();
+            const int result = beforeDocument ? spread().iCheckAndCreateFile() : spread().iCreateFile();
+            if (!continued) {
+                EXPECT_EQ(readFile(errorName), open);
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(rangesRead(), (std::vector<std::string>{"001241-001250"}));
+            EXPECT_EQ(fileBytes(), segmentedHeader("001", 1230, 1250) + journalBytes(1230) + "ten");
+            EXPECT_FALSE(fileExists(errorName));
+            EXPECT_EQ(sent(X_REPORT.pszCode), 0u);
+        }
+    }
+}
+
 TEST_F(SpreadDownload, AJournalThatForbidsANewFileLeavesTheFileSetAside) {
     ASSERT_EQ(spread().iSetFileName(), 0);
     writeFile(SEGMENTED, segmentedHeader("001", 1230, 1240));

@@ -4,7 +4,8 @@
 // first-generation card image by the board's builder and as a
 // third-generation image; the readers' searches, walks, user number and
 // last COO over each image answer as over the scripted store. Manager
-// reports on a first-generation card are rebuilt as the layouts say.
+// reports on a first-generation card are rebuilt into the units the older
+// rebuilder writes for their opening, text lines, change records and closing.
 #include <gtest/gtest.h>
 
 #include <string>

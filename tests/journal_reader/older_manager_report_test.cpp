@@ -1,7 +1,7 @@
 // The older reader's special messages and manager reports over scripted
 // older journals: the message runs with their numbers before the older
-// decoders' fields, the change records (equal to generation III's where
-// the layouts say so), the text body with its key records, footers found
+// decoders' fields, the change records (the same bytes as generation III's
+// where the two generations' record templates agree), the text body with its key records, footers found
 // or made up, and a report cut by full chunks coming out whole.
 #include <gtest/gtest.h>
 

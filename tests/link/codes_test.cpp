@@ -11,8 +11,9 @@
 
 namespace {
 
-// The table as the printer's documentation writes it, grouped by the code's
-// high byte: code "message"; ...
+// The printer's return codes and their messages, typed here by hand apart
+// from src/link/codes.cpp and grouped by the code's high byte: code
+// "message"; ...
 const char* const DOCUMENTED_GROUPS[] = {
     R"(0000 "Resultado sem erro"; 0001 "Erro interno"; 0002 "Erro de iniciacao do equipamento"; )"
     R"(0003 "Erro de processo interno".)",

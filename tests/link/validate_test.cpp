@@ -1,6 +1,6 @@
 // Argument validation: every rule of the library's convention with its
 // validation word, the first-failure rule, date and time conversion, the
-// tax-rate table text and the Afrac and Bematech conventions.
+// tax-rate table text and the Afrac convention and convention 2.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -353,7 +353,7 @@ TEST(VatTable, RowsThatDoNotFitAreRefused) {
     EXPECT_EQ(result, 1);
 }
 
-TEST(VatTable, AfracFormCountsEachLetterAndBematechWritesNothing) {
+TEST(VatTable, AfracFormCountsEachLetterAndConvention2WritesNothing) {
     const auto block = vatReply(
         {{"T1", "1800", "1234"}, {"T2", "700", "55"}, {"S1", "500", "10"}, {"F", "0", "99"}, {"X1", "100", "1"}});
     int result = -1;
@@ -362,7 +362,7 @@ TEST(VatTable, AfracFormCountsEachLetterAndBematechWritesNothing) {
     EXPECT_EQ(convertVat(block, CONVENTION_AFRAC, 1, &result),
               "T00000000000001234T01000000000000055S00000000000000010F00000000000000099");
     EXPECT_EQ(convertVat(block, CONVENTION_AFRAC, 2, &result), "");
-    EXPECT_EQ(convertVat(block, CONVENTION_BEMATECH, 0, &result), "");
+    EXPECT_EQ(convertVat(block, CONVENTION_2, 0, &result), "");
     EXPECT_EQ(result, 1);
 }
 
@@ -394,7 +394,7 @@ TEST(AfracRules, EachFieldType) {
     }
 }
 
-TEST(BematechRules, TextAndTaxFields) {
+TEST(Convention2Rules, TextAndTaxFields) {
     struct Case {
         int rule;
         const char* value;
@@ -408,7 +408,7 @@ TEST(BematechRules, TextAndTaxFields) {
     for (const Case& c : cases) {
         CValidateField validator;
         CallerText value(c.value);
-        EXPECT_EQ(validator.iValidateField(1, value.get(), CONVENTION_BEMATECH, c.rule, c.length), c.result)
+        EXPECT_EQ(validator.iValidateField(1, value.get(), CONVENTION_2, c.rule, c.length), c.result)
             << "rule " << c.rule << " on " << (c.value ? c.value : "(null)");
         EXPECT_EQ(value.str(), c.after ? c.after : "(null)");
     }
@@ -429,11 +429,11 @@ TEST(TaxFields, ShapeOfEachConvention) {
         {CONVENTION_ZAVRO, "", 1, ""},       {CONVENTION_AFRAC, "M1800", 0, "M1800"},
         {CONVENTION_AFRAC, "s0700", 0, "s0700"}, {CONVENTION_AFRAC, "T01", 0, "T01"},
         {CONVENTION_AFRAC, "f99", 0, "f99"}, {CONVENTION_AFRAC, "M18", 1, "M18"}, {CONVENTION_AFRAC, "T1", 1, "T1"},
-        {CONVENTION_AFRAC, "X01", 1, "X01"}, {CONVENTION_BEMATECH, "1", 0, "1"}, {CONVENTION_BEMATECH, "ab", 0, "ab"},
-        {CONVENTION_BEMATECH, "ff", 0, "F"}, {CONVENTION_BEMATECH, "Nn", 0, "N"},
-        {CONVENTION_BEMATECH, "1800", 0, "1800"}, {CONVENTION_BEMATECH, "18,00", 0, "18,00"},
-        {CONVENTION_BEMATECH, "18.00", 1, "18.00"}, {CONVENTION_BEMATECH, "123", 1, "123"},
-        {CONVENTION_BEMATECH, "", 1, ""},    {7, "F", 1, "F"},
+        {CONVENTION_AFRAC, "X01", 1, "X01"}, {CONVENTION_2, "1", 0, "1"}, {CONVENTION_2, "ab", 0, "ab"},
+        {CONVENTION_2, "ff", 0, "F"}, {CONVENTION_2, "Nn", 0, "N"},
+        {CONVENTION_2, "1800", 0, "1800"}, {CONVENTION_2, "18,00", 0, "18,00"},
+        {CONVENTION_2, "18.00", 1, "18.00"}, {CONVENTION_2, "123", 1, "123"},
+        {CONVENTION_2, "", 1, ""},    {7, "F", 1, "F"},
     };
     for (const Case& c : cases) {
         CallerText field(c.field);
@@ -455,10 +455,10 @@ TEST(TaxFields, PositionsLookedUpInTheForeignConventionsTable) {
     } cases[] = {
         {CONVENTION_AFRAC, "T00", 0, "T1"},   {CONVENTION_AFRAC, "t01", 0, "T2"},   {CONVENTION_AFRAC, "T02", 1, ""},
         {CONVENTION_AFRAC, "M0700", 0, "T2"}, {CONVENTION_AFRAC, "S0500", 0, "S1"}, {CONVENTION_AFRAC, "S0700", 1, ""},
-        {CONVENTION_AFRAC, "F00", 0, "F"},    {CONVENTION_AFRAC, "X00", 1, ""},     {CONVENTION_BEMATECH, "01", 0, "T1"},
-        {CONVENTION_BEMATECH, "3", 0, "S1"},  {CONVENTION_BEMATECH, "ff", 0, "F"},  {CONVENTION_BEMATECH, "ii", 0, "I"},
-        {CONVENTION_BEMATECH, "0700", 0, "T2"}, {CONVENTION_BEMATECH, "07,00", 0, "T2"},
-        {CONVENTION_BEMATECH, "00", 1, ""},   {CONVENTION_BEMATECH, "99", 1, ""},   {CONVENTION_ZAVRO, "F", 1, ""},
+        {CONVENTION_AFRAC, "F00", 0, "F"},    {CONVENTION_AFRAC, "X00", 1, ""},     {CONVENTION_2, "01", 0, "T1"},
+        {CONVENTION_2, "3", 0, "S1"},  {CONVENTION_2, "ff", 0, "F"},  {CONVENTION_2, "ii", 0, "I"},
+        {CONVENTION_2, "0700", 0, "T2"}, {CONVENTION_2, "07,00", 0, "T2"},
+        {CONVENTION_2, "00", 1, ""},   {CONVENTION_2, "99", 1, ""},   {CONVENTION_ZAVRO, "F", 1, ""},
     };
     for (const auto& c : cases) {
         char code[3] = {};
@@ -470,7 +470,7 @@ TEST(TaxFields, PositionsLookedUpInTheForeignConventionsTable) {
     EXPECT_EQ(iGetVatPosition(CONVENTION_AFRAC, u("T00"), code), 1);
 }
 
-TEST(BematechState, StatusBitsAndReturnCodes) {
+TEST(Convention2State, StatusBitsAndReturnCodes) {
     const struct {
         uint16_t status;
         uint16_t returnCode;
@@ -487,13 +487,13 @@ TEST(BematechState, StatusBitsAndReturnCodes) {
     for (const auto& c : cases) {
         uint8_t first = 0xEE;
         uint8_t second = 0xEE;
-        vSetBematechState(c.status, c.returnCode, &first, &second);
+        vSetConv2State(c.status, c.returnCode, &first, &second);
         EXPECT_EQ(first, c.first) << std::hex << c.status << " " << c.returnCode;
         EXPECT_EQ(second, c.second) << std::hex << c.status << " " << c.returnCode;
     }
 }
 
-TEST(BematechAmounts, BecomeWholeNumbersWithoutRoundingLoss) {
+TEST(Convention2Amounts, BecomeWholeNumbersWithoutRoundingLoss) {
     const struct {
         const char* amount;
         int kind;
@@ -505,11 +505,11 @@ TEST(BematechAmounts, BecomeWholeNumbersWithoutRoundingLoss) {
     };
     for (const auto& c : cases) {
         char out[32] = "junk";
-        vConvertBemaToZavroMedia(c.amount, c.kind, out, sizeof out);
+        vConvertConv2ToZavroMedia(c.amount, c.kind, out, sizeof out);
         EXPECT_STREQ(out, c.out) << c.amount << " kind " << c.kind;
     }
     char small[3] = "xx";
-    vConvertBemaToZavroMedia("1", 2, small, sizeof small);
+    vConvertConv2ToZavroMedia("1", 2, small, sizeof small);
     EXPECT_STREQ(small, "");
 }
 

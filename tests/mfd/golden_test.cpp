@@ -19,7 +19,7 @@ namespace mfdjob {
 
 void expectGolden(const std::string& name, const std::string& bytes) {
     const std::string path = std::string(ZAVRO_TEST_SOURCE_DIR) + "/golden/" + name;
-    if (std::getenv("ZAVRO_WRITE_GOLDEN") != nullptr) {
+    if (zavrotest::bWriteGoldenInstead()) {
         zavrotest::writeFile(path, bytes);
         return;
     }

@@ -51,7 +51,8 @@ protected:
 };
 
 // Compares a job's file with a golden file of tests/mfd/golden; with
-// ZAVRO_WRITE_GOLDEN set in the environment it writes the golden file instead.
+// ZAVRO_WRITE_GOLDEN set in the environment it writes the golden file instead
+// (not in a CI run: see zavrotest::bWriteGoldenInstead).
 void expectGolden(const std::string& name, const std::string& bytes);
 
 }  // namespace mfdjob

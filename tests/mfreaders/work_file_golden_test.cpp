@@ -132,6 +132,32 @@ TEST_P(WorkFileGoldenTest, EveryRecordTypeByteForByte) {
     EXPECT_EQ(files(), names);
 }
 
+// ICMS discounts (bit 9) and ICMS increases (bit 12), each alone: the
+// stream carries the amounts of bits 12-14 before those of 9-11, and each
+// amount lands in its own slot of the reduction's record.
+TEST_P(WorkFileGoldenTest, ICMSDiscountsAndIncreasesEachTakeTheirOwnSlot) {
+    const struct {
+        int bit;
+        const char* mask;
+        size_t slot;
+    } cases[] = {{9, "0002", 262}, {12, "0010", 244}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bit);
+        std::vector<Record> records;
+        for (const GoldenRow& row : goldenRows()) records.push_back(row.record);
+        ZReduction z = goldenZ();
+        z.specials = {{c.bit, 30}};
+        for (Record& record : records)
+            if (record.type == 29) record.payload = zPayload(z);
+        ASSERT_EQ(generate(records), 0);
+        std::string expected = zRecord(third());
+        expected.replace(188, 2, hex(c.mask));
+        expected.replace(190, 96, std::string(96, '\0'));
+        expected.replace(c.slot, 6, slot6(30));
+        EXPECT_EQ(toHex(work("mf06.tmp")), toHex(expected));
+    }
+}
+
 MF_FOR_EACH_SOURCE(WorkFileGoldenTest);
 
 }  // namespace

@@ -82,6 +82,14 @@ int endedProcess() {
     return child;
 }
 
+bool bWriteGoldenInstead() {
+    if (std::getenv("ZAVRO_WRITE_GOLDEN") == nullptr) return false;
+    if (std::getenv("CI") == nullptr) return true;
+    ADD_FAILURE() << "ZAVRO_WRITE_GOLDEN is set in a CI run (CI is set): golden files are written by hand only, "
+                     "never by CI. Unset ZAVRO_WRITE_GOLDEN; the files are compared with their golden files instead.";
+    return false;
+}
+
 void removeStaleTestFolders(const std::string& base) {
     for (const std::string& name : listDir(base))
         if (isStale(base, name)) removeTree(base + "/" + name);

@@ -25,6 +25,12 @@ void removeStaleTestFolders(const std::string& base);
 // it until the system gives it out again.
 int endedProcess();
 
+// Whether a golden-file comparison writes the golden file instead
+// (ZAVRO_WRITE_GOLDEN set in the environment, by hand). In a CI run (CI set
+// as well) it never does: the test fails with a message saying so and the
+// comparison goes on, so that no CI run can bless its own output.
+bool bWriteGoldenInstead();
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -59,8 +59,9 @@ TEST_F(DayGenerationTest, WholeDayGivesTheGoldenFilesUnderTheirDayNamesAndArchiv
     const auto records = regtest::records(cotepe);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(regtest::field(records[0], 113, 143), "TDM0000420000422009100520091005");
-    EXPECT_EQ(regtest::recordsOf(cotepe, "E14").size(), 3u);
-    EXPECT_EQ(regtest::field(regtest::recordsOf(cotepe, "E14").back(), 53, 58), "000205");
+    const auto coupons = regtest::recordsOf(cotepe, "E14");
+    ASSERT_EQ(coupons.size(), 3u);
+    EXPECT_EQ(regtest::field(coupons.back(), 53, 58), "000205");
 
     EXPECT_EQ(logText(), generatedEntry());
     EXPECT_EQ(journal.szLastCotepeFile(), std::string("./") + COTEPE);
@@ -94,6 +95,7 @@ TEST_F(DayGenerationTest, DetailOnlyFileThenPafAndSintegraWithoutNationalCode) {
     expectSintegraLayout(SINTEGRA);
     // The detail part alone: E01, E02, then E14 on; its range is the expected CRZ's.
     const auto codes = regtest::codesOf(detail);
+    ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 3),
               (std::vector<std::string>{"E01", "E02", "E14"}));
     EXPECT_EQ(regtest::field(regtest::records(detail)[0], 113, 143), "MFD0000420000422009100520091005");

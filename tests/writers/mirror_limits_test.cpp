@@ -185,7 +185,10 @@ TEST_F(MirrorLimitsTest, EveryOperationTakesExtremeValues) {
     EXPECT_FALSE(mirror->bFailed());
     size_t widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, line.size());
-    EXPECT_LT(widest, MirrorLine::CAPACITY - 1);
+    // The widest line the formats can give (three texts of 255 characters,
+    // three numbers and two pads) stays under 2,100 columns, well inside
+    // the 4,095 characters a line holds.
+    EXPECT_LT(widest, 2100u);
     // The widest line still ends with its amount: nothing was cut at the
     // line's capacity.
     for (const std::string& line : lines) {

@@ -1,5 +1,5 @@
 // Writing a file under a temporary name and putting it in place by rename.
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // Output files written under a temporary name and renamed into place.
-#include "writers/ReplacingFile.h"
+#include "link/ReplacingFile.h"
 
 #include <cstring>
 #include <new>
 #include <unistd.h>
 
-#include "writers/FileReplacement.h"
+#include "link/FileReplacement.h"
 
 namespace {
 
