@@ -1,18 +1,26 @@
 // The legal files a shop gets through the exports, from one fiscal-memory
-// record stream and one working day of a third-generation journal, given
-// once as the journal's dump and once as that day's journal reading: both
-// roads write the same documents and figures for the day; the Sintegra file
-// keeps the dates asked for; every register names the printer's model and
-// additional-MF letter and the fiscal memory's current user; the COTEPE file
-// splits with the library's own splitter into day files that pass the
-// official layouts.
+// record stream and one working day of a journal of each generation, given
+// once as the journal's dump (generation III: the dump export's file;
+// generation II: its compressed dump; generation I: the card's image) and
+// once as that day's journal reading: both roads write the same documents
+// and figures for the day; the files pass the official layouts and carry the
+// day's two coupons in the XML as in E14; the Sintegra file keeps the dates
+// asked for; every register names the printer's model and additional-MF
+// letter and the fiscal memory's current user; the COTEPE file splits with
+// the library's own splitter into day files that pass the official layouts;
+// every EAD line verifies with openssl and the public half of the key that
+// signed it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "board1_image.h"
+#include "crypto_helpers.h"
 #include "endtoend_fixture.h"
 #include "endtoend_journals.h"
 #include "journal_dump.h"
@@ -20,6 +28,7 @@
 #include "mf_files.h"
 #include "register_layout_checker.h"
 #include "sintegra_layout_checker.h"
+#include "sintegra_xml_fixture.h"
 #include "test_files.h"
 #include "interface/ZavroInterface.h"
 #include "zavrofiscal.h"
@@ -30,12 +39,9 @@ using zavrotest::fileExists;
 using zavrotest::readFile;
 
 constexpr char ROAD_SERIAL[] = "ZA010000000000054321";
-constexpr char ROAD_MODEL[] = "QR-P31 GXIII";
 // The additional-MF number 1, written as the letter A.
 constexpr uint8_t ROAD_MF_ADDITIONAL = 1;
-constexpr char ROAD_CNPJ[] = "12345678000195";
-constexpr char ROAD_IE[] = "110042490114";
-constexpr uint32_t ROAD_DAY = 9000;  // 22/08/2024, the journal's day
+constexpr uint32_t ROAD_DAY = 9000;  // 22/08/2024, the journals' day
 constexpr char ROAD_DATE[] = "22082024";
 // Every document type in the mirror (low byte) and fiscal coupons in the
 // XML (high byte); the whole COTEPE file with the PAF-ECF file; every
@@ -43,40 +49,111 @@ constexpr char ROAD_DATE[] = "22082024";
 constexpr int ROAD_DOCUMENTS = 0x01FF;
 constexpr int ROAD_COTEPE = 3 + 8;
 constexpr int ROAD_SINTEGRA = 0x7F;
+// Each journal's day holds two tickets (the second voided): two fiscal
+// coupons.
+constexpr size_t ROAD_COUPONS = 2;
+// The signing key of the setting and its public half.
+const std::string ROAD_KEYS = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/";
+constexpr char ROAD_KEY_SETTING[] = "ZAVRO_EAD_KEY";
 
-// The end-to-end journal of the third generation, its serialization naming
-// this printer.
-journaltest::JournalRecipe RoadJournal() {
-    journaltest::JournalRecipe recipe = e2etest::ThirdGenerationJournal(false);
+// A generation's printer and journal. The older journal's fiscalization
+// names its user (CNPJ and IE in its data block); the fiscal memory of that
+// printer names the same user.
+struct RoadGeneration {
+    const char* name;
+    int generation;
+    const char* model;
+    const char* cnpj;
+    const char* ie;
+};
+
+// The generation's name in the test's messages.
+void PrintTo(const RoadGeneration& g, std::ostream* out) { *out << "generation " << g.name; }
+
+const RoadGeneration ROAD_GENERATIONS[] = {
+    {"III", 3, "QR-P31 GXIII", "12345678000195", "110042490114"},
+    {"II", 2, "QR-P31 GXII", "11222333000144", "IE123"},
+    {"I", 1, "QR-P31 GX", "11222333000144", "IE123"},
+};
+
+// A text field of the journal's serialization: the text and NULs to its width.
+void vPutSerializationField(std::string& serialization, size_t at, const std::string& text) {
+    constexpr size_t FIELD = 21;
+    serialization.replace(at, FIELD, text + std::string(FIELD - text.size(), '\0'));
+}
+
+// The end-to-end journal of the generation, its serialization naming this
+// printer: the serial (4), and in the older journal, which names a printer
+// of its own, also the model (25), the type (46) and the brand (67).
+journaltest::JournalRecipe RoadJournal(const RoadGeneration& g) {
+    journaltest::JournalRecipe recipe =
+        g.generation == 3 ? e2etest::ThirdGenerationJournal(false) : e2etest::OlderJournal(g.generation == 1, false);
     std::string& serialization = recipe.documents.at(1).records.at(1).values.at(0);
-    serialization.replace(4, 21, std::string(ROAD_SERIAL) + std::string(1, '\0'));
+    vPutSerializationField(serialization, 4, ROAD_SERIAL);
+    if (g.generation != 3) {
+        vPutSerializationField(serialization, 25, g.model);
+        vPutSerializationField(serialization, 46, "ECF-IF");
+        vPutSerializationField(serialization, 67, "ZAVRO");
+    }
     return recipe;
 }
 
 // The printer's fiscal memory: its serialization (model, letter), the
 // current user and the day's Z reduction, CRZ 1 at COO 9.
-std::string RoadFiscalMemory() {
+std::string RoadFiscalMemory(const RoadGeneration& g) {
     mftest::ZReduction z;
     z.crz = 1;
     z.coo = 9;
     z.cro = 1;
     z.gross = 468;
     z.rates = {{0x0708, 343}};  // T 18,00%
-    // The third generation's stream begins with a reading header of kind 1.
-    journal_dump::ReadingHeader header;
-    header.serial = ROAD_SERIAL;
-    header.kindDigit = '1';
-    return mftest::MFStream(false)
-        .append(journal_dump::readingHeader(header))
+    mftest::MFStream stream(false);
+    if (g.generation == 3) {
+        // The third generation's stream begins with a reading header of kind 1.
+        journal_dump::ReadingHeader header;
+        header.serial = ROAD_SERIAL;
+        header.kindDigit = '1';
+        stream.append(journal_dump::readingHeader(header));
+    }
+    return stream
         .record(mftest::SERIALIZATION, 8800, 100,
                 mftest::serializationPayload(std::string(88, 'a'), std::string(31, 'b'), ROAD_SERIAL,
-                                             ROAD_MF_ADDITIONAL, ROAD_MODEL, "ECF-IF", "ZAVRO"))
+                                             ROAD_MF_ADDITIONAL, g.model, "ECF-IF", "ZAVRO"))
         .record(mftest::FISCALIZATION, 8801, 200,
-                mftest::fiscalizationPayload(ROAD_CNPJ, ROAD_IE, "", "ABCDEFGHIJ", 0x22, 0))
+                mftest::fiscalizationPayload(g.cnpj, g.ie, "", "ABCDEFGHIJ", 0x22, 0))
         .record(mftest::Z_REDUCTION, ROAD_DAY, 29710, mftest::zPayload(z))
         .record(mftest::GT, ROAD_DAY, 29710, mftest::gtPayload(468))
         .endTag()
         .bytes();
+}
+
+// The journal's dump as the printer's dump export writes it (the card's
+// image as it is read), written to "dump.bin" from the flat image.
+bool bWriteRoadDump(int generation, const std::string& image) {
+    if (generation == 1) {
+        // The card's configuration sector begins "C_1.00ZA" (the card format's
+        // version and the maker), sealed again with its CRC.
+        std::string card = readFile(image);
+        if (card.size() < cfimage::SECTOR) return false;
+        card.replace(2, 6, "1.00ZA");
+        card[cfimage::SECTOR - 2] = card[cfimage::SECTOR - 1] = '\xFF';
+        const uint16_t crc = cfimage::crc16Modbus(reinterpret_cast<const uint8_t*>(card.data()), cfimage::SECTOR);
+        card[cfimage::SECTOR - 2] = static_cast<char>(crc & 0xFF);
+        card[cfimage::SECTOR - 1] = static_cast<char>(crc >> 8);
+        zavrotest::writeFile("dump.bin", card);
+        return true;
+    }
+    if (generation == 2) return e2etest::writeCompressed(image, 2, "dump.bin");
+    std::vector<journal_dump::Unit> units;
+    if (!journal_dump::unitsOfFile(journal_dump::Generation::III, image, &units)) return false;
+    journal_dump::ReadingHeader header;
+    header.serial = ROAD_SERIAL;
+    header.firstCoo = 1;
+    header.lastCoo = 9;
+    header.kindDigit = '4';
+    const std::vector<uint8_t> dump = journal_dump::exportedDump(units, header);
+    zavrotest::writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+    return true;
 }
 
 // The lines of a text file without their CR LF ends; the EAD line left out.
@@ -108,37 +185,44 @@ std::vector<std::string> Register(const std::string& text, const std::string& co
     return found;
 }
 
-class LegalFileRoads : public zavrotest::LibraryTest {
+// The roads' journal files: "dump.bin" and "reading.bin".
+const char* const ROAD_JOURNALS[] = {"dump", "reading"};
+// The files of a road, by their endings.
+const char* const ROAD_ENDINGS[] = {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"};
+
+class LegalFileRoads : public zavrotest::LibraryTest, public ::testing::WithParamInterface<RoadGeneration> {
 protected:
     void SetUp() override {
         zavrotest::LibraryTest::SetUp();
+        setenv(ROAD_KEY_SETTING, (ROAD_KEYS + "test_key.txt").c_str(), 1);
         ejtest::PinLocalClock(2024, 8, 23, 9, 30, 0);
-        zavrotest::writeFile("mf.bin", RoadFiscalMemory());
-        ASSERT_EQ(journaltest::writeJournalImage("journal.img", RoadJournal()), "");
-        // The dump as the printer's dump export writes it.
-        std::vector<journal_dump::Unit> units;
-        ASSERT_TRUE(journal_dump::unitsOfFile(journal_dump::Generation::III, "journal.img", &units));
-        journal_dump::ReadingHeader header;
-        header.serial = ROAD_SERIAL;
-        header.firstCoo = 1;
-        header.lastCoo = 9;
-        header.kindDigit = '4';
-        const std::vector<uint8_t> dump = journal_dump::exportedDump(units, header);
-        zavrotest::writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+        const int generation = GetParam().generation;
+        zavrotest::writeFile("mf.bin", RoadFiscalMemory(GetParam()));
+        if (generation == 1)
+            ASSERT_TRUE(e2etest::writeCardImage("journal.img", RoadJournal(GetParam())));
+        else
+            ASSERT_EQ(journaltest::writeJournalImage("journal.img", RoadJournal(GetParam())), "");
+        ASSERT_TRUE(bWriteRoadDump(generation, "journal.img"));
         // The day's journal reading, read from the flat image as the printer reads it.
         const e2etest::Reading byDate{"day", DUMP_RANGE_DATES, ROAD_DATE, ROAD_DATE, "day", {}};
         int failed = -1;
-        const e2etest::Image reading = e2etest::readDump("journal.img", 3, false, byDate, &failed);
+        const e2etest::Image reading = e2etest::readDump("journal.img", generation, false, byDate, &failed);
         ASSERT_EQ(0, failed);
         zavrotest::writeFile("reading.bin", std::string(reading.begin(), reading.end()));
     }
+    void TearDown() override {
+        unsetenv(ROAD_KEY_SETTING);
+        zavrotest::LibraryTest::TearDown();
+    }
 
-    // The day's files of one road under the base name.
-    int Road(const char* base, const char* journal) {
+    // The day's files of one road under the name of its journal file.
+    int Road(const std::string& journal) {
         std::vector<char> start(ROAD_DATE, ROAD_DATE + sizeof ROAD_DATE), end = start;
-        std::vector<char> name(base, base + std::strlen(base) + 1);
+        std::vector<char> name(journal.begin(), journal.end());
+        name.push_back('\0');
         std::vector<char> mf = {'m', 'f', '.', 'b', 'i', 'n', '\0'};
-        std::vector<char> mfd(journal, journal + std::strlen(journal) + 1);
+        const std::string file = journal + ".bin";
+        std::vector<char> mfd(file.c_str(), file.c_str() + file.size() + 1);
         return ZAVRO_Obter_Dados_Arquivos_MF_MFD(start.data(), end.data(), 0, ROAD_DOCUMENTS, ROAD_COTEPE,
                                                  ROAD_SINTEGRA, name.data(), mf.data(), mfd.data());
     }
@@ -149,6 +233,8 @@ protected:
         return text;
     }
 
+    // The COTEPE, PAF-ECF and Sintegra files of the official layouts, the
+    // XML well-formed.
     static void ExpectSound(const std::string& base) {
         SCOPED_TRACE(base);
         const std::string cotepe = Unsigned(readFile(base + "_CTP.txt"));
@@ -159,42 +245,94 @@ protected:
         std::string sintegraProblems;
         for (const std::string& p : sintegracheck::problemsOf(sintegra)) sintegraProblems += p + "\n";
         EXPECT_EQ(sintegraProblems, "");
+        std::string complaint;
+        EXPECT_TRUE(offlinetest::wellFormed(base + "_.xml", &complaint)) << complaint;
+    }
+
+    // The COTEPE file and the mirror end in one EAD line, and no file of the
+    // road holds another; each line verifies with the key's public half.
+    static void ExpectSigned(const std::string& base) {
+        for (const char* ending : ROAD_ENDINGS) {
+            const bool signedKind = std::strcmp(ending, "_CTP.txt") == 0 || std::strcmp(ending, "_ESP.txt") == 0;
+            ExpectSignedFile(base + ending, signedKind);
+        }
+    }
+    // One EAD line ends the file, verified with the key's public half; or
+    // the file holds none.
+    static void ExpectSignedFile(const std::string& file, bool signedKind) {
+        SCOPED_TRACE(file);
+        const std::string text = readFile(file);
+        EXPECT_EQ(e2etest::occurrences(text, "\nEAD"), signedKind ? 1u : 0u);
+        if (signedKind) {
+            EXPECT_TRUE(cryptotest::bSignedWithEAD(file, ROAD_KEYS + "test_public.pem"));
+        }
     }
 };
 
-TEST_F(LegalFileRoads, TheDumpAndTheJournalReadingGiveTheSameDay) {
-    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
-    ASSERT_EQ(Road("reading", "reading.bin"), 0) << Status();
-    for (const char* ending : {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"}) {
+std::string RoadGenerationName(const ::testing::TestParamInfo<RoadGeneration>& info) {
+    return std::string("Generation") + info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, LegalFileRoads, ::testing::ValuesIn(ROAD_GENERATIONS), RoadGenerationName);
+
+TEST_P(LegalFileRoads, TheDumpAndTheJournalReadingGiveTheSameDayInSignedFilesOfTheOfficialLayouts) {
+    ASSERT_EQ(Road("dump"), 0) << Status();
+    ASSERT_EQ(Road("reading"), 0) << Status();
+    for (const char* ending : ROAD_ENDINGS) {
         SCOPED_TRACE(ending);
         const std::string fromDump = readFile(std::string("dump") + ending);
         ASSERT_FALSE(fromDump.empty());
         EXPECT_EQ(Lines(fromDump), Lines(readFile(std::string("reading") + ending)));
     }
-    ExpectSound("dump");
-    ExpectSound("reading");
+    for (const std::string road : ROAD_JOURNALS) {
+        SCOPED_TRACE(road);
+        ExpectSound(road);
+        ExpectSigned(road);
 
-    const std::string sintegra = readFile("dump_SIN.txt");
-    const std::vector<std::string> master = Register(sintegra, "10");
-    ASSERT_EQ(master.size(), 1u);
-    EXPECT_EQ(master[0].substr(107, 16), "2024082220240822") << "record 10 keeps the dates asked for";
-    for (const char* record : {"60M", "60A", "60D", "60I", "75"})
-        EXPECT_FALSE(Register(sintegra, record).empty()) << record;
+        // The XML asked for by the documents word's high byte holds the
+        // day's coupons, as E14 does.
+        const std::string xml = readFile(road + "_.xml");
+        const size_t coupons = e2etest::occurrences(xml, "<cupomFiscal ") + e2etest::occurrences(xml, "<cupomFiscal>");
+        EXPECT_EQ(coupons, ROAD_COUPONS);
+        EXPECT_EQ(coupons, Register(readFile(road + "_CTP.txt"), "E14").size());
 
-    // The PAF-ECF file holds the day's Z reduction, as the COTEPE file does.
-    const std::string paf = readFile("dump_PAF.txt");
-    const std::vector<std::string> reductions = Register(paf, "R02");
-    ASSERT_EQ(reductions.size(), 1u);
-    EXPECT_EQ(reductions[0].substr(46, 6), "000001") << "CRZ";
-    ASSERT_EQ(Register(readFile("dump_CTP.txt"), "E12").size(), 1u);
-    EXPECT_EQ(Register(readFile("dump_CTP.txt"), "E12")[0].substr(46, 6), "000001");
+        const std::string sintegra = readFile(road + "_SIN.txt");
+        const std::vector<std::string> master = Register(sintegra, "10");
+        ASSERT_EQ(master.size(), 1u);
+        EXPECT_EQ(master[0].substr(107, 16), "2024082220240822") << "record 10 keeps the dates asked for";
+        for (const char* record : {"60M", "60A", "60D", "60I", "75"})
+            EXPECT_FALSE(Register(sintegra, record).empty()) << record;
+
+        // The PAF-ECF file holds the day's Z reduction, as the COTEPE file does.
+        const std::vector<std::string> reductions = Register(readFile(road + "_PAF.txt"), "R02");
+        ASSERT_EQ(reductions.size(), 1u);
+        EXPECT_EQ(reductions[0].substr(46, 6), "000001") << "CRZ";
+        const std::vector<std::string> cotepeReductions = Register(readFile(road + "_CTP.txt"), "E12");
+        ASSERT_EQ(cotepeReductions.size(), 1u);
+        EXPECT_EQ(cotepeReductions[0].substr(46, 6), "000001");
+    }
+}
+
+// The fiscal memory's reading mirror of the day holds its Z reduction (the
+// daily line of CRZ 1) and ends in an EAD line of the key.
+TEST_P(LegalFileRoads, TheFiscalMemoryMirrorOfTheDayIsSigned) {
+    std::vector<char> mf = {'m', 'f', '.', 'b', 'i', 'n', '\0'}, base = {'l', 'm', 'f', '\0'};
+    std::vector<char> option = {'0', '\0'}, byDates = option;
+    std::vector<char> start(ROAD_DATE, ROAD_DATE + sizeof ROAD_DATE), end = start;
+    ASSERT_EQ(ZAVRO_Obter_Espelho_LMF(mf.data(), base.data(), option.data(), byDates.data(), start.data(), end.data()),
+              0)
+        << Status();
+    EXPECT_NE(readFile("lmfDOC_ESP.txt").find("\n0001 "), std::string::npos) << "the daily line of CRZ 1";
+    ExpectSignedFile("lmfDOC_ESP.txt", true);
 }
 
 // Every register of both files names the printer of the fiscal memory's
 // serialization: its serial (4-23), its additional-MF letter (24) and its
 // model (25-44; 52-71 on E01 and R01, whose 25-51 hold type and brand).
-TEST_F(LegalFileRoads, EveryRegisterNamesThePrinterOfTheFiscalMemory) {
-    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
+TEST_P(LegalFileRoads, EveryRegisterNamesThePrinterOfTheFiscalMemory) {
+    ASSERT_EQ(Road("dump"), 0) << Status();
+    std::string model = GetParam().model;
+    model.resize(20, ' ');
     for (const char* ending : {"_CTP.txt", "_PAF.txt"}) {
         const std::vector<std::string> lines = Lines(readFile(std::string("dump") + ending));
         ASSERT_FALSE(lines.empty()) << ending;
@@ -205,15 +343,15 @@ TEST_F(LegalFileRoads, EveryRegisterNamesThePrinterOfTheFiscalMemory) {
             EXPECT_EQ(line[23], 'A');
             const bool first = line.compare(1, 2, "01") == 0;
             ASSERT_GE(line.size(), first ? 71u : 44u);
-            EXPECT_EQ(line.substr(first ? 51 : 24, 20), std::string(ROAD_MODEL) + std::string(8, ' '));
+            EXPECT_EQ(line.substr(first ? 51 : 24, 20), model);
         }
     }
 }
 
-// The journal names no user: E02 and Sintegra records 10 and 90 name the
-// fiscal memory's current user, and E02 takes the establishment of the
-// Sintegra settings.
-TEST_F(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
+// No user data is given: E02 and Sintegra records 10 and 90 name the fiscal
+// memory's current user, and E02 takes the establishment of the Sintegra
+// settings.
+TEST_P(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
     std::vector<std::vector<char>> texts;
     for (const char* text : {"PADARIA BOM PAO LTDA", "RUA DAS FLORES", "123", "SALA 2", "CENTRO", "CUIABA",
                              "78005000", "MT", "6533221100", "6533221101", "MARIA"})
@@ -222,11 +360,13 @@ TEST_F(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
                                           texts[4].data(), texts[5].data(), texts[6].data(), texts[7].data(),
                                           texts[8].data(), texts[9].data(), texts[10].data()),
               0);
-    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
+    ASSERT_EQ(Road("dump"), 0) << Status();
+    std::string ie = GetParam().ie;
+    ie.resize(14, ' ');
     const std::vector<std::string> user = Register(readFile("dump_CTP.txt"), "E02");
     ASSERT_EQ(user.size(), 1u);
-    EXPECT_EQ(user[0].substr(44, 14), ROAD_CNPJ);
-    EXPECT_EQ(user[0].substr(58, 14), std::string(ROAD_IE) + "  ");
+    EXPECT_EQ(user[0].substr(44, 14), GetParam().cnpj);
+    EXPECT_EQ(user[0].substr(58, 14), ie);
     EXPECT_EQ(user[0].substr(72, 40), "PADARIA BOM PAO LTDA" + std::string(20, ' '));
     const std::string address = "RUA DAS FLORES, 123, SALA 2, CENTRO, CUIABA, MT";
     EXPECT_EQ(user[0].substr(112, 120), address + std::string(120 - address.size(), ' '));
@@ -236,37 +376,44 @@ TEST_F(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
         SCOPED_TRACE(record);
         const std::vector<std::string> lines = Register(sintegra, record);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].substr(2, 14), ROAD_CNPJ);
-        EXPECT_EQ(lines[0].substr(16, 14), std::string(ROAD_IE) + "  ");
+        EXPECT_EQ(lines[0].substr(2, 14), GetParam().cnpj);
+        EXPECT_EQ(lines[0].substr(16, 14), ie);
     }
     ExpectSound("dump");
 }
 
-// The library splits its own COTEPE file: the day of CRZ 1 gets a file of
-// its own that passes the official layouts, every register the whole file
-// requires (E01 to E21) stands in it, and the whole file's E17 placeholder
-// (CRZ 000000, no day) is left out for the day's own.
-TEST_F(LegalFileRoads, TheCotepeFileSplitsIntoDayFilesOfTheOfficialLayouts) {
-    ASSERT_EQ(Road("dump", "dump.bin"), 0) << Status();
-    zavrotest::writeFile("copy_CTP.txt", readFile("dump_CTP.txt"));
-    std::vector<char> path = {'c', 'o', 'p', 'y', '_', 'C', 'T', 'P', '.', 't', 'x', 't', '\0'};
-    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(path.data(), 0), 0);
-    ASSERT_TRUE(fileExists("copy_CTP_0001.txt"));
-    const std::string day = readFile("copy_CTP_0001.txt");
-    EXPECT_EQ(layoutcheck::describe(layoutcheck::problemsOf(day, layoutcheck::FileKind::Cotepe)), "");
-    for (int reg = 1; reg <= 21; ++reg) {
-        char code[4];
-        std::snprintf(code, sizeof code, "E%02d", reg);
-        EXPECT_FALSE(Register(day, code).empty()) << code;
+// The library splits the COTEPE file of either road: the day of CRZ 1 gets
+// a file of its own that passes the official layouts, every register the
+// whole file requires (E01 to E21) stands in it, and the whole file's E17
+// placeholder (CRZ 000000, no day) is left out for the day's own.
+TEST_P(LegalFileRoads, TheCotepeFileSplitsIntoDayFilesOfTheOfficialLayouts) {
+    for (const std::string road : ROAD_JOURNALS) {
+        SCOPED_TRACE(road);
+        ASSERT_EQ(Road(road), 0) << Status();
+        const std::string whole = readFile(road + "_CTP.txt");
+        const std::string copy = road + "_copy_CTP.txt";
+        zavrotest::writeFile(copy, whole);
+        std::vector<char> path(copy.c_str(), copy.c_str() + copy.size() + 1);
+        ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(path.data(), 0), 0);
+        const std::string dayFile = road + "_copy_CTP_0001.txt";
+        ASSERT_TRUE(fileExists(dayFile));
+        EXPECT_FALSE(fileExists(road + "_copy_CTP_0000.txt"));
+        const std::string day = readFile(dayFile);
+        EXPECT_EQ(layoutcheck::describe(layoutcheck::problemsOf(day, layoutcheck::FileKind::Cotepe)), "");
+        for (int reg = 1; reg <= 21; ++reg) {
+            char code[4];
+            std::snprintf(code, sizeof code, "E%02d", reg);
+            EXPECT_FALSE(Register(day, code).empty()) << code;
+        }
+        const std::vector<std::string> reductions = Register(day, "E12");
+        ASSERT_EQ(reductions.size(), 1u);
+        EXPECT_EQ(reductions[0].substr(46, 6), "000001");
+        EXPECT_EQ(Register(day, "E17").size(), 1u) << "the day's placeholder alone";
+        // The day's own lines: its coupons, items and payments.
+        for (const char* code : {"E14", "E15", "E16", "E19", "E20", "E21"})
+            EXPECT_EQ(Register(day, code).size(), Register(whole, code).size()) << code;
+        EXPECT_EQ(Register(day, "E14").size(), ROAD_COUPONS);
     }
-    const std::vector<std::string> reductions = Register(day, "E12");
-    ASSERT_EQ(reductions.size(), 1u);
-    EXPECT_EQ(reductions[0].substr(46, 6), "000001");
-    EXPECT_EQ(Register(day, "E17").size(), 1u) << "the day's placeholder alone";
-    // The day's own lines: its coupons, items and payments.
-    const std::string whole = readFile("dump_CTP.txt");
-    for (const char* code : {"E14", "E15", "E16", "E19", "E20", "E21"})
-        EXPECT_EQ(Register(day, code).size(), Register(whole, code).size()) << code;
 }
 
 }  // namespace legalroads
