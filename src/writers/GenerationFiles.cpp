@@ -2,6 +2,7 @@
 #include "writers/GenerationFiles.h"
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "writers/FilePlacement.h"
