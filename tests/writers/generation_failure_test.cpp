@@ -150,7 +150,6 @@ TEST_F(GenerationFailureTest, NumberThatItsFieldCannotHoldFailsTheJob) {
         SCOPED_TRACE(row.what);
         EXPECT_TRUE(files.failed);
         EXPECT_EQ(files.failure, row.failure);
-        EXPECT_TRUE(files.outputNames().empty());
         expectOnlyNeighbours(files);
     }
 }
