@@ -109,7 +109,7 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
     const bool firstCall = in.uchFirstCall == 1;
     vReadingJournal();
     const uint8_t user = in.uchUser;
-    if (user < 1 || user > EJ_USER_MOST || user != stJournalOfReading.uchUser) return READ_WRONG_USER;
+    if (bWrongUser(user, stJournalOfReading.uchUser)) return READ_WRONG_USER;
     uint32_t first = in.dwFirstCoo, last = in.dwLastCoo;
     if (!((first != 0 || !firstCall || in.uchExtend != 0) && last >= first)) return READ_OUT_OF_RANGE;
     const uint32_t journalLast = stJournalOfReading.dwMax;
@@ -139,12 +139,7 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
     stReading.uchMoreData = recover_ej_by_serial(first, last, user, firstCall, in.uchExtend == 1);
     abStatusFlags[OLD_FLAG_READING_BY_COO] = false;
     abStatusFlags[OLD_FLAG_OUTPUT] = false;
-    if (stReading.uchUnitRefused) return READ_UNIT_TOO_LARGE;
-    if (stReading.uchInitialMissing) return READ_INITIAL_DOCUMENTS_MISSING;
-    out.uchMoreData = stReading.uchMoreData;
-    out.pChunk = stReading.abChunk;
-    out.wChunkLength = stReading.wChunkLength;
-    return READ_DONE;
+    return iEndSerialReading(out, stReading, stReading.uchMoreData);
 }
 
 bool CZavroEJInterface::recover_initial_data(uint8_t user) {
@@ -458,8 +453,7 @@ int CZavroEJInterface::command_ej_read_by_date(void* request, void* reply) {
     const tEJReadByDateRequest_OLD& in = *static_cast<const tEJReadByDateRequest_OLD*>(request);
     tEJReadByDateReply& out = *static_cast<tEJReadByDateReply*>(reply);
     vReadingJournal();
-    if (in.uchUser == 0 || in.uchUser > EJ_USER_MOST || in.uchUser != stJournalOfReading.uchUser)
-        return READ_WRONG_USER;
+    if (bWrongUser(in.uchUser, stJournalOfReading.uchUser)) return READ_WRONG_USER;
     int result = READ_DONE;
     if (in.uchByJournalDate == 1) {
         out.dwFirstCoo = 0;
@@ -473,10 +467,6 @@ int CZavroEJInterface::command_ej_read_by_date(void* request, void* reply) {
         result = fEJ_read_by_date(in.wFirstDay, in.wLastDay, in.uchUser, in.uchHeaderFlag == 1, in.uchFirstCall == 1);
     }
     if (result != READ_DONE) return result;
-    if (in.uchHeaderFlag == 1) {
-        out.uchMoreData = stReading.uchMoreData;
-        out.pChunk = stReading.abChunk;
-        out.wChunkLength = stReading.wChunkLength;
-    }
+    if (in.uchHeaderFlag == 1) vFillReply(out, stReading, stReading.uchMoreData);
     return READ_DONE;
 }
