@@ -291,24 +291,21 @@ void CZavroEJInterface::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t 
     *low = max;
     *high = min;
     DayWalk walk{firstDay, lastDay, low, high};
-    for (int64_t coo = max; coo >= min;) {
-        const uint32_t at = static_cast<uint32_t>(coo);
-        const uint16_t type = wFolded(wTypeAt(clsJournal, user, at));
-        if (type == DOCUMENT_FISCALIZATION) break;
-        if (type != DOCUMENT_REPORT_Z && type != DOCUMENT_OPEN_DAY) {
-            --coo;
-            continue;
-        }
-        uint16_t date = 0;
-        uint32_t previous = at - 1, headerCoo = at, time = 0;
-        uint8_t flags = 0;
-        if (type == DOCUMENT_REPORT_Z)
-            clsJournal.fEJ_RetrieveHeader05(user, &headerCoo, &date, &time, &flags, &previous);
-        else
-            clsJournal.fEJ_RetrieveHeader02(user, &headerCoo, &date, &time, &flags);
-        if (walk.bSettled(date, at)) break;
-        coo = previous < at ? static_cast<int64_t>(previous) : static_cast<int64_t>(at) - 1;
-    }
+    // The older markers: Z reports, linked back through their header, and
+    // day openings, which link to the COO just before them.
+    vWalkMarkersByDate(
+        walk, min, max, [&](uint32_t at) { return wFolded(wTypeAt(clsJournal, user, at)); },
+        [&](uint16_t type, uint32_t at, uint16_t* date, uint32_t* previous) {
+            if (type != DOCUMENT_REPORT_Z && type != DOCUMENT_OPEN_DAY) return false;
+            uint32_t headerCoo = at, time = 0;
+            uint8_t flags = 0;
+            *previous = at - 1;
+            if (type == DOCUMENT_REPORT_Z)
+                clsJournal.fEJ_RetrieveHeader05(user, &headerCoo, date, &time, &flags, previous);
+            else
+                clsJournal.fEJ_RetrieveHeader02(user, &headerCoo, date, &time, &flags);
+            return true;
+        });
 }
 
 void CZavroEJInterface::recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min,
