@@ -227,8 +227,10 @@
  *       slip step without the slip), 0x3002 (no cheque layout). A reading of
  *       a journal dump (a dump given as the MFD file) answers there as the
  *       printer's journal reading would (0x0703 a range outside the journal,
- *       0x0704 a user number not the journal's, ...), and 0x0707 for a dump
- *       that is damaged, cut short or cannot be read.
+ *       0x0704 a user number not the journal's, 0x0705 a record of the
+ *       journal larger than a reading's part, 0x0706 a journal without its
+ *       initial documents, ...), and 0x0707 for a dump that is damaged, cut
+ *       short or cannot be read.
  *
  * After a framed call the validation and return-code words are those of the
  * operation, the transport and the two status words those of the status

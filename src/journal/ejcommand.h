@@ -110,4 +110,30 @@ static_assert(sizeof(tEJReadByDateRequest_OLD) == 9, "older reading-by-date requ
 
 #pragma pack(pop)
 
+// A read command's user number is refused (READ_WRONG_USER) unless it lies
+// in 1 to 15 and is the journal's own.
+inline bool bWrongUser(uint8_t user, uint8_t journalUser) {
+    return user < 1 || user > EJ_USER_MOST || user != journalUser;
+}
+
+// A reply's chunk fields from the reading's state: the chunk, its length and
+// the more-data flag given.
+template <class Reply, class State>
+void vFillReply(Reply& out, const State& reading, bool more) {
+    out.uchMoreData = more;
+    out.pChunk = reading.abChunk;
+    out.wChunkLength = reading.wChunkLength;
+}
+
+// The end of a reading by COO: the code of a reading that could not go on
+// (a unit larger than an empty chunk, an initial document missing), with
+// the reply left unwritten; else READ_DONE and the reply filled.
+template <class State>
+int iEndSerialReading(tEJReadBySerialReply& out, const State& reading, bool more) {
+    if (reading.uchUnitRefused) return READ_UNIT_TOO_LARGE;
+    if (reading.uchInitialMissing) return READ_INITIAL_DOCUMENTS_MISSING;
+    vFillReply(out, reading, more);
+    return READ_DONE;
+}
+
 }  // namespace ejfw

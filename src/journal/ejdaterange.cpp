@@ -70,20 +70,13 @@ void CZavroEJInterface_III::recover_ej_by_date(uint8_t user, uint32_t min, uint3
     *low = max;
     *high = min;
     DayWalk walk{firstDay, lastDay, low, high};
-    for (int64_t coo = max; coo >= min;) {
-        const uint32_t at = static_cast<uint32_t>(coo);
-        const uint16_t type = wTypeAt(clsJournal, user, at);
-        if (type == DOCUMENT_FISCALIZATION) break;
-        if (!bMarker(type)) {
-            --coo;
-            continue;
-        }
-        uint16_t date = 0;
-        uint32_t previous = 0;
-        vMarker(clsJournal, user, type, &date, &previous);
-        if (walk.bSettled(date, at)) break;
-        coo = ejreplay::llStepBack(at, previous);
-    }
+    vWalkMarkersByDate(
+        walk, min, max, [&](uint32_t at) { return wTypeAt(clsJournal, user, at); },
+        [&](uint16_t type, uint32_t, uint16_t* date, uint32_t* previous) {
+            if (!bMarker(type)) return false;
+            vMarker(clsJournal, user, type, date, previous);
+            return true;
+        });
 }
 
 void CZavroEJInterface_III::recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min,

@@ -220,4 +220,41 @@ private:
     uint32_t dwRetrieved = 0;
 };
 
+// The record navigation that the journals of both generations offer under
+// its firmware names, each operation handed to their record access; the
+// operations of one generation only stay with its journal.
+template <class Reader, class Storage, EJGeneration G>
+class CEJRecordNavigation {
+public:
+    using Records = CEJRecordAccess<Reader, Storage, G>;
+
+    CEJRecordNavigation(Reader& reader, Storage& storage) : clsRecords(reader, storage) {}
+    CEJRecordNavigation(const CEJRecordNavigation&) = delete;
+    CEJRecordNavigation& operator=(const CEJRecordNavigation&) = delete;
+
+    Records& records() { return clsRecords; }
+
+    int fEJ_ResetToLastRecord() { return clsRecords.fEJ_ResetToLastRecord(); }
+    bool fEJ_SearchForRecord(uint8_t user, uint32_t coo, bool* found) {
+        return clsRecords.fEJ_SearchForRecord(user, coo, found);
+    }
+    bool fEJ_GetRecordAndType(uint8_t user, uint32_t coo, uint16_t* number, tEJTemplateType* type, bool* end) {
+        return clsRecords.fEJ_GetRecordAndType(user, coo, number, type, end);
+    }
+    bool fEJ_GetNextRecordType(uint16_t* number, tEJTemplateType* type, bool* end) {
+        return clsRecords.fEJ_GetNextRecordType(number, type, end);
+    }
+    bool fEJ_RetrieveNextRecord(uint8_t* buffer, uint16_t size, bool* end) {
+        return clsRecords.fEJ_RetrieveNextRecord(buffer, size, end);
+    }
+    bool fEJ_SkipRecord() { return clsRecords.fEJ_SkipRecord(); }
+    bool fEJ_DecompressDataBlock(uint16_t number, uint8_t* buffer, uint16_t size, uint16_t* length, bool* done) {
+        return clsRecords.fEJ_DecompressDataBlock(number, buffer, size, length, done);
+    }
+    uint8_t fEJ_GetUserNumber() { return clsRecords.fEJ_GetUserNumber(); }
+
+protected:
+    Records clsRecords;
+};
+
 }  // namespace ejfw

@@ -175,6 +175,30 @@ struct DayWalk {
     }
 };
 
+// The walk of a reading by document date: from max down to min over the
+// marker documents, each marker's date settling the range (DayWalk) and its
+// link back giving the next COO (one less when the link is not lower); a
+// fiscalization document (typeAt gives 13) ends it. marker(type, coo, &date,
+// &previous) reads a marker's date and link; false for a document that is
+// no marker, after which the walk steps one COO down.
+template <class TypeAt, class Marker>
+void vWalkMarkersByDate(DayWalk& walk, uint32_t min, uint32_t max, TypeAt typeAt, Marker marker) {
+    constexpr uint16_t FISCALIZATION = 13;
+    for (int64_t coo = max; coo >= min;) {
+        const uint32_t at = static_cast<uint32_t>(coo);
+        const uint16_t type = typeAt(at);
+        if (type == FISCALIZATION) break;
+        uint16_t date = 0;
+        uint32_t previous = 0;
+        if (!marker(type, at, &date, &previous)) {
+            --coo;
+            continue;
+        }
+        if (walk.bSettled(date, at)) break;
+        coo = previous < at ? static_cast<int64_t>(previous) : static_cast<int64_t>(at) - 1;
+    }
+}
+
 // The header date of the document at a COO, read by the reader's get_header_date.
 template <class Reader>
 auto fHeaderDateAt(Reader& reader, uint8_t user) {

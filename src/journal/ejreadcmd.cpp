@@ -159,7 +159,7 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
     const bool firstCall = in.uchFirstCall == 1;
     vReadingJournal();
     const uint8_t user = in.uchUser;
-    if (user != stJournalOfReading.uchUser || user < 1 || user > EJ_USER_MOST) return READ_WRONG_USER;
+    if (bWrongUser(user, stJournalOfReading.uchUser)) return READ_WRONG_USER;
     uint32_t first = in.dwFirstCoo, last = in.dwLastCoo;
     if ((first == 0 && firstCall && in.uchExtend == 0) || first > last) return READ_OUT_OF_RANGE;
     if (bDocumentInProgress()) return READ_DOCUMENT_IN_PROGRESS;
@@ -212,20 +212,14 @@ int CZavroEJInterface_III::command_ej_read_by_serial(void* request, void* reply)
     abStatusFlags[FLAG_READING_BY_COO] = false;
     abStatusFlags[FLAG_READING_BY_COO_SEEN] = false;
     abStatusFlags[FLAG_OUTPUT] = false;
-    if (stReading.uchUnitRefused) return READ_UNIT_TOO_LARGE;
-    if (stReading.uchInitialMissing) return READ_INITIAL_DOCUMENTS_MISSING;
-    out.uchMoreData = stReading.wChunkLength == 0 ? 0 : more;
-    out.pChunk = stReading.abChunk;
-    out.wChunkLength = stReading.wChunkLength;
-    return READ_DONE;
+    return iEndSerialReading(out, stReading, stReading.wChunkLength != 0 && more);
 }
 
 int CZavroEJInterface_III::command_ej_read_by_date(void* request, void* reply) {
     const tEJReadByDateRequest& in = *static_cast<const tEJReadByDateRequest*>(request);
     tEJReadByDateReply& out = *static_cast<tEJReadByDateReply*>(reply);
     vReadingJournal();
-    if (in.uchUser == 0 || in.uchUser > EJ_USER_MOST || in.uchUser != stJournalOfReading.uchUser)
-        return READ_WRONG_USER;
+    if (bWrongUser(in.uchUser, stJournalOfReading.uchUser)) return READ_WRONG_USER;
     if (bDocumentInProgress()) return READ_DOCUMENT_IN_PROGRESS;
     out.dwFirstCoo = 0;
     out.dwLastCoo = 0;
@@ -241,11 +235,7 @@ int CZavroEJInterface_III::command_ej_read_by_date(void* request, void* reply) {
                                   in.uchFirstCall == 1, in.uchCompact == 1);
     }
     if (result != READ_DONE) return result;
-    if (in.uchHeaderFlag == 1) {
-        out.uchMoreData = stReading.uchMoreData;
-        out.pChunk = stReading.abChunk;
-        out.wChunkLength = stReading.wChunkLength;
-    }
+    if (in.uchHeaderFlag == 1) vFillReply(out, stReading, stReading.uchMoreData);
     return READ_DONE;
 }
 

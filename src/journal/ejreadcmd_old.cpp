@@ -109,7 +109,7 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
     const bool firstCall = in.uchFirstCall == 1;
     vReadingJournal();
     const uint8_t user = in.uchUser;
-    if (user < 1 || user > EJ_USER_MOST || user != stJournalOfReading.uchUser) return READ_WRONG_USER;
+    if (bWrongUser(user, stJournalOfReading.uchUser)) return READ_WRONG_USER;
     uint32_t first = in.dwFirstCoo, last = in.dwLastCoo;
     if (!((first != 0 || !firstCall || in.uchExtend != 0) && last >= first)) return READ_OUT_OF_RANGE;
     const uint32_t journalLast = stJournalOfReading.dwMax;
@@ -139,12 +139,7 @@ int CZavroEJInterface::command_ej_read_by_serial(void* request, void* reply) {
     stReading.uchMoreData = recover_ej_by_serial(first, last, user, firstCall, in.uchExtend == 1);
     abStatusFlags[OLD_FLAG_READING_BY_COO] = false;
     abStatusFlags[OLD_FLAG_OUTPUT] = false;
-    if (stReading.uchUnitRefused) return READ_UNIT_TOO_LARGE;
-    if (stReading.uchInitialMissing) return READ_INITIAL_DOCUMENTS_MISSING;
-    out.uchMoreData = stReading.uchMoreData;
-    out.pChunk = stReading.abChunk;
-    out.wChunkLength = stReading.wChunkLength;
-    return READ_DONE;
+    return iEndSerialReading(out, stReading, stReading.uchMoreData);
 }
 
 bool CZavroEJInterface::recover_initial_data(uint8_t user) {
@@ -296,24 +291,21 @@ void CZavroEJInterface::recover_ej_by_date(uint8_t user, uint32_t min, uint32_t 
     *low = max;
     *high = min;
     DayWalk walk{firstDay, lastDay, low, high};
-    for (int64_t coo = max; coo >= min;) {
-        const uint32_t at = static_cast<uint32_t>(coo);
-        const uint16_t type = wFolded(wTypeAt(clsJournal, user, at));
-        if (type == DOCUMENT_FISCALIZATION) break;
-        if (type != DOCUMENT_REPORT_Z && type != DOCUMENT_OPEN_DAY) {
-            --coo;
-            continue;
-        }
-        uint16_t date = 0;
-        uint32_t previous = at - 1, headerCoo = at, time = 0;
-        uint8_t flags = 0;
-        if (type == DOCUMENT_REPORT_Z)
-            clsJournal.fEJ_RetrieveHeader05(user, &headerCoo, &date, &time, &flags, &previous);
-        else
-            clsJournal.fEJ_RetrieveHeader02(user, &headerCoo, &date, &time, &flags);
-        if (walk.bSettled(date, at)) break;
-        coo = previous < at ? static_cast<int64_t>(previous) : static_cast<int64_t>(at) - 1;
-    }
+    // The older markers: Z reports, linked back through their header, and
+    // day openings, which link to the COO just before them.
+    vWalkMarkersByDate(
+        walk, min, max, [&](uint32_t at) { return wFolded(wTypeAt(clsJournal, user, at)); },
+        [&](uint16_t type, uint32_t at, uint16_t* date, uint32_t* previous) {
+            if (type != DOCUMENT_REPORT_Z && type != DOCUMENT_OPEN_DAY) return false;
+            uint32_t headerCoo = at, time = 0;
+            uint8_t flags = 0;
+            *previous = at - 1;
+            if (type == DOCUMENT_REPORT_Z)
+                clsJournal.fEJ_RetrieveHeader05(user, &headerCoo, date, &time, &flags, previous);
+            else
+                clsJournal.fEJ_RetrieveHeader02(user, &headerCoo, date, &time, &flags);
+            return true;
+        });
 }
 
 void CZavroEJInterface::recover_first_by_date(uint8_t user, uint16_t firstDay, uint32_t start, uint32_t min,
@@ -458,8 +450,7 @@ int CZavroEJInterface::command_ej_read_by_date(void* request, void* reply) {
     const tEJReadByDateRequest_OLD& in = *static_cast<const tEJReadByDateRequest_OLD*>(request);
     tEJReadByDateReply& out = *static_cast<tEJReadByDateReply*>(reply);
     vReadingJournal();
-    if (in.uchUser == 0 || in.uchUser > EJ_USER_MOST || in.uchUser != stJournalOfReading.uchUser)
-        return READ_WRONG_USER;
+    if (bWrongUser(in.uchUser, stJournalOfReading.uchUser)) return READ_WRONG_USER;
     int result = READ_DONE;
     if (in.uchByJournalDate == 1) {
         out.dwFirstCoo = 0;
@@ -473,10 +464,6 @@ int CZavroEJInterface::command_ej_read_by_date(void* request, void* reply) {
         result = fEJ_read_by_date(in.wFirstDay, in.wLastDay, in.uchUser, in.uchHeaderFlag == 1, in.uchFirstCall == 1);
     }
     if (result != READ_DONE) return result;
-    if (in.uchHeaderFlag == 1) {
-        out.uchMoreData = stReading.uchMoreData;
-        out.pChunk = stReading.abChunk;
-        out.wChunkLength = stReading.wChunkLength;
-    }
+    if (in.uchHeaderFlag == 1) vFillReply(out, stReading, stReading.uchMoreData);
     return READ_DONE;
 }

@@ -473,40 +473,24 @@ inline void vHardwareBlock(const uint8_t* record, tHardwareBlockCause* cause, ui
 }  // namespace rtv
 
 template <class Reader, class Storage>
-class CEJJournal_III {
+class CEJJournal_III : public CEJRecordNavigation<Reader, Storage, EJGeneration::III> {
+    using Navigation = CEJRecordNavigation<Reader, Storage, EJGeneration::III>;
+    using Navigation::clsRecords;
+
 public:
-    using Records = CEJRecordAccess<Reader, Storage, EJGeneration::III>;
+    // The base's navigation that the decoders below call.
+    using Navigation::fEJ_GetNextRecordType;
+    using Navigation::fEJ_RetrieveNextRecord;
+    using Navigation::fEJ_SkipRecord;
 
-    CEJJournal_III(Reader& reader, Storage& storage) : rReader(reader), clsRecords(reader, storage) {}
-    CEJJournal_III(const CEJJournal_III&) = delete;
-    CEJJournal_III& operator=(const CEJJournal_III&) = delete;
+    CEJJournal_III(Reader& reader, Storage& storage) : Navigation(reader, storage), rReader(reader) {}
 
-    Records& records() { return clsRecords; }
-
-    // ----- record navigation (ejhndlr)
+    // ----- record navigation of this generation only (ejhndlr); the rest is the base's
     int fEJ_ResetToFirstRecord() { return clsRecords.fEJ_ResetToFirstRecord(); }
-    int fEJ_ResetToLastRecord() { return clsRecords.fEJ_ResetToLastRecord(); }
-    bool fEJ_SearchForRecord(uint8_t user, uint32_t coo, bool* found) {
-        return clsRecords.fEJ_SearchForRecord(user, coo, found);
-    }
-    bool fEJ_GetRecordAndType(uint8_t user, uint32_t coo, uint16_t* number, tEJTemplateType* type, bool* end) {
-        return clsRecords.fEJ_GetRecordAndType(user, coo, number, type, end);
-    }
-    bool fEJ_GetNextRecordType(uint16_t* number, tEJTemplateType* type, bool* end) {
-        return clsRecords.fEJ_GetNextRecordType(number, type, end);
-    }
-    bool fEJ_RetrieveNextRecord(uint8_t* buffer, uint16_t size, bool* end) {
-        return clsRecords.fEJ_RetrieveNextRecord(buffer, size, end);
-    }
-    bool fEJ_SkipRecord() { return clsRecords.fEJ_SkipRecord(); }
-    bool fEJ_DecompressDataBlock(uint16_t number, uint8_t* buffer, uint16_t size, uint16_t* length, bool* done) {
-        return clsRecords.fEJ_DecompressDataBlock(number, buffer, size, length, done);
-    }
     bool fEJ_GetItemData(uint32_t address, uint8_t* buffer, uint16_t* length) {
         return clsRecords.fEJ_GetItemData(address, buffer, length);
     }
     bool fEJ_IsTemplatesReady() { return clsRecords.fEJ_IsTemplatesReady(); }
-    uint8_t fEJ_GetUserNumber() { return clsRecords.fEJ_GetUserNumber(); }
 
     // ----- document-opening records
     bool fEJ_RetrieveHeader01(uint8_t, uint32_t* coo, uint16_t* date, uint32_t* time, uint8_t* flags, uint8_t* kind,
@@ -1089,7 +1073,6 @@ private:
     }
 
     Reader& rReader;
-    Records clsRecords;
 };
 
 }  // namespace ejfw

@@ -50,36 +50,20 @@ inline uint16_t wDaysOn(uint8_t flags, uint8_t low) {
 }  // namespace rtv
 
 template <class Reader, class Storage>
-class CEJJournal {
+class CEJJournal : public CEJRecordNavigation<Reader, Storage, EJGeneration::Old> {
+    using Navigation = CEJRecordNavigation<Reader, Storage, EJGeneration::Old>;
+    using Navigation::clsRecords;
+
 public:
-    using Records = CEJRecordAccess<Reader, Storage, EJGeneration::Old>;
+    // The base's navigation that the decoders below call.
+    using Navigation::fEJ_GetNextRecordType;
+    using Navigation::fEJ_RetrieveNextRecord;
+    using Navigation::fEJ_SkipRecord;
 
-    CEJJournal(Reader& reader, Storage& storage) : rReader(reader), clsRecords(reader, storage) {}
-    CEJJournal(const CEJJournal&) = delete;
-    CEJJournal& operator=(const CEJJournal&) = delete;
+    CEJJournal(Reader& reader, Storage& storage) : Navigation(reader, storage), rReader(reader) {}
 
-    Records& records() { return clsRecords; }
-
-    // ----- record navigation (ejhndlr)
-    int fEJ_ResetToLastRecord() { return clsRecords.fEJ_ResetToLastRecord(); }
-    bool fEJ_SearchForRecord(uint8_t user, uint32_t coo, bool* found) {
-        return clsRecords.fEJ_SearchForRecord(user, coo, found);
-    }
-    bool fEJ_GetRecordAndType(uint8_t user, uint32_t coo, uint16_t* number, tEJTemplateType_OLD* type, bool* end) {
-        return clsRecords.fEJ_GetRecordAndType(user, coo, number, type, end);
-    }
-    bool fEJ_GetNextRecordType(uint16_t* number, tEJTemplateType_OLD* type, bool* end) {
-        return clsRecords.fEJ_GetNextRecordType(number, type, end);
-    }
-    bool fEJ_RetrieveNextRecord(uint8_t* buffer, uint16_t size, bool* end) {
-        return clsRecords.fEJ_RetrieveNextRecord(buffer, size, end);
-    }
-    bool fEJ_SkipRecord() { return clsRecords.fEJ_SkipRecord(); }
+    // ----- record navigation of this generation only (ejhndlr); the rest is the base's
     bool fEJ_ScanToPreviousTransaction() { return clsRecords.fEJ_ScanToPreviousTransaction(); }
-    bool fEJ_DecompressDataBlock(uint16_t number, uint8_t* buffer, uint16_t size, uint16_t* length, bool* done) {
-        return clsRecords.fEJ_DecompressDataBlock(number, buffer, size, length, done);
-    }
-    uint8_t fEJ_GetUserNumber() { return clsRecords.fEJ_GetUserNumber(); }
 
     // ----- document-opening records; 1 when a write found the chunk full
     int fEJ_RetrieveHeader01(uint8_t, uint32_t*, uint16_t* date, uint32_t* time, uint8_t* flags, uint8_t* kind,
@@ -597,7 +581,6 @@ private:
     }
 
     Reader& rReader;
-    Records clsRecords;
 };
 
 }  // namespace ejfw

@@ -92,6 +92,8 @@ const STERRORMESSAGE szErros[] = {
     {"0702", "Valor invalido para o numero do item"},
     {"0703", "Intervalo invalido para a leitura da MFD"},
     {"0704", "Numero de usuario invalido para MFD"},
+    {"0705", "Registro da MFD maior que o bloco de leitura"},
+    {"0706", "Documentos iniciais da MFD nao encontrados"},
     {"0707", "Arquivo de dump da MFD danificado, cortado ou ilegivel"},
     {"0801", "Comando invalido com jornada fiscal fechada"},
     {"0802", "Comando invalido com jornada fiscal aberta"},

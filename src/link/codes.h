@@ -13,7 +13,7 @@ struct STERRORMESSAGE {
 
 // The message table, ended by a pair whose code text is empty.
 extern const STERRORMESSAGE szErros[];
-constexpr size_t ERROR_MESSAGE_COUNT = 197;
+constexpr size_t ERROR_MESSAGE_COUNT = 199;
 // Room for the longest message and its terminator.
 constexpr size_t ERROR_MESSAGE_SIZE = ZAVRO_MESSAGE_WIDTH + 1;
 // The text given for a code the table does not hold.

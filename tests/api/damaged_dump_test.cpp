@@ -4,15 +4,12 @@
 // damage, writes no output and leaves the dump as it was; the whole dump
 // still gives its files.
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "api_fixture.h"
 #include "binary_files.h"
-#include "journal/DumpInformation.h"
 #include "journal_dump.h"
-#include "reading_journal.h"
+#include "ticket_dump.h"
 
 namespace {
 
@@ -25,23 +22,8 @@ class DamagedDump : public ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        // The journal holds no initial documents: the reading starts without
-        // them (with their rebuilders a journal lacking them is refused).
-        cEJ_III.Rebuilders().pEjData = nullptr;
-        cEJ_III.Rebuilders().pSerializationData = nullptr;
-        ASSERT_EQ(journaltest::writeJournalImage(
-                      "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
-                  "");
-        std::vector<journal_dump::Unit> units;
-        ASSERT_TRUE(journal_dump::unitsOfFile(journal_dump::Generation::III, "journal.img", &units));
-        std::remove("journal.img");
-        journal_dump::ReadingHeader header;
-        header.serial = binaryfiles::SERIAL;
-        header.firstCoo = 120;
-        header.lastCoo = 130;
-        header.kindDigit = '4';
-        const std::vector<uint8_t> dump = journal_dump::exportedDump(units, header);
-        whole.assign(dump.begin(), dump.end());
+        ASSERT_EQ(writeTicketDump("whole.bin"), "");
+        whole = readFile("whole.bin");
     }
     int mirrorOf(const char* dump) {
         return ZAVRO_Obter_Dados_Arquivos_MF_MFD(texts("22082024"), texts("22082024"), 0, 0x80FF, 0, 0, texts("out"),
@@ -52,6 +34,7 @@ protected:
 };
 
 TEST_F(DamagedDump, ADumpCutInsideAPageIsAnsweredAsDamaged) {
+    readWithoutInitialDocuments();
     // The closing block and half of the last page are missing.
     writeFile("cut.bin", whole.substr(0, whole.size() - journal_dump::END_BLOCK_BYTES - 2000));
     const std::string before = readFile("cut.bin");
@@ -68,9 +51,32 @@ TEST_F(DamagedDump, ADumpCutInsideAPageIsAnsweredAsDamaged) {
     EXPECT_EQ(before, readFile("cut.bin")) << "the dump is only read";
     EXPECT_FALSE(fileExists(std::string(binaryfiles::SERIAL) + "/Temp/temp_dmp.dat"));
 
-    writeFile("whole.bin", whole);
     EXPECT_EQ(0, mirrorOf("whole.bin")) << statusRecord();
     EXPECT_TRUE(fileExists("out_ESP.txt"));
+}
+
+// The same whole dump read with the rebuilders of the initial documents: the
+// journal lacks them, so the reading is refused with the code of a journal
+// without its initial documents, whose message the message export gives, as
+// it gives that of a record too large for a reading's part.
+TEST_F(DamagedDump, AJournalWithoutItsInitialDocumentsHasItsOwnCodeAndMessage) {
+    EXPECT_EQ(1, mirrorOf("whole.bin"));
+    const std::string status = statusRecord();
+    ASSERT_EQ(20u, status.size());
+    EXPECT_EQ("0706", status.substr(16, 4)) << status;
+    EXPECT_FALSE(fileExists("out_ESP.txt"));
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {{"0706", "Documentos iniciais da MFD nao encontrados"},
+                 {"0705", "Registro da MFD maior que o bloco de leitura"}};
+    for (const auto& c : cases) {
+        char code[5] = {};
+        std::snprintf(code, sizeof code, "%s", c.code);
+        char message[ZAVRO_MESSAGE_WIDTH + 1] = {};
+        EXPECT_EQ(0, ZAVRO_Obter_Mensagem_Erro(code, message)) << c.code;
+        EXPECT_STREQ(c.message, message) << c.code;
+    }
 }
 
 }  // namespace

@@ -12,10 +12,8 @@
 #include "api_fixture.h"
 #include "binary_files.h"
 #include "crypto_helpers.h"
-#include "journal/DumpInformation.h"
-#include "journal_dump.h"
 #include "mf_files.h"
-#include "reading_journal.h"
+#include "ticket_dump.h"
 
 namespace {
 
@@ -251,19 +249,8 @@ TEST_F(DataFileChain, ACallersDayJournalIsOnlyRead) {
 // The journal's documents are not rebuilt on this branch yet: the cut is
 // checked by its reading header, the outputs only for being written.
 TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
-    // The journal holds no initial documents: the reading starts without them
-    // (with their rebuilders a journal lacking them is refused).
-    cEJ_III.Rebuilders().pEjData = nullptr;
-    cEJ_III.Rebuilders().pSerializationData = nullptr;
-    ASSERT_EQ(journaltest::writeJournalImage(
-                  "journal.img", journaltest::ReadingRecipe(3, 3, journaltest::ReadingTickets(120, 130, 9000))),
-              "");
-    journal_dump::ReadingHeader header;
-    header.serial = binaryfiles::SERIAL;
-    header.firstCoo = 120;
-    header.lastCoo = 130;
-    ASSERT_TRUE(journal_dump::writeExportedDumpOfImage("journal.img", header, "dump.bin"));
-    std::remove("journal.img");
+    readWithoutInitialDocuments();
+    ASSERT_EQ(writeTicketDump("dump.bin"), "");
     const std::string before = cryptotest::sha256sumOf("dump.bin");
     ASSERT_EQ(64u, before.size());
     ASSERT_EQ(fromFiles(0, DOCUMENTS, 0, 0, "", "dump.bin", "22082024", "22082024"), 0) << statusRecord();

@@ -59,7 +59,9 @@ const char* const DOCUMENTED_GROUPS[] = {
     R"(0609 "Erro Interno na Memoria de Fita-detalhe".)",
     R"(0701 "Valor invalido para o numero do registro"; 0702 "Valor invalido para o numero do item"; )"
     R"(0703 "Intervalo invalido para a leitura da MFD"; 0704 "Numero de usuario invalido para MFD"; )"
-    // The library's own answer to a journal dump it cannot read (the public header's return-code word).
+    // The library's own answers to a journal reading over a dump (the public header's return-code word):
+    // a unit larger than the reading's chunk, a journal without its initial documents, a dump it cannot read.
+    R"(0705 "Registro da MFD maior que o bloco de leitura"; 0706 "Documentos iniciais da MFD nao encontrados"; )"
     R"(0707 "Arquivo de dump da MFD danificado, cortado ou ilegivel".)",
     R"(0801 "Comando invalido com jornada fiscal fechada"; )"
     R"(0802 "Comando invalido com jornada fiscal aberta"; 0803 "Memoria Fiscal esgotada"; )"

@@ -31,7 +31,26 @@ struct ReadingDocument {
     std::vector<std::string> items;  // item texts (records with shared structures)
     uint8_t footerFlags = 0;    // the closing record's flag byte
     uint16_t footerTime = 0;    // the closing record's time field
+    // The closing's template: a short closing (1149, 1150, 1152, 1154, 1155,
+    // 1157, 1161, 1162), a long one (1151, 1153, 1156, 1158, 1159) or a
+    // reprint closing (1160); on the second generation also their dated
+    // forms (1169 to 1180). The closing carries the document's date.
+    uint16_t footerTemplate = READING_FOOTER;
+    uint32_t footerValues[2] = {0, 0};  // a long closing's two 32-bit values
+    uint16_t footerSecondDate = 0;      // a reprint closing's second date
+    uint16_t footerSecondTime = 0;      // and its second time field
 };
+
+// The closing record of a document as the generation lays it out, or ""
+// for a template that is not a closing:
+//   short, third generation: flags; date; time
+//   short, second: flags; time; date (read only from template 1169)
+//   long, third: flags; date; time; value 1 (4); value 2 (4); count 1; count 2
+//   long, second: flags; time; value 1; value 2; count 1; count 2; date
+//   reprint, third: flags; date 1; time 1; date 2; time 2
+//   reprint, second: flags; time 1; time 2; date 1; date 2
+// Fields are little-endian, two bytes unless said; the counts are 0.
+std::string ClosingRecord(uint8_t generation, const ReadingDocument& d);
 
 // The recipe of a journal of the generation (2 or 3) with the user number
 // and the documents (each opened, its body, its items and a footer).
