@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "board1_image.h"
 #include "crypto_helpers.h"
 #include "endtoend_fixture.h"
 #include "endtoend_journals.h"
@@ -138,17 +137,10 @@ std::string RoadFiscalMemory(const RoadGeneration& g, bool namesModel = true) {
 // The journal's dump as the printer's dump export writes it (the card's
 // image as it is read), written to "dump.bin" from the flat image.
 bool bWriteRoadDump(int generation, const std::string& image) {
+    // The card's image is its own dump: its configuration sector begins
+    // "C_1.00ZA", by which the export knows a first-generation dump.
     if (generation == 1) {
-        // The card's configuration sector begins "C_1.00ZA" (the card format's
-        // version and the maker), sealed again with its CRC.
-        std::string card = readFile(image);
-        if (card.size() < cfimage::SECTOR) return false;
-        card.replace(2, 6, "1.00ZA");
-        card[cfimage::SECTOR - 2] = card[cfimage::SECTOR - 1] = '\xFF';
-        const uint16_t crc = cfimage::crc16Modbus(reinterpret_cast<const uint8_t*>(card.data()), cfimage::SECTOR);
-        card[cfimage::SECTOR - 2] = static_cast<char>(crc & 0xFF);
-        card[cfimage::SECTOR - 1] = static_cast<char>(crc >> 8);
-        zavrotest::writeFile("dump.bin", card);
+        zavrotest::writeFile("dump.bin", readFile(image));
         return true;
     }
     if (generation == 2) return e2etest::writeCompressed(image, 2, "dump.bin");
