@@ -140,7 +140,8 @@ bool RegisterFileSet::bCopyInto(int reg, ReplacingFile& into) {
         ok = into.bWrite(line, static_cast<size_t>(got));
     }
     std::free(line);
-    return ok && std::ferror(from) == 0;
+    // Only the file's end ends a whole copy (not a line that found no memory).
+    return ok && std::feof(from) != 0 && std::ferror(from) == 0;
 }
 
 bool RegisterFileSet::bJoin() {
