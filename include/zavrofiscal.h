@@ -898,7 +898,10 @@ ZAVRO_API int CZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, i
  * so the files of a dump equal those of the same day's journal reading.
  *
  * Both functions: every register line names the printer of the fiscal
- * memory's serialization (serial, additional-MF letter, model). Where the
+ * memory's serialization (serial, additional-MF letter, model; E01 and R01
+ * also its type and brand), whatever the journal's serialization names; the
+ * journal's fill in only what the fiscal memory leaves blank, and name the
+ * printer of a job without a fiscal memory. Where the
  * journal names no user, the COTEPE file's E02 and the Sintegra file's
  * records 10 and 90 take the CNPJ and IE of the fiscal memory's current
  * user, and E02 takes the company name and address (street, number,

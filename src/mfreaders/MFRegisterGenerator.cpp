@@ -162,23 +162,6 @@ MFRecordBuffer MFRegisterGenerator::last(int type) const {
     return record;
 }
 
-void MFRegisterGenerator::vGenerateAll() {
-    vGenerateRegisterE01();
-    vGenerateRegisterE02();
-    vGenerateRegisterE04();
-    vGenerateRegisterE05();
-    vGenerateRegisterE06();
-    vGenerateRegisterE07();
-    vGenerateRegisterE08();
-    vGenerateRegisterE09();
-    vGenerateRegisterE10();
-    vGenerateRegisterE12();
-    vGenerateRegisterE13();
-    vGenerateRegisterR01();
-    vGenerateRegisterR02();
-    vGenerateRegisterR03();
-}
-
 namespace {
 
 // The identity of the last serialization record; generations 1 and 2 also
@@ -266,6 +249,27 @@ private:
 };
 
 }  // namespace
+
+void MFRegisterGenerator::vGenerateAll() {
+    // The printer of the last serialization record names every register,
+    // whatever the detail memory read before or after names.
+    const Identity id = readIdentity(reader, fanOut);
+    fanOut.vSetFiscalMemoryPrinter(id.letter, id.type, id.brand, id.model);
+    vGenerateRegisterE01();
+    vGenerateRegisterE02();
+    vGenerateRegisterE04();
+    vGenerateRegisterE05();
+    vGenerateRegisterE06();
+    vGenerateRegisterE07();
+    vGenerateRegisterE08();
+    vGenerateRegisterE09();
+    vGenerateRegisterE10();
+    vGenerateRegisterE12();
+    vGenerateRegisterE13();
+    vGenerateRegisterR01();
+    vGenerateRegisterR02();
+    vGenerateRegisterR03();
+}
 
 void MFRegisterGenerator::vGenerateRegisterE01() {
     const EcfTexts e = ecfTexts(reader, fanOut);

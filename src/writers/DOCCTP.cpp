@@ -157,6 +157,12 @@ void DOCCTP::vSetPrinterData(const char* serial, char mfAdditional, const char* 
     identity.vNameIn(files);
 }
 
+void DOCCTP::vSetFiscalMemoryPrinter(char mfAdditional, const char* type, const char* brand, const char* model) {
+    ecf.vSetFromFiscalMemory(type, brand, model);
+    identity.vSetFromFiscalMemory(mfAdditional, model);
+    identity.vNameIn(files);
+}
+
 // ---- E01 and E02 ----
 
 void DOCCTP::vSetRegisterE01Range(const char* date, int crz) {

@@ -67,6 +67,8 @@ public:
     void vSetUserNumber(const char* user);
     // Serial and model of the placeholders and of open documents given none.
     void vSetPrinterData(const char* serial, char mfAdditional, const char* model);
+    // The fiscal memory's printer, which wins over every other reader's.
+    void vSetFiscalMemoryPrinter(char mfAdditional, const char* type, const char* brand, const char* model);
 
     // ---- E01 and E02 (kept, written at the end) ----
 

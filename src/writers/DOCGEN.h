@@ -144,6 +144,11 @@ public:
     // ---- Ato COTEPE ----
 
     void vCTPSetUserNumber(const char* user);
+    // The printer of the fiscal memory's serialization, for the COTEPE and
+    // PAF-ECF writers alike: its additional-MF number, type, brand and model
+    // stand in every register, whatever the detail memory names; what it
+    // leaves empty (0) the other readers fill in.
+    void vSetFiscalMemoryPrinter(char mfAdditional, const char* type, const char* brand, const char* model);
     void vCTPSetPrinterData(const char* serial, char mfAdditional, const char* model);
     void vCTPSetRegisterE01(const char* serial, char mfAdditional, const char* type, const char* brand,
                             const char* model, const char* firmwareVersion, const char* firmwareDate,

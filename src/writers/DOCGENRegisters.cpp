@@ -10,6 +10,11 @@ void DOCGEN::vCTPSetUserNumber(const char* user) {
     vToCotepe(bCotepeOn(), [&](DOCCTP& w) { w.vSetUserNumber(user); });
 }
 
+void DOCGEN::vSetFiscalMemoryPrinter(char mfAdditional, const char* type, const char* brand, const char* model) {
+    vToCotepe(true, [&](DOCCTP& w) { w.vSetFiscalMemoryPrinter(mfAdditional, type, brand, model); });
+    vToPaf(true, [&](DOCPAF& w) { w.vSetFiscalMemoryPrinter(mfAdditional, type, brand, model); });
+}
+
 void DOCGEN::vCTPSetPrinterData(const char* serial, char mfAdditional, const char* model) {
     vToCotepe(true, [&](DOCCTP& w) { w.vSetPrinterData(serial, mfAdditional, model); });
 }

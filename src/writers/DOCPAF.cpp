@@ -122,6 +122,12 @@ void DOCPAF::vSetPrinterData(const char* serial, char mfAdditional, const char* 
     identity.vNameIn(files);
 }
 
+void DOCPAF::vSetFiscalMemoryPrinter(char mfAdditional, const char* type, const char* brand, const char* model) {
+    ecf.vSetFromFiscalMemory(type, brand, model);
+    identity.vSetFromFiscalMemory(mfAdditional, model);
+    identity.vNameIn(files);
+}
+
 // ---- R01 ----
 
 void DOCPAF::vSetRegisterR01(const char* serial, char mfAdditional, const char* type, const char* brand,

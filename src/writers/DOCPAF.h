@@ -51,6 +51,8 @@ public:
 
     void vSetUserNumber(const char* user);
     void vSetPrinterData(const char* serial, char mfAdditional, const char* model);
+    // The fiscal memory's printer, which wins over every other reader's.
+    void vSetFiscalMemoryPrinter(char mfAdditional, const char* type, const char* brand, const char* model);
 
     // ---- R01 ----
 

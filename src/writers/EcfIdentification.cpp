@@ -10,10 +10,24 @@ void PrinterIdentity::vSet(const char* serial, char mfAdditional, const char* mo
     vKeepIfGiven(szSerial, serial);
     vKeepIfGiven(szModel, model);
     if (mfAdditional != 0) chMFAdditional = mfAdditional;
+    vApplyFiscalMemory();
+}
+
+void PrinterIdentity::vSetFromFiscalMemory(char mfAdditional, const char* model) {
+    vKeepIfGiven(szMemoryModel, model);
+    if (mfAdditional != 0) chMemoryAdditional = mfAdditional;
+    vApplyFiscalMemory();
+}
+
+void PrinterIdentity::vApplyFiscalMemory() {
+    vKeepIfGiven(szModel, szMemoryModel);
+    if (chMemoryAdditional != 0) chMFAdditional = chMemoryAdditional;
 }
 
 void PrinterIdentity::vNameIn(RegisterFileSet& files) const {
     files.vSetPrinter(szSerial, regtext::chMFAdditionalLetter(chMFAdditional), szModel);
+    files.vHoldPrinter(chMemoryAdditional != 0 ? regtext::chMFAdditionalLetter(chMemoryAdditional) : ' ',
+                       szMemoryModel);
 }
 
 void EcfIdentification::vClear() { *this = EcfIdentification{}; }
@@ -30,6 +44,20 @@ void EcfIdentification::vSet(const char* serial, const char* type, const char* b
     vFillIfEmpty(szFirmwareTime, firmwareTime);
     vKeepIfGiven(szECFNumber, ecfNumber);
     vKeepIfGiven(szCNPJ, cnpj);
+    vApplyFiscalMemory();
+}
+
+void EcfIdentification::vSetFromFiscalMemory(const char* type, const char* brand, const char* model) {
+    vKeepIfGiven(szMemoryType, type);
+    vKeepIfGiven(szMemoryBrand, brand);
+    vKeepIfGiven(szMemoryModel, model);
+    vApplyFiscalMemory();
+}
+
+void EcfIdentification::vApplyFiscalMemory() {
+    vKeepIfGiven(szType, szMemoryType);
+    vKeepIfGiven(szBrand, szMemoryBrand);
+    vKeepIfGiven(szModel, szMemoryModel);
 }
 
 void EcfIdentification::vFormat(FixedWidthLine& line, const char* code, char letter) const {

@@ -2,6 +2,7 @@
 #include "writers/RegisterFileSet.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr size_t JOIN_CHUNK = 64 * 1024;
 // The C library's buffer of each temporary file: appends of a few dozen
 // bytes reach the file in pieces of this size instead of the block size.
 constexpr size_t APPEND_BUFFER = 64 * 1024;
@@ -75,8 +75,6 @@ constexpr size_t PREFIX_LETTER_AT = 23;
 constexpr size_t PREFIX_MODEL_AT = 24;
 constexpr size_t FIRST_REGISTER_MODEL_AT = 51;
 constexpr size_t PREFIX_TEXT_WIDTH = 20;
-// The longest register line, E02 with its CR LF, and room to spare.
-constexpr size_t LONGEST_LINE = 512;
 
 // A blank field takes the text, left-aligned and blank-padded.
 void vFillBlankField(char* field, const char* text) {
@@ -84,6 +82,14 @@ void vFillBlankField(char* field, const char* text) {
         if (field[i] != ' ') return;
     const size_t length = strnlen(text, PREFIX_TEXT_WIDTH);
     std::memcpy(field, text, length);
+}
+
+// A field takes the text, left-aligned and blank-padded, unless it is empty.
+void vReplaceField(char* field, const char* text) {
+    const size_t length = strnlen(text, PREFIX_TEXT_WIDTH);
+    if (length == 0) return;
+    std::memcpy(field, text, length);
+    std::memset(field + length, ' ', PREFIX_TEXT_WIDTH - length);
 }
 
 }  // namespace
@@ -94,41 +100,55 @@ void RegisterFileSet::vSetPrinter(const char* serial, char letter, const char* m
     printerLetter = letter != '\0' ? letter : ' ';
 }
 
+void RegisterFileSet::vHoldPrinter(char letter, const char* model) {
+    std::snprintf(heldModel, sizeof heldModel, "%s", model != nullptr ? model : "");
+    heldLetter = letter != '\0' ? letter : ' ';
+}
+
 void RegisterFileSet::vAppendLine(int reg, const FixedWidthLine& line) {
     if (line.iFailure() != WRITER_NO_FAILURE) {
         if (failure == WRITER_NO_FAILURE) failure = line.iFailure();
         return vFail();
     }
-    const size_t n = line.uSize();
+    vAppend(reg, line.pszData(), line.uSize());
+}
+
+void RegisterFileSet::vNamePrinter(int reg, char* bytes, size_t n) const {
     const size_t modelAt = reg == 1 ? FIRST_REGISTER_MODEL_AT : PREFIX_MODEL_AT;
-    if (n < modelAt + PREFIX_TEXT_WIDTH || n > LONGEST_LINE) return vAppend(reg, line.pszData(), n);
-    char bytes[LONGEST_LINE];
-    std::memcpy(bytes, line.pszData(), n);
+    if (n < modelAt + PREFIX_TEXT_WIDTH) return;
     vFillBlankField(bytes + PREFIX_SERIAL_AT, printerSerial);
+    if (heldLetter != ' ') bytes[PREFIX_LETTER_AT] = heldLetter;
     if (bytes[PREFIX_LETTER_AT] == ' ') bytes[PREFIX_LETTER_AT] = printerLetter;
+    vReplaceField(bytes + modelAt, heldModel);
     vFillBlankField(bytes + modelAt, printerModel);
-    vAppend(reg, bytes, n);
 }
 
 void RegisterFileSet::vMarkWritten(int reg) {
     if (reg >= 1 && reg <= registers) written[reg - 1] = true;
 }
 
-bool RegisterFileSet::bCopyInto(FILE* from, ReplacingFile& into) {
+bool RegisterFileSet::bCopyInto(int reg, ReplacingFile& into) {
+    FILE* from = files[reg - 1];
     if (std::fflush(from) != 0 || std::fseek(from, 0, SEEK_SET) != 0) return false;
-    std::unique_ptr<char[]> chunk(new (std::nothrow) char[JOIN_CHUNK]);
-    if (!chunk) return false;
-    size_t got;
-    while ((got = std::fread(chunk.get(), 1, JOIN_CHUNK, from)) > 0)
-        if (!into.bWrite(chunk.get(), got)) return false;
-    return std::ferror(from) == 0;
+    // Line by line, each named by the printer as the job ends knowing it.
+    char* line = nullptr;
+    size_t room = 0;
+    ssize_t got;
+    bool ok = true;
+    while (ok && (got = getline(&line, &room, from)) > 0) {
+        vNamePrinter(reg, line, static_cast<size_t>(got));
+        ok = into.bWrite(line, static_cast<size_t>(got));
+    }
+    std::free(line);
+    // Only the file's end ends a whole copy (not a line that found no memory).
+    return ok && std::feof(from) != 0 && std::ferror(from) == 0;
 }
 
 bool RegisterFileSet::bJoin() {
     if (!active) return false;
     ReplacingFile joined;
     bool ok = joined.bCreate(output);
-    for (int reg = 1; ok && reg <= registers; ++reg) ok = bCopyInto(files[reg - 1], joined);
+    for (int reg = 1; ok && reg <= registers; ++reg) ok = bCopyInto(reg, joined);
     ok = ok && joined.bCommit();
     if (!ok) {
         joined.vDiscard();

@@ -38,15 +38,20 @@ public:
     // Appends bytes to the file of register reg (1 to registers); another
     // number, or a set that is not open, takes nothing.
     void vAppend(int reg, const char* bytes, size_t n);
-    // Appends a register line. The printer of vSetPrinter stands where the
-    // line leaves it blank: its serial at positions 4-23, its additional-MF
-    // letter at 24 and its model at 25-44 (at 52-71 on the first register,
-    // E01 and R01, whose 25-51 hold the ECF type and brand). A line unfit to
-    // be written (FixedWidthLine::iFailure) ends the set instead, keeping the
-    // line's failure code.
+    // Appends a register line. A line unfit to be written
+    // (FixedWidthLine::iFailure) ends the set instead, keeping the line's
+    // failure code. At the join every line of the set gets the printer as
+    // the job then knows it: that of vSetPrinter stands where the line leaves
+    // it blank (its serial at positions 4-23, its additional-MF letter at 24
+    // and its model at 25-44, at 52-71 on the first register, E01 and R01,
+    // whose 25-51 hold the ECF type and brand); the letter and model of
+    // vHoldPrinter stand there whatever the line holds.
     void vAppendLine(int reg, const FixedWidthLine& line);
     // The printer the lines name (each text cut to 20 characters).
     void vSetPrinter(const char* serial, char letter, const char* model);
+    // The letter and model every line names; a blank letter or an empty
+    // model leaves each line's own.
+    void vHoldPrinter(char letter, const char* model);
     // Joins the files in register order into the output file (written under a
     // temporary name and renamed into place) and removes them.
     bool bJoin();
@@ -67,7 +72,10 @@ private:
     void vFail();
     void vCloseAndRemove();
     void vGiveBuffer(int reg);
-    bool bCopyInto(FILE* from, ReplacingFile& into);
+    // Copies register reg's file into the joined output, each line named.
+    bool bCopyInto(int reg, ReplacingFile& into);
+    // The prefix of a line of register reg as vAppendLine describes it.
+    void vNamePrinter(int reg, char* bytes, size_t n) const;
 
     const char* namePrefix;
     int registers;
@@ -82,6 +90,8 @@ private:
     char printerSerial[21] = {};
     char printerLetter = ' ';
     char printerModel[21] = {};
+    char heldLetter = ' ';
+    char heldModel[21] = {};
     char output[PATH_LIMIT + 1] = {};
     char folder[PATH_LIMIT + 1] = {};
 };

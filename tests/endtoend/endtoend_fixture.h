@@ -35,8 +35,13 @@ inline journaltest::RecipeRecord Record(uint8_t kind, uint16_t number, const std
 inline journaltest::RecipeRecord FreeLine(uint16_t number, const std::string& text) {
     return Record(4, number, std::string(1, '\0') + text + "\r");
 }
-// The user-number record of the user: 18 bytes 0x11, then the number.
-inline std::string UserRecord(uint8_t user) { return std::string(18, '\x11') + std::string(1, static_cast<char>(user)); }
+// The fiscalization record of the user, which is also its user-number
+// record: bytes 0x11 (data block 0x1111, the ten-byte field), at byte 12 the
+// decimals byte (unit-price decimals 2 in the low four bits, quantity
+// decimals 3 in the high four), bytes 0x11 again, and at byte 18 the number.
+inline std::string UserRecord(uint8_t user) {
+    return std::string(12, '\x11') + "\x32" + std::string(5, '\x11') + std::string(1, static_cast<char>(user));
+}
 // The recipe of the template text, no document yet (a fault fails the test).
 inline journaltest::JournalRecipe Templates(const char* text) {
     journaltest::JournalRecipe recipe;

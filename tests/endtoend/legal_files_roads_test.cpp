@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "board1_image.h"
 #include "crypto_helpers.h"
 #include "endtoend_fixture.h"
 #include "endtoend_journals.h"
@@ -82,25 +81,32 @@ void vPutSerializationField(std::string& serialization, size_t at, const std::st
     serialization.replace(at, FIELD, text + std::string(FIELD - text.size(), '\0'));
 }
 
+// The printer as the journals' serialization names it: the same serial as
+// the fiscal memory, another model, type and brand.
+constexpr char JOURNAL_MODEL[] = "JR-DIARIO 77";
+constexpr char JOURNAL_TYPE[] = "ECF-MR";
+constexpr char JOURNAL_BRAND[] = "OUTRA MARCA";
+// The fiscal memory's type and brand.
+constexpr char ROAD_TYPE[] = "ECF-IF";
+constexpr char ROAD_BRAND[] = "ZAVRO";
+
 // The end-to-end journal of the generation, its serialization naming this
-// printer: the serial (4), and in the older journal, which names a printer
-// of its own, also the model (25), the type (46) and the brand (67).
+// printer's serial (4) and a model (25), type (46) and brand (67) of its own.
 journaltest::JournalRecipe RoadJournal(const RoadGeneration& g) {
     journaltest::JournalRecipe recipe =
         g.generation == 3 ? e2etest::ThirdGenerationJournal(false) : e2etest::OlderJournal(g.generation == 1, false);
     std::string& serialization = recipe.documents.at(1).records.at(1).values.at(0);
     vPutSerializationField(serialization, 4, ROAD_SERIAL);
-    if (g.generation != 3) {
-        vPutSerializationField(serialization, 25, g.model);
-        vPutSerializationField(serialization, 46, "ECF-IF");
-        vPutSerializationField(serialization, 67, "ZAVRO");
-    }
+    vPutSerializationField(serialization, 25, JOURNAL_MODEL);
+    vPutSerializationField(serialization, 46, JOURNAL_TYPE);
+    vPutSerializationField(serialization, 67, JOURNAL_BRAND);
     return recipe;
 }
 
-// The printer's fiscal memory: its serialization (model, letter), the
-// current user and the day's Z reduction, CRZ 1 at COO 9.
-std::string RoadFiscalMemory(const RoadGeneration& g) {
+// The printer's fiscal memory: its serialization (model, type, brand and
+// letter, or the letter alone), the current user and the day's Z reduction,
+// CRZ 1 at COO 9.
+std::string RoadFiscalMemory(const RoadGeneration& g, bool namesModel = true) {
     mftest::ZReduction z;
     z.crz = 1;
     z.coo = 9;
@@ -118,7 +124,8 @@ std::string RoadFiscalMemory(const RoadGeneration& g) {
     return stream
         .record(mftest::SERIALIZATION, 8800, 100,
                 mftest::serializationPayload(std::string(88, 'a'), std::string(31, 'b'), ROAD_SERIAL,
-                                             ROAD_MF_ADDITIONAL, g.model, "ECF-IF", "ZAVRO"))
+                                             ROAD_MF_ADDITIONAL, namesModel ? g.model : "",
+                                             namesModel ? ROAD_TYPE : "", namesModel ? ROAD_BRAND : ""))
         .record(mftest::FISCALIZATION, 8801, 200,
                 mftest::fiscalizationPayload(g.cnpj, g.ie, "", "ABCDEFGHIJ", 0x22, 0))
         .record(mftest::Z_REDUCTION, ROAD_DAY, 29710, mftest::zPayload(z))
@@ -130,17 +137,10 @@ std::string RoadFiscalMemory(const RoadGeneration& g) {
 // The journal's dump as the printer's dump export writes it (the card's
 // image as it is read), written to "dump.bin" from the flat image.
 bool bWriteRoadDump(int generation, const std::string& image) {
+    // The card's image is its own dump: its configuration sector begins
+    // "C_1.00ZA", by which the export knows a first-generation dump.
     if (generation == 1) {
-        // The card's configuration sector begins "C_1.00ZA" (the card format's
-        // version and the maker), sealed again with its CRC.
-        std::string card = readFile(image);
-        if (card.size() < cfimage::SECTOR) return false;
-        card.replace(2, 6, "1.00ZA");
-        card[cfimage::SECTOR - 2] = card[cfimage::SECTOR - 1] = '\xFF';
-        const uint16_t crc = cfimage::crc16Modbus(reinterpret_cast<const uint8_t*>(card.data()), cfimage::SECTOR);
-        card[cfimage::SECTOR - 2] = static_cast<char>(crc & 0xFF);
-        card[cfimage::SECTOR - 1] = static_cast<char>(crc >> 8);
-        zavrotest::writeFile("dump.bin", card);
+        zavrotest::writeFile("dump.bin", readFile(image));
         return true;
     }
     if (generation == 2) return e2etest::writeCompressed(image, 2, "dump.bin");
@@ -267,6 +267,35 @@ protected:
             EXPECT_TRUE(cryptotest::bSignedWithEAD(file, ROAD_KEYS + "test_public.pem"));
         }
     }
+    // Every register of the road's COTEPE and PAF-ECF files names the printer:
+    // the serial (4-23), the additional-MF letter A (24) and the model
+    // (25-44); E01 and R01 hold the type (25-31), the brand (32-51) and the
+    // model (52-71).
+    static void ExpectPrinterNamed(const std::string& base, std::string model, std::string type,
+                                   std::string brand) {
+        model.resize(20, ' ');
+        type.resize(7, ' ');
+        brand.resize(20, ' ');
+        for (const char* ending : {"_CTP.txt", "_PAF.txt"}) {
+            const std::vector<std::string> lines = Lines(readFile(base + ending));
+            ASSERT_FALSE(lines.empty()) << base << ending;
+            for (const std::string& line : lines) {
+                SCOPED_TRACE(base + ending + ": " + line);
+                ASSERT_GE(line.size(), 44u);
+                EXPECT_EQ(line.substr(3, 20), ROAD_SERIAL);
+                EXPECT_EQ(line[23], 'A');
+                const bool first = line.compare(1, 2, "01") == 0;
+                if (!first) {
+                    EXPECT_EQ(line.substr(24, 20), model);
+                    continue;
+                }
+                ASSERT_GE(line.size(), 71u);
+                EXPECT_EQ(line.substr(24, 7), type);
+                EXPECT_EQ(line.substr(31, 20), brand);
+                EXPECT_EQ(line.substr(51, 20), model);
+            }
+        }
+    }
 };
 
 std::string RoadGenerationName(const ::testing::TestParamInfo<RoadGeneration>& info) {
@@ -326,25 +355,22 @@ TEST_P(LegalFileRoads, TheFiscalMemoryMirrorOfTheDayIsSigned) {
     ExpectSignedFile("lmfDOC_ESP.txt", true);
 }
 
-// Every register of both files names the printer of the fiscal memory's
-// serialization: its serial (4-23), its additional-MF letter (24) and its
-// model (25-44; 52-71 on E01 and R01, whose 25-51 hold type and brand).
+// The journals name a model, type and brand of their own: every register of
+// both roads names those of the fiscal memory's serialization, which win.
 TEST_P(LegalFileRoads, EveryRegisterNamesThePrinterOfTheFiscalMemory) {
-    ASSERT_EQ(Road("dump"), 0) << Status();
-    std::string model = GetParam().model;
-    model.resize(20, ' ');
-    for (const char* ending : {"_CTP.txt", "_PAF.txt"}) {
-        const std::vector<std::string> lines = Lines(readFile(std::string("dump") + ending));
-        ASSERT_FALSE(lines.empty()) << ending;
-        for (const std::string& line : lines) {
-            SCOPED_TRACE(line);
-            ASSERT_GE(line.size(), 44u);
-            EXPECT_EQ(line.substr(3, 20), ROAD_SERIAL);
-            EXPECT_EQ(line[23], 'A');
-            const bool first = line.compare(1, 2, "01") == 0;
-            ASSERT_GE(line.size(), first ? 71u : 44u);
-            EXPECT_EQ(line.substr(first ? 51 : 24, 20), model);
-        }
+    for (const std::string road : ROAD_JOURNALS) {
+        ASSERT_EQ(Road(road), 0) << Status();
+        ExpectPrinterNamed(road, GetParam().model, ROAD_TYPE, ROAD_BRAND);
+    }
+}
+
+// A fiscal memory whose serialization names no model, type or brand: the
+// journal's fill them in, and the fiscal memory's letter stands.
+TEST_P(LegalFileRoads, TheJournalNamesWhatTheFiscalMemoryLeavesBlank) {
+    zavrotest::writeFile("mf.bin", RoadFiscalMemory(GetParam(), false));
+    for (const std::string road : ROAD_JOURNALS) {
+        ASSERT_EQ(Road(road), 0) << Status();
+        ExpectPrinterNamed(road, JOURNAL_MODEL, JOURNAL_TYPE, JOURNAL_BRAND);
     }
 }
 

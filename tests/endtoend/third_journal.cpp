@@ -34,6 +34,7 @@ template 0 7 6:0:3 7:0:6
 template 0 8 6:0:3 7:0:7
 template 0 9 6:0:3 7:0:5
 template 1 664 4:0:254 7:0:2 7:0:3
+template 3 1947 7:0:1
 template 3 1725 7:0:1
 template 3 1731 7:0:8
 template 3 1737 7:0:2
@@ -78,6 +79,9 @@ RecipeRecord Item(char vat, const std::string& code, const std::string& descript
                   const std::string& quantity) {
     return {1, 664, {e2etest::ItemNames(vat, code, description), price, quantity}};
 }
+// The item configuration that follows an item of the day's tickets: bit 0,
+// its quantity has 3 decimals; the unit price has 2, no rounding.
+RecipeRecord QuantityOf3Decimals() { return Record(3, 1947, "\x01"); }
 
 // The Z report's counters, little-endian: its COO 9 and CRZ 1 in 3
 // bytes, CRO 0 in 2, GNF 3, CCF 2, GRG 1 and CFD 0 in 3, CDC 1, NFC 0 and
@@ -102,15 +106,16 @@ journaltest::JournalRecipe Journal() {
         {{Opening(8, 1, 1, 28800, Le16(0)), Record(3, 1900, "\x01"), ReportClosing(1156, 28810)}},
         // 2: a ticket of two items with an increase, a discount and two payments.
         {{Opening(1, 1, 2, 29000), Record(3, 1883, "ANA"),
-          Item('!', "ARZ1", "ARROZ", Le16(299), std::string("\x88\x13\x00", 3)),
+          Item('!', "ARZ1", "ARROZ", Le16(299), std::string("\x88\x13\x00", 3)), QuantityOf3Decimals(),
           Record(3, 1731, std::string("\x60\x10\x27", 3)),
-          Item('!', "FJ2", "FEIJAO", Le16(450), std::string("\xE8\x03\x00", 3)),
+          Item('!', "FJ2", "FEIJAO", Le16(450), std::string("\xE8\x03\x00", 3)), QuantityOf3Decimals(),
           Record(3, 1731, std::string("\x00\x64\x00", 3)), Record(3, 1737, Le16(1000)),
           Record(3, 1738, std::string("\x10\x27\x00", 3)), Line("OBRIGADO"), Line("VOLTE SEMPRE"),
           Closing(1149, 29060)}},
         // 3: a ticket whose second item (7.98) is voided, paid in cash.
         {{Opening(1, 1, 3, 29100), Item('!', "CAF3", "CAFE", Le16(1250), std::string("\xE8\x03\x00", 3)),
-          Item('!', "LT4", "LEITE", Le16(399), std::string("\xD0\x07\x00", 3)), Record(3, 1858, "\x04"),
+          QuantityOf3Decimals(), Item('!', "LT4", "LEITE", Le16(399), std::string("\xD0\x07\x00", 3)),
+          QuantityOf3Decimals(), Record(3, 1858, "\x04"),
           Record(3, 1927, std::string("\x02!\x1E\x03\x00", 5)),
           Record(3, 1737, Le16(2000)), Closing(1149, 29160)}},
         // 4: the void of ticket 3.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace cfimage {
@@ -55,8 +56,7 @@ void ImageBuilder::sealWithCrc(uint32_t s) {
 
 void ImageBuilder::setConfiguration(uint32_t cardSectors, uint32_t areaStart) {
     uint8_t* bytes = sector(0);
-    bytes[0] = 'C';
-    bytes[1] = '_';
+    std::memcpy(bytes, CONFIGURATION_MAGIC, sizeof CONFIGURATION_MAGIC - 1);
     putLMH(bytes + 43, cardSectors);
     putLMH(bytes + 77, areaStart);
     sealWithCrc(0);

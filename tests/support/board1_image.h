@@ -22,6 +22,8 @@ constexpr uint32_t SECTOR = 512;
 constexpr uint32_t FILES = 264;
 constexpr uint32_t FIRST_HEAD = 10;
 constexpr uint32_t FIRST_FREE = 274;   // first chain sector after the file heads
+// The configuration sector's opening bytes.
+constexpr char CONFIGURATION_MAGIC[] = "C_1.00ZA";
 
 // CRC-16/MODBUS, bit by bit: reflected 0x8005, initial 0xFFFF.
 uint16_t crc16Modbus(const uint8_t* data, size_t size);
@@ -40,8 +42,11 @@ public:
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     bool save(const std::string& path) const;
 
-    // "C_", the card's sector count (bytes 43-45) and the transaction area
-    // start (bytes 77-79), each low byte first, and the sector CRC.
+    // "C_1.00ZA" (the sector's mark "C_", which the controller reads, then the
+    // card format's version and the maker, by which a data file is known as
+    // a first-generation dump), the card's sector count (bytes 43-45) and the
+    // transaction area start (bytes 77-79), each low byte first, and the
+    // sector CRC.
     void setConfiguration(uint32_t cardSectors, uint32_t areaStart);
     // "Hj" and the sector CRC.
     void setFormat();

@@ -48,6 +48,36 @@ protected:
 
 // ---- E01 ----
 
+// The fiscal memory's printer (additional-MF number 1, type, brand and model)
+// names every line, whether the journal names another before it or after
+// it; the journal's serial stands, as the fiscal memory gives none.
+TEST_F(CotepeWriterTest, TheFiscalMemorysPrinterWinsOverTheJournalsInEitherOrder) {
+    const char* const JOURNAL_MODEL = "JR-DIARIO 77";
+    for (const bool journalFirst : {true, false}) {
+        SCOPED_TRACE(journalFirst ? "journal first" : "fiscal memory first");
+        writer = startCotepe();
+        if (!journalFirst) writer->vSetFiscalMemoryPrinter(1, "ECF-IF", "ZAVRO", MODEL);
+        writer->vSetPrinterData(SERIAL, 2, JOURNAL_MODEL);
+        writer->vSetRegisterE01(SERIAL, 2, "ECF-MR", "OUTRA", JOURNAL_MODEL, "010203", "20230115", "101500", "1",
+                                "12345678000195", "MFD");
+        writer->vAddRegisterE21(SERIAL, 2, JOURNAL_MODEL, 121, 101, 0, "DINHEIRO", 3000, 'N', 0);
+        writer->vSaveRegisterE21();
+        if (journalFirst) writer->vSetFiscalMemoryPrinter(1, "ECF-IF", "ZAVRO", MODEL);
+        const std::string file = end();
+        const std::string e01 = onlyRecord(file, "E01");
+        EXPECT_EQ(field(e01, 4, 51), std::string(SERIAL) + "A" + "ECF-IF " + "ZAVRO" + std::string(15, ' '));
+        EXPECT_EQ(field(e01, 52, 71), "ZAVRO FS-700        ");
+        for (const char* code : {"E02", "E14", "E21"}) {
+            SCOPED_TRACE(code);
+            const auto lines = recordsOf(file, code);
+            ASSERT_FALSE(lines.empty());
+            for (const std::string& line : lines)
+                EXPECT_EQ(field(line, 4, 44), std::string(SERIAL) + "A" + "ZAVRO FS-700        ");
+        }
+    }
+}
+
+
 TEST_F(CotepeWriterTest, GenerationCommandFollowsTheSourcesOfTheJob) {
     const struct {
         std::vector<const char*> commands;

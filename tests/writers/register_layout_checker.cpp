@@ -3,7 +3,6 @@
 
 #include <map>
 #include <sstream>
-#include <utility>
 
 namespace layoutcheck {
 
@@ -174,53 +173,17 @@ bool allOf(const std::string& text, bool (*test)(char)) {
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool isBlank(char ch) { return ch == ' '; }
 
+// A numeric, date or time field holds digits alone; a text field is
+// left-aligned and blank-filled, so a text field that holds anything starts
+// with it.
 std::string fieldProblem(const std::string& code, const Field& f, const std::string& value) {
-    if (f.type != 'X' && allOf(value, isDigit)) return "";
-    if (f.type == 'X' && (value[0] != ' ' || allOf(value, isBlank))) return "";
+    const bool text = f.type == 'X';
+    if (!text && allOf(value, isDigit)) return "";
+    if (text && (value[0] != ' ' || allOf(value, isBlank))) return "";
     std::ostringstream out;
-    out << code << " " << f.from << "-" << f.to << " (" << f.type << ") holds \"" << value << "\"";
+    out << code << " " << f.from << "-" << f.to << " (" << f.type << ") "
+        << (text ? "starts with a blank: \"" : "holds \"") << value << "\"";
     return out.str();
-}
-
-// The text (X) fields wider than one character, by register: left-aligned
-// and blank-filled, so a field that holds anything starts with it. E03 to
-// E11 are checked on their common prefix alone (serial number and model).
-std::vector<std::string> leadingBlankProblems(const std::string& code, const std::string& record) {
-    using Span = std::pair<int, int>;
-    static const std::vector<Span> PREFIX_TEXTS = {{4, 23}, {25, 44}};
-    static const std::vector<Span> COUPON_TEXTS = {{4, 23}, {25, 44}, {138, 177}};
-    static const std::vector<Span> ITEM_TEXTS = {{4, 23}, {25, 44}, {62, 75}, {76, 175}, {183, 185}, {224, 230}};
-    static const std::vector<Span> NAMED_TOTAL = {{4, 23}, {25, 44}, {53, 67}};
-    static const std::map<std::string, std::vector<Span>> TEXTS = {
-        {"E01", {{4, 23}, {25, 31}, {32, 51}, {52, 71}, {72, 81}, {113, 115}, {144, 151}, {152, 166}}},
-        {"E02", {{4, 23}, {25, 44}, {59, 72}, {73, 112}, {113, 232}}},
-        {"E13", {{4, 23}, {25, 44}, {53, 59}}},
-        {"E14", COUPON_TEXTS},
-        {"E15", ITEM_TEXTS},
-        {"E16", {{4, 23}, {25, 44}, {75, 76}}},
-        {"E17", NAMED_TOTAL},
-        {"E18", NAMED_TOTAL},
-        {"E19", COUPON_TEXTS},
-        {"E20", {{4, 23}, {25, 44}, {62, 76}}},
-        {"E21", {{4, 23}, {25, 44}, {65, 79}}},
-        {"R01", {{4, 23}, {25, 31}, {32, 51}, {52, 71}, {72, 81}, {113, 126}, {141, 154}, {155, 168}, {169, 208},
-                 {209, 248}, {249, 258}, {259, 290}, {307, 310}}},
-        {"R03", {{4, 23}, {25, 44}, {53, 59}}},
-        {"R04", COUPON_TEXTS},
-        {"R05", ITEM_TEXTS},
-        {"R06", {{4, 23}, {25, 44}, {69, 70}}},
-        {"R07", {{4, 23}, {25, 44}, {65, 79}}},
-    };
-    const auto found = TEXTS.find(code);
-    const std::vector<Span>& spans = found != TEXTS.end() ? found->second : PREFIX_TEXTS;
-    std::vector<std::string> problems;
-    for (const Span& s : spans) {
-        const std::string value = record.substr(s.first - 1, s.second - s.first + 1);
-        if (value[0] == ' ' && value.find_first_not_of(' ') != std::string::npos)
-            problems.push_back(code + " " + std::to_string(s.first) + "-" + std::to_string(s.second) +
-                               " (X) starts with a blank: \"" + value + "\"");
-    }
-    return problems;
 }
 
 // Registers in file order: R01 to R07, or E01, E02, then E03 to E21.
@@ -256,7 +219,6 @@ std::vector<std::string> problemsOfRecord(const std::string& record) {
         const std::string problem = fieldProblem(code, f, record.substr(f.from - 1, f.to - f.from + 1));
         if (!problem.empty()) problems.push_back(problem);
     }
-    for (const std::string& p : leadingBlankProblems(code, record)) problems.push_back(p);
     return problems;
 }
 

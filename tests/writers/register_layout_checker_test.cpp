@@ -7,6 +7,7 @@
 
 using layoutcheck::FileKind;
 using layoutcheck::problemsOf;
+using layoutcheck::problemsOfRecord;
 
 using recordlines::file;
 using recordlines::with;
@@ -23,6 +24,8 @@ const std::string E02 = "E02" + PREFIX_TAIL + "12345678000195" + std::string(14,
 const std::string E12 = "E12" + PREFIX_TAIL + "01" "000016" "000131" "000002" "20240302" "20240302" "220500"
                         "00000000004650" "N";
 const std::string E13 = "E13" + PREFIX_TAIL + "01" "000016" "01T1800" "0000000003100";
+// E08: a CNPJ (45-58) and a text (59-78).
+const std::string E08 = "E08" + PREFIX_TAIL + "12345678000195" "NOME DO USUARIO     ";
 
 TEST(RegisterLayoutCheckerTest, HandWrittenRecordsPass) {
     ASSERT_EQ(E01.size(), 166u);
@@ -68,6 +71,31 @@ TEST(RegisterLayoutCheckerTest, FaultsAreFound) {
         const FileKind kind = std::string(c.fault).find("notice") != std::string::npos ? FileKind::PafEcf
                                                                                          : FileKind::Cotepe;
         EXPECT_FALSE(problemsOf(c.bytes, kind).empty()) << c.fault;
+    }
+}
+
+// A text (X) field that starts with a blank is one fault, named once by its
+// register and its positions: in the common prefix, in E01's identification,
+// in E02's name, in the fields of E13 and of E08.
+TEST(RegisterLayoutCheckerTest, ALeadingBlankInATextFieldIsReportedOnce) {
+    ASSERT_EQ(E08.size(), 78u);
+    ASSERT_TRUE(problemsOfRecord(E08).empty()) << layoutcheck::describe(problemsOfRecord(E08));
+    const struct {
+        std::string record;
+        const char* field;
+    } cases[] = {
+        {with(E13, 25, " ZAVRO FS-700"), "E13 25-44 (X)"},
+        {with(E13, 4, " ZA01000000000001234"), "E13 4-23 (X)"},
+        {with(E13, 53, " 01T180"), "E13 53-59 (X)"},
+        {with(E01, 32, " ZAVRO"), "E01 32-51 (X)"},
+        {with(E02, 73, " LOJA"), "E02 73-112 (X)"},
+        {with(E08, 59, " NOME"), "E08 59-78 (X)"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> problems = problemsOfRecord(c.record);
+        ASSERT_EQ(problems.size(), 1u) << c.field << "\n" << layoutcheck::describe(problems);
+        EXPECT_EQ(problems[0].rfind(c.field, 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find("starts with a blank"), std::string::npos) << problems[0];
     }
 }
 

@@ -2,7 +2,6 @@
 #include "sintegra_layout_checker.h"
 
 #include <map>
-#include <utility>
 
 namespace sintegracheck {
 
@@ -28,7 +27,7 @@ const std::map<std::string, std::vector<Field>>& layouts() {
         {"60M", {{4, 11, 'D'}, {12, 31, 'X'}, {32, 34, 'N'}, {37, 42, 'N'}, {43, 48, 'N'}, {49, 54, 'N'},
                  {55, 57, 'N'}, {58, 73, 'N'}, {74, 89, 'N'}, {90, 126, 'B'}}},
         {"60A", {{4, 11, 'D'}, {12, 31, 'X'}, {32, 35, 'X'}, {36, 47, 'N'}, {48, 126, 'B'}}},
-        {"60D", {{4, 11, 'D'}, {32, 45, 'X'}, {46, 58, 'N'}, {59, 74, 'N'}, {75, 90, 'N'}, {91, 94, 'X'},
+        {"60D", {{4, 11, 'D'}, {12, 31, 'X'}, {32, 45, 'X'}, {46, 58, 'N'}, {59, 74, 'N'}, {75, 90, 'N'}, {91, 94, 'X'},
                  {95, 107, 'N'}, {108, 126, 'B'}}},
         {"60I", {{4, 11, 'D'}, {12, 31, 'X'}, {34, 39, 'N'}, {40, 42, 'N'}, {43, 56, 'X'}, {57, 69, 'N'},
                  {70, 82, 'N'}, {83, 94, 'N'}, {95, 98, 'X'}, {99, 110, 'N'}, {111, 126, 'B'}}},
@@ -39,32 +38,6 @@ const std::map<std::string, std::vector<Field>>& layouts() {
         {"90", {{3, 16, 'N'}, {17, 30, 'X'}, {126, 126, 'N'}}},
     };
     return table;
-}
-
-// The text (X) fields wider than one character, by record kind: left-aligned
-// and blank-filled, so a field that holds anything starts with it.
-std::vector<std::string> leadingBlankProblems(const std::string& kind, const std::string& record) {
-    static const std::map<std::string, std::vector<std::pair<int, int>>> TEXTS = {
-        {"10", {{17, 30}, {31, 65}, {66, 95}, {96, 97}}},
-        {"11", {{3, 36}, {42, 63}, {64, 78}, {87, 114}}},
-        {"60M", {{12, 31}, {35, 36}}},
-        {"60A", {{12, 31}, {32, 35}}},
-        {"60D", {{12, 31}, {32, 45}, {91, 94}}},
-        {"60I", {{12, 31}, {32, 33}, {43, 56}, {95, 98}}},
-        {"60R", {{10, 23}, {69, 72}}},
-        {"75", {{19, 32}, {33, 40}, {41, 93}, {94, 99}}},
-        {"90", {{17, 30}}},
-    };
-    std::vector<std::string> problems;
-    const auto found = TEXTS.find(kind);
-    if (found == TEXTS.end()) return problems;
-    for (const auto& span : found->second) {
-        const std::string value = record.substr(span.first - 1, span.second - span.first + 1);
-        if (value[0] == ' ' && value.find_first_not_of(' ') != std::string::npos)
-            problems.push_back(kind + " positions " + std::to_string(span.first) + "-" + std::to_string(span.second) +
-                               " '" + value + "' (X) starts with a blank");
-    }
-    return problems;
 }
 
 // The record's kind: the type, with the sub-type letter for the 60 family.
@@ -148,12 +121,13 @@ private:
                               : f.type == 'D' ? validDate(text)
                               : f.type == 'X' ? leftAligned(text)
                                               : validMonth(text);
-            if (!good)
-                fail(i, kindOf(r) + " positions " + std::to_string(f.from) + "-" + std::to_string(f.to) + " '" +
-                            text + "' is not of type " + f.type);
+            if (good) continue;
+            const std::string what =
+                f.type == 'X' ? std::string("(X) starts with a blank") : std::string("is not of type ") + f.type;
+            fail(i, kindOf(r) + " positions " + std::to_string(f.from) + "-" + std::to_string(f.to) + " '" + text +
+                        "' " + what);
         }
         const std::string kind = kindOf(r);
-        for (const std::string& p : leadingBlankProblems(kind, r)) fail(i, p);
         if ((kind == "60M" || kind == "60I") && part(r, kind == "60M" ? 35 : 32, kind == "60M" ? 36 : 33) != "2D")
             fail(i, "model is not 2D");
     }

@@ -113,6 +113,27 @@ TEST(SintegraLayoutCheckerTest, FaultsAreFound) {
     for (const auto& c : cases) EXPECT_FALSE(problemsOf(c.bytes).empty()) << c.fault;
 }
 
+// A text (X) field that starts with a blank is one fault, named once by its
+// record kind and positions.
+TEST(SintegraLayoutCheckerTest, ALeadingBlankInATextFieldIsReportedOnce) {
+    const struct {
+        size_t index;
+        std::string record;
+        const char* field;
+    } cases[] = {
+        {0, with(R10, 31, " PADARIA"), "10 positions 31-65"},
+        {4, with(R60D, 12, " " + SERIAL.substr(0, 19)), "60D positions 12-31"},
+        {5, with(R60I, 43, " 7891000100101"), "60I positions 43-56"},
+        {7, with(R75, 41, " CAFE TORRADO 500G"), "75 positions 41-93"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> problems = problemsOf(file(replaced(c.index, c.record)));
+        ASSERT_EQ(problems.size(), 1u) << c.field;
+        EXPECT_NE(problems[0].find(c.field), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("(X) starts with a blank"), std::string::npos) << problems[0];
+    }
+}
+
 }  // namespace
 
 namespace {
