@@ -1,10 +1,12 @@
-// The kill tests of the exports that make a legal file from a caller's file
-// with no printer: the reading mirror of an MF file (signed) and the split of
-// an Ato COTEPE file into day files. Each is killed at each distinct write,
+// The kill tests of the jobs that make a legal file apart from the data-file
+// chain: the reading mirror of an MF file (signed), the split of an Ato
+// COTEPE file into day files, and the Z reduction's journal-only day file
+// (signed before it gets its day name). Each is killed at each distinct write,
 // rename, link and unlink, and has each of its renames made to fail: no
 // final name ever holds a part of a file or an unsigned mirror, no earlier
 // file is lost, the caller's input never changes, and a later run makes the
 // whole set and removes what the killed runs left.
+#include "../writers/day_files_fixture.h"
 #include "kill_test.h"
 #include "mf_files.h"
 
@@ -61,5 +63,22 @@ protected:
 
 TEST_F(SplitCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeDayFiles) { killAtEachPoint(); }
 TEST_F(SplitCrashTest, ARenameThatFailsLeavesEveryEarlierDayFile) { failEachRename(); }
+
+class DayFileCrashTest : public KillTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        Job day;
+        day.program = ZAVRO_DAY_RUNNER;
+        day.startMark = "day-recorded";
+        // The journal-only file reads no fiscal memory.
+        day.outputs = {dayfiles::COTEPE_DETAIL};
+        day.signedOutputs = day.outputs;
+        ASSERT_NO_FATAL_FAILURE(startJob(day));
+    }
+};
+
+TEST_F(DayFileCrashTest, AKillAtAnyWriteOrRenameLeavesTheEarlierOrTheWholeSignedDayFile) { killAtEachPoint(); }
+TEST_F(DayFileCrashTest, ARenameThatFailsLeavesTheEarlierDayFile) { failEachRename(); }
 
 }  // namespace exportcrash

@@ -1,5 +1,5 @@
 // Kill tests of a job that writes legal files for a caller: strace runs the
-// job's program (chain_runner) in a folder, records the job's writes,
+// job's program (chain_runner, day_runner) in a folder, records the job's writes,
 // renames, links and unlinks, and then kills it at each distinct one of
 // them, or makes one of its renames fail. Whatever the point, every file of
 // the job's final names is either the file it was, untouched, or the whole
@@ -139,10 +139,14 @@ inline std::string withoutRunTime(std::string bytes) {
     return bytes;
 }
 
-// A job of chain_runner: its arguments, the caller's files it reads, the
-// final names it writes and those of them it signs.
+// A job: its program and arguments, the caller's files it reads, the final
+// names it writes and those of them it signs; with a start mark, the calls
+// up to the unlink of that name (the program's preparation) are no kill
+// points.
 struct Job {
+    std::string program = ZAVRO_CHAIN_RUNNER;
     std::vector<std::string> arguments;
+    std::string startMark;
     std::vector<std::pair<std::string, std::string>> inputs;  // name, bytes
     std::vector<std::string> outputs;
     std::vector<std::string> signedOutputs;
@@ -156,7 +160,7 @@ protected:
     // inside ASSERT_NO_FATAL_FAILURE; it skips where the runner cannot start.
     void startJob(const Job& theJob) {
         job = theJob;
-        if (!zavrotest::bChildProgramStarts(ZAVRO_CHAIN_RUNNER)) GTEST_SKIP() << zavrotest::CHILD_CANNOT_START;
+        if (!zavrotest::bChildProgramStarts(job.program.c_str())) GTEST_SKIP() << zavrotest::CHILD_CANNOT_START;
         ASSERT_EQ(std::system("strace -f -o /dev/null -e trace=write true > /dev/null 2>&1"), 0)
             << "strace must be installed and allowed to trace (scripts/setup-deps.sh installs it)";
         const std::string folder = folderWithInputs("reference", false);
@@ -167,12 +171,18 @@ protected:
             ASSERT_TRUE(cryptotest::bSignedWithEAD(folder + name, BUILT_IN_PUBLIC)) << name;
         ASSERT_EQ(run(folderWithInputs("traced", true), straceRecording(workDir() + "trace.txt")).exitCode, 0);
         events = eventsOf(workDir() + "trace.txt");
+        if (!job.startMark.empty()) {
+            size_t mark = 0;
+            while (mark < events.size() && events[mark].target != job.startMark) ++mark;
+            ASSERT_LT(mark, events.size()) << "no unlink of " << job.startMark;
+            events.erase(events.begin(), events.begin() + static_cast<long>(mark) + 1);
+        }
         ASSERT_FALSE(events.empty());
     }
 
     // The job run in folder, under the strace prefix when there is one.
     ChildRun run(const std::string& folder, std::vector<std::string> strace) const {
-        strace.push_back(ZAVRO_CHAIN_RUNNER);
+        strace.push_back(job.program);
         strace.insert(strace.end(), job.arguments.begin(), job.arguments.end());
         return runIn(folder, strace);
     }
