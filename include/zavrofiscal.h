@@ -108,7 +108,11 @@
  *       download): written under a temporary name beside the final one
  *       ("<name>.<pid>-<n>.tmp") and renamed over it only when the whole
  *       file was written; a call that fails leaves no new file and any file
- *       that was under the name as it was. A name too long to be taken
+ *       that was under the name as it was. Before it writes, a call removes
+ *       the temporary files of its name that a killed process left (those
+ *       of a process that is gone; a living process's stay). A split of an
+ *       Ato COTEPE file and a Z reduction likewise remove what killed ones
+ *       left beside the day files they place. A name too long to be taken
  *       whole (the download's: 1024 characters, with "./" in front of a
  *       relative one; the reading's: PATH_MAX) is refused with validation
  *       word 0x0800 + its argument's number, never cut to another name.

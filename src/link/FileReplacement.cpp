@@ -1,12 +1,13 @@
 // Writing a file under a temporary name and putting it in place by rename.
 #include "link/FileReplacement.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "link/TemporaryNames.h"
 
 namespace journal {
 
@@ -14,15 +15,6 @@ namespace {
 
 // Temporary names tried before giving up, should all be taken.
 constexpr int NAME_ATTEMPTS = 100;
-
-std::atomic<unsigned> gNameCounter{0};
-
-// "<final>.<pid>-<n>.tmp": unique within the process by its counter, and
-// within the folder by the process id; exclusive creation settles the rest.
-std::string sTemporaryName(const std::string& finalPath) {
-    return finalPath + "." + std::to_string(static_cast<long>(getpid())) + "-" +
-           std::to_string(gNameCounter.fetch_add(1)) + ".tmp";
-}
 
 bool bWriteAll(int fd, const char* bytes, size_t n) {
     while (n > 0) {
@@ -40,7 +32,9 @@ bool bWriteAll(int fd, const char* bytes, size_t n) {
 int iCreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
     int descriptor = -1;
     for (int attempt = 0; attempt < NAME_ATTEMPTS && descriptor < 0; ++attempt) {
-        temporaryPath = sTemporaryName(finalPath);
+        // Unique within the process by its count, and within the folder by
+        // the process id; exclusive creation settles the rest.
+        temporaryPath = tempname::sReplacementName(finalPath);
         // The mode of any file the library makes: 0666 less the umask.
         descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) break;
@@ -54,6 +48,8 @@ FileReplacement::FileReplacement(const char* path) : finalPath(path != nullptr ?
 FileReplacement::~FileReplacement() { vDiscard(); }
 
 bool FileReplacement::bOpenTemporary() {
+    // What runs of this file that were killed left beside it goes first.
+    tempname::iSweep(finalPath.c_str());
     descriptor = iCreateTemporaryBeside(finalPath, temporaryPath);
     return descriptor >= 0;
 }

@@ -10,8 +10,9 @@
 namespace journal {
 
 // Creates, exclusively, a new file under a temporary name beside finalPath
-// ("<final>.<pid>-<n>.tmp") for writing; its descriptor (closed on exec), or
-// -1 with temporaryPath empty when none could be made.
+// ("<final>.<pid>-<n>.tmp", the second form of link/TemporaryNames.h) for
+// writing; its descriptor (closed on exec), or -1 with temporaryPath empty
+// when none could be made.
 int iCreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath);
 
 class FileReplacement {
@@ -24,7 +25,9 @@ public:
     ~FileReplacement();
 
     // Creates the temporary file (a new name, created exclusively, beside
-    // the final one) at the first call and appends the bytes.
+    // the final one) at the first call and appends the bytes. Creating it
+    // first removes the temporary files of the final name that killed runs
+    // left (tempname::iSweep).
     bool bWrite(const void* bytes, size_t n);
     // Closes the temporary file; false when any write or the close failed.
     bool bFinishWriting();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "link/FileReplacement.h"
+#include "link/TemporaryNames.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ bool ReplacingFile::bCreate(const char* finalPath) {
     failed = false;
     if (finalPath == nullptr || finalPath[0] == '\0' || strnlen(finalPath, PATH_LIMIT + 1) > PATH_LIMIT) return false;
     std::strcpy(finalName, finalPath);
+    // What runs of this file that were killed left beside it goes first.
+    tempname::iSweep(finalName);
     const int fd = journal::iCreateTemporaryBeside(finalName, tempName);
     if (fd < 0) return false;
     stream = fdopen(fd, "wb");

@@ -19,8 +19,9 @@ public:
     // A file neither committed nor discarded is discarded.
     ~ReplacingFile();
 
-    // Creates the temporary file beside the final path; false when the path
-    // is empty or too long or the file cannot be created.
+    // Creates the temporary file beside the final path, after removing those
+    // of the path that killed runs left (tempname::iSweep); false when the
+    // path is empty or too long or the file cannot be created.
     bool bCreate(const char* finalPath);
     bool bWrite(const void* bytes, size_t n);
     // Flushes and closes the file and renames it over the final name; false

@@ -10,7 +10,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <atomic>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
 namespace tempname {
@@ -24,8 +27,15 @@ constexpr size_t TAG_CHARS = 3;
 constexpr unsigned TAG_VALUES = TAG_BASE * TAG_BASE * TAG_BASE;
 // Names tried before giving up, should all be taken.
 constexpr int NAME_ATTEMPTS = 200;
-// Digits of a process id (pid_t is 32 bits).
+// Digits of a process id (pid_t is 32 bits), and of the count of the second
+// form (an unsigned of 32 bits).
 constexpr size_t PID_DIGITS_MAX = 10;
+constexpr size_t COUNT_DIGITS_MAX = 10;
+constexpr char REPLACEMENT_END[] = ".tmp";
+constexpr size_t REPLACEMENT_END_CHARS = sizeof REPLACEMENT_END - 1;
+constexpr unsigned long long PID_MAX = 0x7FFFFFFFull;
+
+std::atomic<unsigned> gReplacementCount{0};
 static_assert(1 + PID_DIGITS_MAX + 1 + TAG_CHARS == MARK_CHARS_MAX, "the mark's widest form");
 
 // A different tag at every call of the process.
@@ -50,19 +60,63 @@ std::string sStem(const char* finalPath) {
 }
 
 bool bTagCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+bool bDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The process id of a name "<stem name>~<pid>-<tag>..." whose stem name is
 // given; 0 when the name is not of that form.
-pid_t iOwnerOf(const char* entry, const std::string& stemName) {
-    if (std::strncmp(entry, stemName.c_str(), stemName.size()) != 0 || entry[stemName.size()] != MARK) return 0;
-    const char* at = entry + stemName.size() + 1;
+pid_t iOwnerOf(const std::string& entry, const std::string& stemName) {
+    if (entry.compare(0, stemName.size(), stemName) != 0 || entry.size() <= stemName.size() ||
+        entry[stemName.size()] != MARK)
+        return 0;
+    size_t at = stemName.size() + 1;
     unsigned long long pid = 0;
     size_t digits = 0;
-    for (; *at >= '0' && *at <= '9' && digits < PID_DIGITS_MAX; ++at, ++digits) pid = pid * 10 + (*at - '0');
-    if (digits == 0 || *at != '-' || pid == 0 || pid > 0x7FFFFFFFull) return 0;
+    for (; at < entry.size() && bDigit(entry[at]) && digits < PID_DIGITS_MAX; ++at, ++digits)
+        pid = pid * 10 + static_cast<unsigned>(entry[at] - '0');
+    if (digits == 0 || at + TAG_CHARS >= entry.size() || entry[at] != '-' || pid == 0 || pid > PID_MAX) return 0;
     for (size_t i = 1; i <= TAG_CHARS; ++i)
-        if (!bTagCharacter(at[i])) return 0;
+        if (!bTagCharacter(entry[at + i])) return 0;
     return static_cast<pid_t>(pid);
+}
+
+// The process id and the final name of a name "<final>.<pid>-<n>.tmp",
+// read from its end; 0 when the name is not of that form.
+pid_t iReplacementOwnerOf(const std::string& entry, std::string& finalName) {
+    if (entry.size() <= REPLACEMENT_END_CHARS ||
+        entry.compare(entry.size() - REPLACEMENT_END_CHARS, REPLACEMENT_END_CHARS, REPLACEMENT_END) != 0)
+        return 0;
+    size_t at = entry.size() - REPLACEMENT_END_CHARS;
+    size_t digits = 0;
+    for (; at > 0 && bDigit(entry[at - 1]) && digits < COUNT_DIGITS_MAX; --at) ++digits;
+    if (digits == 0 || at == 0 || entry[--at] != '-') return 0;
+    unsigned long long pid = 0;
+    unsigned long long place = 1;
+    for (digits = 0; at > 0 && bDigit(entry[at - 1]) && digits < PID_DIGITS_MAX; --at, ++digits, place *= 10)
+        pid += static_cast<unsigned>(entry[at - 1] - '0') * place;
+    // A final name of at least one character before the dot.
+    if (digits == 0 || at < 2 || entry[--at] != '.' || pid == 0 || pid > PID_MAX) return 0;
+    finalName = entry.substr(0, at);
+    return static_cast<pid_t>(pid);
+}
+
+// The names of one folder whose temporary files a sweep looks for.
+struct SweptNames {
+    std::set<std::string> finals;  // for the second form
+    std::set<std::string> stems;   // for the first form and its work files
+};
+
+// The process that made the entry, when it is a temporary name of one of
+// the names; 0 otherwise.
+pid_t iTemporaryOwner(const std::string& entry, const SweptNames& names) {
+    std::string finalName;
+    const pid_t replacing = iReplacementOwnerOf(entry, finalName);
+    if (replacing != 0 && names.finals.count(finalName) != 0) return replacing;
+    // The stem may hold the mark itself: each place of it is tried.
+    for (size_t mark = entry.find(MARK); mark != std::string::npos; mark = entry.find(MARK, mark + 1)) {
+        if (names.stems.count(entry.substr(0, mark)) == 0) continue;
+        if (const pid_t owner = iOwnerOf(entry, entry.substr(0, mark))) return owner;
+    }
+    return 0;
 }
 
 bool bProcessGone(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
@@ -107,24 +161,38 @@ bool bLinkAside(const char* path, char* out, size_t size) {
     return false;
 }
 
+std::string sReplacementName(const std::string& finalPath) {
+    return finalPath + "." + std::to_string(static_cast<long>(getpid())) + "-" +
+           std::to_string(gReplacementCount.fetch_add(1)) + REPLACEMENT_END;
+}
+
 int iSweep(const char* finalPath) {
-    if (finalPath == nullptr || finalPath[0] == '\0') return 0;
-    const std::string stem = sStem(finalPath);
-    const size_t nameAt = uNameAt(stem);
-    const std::string folder = nameAt == 0 ? std::string("./") : stem.substr(0, nameAt);
-    const std::string stemName = stem.substr(nameAt);
-    if (stemName.empty()) return 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return 0;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t owner = iOwnerOf(entry->d_name, stemName);
-        if (owner == 0 || !bProcessGone(owner)) continue;
-        const std::string path = folder + entry->d_name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    return finalPath == nullptr ? 0 : iSweep(std::vector<std::string>{finalPath});
+}
+
+int iSweep(const std::vector<std::string>& finalPaths) {
+    std::map<std::string, SweptNames> folders;
+    for (const std::string& path : finalPaths) {
+        const size_t nameAt = uNameAt(path);
+        if (nameAt >= path.size()) continue;
+        SweptNames& names = folders[nameAt == 0 ? std::string("./") : path.substr(0, nameAt)];
+        names.finals.insert(path.substr(nameAt));
+        names.stems.insert(sStem(path.c_str()).substr(nameAt));
     }
-    ::closedir(dir);
+    int removed = 0;
+    for (const auto& folder : folders) {
+        DIR* dir = ::opendir(folder.first.c_str());
+        if (dir == nullptr) continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name(entry->d_name, strnlen(entry->d_name, sizeof entry->d_name));
+            const pid_t owner = iTemporaryOwner(name, folder.second);
+            if (owner == 0 || !bProcessGone(owner)) continue;
+            const std::string path = folder.first + name;
+            struct stat st;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+        }
+        ::closedir(dir);
+    }
     return removed;
 }
 

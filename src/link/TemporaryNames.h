@@ -9,9 +9,16 @@
 // it. Files of that form, and the work files named after them (that name
 // followed by more characters), that outlive their process were left by a
 // run that was killed: iSweep removes them.
+//
+// A file replaced in one step (link/FileReplacement.h) is written under the
+// second form, "<final>.<pid>-<n>.tmp": the whole final name, '.', the id of
+// the process, '-', a number of the process's own count and ".tmp". iSweep
+// removes those of a gone process too.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace tempname {
 
@@ -37,10 +44,15 @@ int iCreate(const char* finalPath, char* out, size_t size);
 // system cannot or the name does not fit.
 bool bLinkAside(const char* path, char* out, size_t size);
 
+// A new name of the second form for finalPath, unique within the process.
+std::string sReplacementName(const std::string& finalPath);
+
 // Removes, in the folder of finalPath, the files of finalPath's temporary
-// form and the work files named after them whose process is gone; the
-// number removed. Files of a living process, or of a process that cannot be
-// told gone, stay.
+// forms, and the work files named after a name of the first form, whose
+// process is gone; the number removed. Files of a living process, or of a
+// process that cannot be told gone, stay; so do directories and links.
 int iSweep(const char* finalPath);
+// The same for several final paths, each folder read once.
+int iSweep(const std::vector<std::string>& finalPaths);
 
 }  // namespace tempname

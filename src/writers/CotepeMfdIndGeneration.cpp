@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "crypto/clock.h"
+#include "link/TemporaryNames.h"
 #include "link/utils.h"
 #include "mfreaders/MFMFDCoreControllers.h"
 #include "writers/CotepeMfdInd.h"
@@ -160,6 +161,9 @@ int C_COTEPE_MFD_IND::iRenameDayFile(const char* base, int kind, bool mfdOnly, c
     std::string path;
     if (base == nullptr || !bDayFileName(kind, mfdOnly, path)) return 1;
     const std::string from = GenerationFiles::sFinalName(base, OUTPUT_OF_KIND[kind]);
+    // An earlier file of the day name that a killed placing kept aside goes
+    // first: the day name holds that file or a whole new one.
+    tempname::iSweep(path.c_str());
     if (!dayPlacement.bPlace(from.c_str(), path.c_str())) return 1;
     if (lastFile != nullptr) std::snprintf(lastFile, PATH_SIZE, "%s", path.c_str());
     return 0;

@@ -7,6 +7,7 @@
 
 #include "writers/FilePlacement.h"
 #include "link/FileReplacement.h"
+#include "link/TemporaryNames.h"
 
 DayFileSet::DayFileSet(int lastDay, size_t openLimit)
     : days(static_cast<size_t>(lastDay > 0 ? lastDay : 0) + 1), limit(openLimit > 0 ? openLimit : 1) {}
@@ -91,6 +92,12 @@ bool DayFileSet::bClose(Day& day, int number) {
 }
 
 bool DayFileSet::bPlaceAll() {
+    // The temporary files that killed splits left beside these day files go
+    // before the set is placed.
+    std::vector<std::string> finals;
+    for (size_t n = 1; n < days.size(); ++n)
+        if (days[n].given) finals.push_back(days[n].final);
+    tempname::iSweep(finals);
     bool sound = bFlushPending();
     while (!openDays.empty()) sound &= bClose(days[static_cast<size_t>(openDays.back())], openDays.back());
     FilePlacement placing;

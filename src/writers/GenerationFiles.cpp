@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <vector>
+
 #include "writers/FilePlacement.h"
 
 namespace {
@@ -23,10 +25,12 @@ std::string GenerationFiles::sFinalName(const char* base, Output output) {
 bool GenerationFiles::bName(const char* base, const bool (&wanted)[OUTPUTS]) {
     vDiscard();
     for (bool& n : named) n = false;
+    std::vector<std::string> outputNames;
     for (int o = 0; o < OUTPUTS && base != nullptr; ++o) {
         const std::string name = sFinalName(base, static_cast<Output>(o));
-        if (name.size() <= PATH_LIMIT) tempname::iSweep(name.c_str());
+        if (name.size() <= PATH_LIMIT) outputNames.push_back(name);
     }
+    tempname::iSweep(outputNames);
     for (int o = 0; o < OUTPUTS; ++o) {
         if (!wanted[o]) continue;
         const std::string name = sFinalName(base, static_cast<Output>(o));

@@ -2,12 +2,15 @@
 // from an MF file (its output name, the Z-counter ceiling, its refusals and
 // its EAD line) and the Ato COTEPE split, whose exports set their file-name
 // option at every call. Neither touches the printer.
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "api_fixture.h"
 #include "binary_files.h"
+#include "library_test.h"
 #include "mf_files.h"
 #include "test_files.h"
 
@@ -181,6 +184,24 @@ TEST_F(SplitExports, EveryExportSetsItsOption) {
     EXPECT_EQ(dayFiles(), byCRZ);
     EXPECT_EQ(ZAVRO_Separar_AtoCOTEPE(t("missing_CTP.txt")), 1);
     EXPECT_TRUE(printer.frames().empty()) << "no printer command";
+}
+
+// A split removes the temporary files that killed splits left beside its
+// day files: a gone process's of either form, and nothing of a living
+// process or of the caller.
+TEST_F(SplitExports, ASplitRemovesWhatKilledSplitsLeft) {
+    const std::string gone = std::to_string(zavrotest::endedProcess());
+    const std::string living = std::to_string(static_cast<long>(getppid()));
+    const std::vector<std::string> left = {"in_CTP_0027.txt." + gone + "-0.tmp", "in_CTP_0028~" + gone + "-k2q"};
+    const std::vector<std::string> kept = {"in_CTP_0027.txt." + living + "-0.tmp", "in_CTP_0028~" + living + "-k2q",
+                                           "in_CTP_0027.txt.bak", "in_CTP.txt." + gone + "-0.tmp.old"};
+    for (const std::string& name : left) zavrotest::writeFile(name, "E01 part of a day file");
+    for (const std::string& name : kept) zavrotest::writeFile(name, "kept");
+    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 0), 0);
+    for (const std::string& name : left) EXPECT_FALSE(zavrotest::fileExists(name)) << name;
+    for (const std::string& name : kept) EXPECT_EQ(zavrotest::readFile(name), "kept") << name;
+    EXPECT_EQ(zavrotest::readFile("in_CTP_0027.txt").compare(0, 3, "E01"), 0);
+    EXPECT_EQ(zavrotest::readFile("in_CTP_0028.txt").compare(0, 3, "E01"), 0);
 }
 
 TEST_F(SplitExports, ResultLines) {

@@ -7,238 +7,25 @@
 // a failed job leaves every earlier file as it was; and a later run in the
 // same folder makes the whole set and removes the killed runs' temporary
 // files.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include "binary_files.h"
-#include "crypto_helpers.h"
-#include "library_test.h"
-#include "program_start.h"
+#include "kill_test.h"
 
 namespace chaincrash {
 
-constexpr const char* OUTPUTS[] = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
-constexpr const char* SIGNED_OUTPUTS[] = {"out_CTP.txt", "out_ESP.txt"};
-constexpr char EARLIER[] = "an earlier file of this name\r\n";
-const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
-constexpr char TRACED[] = "write,rename,renameat,renameat2,link,linkat,unlink,unlinkat";
+using namespace killtest;
 
-struct ChainRun {
-    bool killed = false;
-    int exitCode = -1;
-};
-
-// Runs the chain's program in folder; with an injection, under strace.
-ChainRun runChain(const std::string& folder, const std::vector<std::string>& strace) {
-    std::vector<std::string> command = strace;
-    command.push_back(ZAVRO_CHAIN_RUNNER);
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        // The leak checker of a sanitized build cannot run under ptrace.
-        const char* options = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(options != nullptr ? options : "") + ":detect_leaks=0").c_str(), 1);
-        if (chdir(folder.c_str()) == 0) execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    ChainRun run;
-    if (child < 0 || waitpid(child, &status, 0) != child) return run;
-    run.killed = (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 137);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
-
-// strace counts the calls of each system call on its own: the n-th call of
-// that one is hit.
-std::vector<std::string> straceInjecting(const std::string& call, const std::string& what, int nth) {
-    return {"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call,
-            "-e", "inject=" + call + ":" + what + ":when=" + std::to_string(nth)};
-}
-
-// One traced call: its name, what it works on (the file a write goes to,
-// the first path of the others) and which call of that name it is (from 1).
-struct Event {
-    std::string call;
-    std::string target;
-    int nth = 0;
-};
-
-std::vector<Event> eventsOf(const std::string& traceFile) {
-    std::vector<Event> events;
-    std::ifstream in(traceFile);
-    for (std::string line; std::getline(in, line);) {
-        size_t at = line.find_first_not_of("0123456789 ");
-        if (at == std::string::npos) continue;
-        const size_t open = line.find('(', at);
-        if (open == std::string::npos || line.compare(at, 3, "---") == 0 || line.compare(at, 3, "+++") == 0) continue;
-        Event e{line.substr(at, open - at), ""};
-        const size_t from = line.find(e.call == "write" ? '<' : '"', open);
-        const size_t to = from == std::string::npos ? from : line.find(e.call == "write" ? '>' : '"', from + 1);
-        if (to != std::string::npos) e.target = line.substr(from + 1, to - from - 1);
-        e.nth = 1;
-        for (const Event& before : events) e.nth += before.call == e.call ? 1 : 0;
-        events.push_back(e);
-    }
-    return events;
-}
-
-bool isRename(const Event& e) { return e.call.compare(0, 6, "rename") == 0; }
-
-// An output without what changes from run to run: the job's date and time
-// at the end of E11 and the EAD line that signs them.
-std::string withoutRunTime(std::string bytes) {
-    constexpr size_t EAD_LINE = 259;
-    constexpr size_t DATE_TIME = 14;
-    if (bytes.size() >= EAD_LINE && bytes.compare(bytes.size() - EAD_LINE, 3, "EAD") == 0)
-        bytes.resize(bytes.size() - EAD_LINE);
-    for (size_t line = 0; line < bytes.size();) {
-        const size_t end = bytes.find("\r\n", line);
-        if (end == std::string::npos) break;
-        if (bytes.compare(line, 3, "E11") == 0 && end - line >= DATE_TIME) bytes.replace(end - DATE_TIME, DATE_TIME, DATE_TIME, '0');
-        line = end + 2;
-    }
-    return bytes;
-}
-
-bool isSignedOutput(const char* name) {
-    for (const char* signedName : SIGNED_OUTPUTS)
-        if (std::string(name) == signedName) return true;
-    return false;
-}
-
-class ChainCrashTest : public zavrotest::LibraryTest {
+class ChainCrashTest : public KillTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        if (!zavrotest::bChildProgramStarts(ZAVRO_CHAIN_RUNNER)) GTEST_SKIP() << zavrotest::CHILD_CANNOT_START;
-        ASSERT_EQ(std::system("strace -f -o /dev/null -e trace=write true > /dev/null 2>&1"), 0)
-            << "strace must be installed and allowed to trace (scripts/setup-deps.sh installs it)";
-        // The reference: the whole set of a run that nothing disturbs.
-        const std::string folder = folderWithInputs("reference", false);
-        ASSERT_EQ(runChain(folder, {"strace", "-f", "-y", "-o", workDir() + "trace_fresh.txt", "-e",
-                                    std::string("trace=") + TRACED})
-                      .exitCode,
-                  0);
-        freshEvents = eventsOf(workDir() + "trace_fresh.txt");
-        for (const char* name : OUTPUTS) reference.push_back(withoutRunTime(zavrotest::readFile(folder + name)));
-        for (const char* name : SIGNED_OUTPUTS)
-            ASSERT_TRUE(cryptotest::bSignedWithEAD(folder + name, BUILT_IN_PUBLIC)) << name;
-        // The calls of a run over earlier files, as the disturbed runs make them.
-        const ChainRun traced = runChain(folderWithInputs("traced", true),
-                                    {"strace", "-f", "-y", "-o", workDir() + "trace.txt", "-e",
-                                     std::string("trace=") + TRACED});
-        ASSERT_EQ(traced.exitCode, 0);
-        events = eventsOf(workDir() + "trace.txt");
-        ASSERT_FALSE(events.empty());
+        Job chain;
+        chain.inputs = {{"mf.bin", binaryfiles::mfStream()}, {"mfd.bin", binaryfiles::mfdImage()}};
+        chain.outputs = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
+        chain.signedOutputs = {"out_CTP.txt", "out_ESP.txt"};
+        ASSERT_NO_FATAL_FAILURE(startJob(chain));
     }
-
-    // A new folder with the binary files and, when asked, an earlier file
-    // of every output name.
-    std::string folderWithInputs(const std::string& name, bool earlier) {
-        const std::string folder = workDir() + name + "/";
-        EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
-        zavrotest::writeFile(folder + "mf.bin", binaryfiles::mfStream());
-        zavrotest::writeFile(folder + "mfd.bin", binaryfiles::mfdImage());
-        if (earlier)
-            for (const char* output : OUTPUTS) zavrotest::writeFile(folder + output, EARLIER);
-        return folder;
-    }
-
-    // The output is the whole new file: the reference's content, signed
-    // when it is one of the signed outputs.
-    bool isWholeNew(const std::string& folder, size_t o) const {
-        const std::string path = folder + OUTPUTS[o];
-        return withoutRunTime(zavrotest::readFile(path)) == reference[o] &&
-               (!isSignedOutput(OUTPUTS[o]) || cryptotest::bSignedWithEAD(path, BUILT_IN_PUBLIC));
-    }
-
-    static std::vector<std::string> outputsIn(const std::string& folder) {
-        std::vector<std::string> bytes;
-        for (const char* name : OUTPUTS) bytes.push_back(zavrotest::readFile(folder + name));
-        return bytes;
-    }
-
-    // Every output is what it was before the run or the whole new file;
-    // with allAsBefore, every one is what it was.
-    void expectWholeFiles(const std::string& folder, const std::vector<std::string>& before, bool allAsBefore) const {
-        const std::vector<std::string> after = outputsIn(folder);
-        for (size_t o = 0; o < std::size(OUTPUTS); ++o) {
-            if (allAsBefore)
-                EXPECT_EQ(after[o], before[o]) << OUTPUTS[o];
-            else
-                EXPECT_TRUE(after[o] == before[o] || isWholeNew(folder, o))
-                    << OUTPUTS[o] << " is neither the file it was nor the whole new one";
-        }
-    }
-
-    // A run that nothing disturbs makes the whole set and leaves no
-    // temporary file, whatever the runs before it left.
-    void expectNextRunWhole(const std::string& folder) const {
-        ASSERT_EQ(runChain(folder, {}).exitCode, 0);
-        for (size_t o = 0; o < std::size(OUTPUTS); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << OUTPUTS[o];
-        for (const std::string& name : zavrotest::listDir(folder))
-            EXPECT_EQ(name.find('~'), std::string::npos) << "a temporary file left: " << name;
-    }
-
-    std::vector<std::string> reference;
-    std::vector<Event> events;       // of a run over earlier files
-    std::vector<Event> freshEvents;  // of a run in a folder without them
 };
 
-// What a traced call works on, for telling distinct calls apart: the name
-// of a file beside the outputs, or "work" for the files of the printer's
-// folder, which the job writes and removes alike.
-std::string placeOf(const Event& e) {
-    return e.target.find(binaryfiles::SERIAL) != std::string::npos ? "work" : e.target.substr(e.target.rfind('/') + 1);
-}
-
-bool isPlacing(const Event& e) { return isRename(e) || e.call.compare(0, 4, "link") == 0; }
-
-// The kill points: every rename and link, and each call that is not like
-// the one before it (the first write of a run of writes to one file, the
-// first of a run of unlinks of work files, ...).
-std::vector<Event> killPoints(const std::vector<Event>& events) {
-    std::vector<Event> points;
-    for (size_t i = 0; i < events.size(); ++i) {
-        const bool likeTheOneBefore =
-            i > 0 && events[i - 1].call == events[i].call && placeOf(events[i - 1]) == placeOf(events[i]);
-        if (isPlacing(events[i]) || !likeTheOneBefore) points.push_back(events[i]);
-    }
-    return points;
-}
-
-// The kills run one after the other in one folder that starts with an
-// earlier file of every output name: each run finds what the runs before it
-// left, so each also shows that a killed run's leftovers do not disturb the
-// next one.
-TEST_F(ChainCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeFiles) {
-    const std::vector<Event> points = killPoints(events);
-    const std::string folder = folderWithInputs("kills", true);
-    int killed = 0;
-    for (const Event& point : points) {
-        SCOPED_TRACE("killed at " + point.call + " " + std::to_string(point.nth) + " (" + point.target + ")");
-        const std::vector<std::string> before = outputsIn(folder);
-        const ChainRun run = runChain(folder, straceInjecting(point.call, "signal=SIGKILL", point.nth));
-        EXPECT_TRUE(run.killed);
-        killed += run.killed ? 1 : 0;
-        expectWholeFiles(folder, before, false);
-    }
-    expectNextRunWhole(folder);
-    std::cout << "traced calls: " << events.size() << ", kill points: " << points.size() << ", killed: " << killed
-              << "\n";
-}
+TEST_F(ChainCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeFiles) { killAtEachPoint(); }
 
 // In a folder without the output files, the job first checks that each can
 // be created, before it writes anything: a kill at each unlink of that check
@@ -252,35 +39,13 @@ TEST_F(ChainCrashTest, AKillDuringTheCheckOfTheNamesLeavesNoFileUnderThem) {
         ++checks;
         SCOPED_TRACE("killed at " + e.call + " " + std::to_string(e.nth) + " (" + e.target + ")");
         const std::string folder = folderWithInputs("check" + std::to_string(checks), false);
-        EXPECT_TRUE(runChain(folder, straceInjecting(e.call, "signal=SIGKILL", e.nth)).killed);
-        for (const char* name : OUTPUTS) EXPECT_FALSE(zavrotest::fileExists(folder + name)) << name;
+        EXPECT_TRUE(run(folder, straceInjecting(e.call, "signal=SIGKILL", e.nth)).killed);
+        for (const std::string& name : job.outputs) EXPECT_FALSE(zavrotest::fileExists(folder + name)) << name;
         expectNextRunWhole(folder);
     }
     EXPECT_GT(checks, 0);
 }
 
-// Each rename of the job made to fail in turn, one run after the other in
-// one folder: the job fails with every file of its names as it was, or,
-// when the rename did not matter, succeeds with the whole set.
-TEST_F(ChainCrashTest, ARenameThatFailsLeavesEveryEarlierFile) {
-    const std::string folder = folderWithInputs("renames", true);
-    int renames = 0;
-    for (const Event& e : events) {
-        if (!isRename(e)) continue;
-        ++renames;
-        SCOPED_TRACE(e.call + " " + std::to_string(e.nth) + " fails (" + e.target + ")");
-        const std::vector<std::string> before = outputsIn(folder);
-        const ChainRun run = runChain(folder, straceInjecting(e.call, "error=EIO", e.nth));
-        ASSERT_FALSE(run.killed);
-        ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode;
-        if (run.exitCode == 1) {
-            expectWholeFiles(folder, before, true);
-        } else {
-            for (size_t o = 0; o < std::size(OUTPUTS); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << OUTPUTS[o];
-        }
-    }
-    EXPECT_GT(renames, 0);
-    expectNextRunWhole(folder);
-}
+TEST_F(ChainCrashTest, ARenameThatFailsLeavesEveryEarlierFile) { failEachRename(); }
 
 }  // namespace chaincrash

@@ -77,8 +77,7 @@ void DayFilesTest::SetUp() {
     zavrotest::writeFile(MF_FILE, mfStream());
 }
 
-void DayFilesTest::recordDay(const DayOptions& options) {
-    C_COTEPE_MFD_IND& j = journal;
+void recordDay(C_COTEPE_MFD_IND& j, const DayOptions& options) {
     const int crz = options.crz;
     if (options.opened) {
         j.iSetJournalDate(DATE);
@@ -142,7 +141,7 @@ void DayFilesTest::recordDay(const DayOptions& options) {
     j.iSetFinalData("000000000000005050", "000001", "000000000000005050", counter6(crz).c_str());
 }
 
-void DayFilesTest::setDayData(C_COTEPE_MFD_IND& j, const DayOptions& options) {
+void setDayData(C_COTEPE_MFD_IND& j, const DayOptions& options) {
     // The counters as the printer gives them: CRZ, CRO, COO, GNF, CCF, ..., GRG, ...
     j.iSetCounterToRegisterE11(counter6(options.crz).c_str(), "000001", "000206", "000042", "000103", "000000",
                                "000000", "000001", "000000", "000000", "000000000000005050", DATE, "220000");

@@ -41,16 +41,21 @@ struct DayOptions {
 // Z reduction with its rates and special totalizers.
 std::string mfStream(int crz = CRZ);
 
+// The day up to its Z reduction into the journal; the last coupon is left
+// open (it is voided) as it is when the generation starts.
+void recordDay(C_COTEPE_MFD_IND& j, const DayOptions& options = DayOptions());
+// The day's settings kept in memory for the generation (E11 block, dates,
+// PAF-ECF block, Sintegra block, national code).
+void setDayData(C_COTEPE_MFD_IND& j, const DayOptions& options = DayOptions());
+
 class DayFilesTest : public journaltest::DayJournalTest {
 protected:
     void SetUp() override;
 
-    // The day up to its Z reduction; the last coupon is left open (it is
-    // voided) as it is when the generation starts.
-    void recordDay(const DayOptions& options = DayOptions());
-    // The day's settings kept in memory for the generation (E11 block,
-    // dates, PAF-ECF block, Sintegra block, national code).
-    void setDayData(C_COTEPE_MFD_IND& j, const DayOptions& options = DayOptions());
+    void recordDay(const DayOptions& options = DayOptions()) { dayfiles::recordDay(journal, options); }
+    void setDayData(C_COTEPE_MFD_IND& j, const DayOptions& options = DayOptions()) {
+        dayfiles::setDayData(j, options);
+    }
 
     // Files in the output folder other than the printer folder.
     static std::vector<std::string> outputFiles();

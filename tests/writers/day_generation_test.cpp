@@ -239,6 +239,20 @@ TEST_F(DetailOnlySignatureTest, SignedBeforeItHasItsDayName) {
     EXPECT_EQ(logText(), generatedEntry());
 }
 
+// An earlier day file that a killed placing kept aside beside its day name
+// (a second name of the temporary form) is removed by the next placing of
+// that name; one of a living process stays.
+TEST_F(DetailOnlySignatureTest, PlacingRemovesWhatAKilledPlacingKeptAside) {
+    const std::string gone = "ZA012345.5A9~" + std::to_string(zavrotest::endedProcess()) + "-0a1";
+    const std::string living = "ZA012345.5A9~" + std::to_string(static_cast<long>(getppid())) + "-0a1";
+    zavrotest::writeFile(gone, EARLIER_DETAIL);
+    zavrotest::writeFile(living, EARLIER_DETAIL);
+    generateSigned(false);
+    EXPECT_EQ(zavrotest::readFile(COTEPE_DETAIL), regtest::golden("day_detail_CTP.txt") + SIGNATURE);
+    EXPECT_FALSE(zavrotest::fileExists(gone));
+    EXPECT_TRUE(zavrotest::fileExists(living));
+}
+
 TEST_F(DetailOnlySignatureTest, ARefusedSignatureLeavesNoDayFile) {
     generateSigned(true);
     EXPECT_EQ(zavrotest::readFile(COTEPE_DETAIL), EARLIER_DETAIL);

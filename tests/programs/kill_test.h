@@ -1,0 +1,299 @@
+// Kill tests of a job that writes legal files for a caller: strace runs the
+// job's program (chain_runner, day_runner) in a folder, records the job's writes,
+// renames, links and unlinks, and then kills it at each distinct one of
+// them, or makes one of its renames fail. Whatever the point, every file of
+// the job's final names is either the file it was, untouched, or the whole
+// new file (signed, when the job signs it); the caller's input files never
+// change; a failed job leaves every earlier file as it was; and a later run
+// in the same folder makes the whole set and removes the killed runs'
+// temporary files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "binary_files.h"
+#include "crypto_helpers.h"
+#include "library_test.h"
+#include "program_start.h"
+
+namespace killtest {
+
+constexpr char EARLIER[] = "an earlier file of this name\r\n";
+const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
+constexpr char TRACED[] = "write,rename,renameat,renameat2,link,linkat,unlink,unlinkat";
+
+struct ChildRun {
+    bool killed = false;
+    int exitCode = -1;
+};
+
+// Runs the command (an strace prefix, when there is one, the program and its
+// arguments) in folder.
+inline ChildRun runIn(const std::string& folder, std::vector<std::string> command) {
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The leak checker of a sanitized build cannot run under ptrace.
+        const char* options = getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options != nullptr ? options : "") + ":detect_leaks=0").c_str(), 1);
+        if (chdir(folder.c_str()) == 0) execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    ChildRun run;
+    if (child < 0 || waitpid(child, &status, 0) != child) return run;
+    run.killed = (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 137);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+// strace counts the calls of each system call on its own: the n-th call of
+// that one is hit.
+inline std::vector<std::string> straceInjecting(const std::string& call, const std::string& what, int nth) {
+    return {"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call,
+            "-e", "inject=" + call + ":" + what + ":when=" + std::to_string(nth)};
+}
+
+// strace writing the traced calls, with the files of the descriptors, to traceFile.
+inline std::vector<std::string> straceRecording(const std::string& traceFile) {
+    return {"strace", "-f", "-y", "-o", traceFile, "-e", std::string("trace=") + TRACED};
+}
+
+// One traced call: its name, what it works on (the file a write goes to,
+// the first path of the others) and which call of that name it is (from 1).
+struct Event {
+    std::string call;
+    std::string target;
+    int nth = 0;
+};
+
+inline std::vector<Event> eventsOf(const std::string& traceFile) {
+    std::vector<Event> events;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);) {
+        size_t at = line.find_first_not_of("0123456789 ");
+        if (at == std::string::npos) continue;
+        const size_t open = line.find('(', at);
+        if (open == std::string::npos || line.compare(at, 3, "---") == 0 || line.compare(at, 3, "+++") == 0) continue;
+        Event e{line.substr(at, open - at), ""};
+        const size_t from = line.find(e.call == "write" ? '<' : '"', open);
+        const size_t to = from == std::string::npos ? from : line.find(e.call == "write" ? '>' : '"', from + 1);
+        if (to != std::string::npos) e.target = line.substr(from + 1, to - from - 1);
+        e.nth = 1;
+        for (const Event& before : events) e.nth += before.call == e.call ? 1 : 0;
+        events.push_back(e);
+    }
+    return events;
+}
+
+inline bool isRename(const Event& e) { return e.call.compare(0, 6, "rename") == 0; }
+inline bool isPlacing(const Event& e) { return isRename(e) || e.call.compare(0, 4, "link") == 0; }
+
+// What a traced call works on, for telling distinct calls apart: the name
+// of a file beside the outputs, or "work" for the files of the printer's
+// folder, which the job writes and removes alike.
+inline std::string placeOf(const Event& e) {
+    return e.target.find(binaryfiles::SERIAL) != std::string::npos ? "work" : e.target.substr(e.target.rfind('/') + 1);
+}
+
+// The kill points: every rename and link, and each call that is not like
+// the one before it (the first write of a run of writes to one file, the
+// first of a run of unlinks of work files, ...).
+inline std::vector<Event> killPoints(const std::vector<Event>& events) {
+    std::vector<Event> points;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const bool likeTheOneBefore =
+            i > 0 && events[i - 1].call == events[i].call && placeOf(events[i - 1]) == placeOf(events[i]);
+        if (isPlacing(events[i]) || !likeTheOneBefore) points.push_back(events[i]);
+    }
+    return points;
+}
+
+// An output without what changes from run to run: the job's date and time
+// at the end of E11 and the EAD line that signs them.
+inline std::string withoutRunTime(std::string bytes) {
+    constexpr size_t EAD_LINE = 259;
+    constexpr size_t DATE_TIME = 14;
+    if (bytes.size() >= EAD_LINE && bytes.compare(bytes.size() - EAD_LINE, 3, "EAD") == 0)
+        bytes.resize(bytes.size() - EAD_LINE);
+    for (size_t line = 0; line < bytes.size();) {
+        const size_t end = bytes.find("\r\n", line);
+        if (end == std::string::npos) break;
+        if (bytes.compare(line, 3, "E11") == 0 && end - line >= DATE_TIME) bytes.replace(end - DATE_TIME, DATE_TIME, DATE_TIME, '0');
+        line = end + 2;
+    }
+    return bytes;
+}
+
+// A job: its program and arguments, the caller's files it reads, the final
+// names it writes and those of them it signs; with a start mark, the calls
+// up to the unlink of that name (the program's preparation) are no kill
+// points.
+struct Job {
+    std::string program = ZAVRO_CHAIN_RUNNER;
+    std::vector<std::string> arguments;
+    std::string startMark;
+    std::vector<std::pair<std::string, std::string>> inputs;  // name, bytes
+    std::vector<std::string> outputs;
+    std::vector<std::string> signedOutputs;
+};
+
+class KillTest : public zavrotest::LibraryTest {
+protected:
+    // Checks that the runner and strace can run, makes the reference (the
+    // whole set of a run that nothing disturbs) and records the calls of a
+    // run over earlier files, as the disturbed runs make them. Call it
+    // inside ASSERT_NO_FATAL_FAILURE; it skips where the runner cannot start.
+    void startJob(const Job& theJob) {
+        job = theJob;
+        if (!zavrotest::bChildProgramStarts(job.program.c_str())) GTEST_SKIP() << zavrotest::CHILD_CANNOT_START;
+        ASSERT_EQ(std::system("strace -f -o /dev/null -e trace=write true > /dev/null 2>&1"), 0)
+            << "strace must be installed and allowed to trace (scripts/setup-deps.sh installs it)";
+        const std::string folder = folderWithInputs("reference", false);
+        ASSERT_EQ(run(folder, straceRecording(workDir() + "trace_fresh.txt")).exitCode, 0);
+        freshEvents = eventsOf(workDir() + "trace_fresh.txt");
+        for (const std::string& name : job.outputs) reference.push_back(withoutRunTime(zavrotest::readFile(folder + name)));
+        for (const std::string& name : job.signedOutputs)
+            ASSERT_TRUE(cryptotest::bSignedWithEAD(folder + name, BUILT_IN_PUBLIC)) << name;
+        ASSERT_EQ(run(folderWithInputs("traced", true), straceRecording(workDir() + "trace.txt")).exitCode, 0);
+        events = eventsOf(workDir() + "trace.txt");
+        if (!job.startMark.empty()) {
+            size_t mark = 0;
+            while (mark < events.size() && events[mark].target != job.startMark) ++mark;
+            ASSERT_LT(mark, events.size()) << "no unlink of " << job.startMark;
+            events.erase(events.begin(), events.begin() + static_cast<long>(mark) + 1);
+        }
+        ASSERT_FALSE(events.empty());
+    }
+
+    // The job run in folder, under the strace prefix when there is one.
+    ChildRun run(const std::string& folder, std::vector<std::string> strace) const {
+        strace.push_back(job.program);
+        strace.insert(strace.end(), job.arguments.begin(), job.arguments.end());
+        return runIn(folder, strace);
+    }
+
+    // A new folder with the job's inputs and, when asked, an earlier file of
+    // every output name.
+    std::string folderWithInputs(const std::string& name, bool earlier) {
+        const std::string folder = workDir() + name + "/";
+        EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+        for (const auto& input : job.inputs) zavrotest::writeFile(folder + input.first, input.second);
+        if (earlier)
+            for (const std::string& output : job.outputs) zavrotest::writeFile(folder + output, EARLIER);
+        return folder;
+    }
+
+    bool isSignedOutput(const std::string& name) const {
+        for (const std::string& signedName : job.signedOutputs)
+            if (name == signedName) return true;
+        return false;
+    }
+
+    // The output is the whole new file: the reference's content, signed
+    // when it is one of the signed outputs.
+    bool isWholeNew(const std::string& folder, size_t o) const {
+        const std::string path = folder + job.outputs[o];
+        return withoutRunTime(zavrotest::readFile(path)) == reference[o] &&
+               (!isSignedOutput(job.outputs[o]) || cryptotest::bSignedWithEAD(path, BUILT_IN_PUBLIC));
+    }
+
+    std::vector<std::string> outputsIn(const std::string& folder) const {
+        std::vector<std::string> bytes;
+        for (const std::string& name : job.outputs) bytes.push_back(zavrotest::readFile(folder + name));
+        return bytes;
+    }
+
+    // Every output is what it was before the run or the whole new file;
+    // with allAsBefore, every one is what it was. The inputs never change.
+    void expectWholeFiles(const std::string& folder, const std::vector<std::string>& before, bool allAsBefore) const {
+        const std::vector<std::string> after = outputsIn(folder);
+        for (size_t o = 0; o < job.outputs.size(); ++o) {
+            if (allAsBefore)
+                EXPECT_EQ(after[o], before[o]) << job.outputs[o];
+            else
+                EXPECT_TRUE(after[o] == before[o] || isWholeNew(folder, o))
+                    << job.outputs[o] << " is neither the file it was nor the whole new one";
+        }
+        for (const auto& input : job.inputs)
+            EXPECT_EQ(zavrotest::readFile(folder + input.first), input.second) << "the input " << input.first;
+    }
+
+    // A run that nothing disturbs makes the whole set and leaves no
+    // temporary file, whatever the runs before it left.
+    void expectNextRunWhole(const std::string& folder) const {
+        ASSERT_EQ(run(folder, {}).exitCode, 0);
+        for (size_t o = 0; o < job.outputs.size(); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << job.outputs[o];
+        for (const std::string& name : zavrotest::listDir(folder)) {
+            EXPECT_EQ(name.find('~'), std::string::npos) << "a temporary file left: " << name;
+            EXPECT_FALSE(name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+                << "a temporary file left: " << name;
+        }
+    }
+
+    // The kills run one after the other in one folder that starts with an
+    // earlier file of every output name: each run finds what the runs before
+    // it left, so each also shows that a killed run's leftovers do not
+    // disturb the next one.
+    void killAtEachPoint() {
+        const std::vector<Event> points = killPoints(events);
+        const std::string folder = folderWithInputs("kills", true);
+        int killed = 0;
+        for (const Event& point : points) {
+            SCOPED_TRACE("killed at " + point.call + " " + std::to_string(point.nth) + " (" + point.target + ")");
+            const std::vector<std::string> before = outputsIn(folder);
+            const ChildRun child = run(folder, straceInjecting(point.call, "signal=SIGKILL", point.nth));
+            EXPECT_TRUE(child.killed);
+            killed += child.killed ? 1 : 0;
+            expectWholeFiles(folder, before, false);
+        }
+        expectNextRunWhole(folder);
+        std::cout << "traced calls: " << events.size() << ", kill points: " << points.size() << ", killed: " << killed
+                  << "\n";
+    }
+
+    // Each rename of the job made to fail in turn, one run after the other
+    // in one folder: the job fails with every file of its names as it was,
+    // or, when the rename did not matter, succeeds with the whole set.
+    void failEachRename() {
+        const std::string folder = folderWithInputs("renames", true);
+        int renames = 0;
+        for (const Event& e : events) {
+            if (!isRename(e)) continue;
+            ++renames;
+            SCOPED_TRACE(e.call + " " + std::to_string(e.nth) + " fails (" + e.target + ")");
+            const std::vector<std::string> before = outputsIn(folder);
+            const ChildRun child = run(folder, straceInjecting(e.call, "error=EIO", e.nth));
+            ASSERT_FALSE(child.killed);
+            ASSERT_TRUE(child.exitCode == 0 || child.exitCode == 1) << child.exitCode;
+            if (child.exitCode == 1) {
+                expectWholeFiles(folder, before, true);
+            } else {
+                for (size_t o = 0; o < job.outputs.size(); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << job.outputs[o];
+            }
+        }
+        EXPECT_GT(renames, 0);
+        expectNextRunWhole(folder);
+    }
+
+    Job job;
+    std::vector<std::string> reference;
+    std::vector<Event> events;       // of a run over earlier files
+    std::vector<Event> freshEvents;  // of a run in a folder without them
+};
+
+}  // namespace killtest
