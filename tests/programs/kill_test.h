@@ -1,12 +1,12 @@
 // Kill tests of a job that writes legal files for a caller: strace runs the
 // job's program (chain_runner, day_runner, printer_runner) in a folder,
 // records the job's writes, renames, links and unlinks, and then kills it at
-// each distinct one of them, or makes one of its renames fail. Whatever the point, every file of
-// the job's final names is either the file it was, untouched, or the whole
-// new file (signed, when the job signs it); the caller's input files never
-// change; a failed job leaves every earlier file as it was; and a later run
-// in the same folder makes the whole set and removes the killed runs'
-// temporary files.
+// each distinct one of them, or makes one of its renames fail. Whatever the
+// point, every file of the job's final names is either the file it was,
+// untouched, or the whole new file (signed, when the job signs it); the
+// caller's input files never change; a failed job leaves every earlier file
+// as it was; and a later run in the same folder makes the whole set and
+// removes the killed runs' temporary files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ inline std::vector<Event> eventsOf(const std::string& traceFile) {
 }
 
 // A write that goes to no file: a terminal, a device or a pipe.
-inline bool isBesideTheFiles(const Event& e) {
+inline bool goesToNoFile(const Event& e) {
     return e.target.compare(0, 5, "/dev/") == 0 || e.target.find(":[") != std::string::npos;
 }
 
@@ -202,7 +202,7 @@ protected:
                                         [jobThread](const Event& e) { return e.thread != jobThread; }),
                          events.end());
         }
-        events.erase(std::remove_if(events.begin(), events.end(), isBesideTheFiles), events.end());
+        events.erase(std::remove_if(events.begin(), events.end(), goesToNoFile), events.end());
         ASSERT_FALSE(events.empty());
     }
 
