@@ -38,25 +38,6 @@ std::string dayFileName() {
 
 }  // namespace
 
-zavrotest::ReplySpec serializationReply(const std::string& serial) {
-    return reply({serial, "ECF-IF", "ZAVRO", "QR-P31 GXII", "MFD", "01.02.03", "0", "0", "0"});
-}
-
-zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode) {
-    zavrotest::ReplySpec scripted;
-    scripted.returnCode = returnCode;
-    scripted.data = std::move(data);
-    return scripted;
-}
-
-zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode) {
-    zavrotest::ReplySpec scripted;
-    scripted.printerStatus = printerStatus;
-    scripted.fiscalStatus = fiscalStatus;
-    scripted.returnCode = returnCode;
-    return scripted;
-}
-
 void ApiTest::SetUp() {
     TransportTest::SetUp();
     printer.script(zavrocmd::SERIALIZATION_TABLE.pszCode, "0000", serializationReply(SERIAL));

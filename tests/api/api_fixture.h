@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/ZavroInterface.h"
+#include "printer_scripts.h"
 #include "transport_fixture.h"
 #include "zavrofiscal.h"
 
@@ -22,12 +23,9 @@ constexpr char SERIAL[] = "ZA0109BR000000001234";
 // Its printer folder.
 const std::string PRINTER_FOLDER = std::string("./") + SERIAL + "/";
 
-// The serialization table (6/6) of a printer with this serial number.
-zavrotest::ReplySpec serializationReply(const std::string& serial);
-// A reply with data fields 6 onward and status words and return code 0.
-zavrotest::ReplySpec reply(std::vector<std::string> data, uint16_t returnCode = 0);
-// A reply without data fields: the two status words and a return code.
-zavrotest::ReplySpec statusWords(uint16_t printerStatus, uint16_t fiscalStatus, uint16_t returnCode = 0);
+using zavrotest::reply;
+using zavrotest::serializationReply;
+using zavrotest::statusWords;
 
 // Texts handed to the exports as the caller's writable buffers; each stays
 // in place while more are made.

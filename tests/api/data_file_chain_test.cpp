@@ -13,6 +13,7 @@
 #include "binary_files.h"
 #include "crypto_helpers.h"
 #include "mf_files.h"
+#include "segmented_journal.h"
 #include "ticket_dump.h"
 
 namespace {
@@ -273,16 +274,8 @@ TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {
 
 // ---- From the printer ----
 
-zavrotest::ReplySpec part(const std::string& data, bool more) {
-    return reply({more ? "S" : "N", std::to_string(data.size()), data});
-}
-
-// A generation-3 reading header's first part whose COO range is first to last.
-std::string headerPart(int first, int last) {
-    char coos[15];
-    std::snprintf(coos, sizeof coos, "%07d%07d", first, last);
-    return std::string(69, 'h') + coos + std::string(25, 'h');
-}
+using zavrotest::readingHeaderPart;
+using zavrotest::readingPart;
 
 // The printer of the fixture's serial number, model "QR-P31 GXII", build
 // 297 without the signature key, on its device path (not a numbered port).
@@ -293,19 +286,7 @@ protected:
         logAt(1);
         clsZavroInterface.dwZavroEnableCAT52(0);
         ASSERT_EQ(openByPath(), 0);
-        printer.script(zavrocmd::DS_KEY.pszCode, "*", reply({"K", "key"}, 0x0200));
-        printer.script(zavrocmd::COO_OVERFLOW.pszCode, "*", reply({"0"}));
-        printer.script(zavrocmd::COUNTERS.pszCode, "*", reply(std::vector<std::string>(14, "7")));
-        printer.script(zavrocmd::DAYLIGHT_SAVING_MODE.pszCode, "*", reply({"N"}));
-        useUsage(100000);
-    }
-    // The build and the journal memory's usage: fields 19 and 20 of 6/24.
-    void useUsage(int used) {
-        std::vector<std::string> data(17, "0");
-        data[13] = "000100000";
-        data[14] = std::to_string(used);
-        data.push_back("297");
-        printer.script(zavrocmd::INTERNAL_DATA.pszCode, "*", reply(data));
+        zavrotest::scriptDataFilePrinter(printer, 100000);
     }
     size_t dumpRequests() const { return framesOf(zavrocmd::DUMP_MFD.pszCode, "0002"); }
     Texts texts;
@@ -313,9 +294,9 @@ protected:
 
 TEST_F(DataFileChainFromPrinter, TheRangeReadingBecomesTheMirrorAndTheXMLFile) {
     // The speed test's first part: a range of 9 COOs, no reason for the dump.
-    printer.script(zavrocmd::MFD_READING.pszCode, "0011", part(headerPart(1, 10), true));
+    printer.script(zavrocmd::MFD_READING.pszCode, "0011", readingPart(readingHeaderPart(1, 10), true));
     const std::string image = binaryfiles::mfdImage();
-    printer.script(zavrocmd::MFD_READING.pszCode, "0001", part(image, false));
+    printer.script(zavrocmd::MFD_READING.pszCode, "0001", readingPart(image, false));
     ASSERT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts("out")), 0)
         << statusRecord();
     EXPECT_EQ(readFile(PRINTER_FOLDER + "Temp/temp_mfd.bin"), image);
@@ -338,9 +319,9 @@ TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.used);
         printer.clearLog();
-        useUsage(c.used);
-        printer.script(zavrocmd::MFD_READING.pszCode, "0011", part(headerPart(1, c.lastCOO), true));
-        printer.script(zavrocmd::MFD_READING.pszCode, "0001", part(binaryfiles::mfdImage(), false));
+        zavrotest::scriptBuildAndUsage(printer, c.used);
+        printer.script(zavrocmd::MFD_READING.pszCode, "0011", readingPart(readingHeaderPart(1, c.lastCOO), true));
+        printer.script(zavrocmd::MFD_READING.pszCode, "0001", readingPart(binaryfiles::mfdImage(), false));
         printer.script(zavrocmd::DUMP_MFD.pszCode, "0000", reply({std::string(1056, 'd'), "N", "000000"}));
         printer.script(zavrocmd::DUMP_MFD.pszCode, "0003", reply({"x", std::string(404, 'c')}));
         ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts(std::to_string(c.lastCOO)), 2, texts(""),
@@ -351,8 +332,8 @@ TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {
 }
 
 TEST_F(DataFileChainFromPrinter, ARangeOfZReductionsIsNeverServedByTheDump) {
-    printer.script(zavrocmd::MFD_READING_BY_REDUCTION.pszCode, "0001", part(binaryfiles::mfdImage(), false));
-    useUsage(10000);
+    printer.script(zavrocmd::MFD_READING_BY_REDUCTION.pszCode, "0001", readingPart(binaryfiles::mfdImage(), false));
+    zavrotest::scriptBuildAndUsage(printer, 10000);
     ASSERT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("9999"), 1, texts(""), texts("journal.bin")), 0);
     EXPECT_EQ(dumpRequests(), 0u);
     EXPECT_EQ(readFile("journal.bin"), binaryfiles::mfdImage());

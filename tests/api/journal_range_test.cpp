@@ -9,6 +9,7 @@
 
 #include "api_fixture.h"
 #include "interface/DownloadProgress.h"
+#include "segmented_journal.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ using zavrotest::fileExists;
 using zavrotest::readFile;
 using zavrotest::ReplySpec;
 
-ReplySpec part(const std::string& data, bool more) {
-    return reply({more ? "S" : "N", std::to_string(data.size()), data});
-}
+using zavrotest::readingPart;
 
 const std::string MARK("\xFF\xFF", 2);
 
@@ -87,21 +86,21 @@ TEST_F(JournalRange, EachReadingIsWrittenAfterItsHeaderWithoutContinuationMarks)
         SCOPED_TRACE(c.name);
         useModel(c.model, c.model == std::string("QR-P31 GXIII") ? "310" : "297");
         const std::string binary("A\x00\x1b\xff" "B", 5);
-        scriptReading(c.code, c.firstExtension, c.furtherExtension, part("first" + binary, true),
-                      {part(MARK + "second", true), part("third" + MARK, false)});
+        scriptReading(c.code, c.firstExtension, c.furtherExtension, readingPart("first" + binary, true),
+                      {readingPart(MARK + "second", true), readingPart("third" + MARK, false)});
         ASSERT_EQ(range(c.first, c.last, c.mode, "range.bin"), 0);
         EXPECT_EQ(readFile("range.bin"), c.header + "first" + binary + "second" + "third" + MARK);
     }
 }
 
 TEST_F(JournalRange, APrintersOwnHeaderTakesThePlaceOfTheLibrarys) {
-    scriptReading("0943", "0001", "0003", part("MFD002RZ00120015rest", false), {});
+    scriptReading("0943", "0001", "0003", readingPart("MFD002RZ00120015rest", false), {});
     ASSERT_EQ(range("12", "15", 'Z', "own.bin"), 0);
     EXPECT_EQ(readFile("own.bin"), "MFD002RZ00120015rest");
 }
 
 TEST_F(JournalRange, AReadingByCOOAfterAnOverflowCarriesTheReferenceDate) {
-    scriptReading("0941", "0001", "0003", part("doc", false), {});
+    scriptReading("0941", "0001", "0003", readingPart("doc", false), {});
     ASSERT_EQ(range("100", "250", 'X', "referred.bin", "05032012"), 0);
     EXPECT_EQ(readFile("referred.bin"), "MFD000COO   100   250doc");
     const std::vector<zavrotest::ReceivedFrame> frames = printer.frames();
@@ -112,7 +111,7 @@ TEST_F(JournalRange, AReadingByCOOAfterAnOverflowCarriesTheReferenceDate) {
 }
 
 TEST_F(JournalRange, TenEmptyPartsEndTheReadingWhileThePrinterSaysMore) {
-    scriptReading("0940", "0001", "0003", part("doc", true), {part("", true)});
+    scriptReading("0940", "0001", "0003", readingPart("doc", true), {readingPart("", true)});
     ASSERT_EQ(range("100", "250", 'X', "empty.bin"), 0);
     EXPECT_EQ(readFile("empty.bin"), "MFD000COO   100   250doc");
     EXPECT_EQ(framesOf("0940", "0003"), 10u);
@@ -132,7 +131,7 @@ TEST_F(JournalRange, AReadingByDateOutsideTheMemoryGivesTheHeaderAlone) {
 
 TEST_F(JournalRange, AFailedPartLeavesNoFileAndKeepsItsStatus) {
     zavrotest::writeFile("failed.bin", "earlier range");
-    scriptReading("0940", "0001", "0003", part("doc", true), {reply({}, 0x0102)});
+    scriptReading("0940", "0001", "0003", readingPart("doc", true), {reply({}, 0x0102)});
     EXPECT_EQ(range("100", "250", 'X', "failed.bin"), 1);
     EXPECT_EQ(readFile("failed.bin"), "earlier range");
     EXPECT_EQ(statusRecord(), "0000000000000000" "0102");
@@ -169,8 +168,8 @@ TEST_F(JournalRange, TheProgressCountsPartsAgainstTheHeadersCOORange) {
     useModel("QR-P31 GXIII", "310");
     // A reading header: the COO range at bytes 70 to 76 and 77 to 83.
     const std::string header = std::string(69, 'h') + "0000010" + "0000020" + std::string(25, 'h');
-    scriptReading("0940", "0011", "0013", part(header, true),
-                  {part("doc1", true), part(MARK + "more of doc1", true), part("doc2", false)});
+    scriptReading("0940", "0011", "0013", readingPart(header, true),
+                  {readingPart("doc1", true), readingPart(MARK + "more of doc1", true), readingPart("doc2", false)});
     char progress[PROGRESS_TEXT_SIZE] = "";
     ASSERT_EQ(range("10", "20", 'X', "progress.bin", "", progress), 0);
     EXPECT_STREQ(progress, "1900") << "two documents of the range of 10";

@@ -29,12 +29,7 @@ struct Record {
     std::string data;
 };
 
-ReplySpec recordReply(const Record& r) {
-    return reply({std::to_string(r.type), std::to_string(r.date), std::to_string(r.time),
-                  std::to_string(r.data.size()), r.data});
-}
-
-ReplySpec endOfMemory() { return reply({"0", "0", "0", "0", ""}); }
+ReplySpec recordReply(const Record& r) { return zavrotest::mfRecordReply(r.type, r.date, r.time, r.data); }
 
 void putLittleEndian(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
@@ -89,7 +84,7 @@ protected:
     }
     // Records 1 on as the printer answers them, then the end of the memory.
     void scriptRecords(std::vector<ReplySpec> replies, bool withEnd = true) {
-        if (withEnd) replies.push_back(endOfMemory());
+        if (withEnd) replies.push_back(zavrotest::mfEndOfMemory());
         printer.scriptSequence(MF_READING_BINARY.pszCode, "0000", replies);
     }
     std::vector<ReplySpec> repliesOf(const std::vector<Record>& records) {

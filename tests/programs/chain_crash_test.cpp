@@ -17,10 +17,8 @@ class ChainCrashTest : public KillTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        Job chain;
+        Job chain = dataFileChainJob();
         chain.inputs = {{"mf.bin", binaryfiles::mfStream()}, {"mfd.bin", binaryfiles::mfdImage()}};
-        chain.outputs = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
-        chain.signedOutputs = {"out_CTP.txt", "out_ESP.txt"};
         ASSERT_NO_FATAL_FAILURE(startJob(chain));
     }
 };

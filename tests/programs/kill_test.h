@@ -1,12 +1,12 @@
 // Kill tests of a job that writes legal files for a caller: strace runs the
-// job's program (chain_runner, day_runner) in a folder, records the job's writes,
-// renames, links and unlinks, and then kills it at each distinct one of
-// them, or makes one of its renames fail. Whatever the point, every file of
-// the job's final names is either the file it was, untouched, or the whole
-// new file (signed, when the job signs it); the caller's input files never
-// change; a failed job leaves every earlier file as it was; and a later run
-// in the same folder makes the whole set and removes the killed runs'
-// temporary files.
+// job's program (chain_runner, day_runner, printer_runner) in a folder,
+// records the job's writes, renames, links and unlinks, and then kills it at
+// each distinct one of them, or makes one of its renames fail. Whatever the
+// point, every file of the job's final names is either the file it was,
+// untouched, or the whole new file (signed, when the job signs it); the
+// caller's input files never change; a failed job leaves every earlier file
+// as it was; and a later run in the same folder makes the whole set and
+// removes the killed runs' temporary files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -74,10 +75,13 @@ inline std::vector<std::string> straceRecording(const std::string& traceFile) {
 }
 
 // One traced call: its name, what it works on (the file a write goes to,
-// the first path of the others) and which call of that name it is (from 1).
+// the first path of the others), the thread that made it and which call of
+// that name it is in that thread (from 1: strace counts the calls of each
+// thread on their own).
 struct Event {
     std::string call;
     std::string target;
+    long thread = 0;
     int nth = 0;
 };
 
@@ -88,16 +92,23 @@ inline std::vector<Event> eventsOf(const std::string& traceFile) {
         size_t at = line.find_first_not_of("0123456789 ");
         if (at == std::string::npos) continue;
         const size_t open = line.find('(', at);
-        if (open == std::string::npos || line.compare(at, 3, "---") == 0 || line.compare(at, 3, "+++") == 0) continue;
-        Event e{line.substr(at, open - at), ""};
+        if (open == std::string::npos || line.compare(at, 3, "---") == 0 || line.compare(at, 3, "+++") == 0 ||
+            line.compare(at, 4, "<...") == 0)
+            continue;
+        Event e{line.substr(at, open - at), "", std::atol(line.c_str())};
         const size_t from = line.find(e.call == "write" ? '<' : '"', open);
         const size_t to = from == std::string::npos ? from : line.find(e.call == "write" ? '>' : '"', from + 1);
         if (to != std::string::npos) e.target = line.substr(from + 1, to - from - 1);
         e.nth = 1;
-        for (const Event& before : events) e.nth += before.call == e.call ? 1 : 0;
+        for (const Event& before : events) e.nth += before.call == e.call && before.thread == e.thread ? 1 : 0;
         events.push_back(e);
     }
     return events;
+}
+
+// A write that goes to no file: a terminal, a device or a pipe.
+inline bool goesToNoFile(const Event& e) {
+    return e.target.compare(0, 5, "/dev/") == 0 || e.target.find(":[") != std::string::npos;
 }
 
 inline bool isRename(const Event& e) { return e.call.compare(0, 6, "rename") == 0; }
@@ -141,8 +152,9 @@ inline std::string withoutRunTime(std::string bytes) {
 
 // A job: its program and arguments, the caller's files it reads, the final
 // names it writes and those of them it signs; with a start mark, the calls
-// up to the unlink of that name (the program's preparation) are no kill
-// points.
+// up to the unlink of that name (the program's preparation) and those of
+// the program's other threads (an emulated printer's) are no kill points.
+// Writes that go to no file (the printer's line) never are.
 struct Job {
     std::string program = ZAVRO_CHAIN_RUNNER;
     std::vector<std::string> arguments;
@@ -151,6 +163,15 @@ struct Job {
     std::vector<std::string> outputs;
     std::vector<std::string> signedOutputs;
 };
+
+// The data-file chain's job: the five outputs of the base name "out", the
+// COTEPE file and the mirror signed.
+inline Job dataFileChainJob() {
+    Job chain;
+    chain.outputs = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
+    chain.signedOutputs = {"out_CTP.txt", "out_ESP.txt"};
+    return chain;
+}
 
 class KillTest : public zavrotest::LibraryTest {
 protected:
@@ -175,8 +196,13 @@ protected:
             size_t mark = 0;
             while (mark < events.size() && events[mark].target != job.startMark) ++mark;
             ASSERT_LT(mark, events.size()) << "no unlink of " << job.startMark;
+            const long jobThread = events[mark].thread;
             events.erase(events.begin(), events.begin() + static_cast<long>(mark) + 1);
+            events.erase(std::remove_if(events.begin(), events.end(),
+                                        [jobThread](const Event& e) { return e.thread != jobThread; }),
+                         events.end());
         }
+        events.erase(std::remove_if(events.begin(), events.end(), goesToNoFile), events.end());
         ASSERT_FALSE(events.empty());
     }
 
