@@ -49,10 +49,12 @@ protected:
     Texts texts;
 };
 
+// The names of all five outputs of the base name "out".
+constexpr const char* OUTPUT_FILES[] = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
+
 TEST_F(DataFileChain, FromFilesEveryOutputIsWrittenAndTheCotepeFileAndMirrorAreSigned) {
     ASSERT_EQ(fromFiles(0, DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, "mf.bin", "mfd.bin"), 0) << statusRecord();
-    for (const char* name : {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"})
-        EXPECT_TRUE(fileExists(name)) << name;
+    for (const char* name : OUTPUT_FILES) EXPECT_TRUE(fileExists(name)) << name;
     EXPECT_TRUE(bSignedWithEAD("out_CTP.txt"));
     EXPECT_TRUE(bSignedWithEAD("out_ESP.txt"));
     EXPECT_FALSE(bSignedWithEAD("out_PAF.txt"));
@@ -89,8 +91,7 @@ TEST_F(DataFileChain, WithSigningOffNothingIsSigned) {
     clsZavroInterface.dwEnableEAD(true);
 }
 
-// Files of the base name from an earlier job; the names of all five outputs.
-constexpr const char* OUTPUT_FILES[] = {"out_CTP.txt", "out_PAF.txt", "out_SIN.txt", "out_ESP.txt", "out_.xml"};
+// Files of the base name from an earlier job.
 constexpr char EARLIER[] = "an earlier file\r\n";
 
 // No name in the folder is of the temporary form ("<stem>~<pid>-<tag>").
