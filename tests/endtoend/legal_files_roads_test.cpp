@@ -342,6 +342,28 @@ TEST_P(LegalFileRoads, TheDumpAndTheJournalReadingGiveTheSameDayInSignedFilesOfT
     }
 }
 
+// The journals name their payment methods in the X report that opens the
+// day's sales (method 1 "Dinheiro", method 2 "Cartao"), and every payment of
+// the day is made in method 1: each E21 line of either road that stands for a
+// payment (a COO at 47-52) names it at 65-79, and both roads give the same
+// lines.
+TEST_P(LegalFileRoads, EveryPaymentLineNamesItsMethod) {
+    std::vector<std::string> payments[2];
+    for (size_t road = 0; road < 2; ++road) {
+        SCOPED_TRACE(ROAD_JOURNALS[road]);
+        ASSERT_EQ(Road(ROAD_JOURNALS[road]), 0) << Status();
+        for (const std::string& line : Register(readFile(std::string(ROAD_JOURNALS[road]) + "_CTP.txt"), "E21")) {
+            ASSERT_GE(line.size(), 79u) << line;
+            if (line.substr(46, 6) == "000000") continue;  // a placeholder
+            EXPECT_NE(line.substr(64, 15), std::string(15, ' ')) << line;
+            EXPECT_EQ(line.substr(64, 15), "Dinheiro       ") << line;
+            payments[road].push_back(line);
+        }
+    }
+    EXPECT_FALSE(payments[0].empty());
+    EXPECT_EQ(payments[0], payments[1]);
+}
+
 // The fiscal memory's reading mirror of the day holds its Z reduction (the
 // daily line of CRZ 1) and ends in an EAD line of the key.
 TEST_P(LegalFileRoads, TheFiscalMemoryMirrorOfTheDayIsSigned) {

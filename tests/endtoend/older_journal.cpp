@@ -30,7 +30,7 @@ template 0 13 6:0:3 7:0:5
 template 3 1876 7:0:19
 template 3 1879 7:0:2
 template 3 1900 7:0:1
-template 3 1725 7:0:1
+template 3 1722 7:0:2
 template 0 25 6:0:3 7:0:5
 template 2 1173 7:0:17
 template 0 3 6:0:3 7:0:5
@@ -79,6 +79,12 @@ RecipeRecord Closing(uint16_t number, uint16_t time, uint16_t day = DAY) {
     return Record(2, number, std::string(1, '\0') + Le16(time) + Le16(day));
 }
 RecipeRecord Line(const std::string& text) { return e2etest::FreeLine(1993, text); }
+// The payment methods' table as the printer keeps it in a data block: three
+// bytes of slip flags (bit 7 of the first byte for method 2, the card), then
+// the names of the methods defined, each ended by a NUL.
+constexpr uint16_t PAYMENT_TABLE_BLOCK = 2;
+std::string PaymentTable() { return std::string("\x80\0\0", 3) + std::string("Dinheiro\0Cartao\0", 16); }
+
 // Item records of template 664: the names in the shared field, on the card a
 // spare byte, then a price of 2 bytes and a quantity of 3 (packed, as stored).
 const char ITEM_TEMPLATE[] = "template 1 664 4:0:254 7:0:2 7:0:3";
@@ -96,8 +102,9 @@ journaltest::JournalRecipe Journal(bool card) {
         return r;
     };
     const std::string quantity1 = std::string("\xE8\x03\x00", 3);
-    // Data block 1: the CNPJ, the IE and the IM of the fiscalization.
-    recipe.blocks = {std::string("11222333000144\0IE123\0IM9", 24)};
+    // Data block 1: the CNPJ, the IE and the IM of the fiscalization; data
+    // block 2: the payment methods' table.
+    recipe.blocks = {std::string("11222333000144\0IE123\0IM9", 24), PaymentTable()};
     const std::string module = std::string("MFD0123456789") + std::string(15, '\0');
     std::string serial(93, '\0');
     serial.replace(4, 7, "SERIE01");
@@ -125,24 +132,26 @@ journaltest::JournalRecipe Journal(bool card) {
           Line("SUPRIMENTO"), Closing(1170, 29360, DAY - 1)}},
         // 2: the day opening.
         {{DayOpening(2, 28800), Record(3, 1900, "\x01"), LongClosing(1176, 28810)}},
-        // 3: a ticket of two items with an increase and a payment.
-        {{Opening(21, 3, 29000), Record(3, 1883, "ANA"), Item("ARZ1", "ARROZ", 299, quantity1),
+        // 3: the X report that opens the day's sales, with the payment
+        // methods' table.
+        {{Opening(25, 3, 28900), Record(3, 1900, "\x01"),
+          Record(3, 1722, Le16(PAYMENT_TABLE_BLOCK)), LongClosing(1173, 28910)}},
+        // 4: a ticket of two items with an increase and a payment in cash.
+        {{Opening(21, 4, 29000), Record(3, 1883, "ANA"), Item("ARZ1", "ARROZ", 299, quantity1),
           Record(3, 1731, std::string("\xC0\x10\x27", 3)), Item("FJ2", "FEIJAO", 450, quantity1),
           Record(3, 1737, Le16(1000)), Line("OBRIGADO"), Closing(1169, 29060)}},
-        // 4: a ticket whose first item is voided after the second, paid in cash.
-        {{Opening(21, 4, 29100), Item("CAF3", "CAFE", 1250, quantity1), Item("LT4", "LEITE", 399, quantity1),
+        // 5: a ticket whose first item is voided after the second, paid in cash.
+        {{Opening(21, 5, 29100), Item("CAF3", "CAFE", 1250, quantity1), Item("LT4", "LEITE", 399, quantity1),
           Record(3, 1886, std::string("\x01\xE8\x03\x00\x00\x00\x00", 7)), Record(3, 1737, Le16(500)),
           Closing(1169, 29160)}},
-        // 5: the void of ticket 4.
-        {{Opening(29, 5, 29200), Closing(1177, 29210)}},
-        // 6: a credit/debit slip of ticket 3 (payment method 2, 3 COOs back).
-        {{Opening(26, 6, 29400, Le16(2) + std::string(1, '\x01') + Le16(3)), Line("COMPROVANTE CARTAO"),
+        // 6: the void of ticket 5.
+        {{Opening(29, 6, 29200), Closing(1177, 29210)}},
+        // 7: a credit/debit slip of ticket 4 (payment method 2, 3 COOs back).
+        {{Opening(26, 7, 29400, Le16(2) + std::string(1, '\x01') + Le16(3)), Line("COMPROVANTE CARTAO"),
           Closing(1174, 29460)}},
-        // 7: a manager report (report 2) with free lines.
-        {{Opening(27, 7, 29500, "\x02"), Line("RELATORIO GERENCIAL"), Line("LINHA 1"), Line("LINHA 2"),
+        // 8: a manager report (report 2) with free lines.
+        {{Opening(27, 8, 29500, "\x02"), Line("RELATORIO GERENCIAL"), Line("LINHA 1"), Line("LINHA 2"),
           Closing(1175, 29560)}},
-        // 8: an X report.
-        {{Opening(25, 8, 29600), Record(3, 1900, "\x01"), Record(3, 1725, "\x01"), LongClosing(1173, 29610)}},
         // 9: the Z report of the day opened at COO 2 (9 - 8 + 1).
         {{ZReport(9, 29700, 8), Record(3, 1883, "ANA"), Record(3, 1900, "\x01"), LongClosing(1171, 29710)}},
     };
@@ -160,9 +169,9 @@ journaltest::JournalRecipe CutJournal(bool card) {
     d[0].records.back() = Record(2, 1181, std::string(1, '\x80') + Le16(200) + Le16(DAY - 2));
     d[1].records.pop_back();
     d[4].records.pop_back();  // the receipt (COO 1)
-    d[6].records.pop_back();  // the first ticket (COO 3)
-    d[10].records.pop_back();  // the manager report (COO 7)
-    d[11].records.back() = Closing(1169, 29610);  // the X report (COO 8)
+    d[7].records.pop_back();  // the first ticket (COO 4)
+    d[11].records.pop_back();  // the manager report (COO 8)
+    d[6].records.back() = Closing(1169, 28910);  // the X report (COO 3)
     d[12].records.back() = Closing(1175, 29710);  // the Z report (COO 9)
     // 10: a ticket with its closing, read in step after the made-up ones.
     d.push_back({{Opening(21, 10, 29800), Record(3, 1737, Le16(100)), Closing(1169, 29860)}});

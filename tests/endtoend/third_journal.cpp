@@ -35,7 +35,7 @@ template 0 8 6:0:3 7:0:7
 template 0 9 6:0:3 7:0:5
 template 1 664 4:0:254 7:0:2 7:0:3
 template 3 1947 7:0:1
-template 3 1725 7:0:1
+template 3 1722 7:0:2
 template 3 1731 7:0:8
 template 3 1737 7:0:2
 template 3 1738 7:0:3
@@ -83,6 +83,15 @@ RecipeRecord Item(char vat, const std::string& code, const std::string& descript
 // its quantity has 3 decimals; the unit price has 2, no rounding.
 RecipeRecord QuantityOf3Decimals() { return Record(3, 1947, "\x01"); }
 
+// The payment methods' table as the printer keeps it in a data block: three
+// bytes of slip flags (bit 7 of the first byte for method 2, the card) with
+// the count of methods in the low five bits of the third, then the names of
+// methods 1 to 20, each ended by a NUL (an undefined method a lone NUL).
+constexpr uint16_t PAYMENT_TABLE_BLOCK = 1;
+std::string PaymentTable() {
+    return std::string("\x80\0\x02", 3) + std::string("Dinheiro\0Cartao\0", 16) + std::string(18, '\0');
+}
+
 // The Z report's counters, little-endian: its COO 9 and CRZ 1 in 3
 // bytes, CRO 0 in 2, GNF 3, CCF 2, GRG 1 and CFD 0 in 3, CDC 1, NFC 0 and
 // CFC 1 in 2.
@@ -92,6 +101,7 @@ std::string Counters() {
 
 journaltest::JournalRecipe Journal() {
     journaltest::JournalRecipe recipe = e2etest::Templates(TEMPLATES);
+    recipe.blocks = {PaymentTable()};
     std::string serialization(93, '\0');
     serialization.replace(4, 6, "ZV0001");
     const std::string module = std::string("MODULE") + std::string(22, '\0');
@@ -104,36 +114,39 @@ journaltest::JournalRecipe Journal() {
         {{Opening(13, 1, 0, 140), Record(3, 1876, user)}},
         // 1: the day opening.
         {{Opening(8, 1, 1, 28800, Le16(0)), Record(3, 1900, "\x01"), ReportClosing(1156, 28810)}},
-        // 2: a ticket of two items with an increase, a discount and two payments.
-        {{Opening(1, 1, 2, 29000), Record(3, 1883, "ANA"),
+        // 2: the X report that opens the day's sales, 1 COO after the day
+        // opening, with the payment methods' table.
+        {{Opening(5, 1, 2, 28900, Le16(1)), Record(3, 1897, "\x02"),
+          Record(3, 1722, Le16(PAYMENT_TABLE_BLOCK)), ReportClosing(1153, 28910)}},
+        // 3: a ticket of two items with an increase, a discount and two payments
+        // in cash.
+        {{Opening(1, 1, 3, 29000), Record(3, 1883, "ANA"),
           Item('!', "ARZ1", "ARROZ", Le16(299), std::string("\x88\x13\x00", 3)), QuantityOf3Decimals(),
           Record(3, 1731, std::string("\x60\x10\x27", 3)),
           Item('!', "FJ2", "FEIJAO", Le16(450), std::string("\xE8\x03\x00", 3)), QuantityOf3Decimals(),
           Record(3, 1731, std::string("\x00\x64\x00", 3)), Record(3, 1737, Le16(1000)),
           Record(3, 1738, std::string("\x10\x27\x00", 3)), Line("OBRIGADO"), Line("VOLTE SEMPRE"),
           Closing(1149, 29060)}},
-        // 3: a ticket whose second item (7.98) is voided, paid in cash.
-        {{Opening(1, 1, 3, 29100), Item('!', "CAF3", "CAFE", Le16(1250), std::string("\xE8\x03\x00", 3)),
+        // 4: a ticket whose second item (7.98) is voided, paid in cash.
+        {{Opening(1, 1, 4, 29100), Item('!', "CAF3", "CAFE", Le16(1250), std::string("\xE8\x03\x00", 3)),
           QuantityOf3Decimals(), Item('!', "LT4", "LEITE", Le16(399), std::string("\xD0\x07\x00", 3)),
           QuantityOf3Decimals(), Record(3, 1858, "\x04"),
           Record(3, 1927, std::string("\x02!\x1E\x03\x00", 5)),
           Record(3, 1737, Le16(2000)), Closing(1149, 29160)}},
-        // 4: the void of ticket 3.
-        {{Opening(9, 1, 4, 29200), Closing(1157, 29210)}},
-        // 5: a non-fiscal receipt of one item, paid in cash.
-        {{Opening(2, 1, 5, 29300), Record(3, 1870, std::string("\x01\x10\x27\x00\x00", 5)), Record(3, 1737, Le16(100)),
+        // 5: the void of ticket 4.
+        {{Opening(9, 1, 5, 29200), Closing(1157, 29210)}},
+        // 6: a non-fiscal receipt of one item, paid in cash.
+        {{Opening(2, 1, 6, 29300), Record(3, 1870, std::string("\x01\x10\x27\x00\x00", 5)), Record(3, 1737, Le16(100)),
           Line("SUPRIMENTO"), Closing(1150, 29360)}},
-        // 6: a credit/debit slip of the receipt just before it, whose payment
+        // 7: a credit/debit slip of the receipt just before it, whose payment
         // it prints (its first payment, 1 COO back).
-        {{Opening(6, 1, 6, 29400, Le16(1) + std::string(1, '\x01') + Le16(1)), Line("COMPROVANTE CARTAO"),
+        {{Opening(6, 1, 7, 29400, Le16(1) + std::string(1, '\x01') + Le16(1)), Line("COMPROVANTE CARTAO"),
           Line("VIA DO CLIENTE"), Closing(1154, 29460)}},
-        // 7: a manager report with free lines.
-        {{Opening(7, 1, 7, 29500, "\x02"), Record(4, 2146, "\x02"), Line("RELATORIO GERENCIAL"), Line("LINHA 1"),
+        // 8: a manager report with free lines.
+        {{Opening(7, 1, 8, 29500, "\x02"), Record(4, 2146, "\x02"), Line("RELATORIO GERENCIAL"), Line("LINHA 1"),
           Line("LINHA 2"), Closing(1155, 29560)}},
-        // 8: an X report, 7 COOs after the day opening.
-        {{Opening(5, 1, 8, 29600, Le16(7)), Record(3, 1725, "\x01"), Record(3, 1897, "\x02"), ReportClosing(1153, 29610)}},
-        // 9: the Z report, 8 COOs after the day opening, 1 after the X report.
-        {{Opening(3, 1, 9, 29700, Le16(8) + Le16(1)), Record(3, 1862, Counters()),
+        // 9: the Z report, 8 COOs after the day opening, 7 after the X report.
+        {{Opening(3, 1, 9, 29700, Le16(8) + Le16(7)), Record(3, 1862, Counters()),
           Record(3, 1919, std::string(108, '\0')), ReportClosing(1151, 29710)}},
     };
     return recipe;
