@@ -16,6 +16,7 @@
 #include "writers/CotepePlaceholders.h"
 #include "writers/DayFileName.h"
 #include "writers/DayFileSet.h"
+#include "writers/FixedWidthLine.h"
 #include "writers/TextLineReader.h"
 
 namespace {
@@ -54,11 +55,14 @@ constexpr Field E14_DATE = {59, 66};
 constexpr Field E16_CRZ = {69, 74};
 constexpr Field E16_KIND = {75, 76};
 constexpr Field E16_DATE = {77, 84};
+constexpr Field E02_USER = {271, 272};
 constexpr char KIND_Z[] = "RZ";
 constexpr char KIND_X[] = "LX";
 
 constexpr char LINE_END[] = "\r\n";
 constexpr size_t DATE_WIDTH = 8;
+// The user number of placeholders when the input's E02 names none.
+constexpr char NO_USER[] = "00";
 constexpr char DAY_NAME_EXTENSION[] = ".txt";
 
 std::string sField(const std::string& line, Field f) {
@@ -80,6 +84,14 @@ int iNumber(const std::string& line, Field f) {
 }
 
 bool bFieldIs(const std::string& line, Field f, const char* text) { return sField(line, f) == text; }
+
+bool bIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The user number an E02 line carries; none when its field is not two digits.
+std::string sUserOfE02(const std::string& line) {
+    const std::string user = sField(line, E02_USER);
+    return user.size() == 2 && bIsDigit(user[0]) && bIsDigit(user[1]) ? user : std::string();
+}
 
 // The last per-day name made in this process and how often it came right
 // after itself.
@@ -182,6 +194,11 @@ private:
     // detail-memory file), go into every day file.
     bool bShared(int number, const std::string& line) {
         if (sharedClosed) return false;
+        if (number == E02 && !seenE02) {
+            seenE02 = true;
+            const std::string user = sUserOfE02(line);
+            if (!user.empty()) placeholderUser = user;
+        }
         sharedLines[static_cast<size_t>(number)] += line + LINE_END;
         if (kind != Kind::DetailOnly || number != E02) return true;
         vCloseShared();
@@ -205,8 +222,13 @@ private:
         }
     }
 
+    // Named by the E01 line's printer and by the user of the input's E02, as
+    // the whole file's placeholders are.
     std::string sPlaceholder(int reg) const {
-        return cotepeplaceholder::sLine(reg, printerSerial, printerLetter, printerModel) + LINE_END;
+        FixedWidthLine line;
+        cotepeplaceholder::vFormat(line, reg, printerSerial.c_str(), printerLetter, printerModel.c_str(),
+                                   placeholderUser.c_str());
+        return std::string(line.pszData(), line.uSize());
     }
 
     // Before the first line of register `next` (the input holds its
@@ -375,12 +397,15 @@ private:
     DayFileSet files;
     Kind kind = Kind::Whole;
     bool seenE01 = false;
+    bool seenE02 = false;
     bool sharedClosed = false;
     // The E01 line's generation command and printer, which placeholders name.
     std::string command;
     std::string printerSerial;
     char printerLetter = ' ';
     std::string printerModel;
+    // The user number of the placeholders of E14 to E21: the first E02's.
+    std::string placeholderUser = NO_USER;
     // The lines of E02 to E11 by register, until the shared part closes.
     std::vector<std::string> sharedLines;
     // For each day, a bit per register that has a line in its file.

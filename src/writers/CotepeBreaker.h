@@ -13,10 +13,12 @@
 // as a placeholder's 000000; a COO outside every day) is left out.
 //
 // Each day file holds every register that the E01 line's generation command
-// requires ("TDM" and the other whole files E01 to E21, "MFD" E01, E02 and
-// E14 to E21, "RZ " E01, E02, E14 to E16): a required register with no line
-// for the day gets one placeholder line, naming the E01 line's printer and
-// with every other field absent (zeros or blanks), in register order.
+// requires (CotepePlaceholders: "TDM" and the other whole files E01 to E21,
+// "MFD" E01, E02 and E14 to E21, "RZ " E01, E02, E14 to E18 and E21): a
+// required register with no line for the day gets the placeholder line the
+// whole file's writer writes, in register order, naming the E01 line's
+// printer and, in E14 to E21, the user number of the input's first E02
+// line ("00" when it names none).
 //
 // Output: day files in the input's folder for an absolute path and in "./"
 // otherwise: "<base>_NNNN.txt" (base: the input's path without its
