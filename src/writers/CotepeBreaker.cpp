@@ -63,6 +63,8 @@ constexpr char LINE_END[] = "\r\n";
 constexpr size_t DATE_WIDTH = 8;
 // The user number of placeholders when the input's E02 names none.
 constexpr char NO_USER[] = "00";
+// The CRZ of a placeholder line, which belongs to no day.
+constexpr char PLACEHOLDER_CRZ[] = "000000";
 constexpr char DAY_NAME_EXTENSION[] = ".txt";
 
 std::string sField(const std::string& line, Field f) {
@@ -86,6 +88,27 @@ int iNumber(const std::string& line, Field f) {
 bool bFieldIs(const std::string& line, Field f, const char* text) { return sField(line, f) == text; }
 
 bool bIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// What a CRZ field names: a day of the table, no day (a placeholder's CRZ,
+// all zeros), or nothing a day file could take (a number above the table,
+// or no number: the split is refused rather than the day dropped).
+enum class CrzName { Day, Placeholder, Unknown };
+
+// A day is a number of 1 to the table's last CRZ that fills its field,
+// right-aligned (blanks, then digits).
+CrzName eCRZ(const std::string& line, Field f, int& crz) {
+    const std::string text = sField(line, f);
+    crz = 0;
+    if (text == PLACEHOLDER_CRZ) return CrzName::Placeholder;
+    if (text.size() != f.to - f.from + 1) return CrzName::Unknown;
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return CrzName::Unknown;
+    for (; at < text.size(); ++at) {
+        if (!bIsDigit(text[at]) || crz > CotepeDayTable::LAST_CRZ) return CrzName::Unknown;
+        crz = crz * 10 + (text[at] - '0');
+    }
+    return CotepeDayTable::bValidCRZ(crz) ? CrzName::Day : CrzName::Unknown;
+}
 
 // The user number an E02 line carries; none when its field is not two digits.
 std::string sUserOfE02(const std::string& line) {
@@ -253,20 +276,23 @@ private:
 
     // ---- Lines of one day ----
 
-    // A line that names no day (a CRZ outside 1 to 4999, a COO outside every
-    // day) is dropped.
+    // A line of a placeholder's CRZ (000000) or of a COO outside every day
+    // names no day and is dropped; a CRZ that cannot name a day fails.
     bool bE12(const std::string& line) {
         vCloseShared();
-        const int crz = iNumber(line, CRZ_FIELD);
-        if (!CotepeDayTable::bValidCRZ(crz)) return true;
+        int crz = 0;
+        const CrzName named = eCRZ(line, CRZ_FIELD, crz);
+        if (named != CrzName::Day) return named == CrzName::Placeholder;
         if (files.bHasFile(crz)) return false;
         table.vSetDay(crz, iNumber(line, E12_COO), sField(line, E12_DATE));
         return bCreateDayFile(crz, sField(line, FABRICATION_NUMBER)) && bWrite(crz, E12, line);
     }
 
     bool bByCRZ(int number, const std::string& line) {
-        const int crz = iNumber(line, CRZ_FIELD);
-        return !CotepeDayTable::bValidCRZ(crz) || bWrite(crz, number, line);
+        int crz = 0;
+        const CrzName named = eCRZ(line, CRZ_FIELD, crz);
+        if (named != CrzName::Day) return named == CrzName::Placeholder;
+        return bWrite(crz, number, line);
     }
 
     bool bByCOO(int number, const std::string& line) {
@@ -293,14 +319,16 @@ private:
 
     // ---- The days of a detail-memory file ----
 
-    // The days closed by the E16 lines of kind "RZ" after the E01.
+    // The days closed by the E16 lines of kind "RZ" after the E01; a CRZ
+    // that cannot name a day fails.
     bool bFindDetailDays() {
         afterE01 = reader.ullOffset();
         const bool read = bWalkRest([&](int number, const std::string& line) {
             if (number != E16 || !bFieldIs(line, E16_KIND, KIND_Z)) return true;
-            const int crz = iNumber(line, E16_CRZ);
-            if (CotepeDayTable::bValidCRZ(crz)) table.vSetDay(crz, iNumber(line, COO_FIELD), std::string());
-            return true;
+            int crz = 0;
+            const CrzName named = eCRZ(line, E16_CRZ, crz);
+            if (named == CrzName::Day) table.vSetDay(crz, iNumber(line, COO_FIELD), std::string());
+            return named != CrzName::Unknown;
         });
         return read && reader.bSeek(afterE01);
     }

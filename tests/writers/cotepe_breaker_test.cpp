@@ -3,9 +3,10 @@
 // dated by its coupons and X reports), a Z-reduction source ("RZ ") with a
 // day without documents, where the day files go and how they are named,
 // CR LF and LF inputs with a signature line, 1,600 Z reductions under an
-// open-file limit of 100, the lines of no day, and the failures, each
-// leaving no day file and no work file. The golden files were composed from
-// the register layouts and the splitting rules, not by the splitter.
+// open-file limit of 100, the lines of no day, and the failures (a CRZ that
+// names no day of the table among them), each leaving no day file and no
+// work file. The golden files were composed from the register layouts and
+// the splitting rules, not by the splitter.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -62,7 +63,10 @@ std::string e02(const std::string& user) {
 }
 
 // E13, E17 and E18: the CRZ at 47 to 52.
-std::string byCRZ(const std::string& code, int crz) { return prefix(code) + digits(crz, 6) + text("F1", 15) + digits(5, 13); }
+std::string byCRZText(const std::string& code, const std::string& crz) {
+    return prefix(code) + crz + text("F1", 15) + digits(5, 13);
+}
+std::string byCRZ(const std::string& code, int crz) { return byCRZText(code, digits(crz, 6)); }
 
 std::string e14(int coo) { return prefix("E14") + digits(71, 6) + digits(coo, 6) + "20091005" + digits(1000, 14); }
 
@@ -297,9 +301,8 @@ TEST_F(CotepeBreakerTest, SixteenHundredReductionsUnderAnOpenFileLimitOfOneHundr
 
 // ---- Lines of no day ----
 
-// A line naming a CRZ outside 1 to 4999 (as the placeholders of a day
-// without such lines do, CRZ 000000) or a COO of no day belongs to no day
-// file and is dropped; the split goes on.
+// A line of a placeholder's CRZ (000000) or of a COO in no day belongs to no
+// day file and is dropped; the split goes on.
 TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
     const std::string whole = e01("TDM");
     const std::string mfd = e01("MFD");
@@ -310,9 +313,7 @@ TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
         std::vector<std::string> lines;
         std::vector<std::string> dayLines;  // what day 1's file holds
     } rows[] = {
-        {"E12 of CRZ 0 and 5000", {whole, day1, e12(0, 30, "20091007"), e12(5000, 40, "20091007")}, {day1}},
-        {"E13 of CRZ 5000", {whole, day1, byCRZ("E13", 5000)}, {day1}},
-        {"E18 of CRZ 5000", {whole, day1, byCRZ("E18", 5000)}, {day1}},
+        {"E12 of CRZ 0", {whole, day1, e12(0, 30, "20091007")}, {day1}},
         {"placeholders of E12, E13, E17 and E18",
          {whole, day1, absent(12, whole), absent(13, whole), absent(17, whole), e17, absent(18, whole)},
          {day1, e17}},
@@ -385,6 +386,14 @@ TEST_F(CotepeBreakerTest, FailuresLeaveNoDayFileAndEarlierFilesAsTheyWere) {
         {"E03 after the E02 of a detail-memory file", {mfd, prefix("E02"), prefix("E03"), e16(10, 1, "RZ")}, 0},
         {"a line of 1024 characters", {whole, day1, day2, padded(byCOO("E21", 5), 1024)}, 0},
         {"the same CRZ twice", {whole, day1, day2, e12(1, 30, "20091007")}, 0},
+        {"E12 of CRZ 5000", {whole, day1, e12(5000, 30, "20091007")}, 0},
+        {"E12 of CRZ 5000, per-day names", {whole, day1, e12(5000, 30, "20091007")}, 1},
+        {"E13 of CRZ 5000", {whole, day1, byCRZ("E13", 5000)}, 0},
+        {"E17 of CRZ 999999", {whole, day1, byCRZ("E17", 999999)}, 0},
+        {"E18 of a CRZ that is no number", {whole, day1, byCRZText("E18", "00001A")}, 0},
+        {"E13 of a blank CRZ", {whole, day1, byCRZText("E13", "      ")}, 0},
+        {"E17 of a CRZ with a sign", {whole, day1, byCRZText("E17", "-00001")}, 0},
+        {"E16 RZ of CRZ 5000 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 5000, "RZ")}, 0},
         {"per-day name without a date", {whole, day1, e12(2, 20, "")}, 1},
         {"per-day name of a date with a blank", {whole, day1, e12(2, 20, "2009 006")}, 1},
         {"per-day name of a fabrication number ending in '/'", {whole, day1, e12(2, 20, "20091006", "ZA01000000000001/../")}, 1},
