@@ -968,7 +968,12 @@ ZAVRO_API int CZAVRO_Obter_Espelho_LMF(char* mfFile, char* outBase, char* option
  * day files of a split above); no port is used. Each export sets the file
  * name option first: 0 (names by Z counter) for the first two, the caller's
  * option for the other two (0 by Z counter, any other value the per-day
- * names). 1 when the file cannot be split, with no day file left. */
+ * names). Each day file holds the registers the file's command requires, a
+ * register without a line of the day getting the placeholder line the
+ * library's own COTEPE file writes. A placeholder's line (Z counter 000000)
+ * goes into no day; a Z counter that names no day (above 4999, or not a
+ * number) is refused, never dropped. 1 when the file cannot be split, with
+ * no day file left. */
 ZAVRO_API int ZAVRO_Separar_AtoCOTEPE(char* path);
 ZAVRO_API int CZAVRO_Separar_AtoCOTEPE(char* path);
 ZAVRO_API int ZAVRO_Obter_AtoCOTEPE_Separado(char* path);

@@ -16,6 +16,7 @@
 #include "writers/CotepePlaceholders.h"
 #include "writers/DayFileName.h"
 #include "writers/DayFileSet.h"
+#include "writers/FixedWidthLine.h"
 #include "writers/TextLineReader.h"
 
 namespace {
@@ -54,11 +55,16 @@ constexpr Field E14_DATE = {59, 66};
 constexpr Field E16_CRZ = {69, 74};
 constexpr Field E16_KIND = {75, 76};
 constexpr Field E16_DATE = {77, 84};
+constexpr Field E02_USER = {271, 272};
 constexpr char KIND_Z[] = "RZ";
 constexpr char KIND_X[] = "LX";
 
 constexpr char LINE_END[] = "\r\n";
 constexpr size_t DATE_WIDTH = 8;
+// The user number of placeholders when the input's E02 names none.
+constexpr char NO_USER[] = "00";
+// The CRZ of a placeholder line, which belongs to no day.
+constexpr char PLACEHOLDER_CRZ[] = "000000";
 constexpr char DAY_NAME_EXTENSION[] = ".txt";
 
 std::string sField(const std::string& line, Field f) {
@@ -80,6 +86,35 @@ int iNumber(const std::string& line, Field f) {
 }
 
 bool bFieldIs(const std::string& line, Field f, const char* text) { return sField(line, f) == text; }
+
+bool bIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// What a CRZ field names: a day of the table, no day (a placeholder's CRZ,
+// all zeros), or nothing a day file could take (a number above the table,
+// or no number: the split is refused rather than the day dropped).
+enum class CrzName { Day, Placeholder, Unknown };
+
+// A day is a number of 1 to the table's last CRZ that fills its field,
+// right-aligned (blanks, then digits).
+CrzName eCRZ(const std::string& line, Field f, int& crz) {
+    const std::string text = sField(line, f);
+    crz = 0;
+    if (text == PLACEHOLDER_CRZ) return CrzName::Placeholder;
+    if (text.size() != f.to - f.from + 1) return CrzName::Unknown;
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return CrzName::Unknown;
+    for (; at < text.size(); ++at) {
+        if (!bIsDigit(text[at]) || crz > CotepeDayTable::LAST_CRZ) return CrzName::Unknown;
+        crz = crz * 10 + (text[at] - '0');
+    }
+    return CotepeDayTable::bValidCRZ(crz) ? CrzName::Day : CrzName::Unknown;
+}
+
+// The user number an E02 line carries; none when its field is not two digits.
+std::string sUserOfE02(const std::string& line) {
+    const std::string user = sField(line, E02_USER);
+    return user.size() == 2 && bIsDigit(user[0]) && bIsDigit(user[1]) ? user : std::string();
+}
 
 // The last per-day name made in this process and how often it came right
 // after itself.
@@ -182,6 +217,11 @@ private:
     // detail-memory file), go into every day file.
     bool bShared(int number, const std::string& line) {
         if (sharedClosed) return false;
+        if (number == E02 && !seenE02) {
+            seenE02 = true;
+            const std::string user = sUserOfE02(line);
+            if (!user.empty()) placeholderUser = user;
+        }
         sharedLines[static_cast<size_t>(number)] += line + LINE_END;
         if (kind != Kind::DetailOnly || number != E02) return true;
         vCloseShared();
@@ -205,8 +245,13 @@ private:
         }
     }
 
+    // Named by the E01 line's printer and by the user of the input's E02, as
+    // the whole file's placeholders are.
     std::string sPlaceholder(int reg) const {
-        return cotepeplaceholder::sLine(reg, printerSerial, printerLetter, printerModel) + LINE_END;
+        FixedWidthLine line;
+        cotepeplaceholder::vFormat(line, reg, printerSerial.c_str(), printerLetter, printerModel.c_str(),
+                                   placeholderUser.c_str());
+        return std::string(line.pszData(), line.uSize());
     }
 
     // Before the first line of register `next` (the input holds its
@@ -231,20 +276,23 @@ private:
 
     // ---- Lines of one day ----
 
-    // A line that names no day (a CRZ outside 1 to 4999, a COO outside every
-    // day) is dropped.
+    // A line of a placeholder's CRZ (000000) or of a COO outside every day
+    // names no day and is dropped; a CRZ that cannot name a day fails.
     bool bE12(const std::string& line) {
         vCloseShared();
-        const int crz = iNumber(line, CRZ_FIELD);
-        if (!CotepeDayTable::bValidCRZ(crz)) return true;
+        int crz = 0;
+        const CrzName named = eCRZ(line, CRZ_FIELD, crz);
+        if (named != CrzName::Day) return named == CrzName::Placeholder;
         if (files.bHasFile(crz)) return false;
         table.vSetDay(crz, iNumber(line, E12_COO), sField(line, E12_DATE));
         return bCreateDayFile(crz, sField(line, FABRICATION_NUMBER)) && bWrite(crz, E12, line);
     }
 
     bool bByCRZ(int number, const std::string& line) {
-        const int crz = iNumber(line, CRZ_FIELD);
-        return !CotepeDayTable::bValidCRZ(crz) || bWrite(crz, number, line);
+        int crz = 0;
+        const CrzName named = eCRZ(line, CRZ_FIELD, crz);
+        if (named != CrzName::Day) return named == CrzName::Placeholder;
+        return bWrite(crz, number, line);
     }
 
     bool bByCOO(int number, const std::string& line) {
@@ -271,14 +319,16 @@ private:
 
     // ---- The days of a detail-memory file ----
 
-    // The days closed by the E16 lines of kind "RZ" after the E01.
+    // The days closed by the E16 lines of kind "RZ" after the E01; a CRZ
+    // that cannot name a day fails.
     bool bFindDetailDays() {
         afterE01 = reader.ullOffset();
         const bool read = bWalkRest([&](int number, const std::string& line) {
             if (number != E16 || !bFieldIs(line, E16_KIND, KIND_Z)) return true;
-            const int crz = iNumber(line, E16_CRZ);
-            if (CotepeDayTable::bValidCRZ(crz)) table.vSetDay(crz, iNumber(line, COO_FIELD), std::string());
-            return true;
+            int crz = 0;
+            const CrzName named = eCRZ(line, E16_CRZ, crz);
+            if (named == CrzName::Day) table.vSetDay(crz, iNumber(line, COO_FIELD), std::string());
+            return named != CrzName::Unknown;
         });
         return read && reader.bSeek(afterE01);
     }
@@ -375,12 +425,15 @@ private:
     DayFileSet files;
     Kind kind = Kind::Whole;
     bool seenE01 = false;
+    bool seenE02 = false;
     bool sharedClosed = false;
     // The E01 line's generation command and printer, which placeholders name.
     std::string command;
     std::string printerSerial;
     char printerLetter = ' ';
     std::string printerModel;
+    // The user number of the placeholders of E14 to E21: the first E02's.
+    std::string placeholderUser = NO_USER;
     // The lines of E02 to E11 by register, until the shared part closes.
     std::vector<std::string> sharedLines;
     // For each day, a bit per register that has a line in its file.

@@ -9,14 +9,19 @@
 // of kind "RZ", each day dated by its first coupon (E14) or X report (E16
 // "LX"); the fiscal-memory part alone ("MF ") is not split. Lines end in
 // CR LF or LF; the signature line (EAD) is left out; no line may be longer
-// than 1023 characters. A line that names no day (a CRZ outside 1 to 4999,
-// as a placeholder's 000000; a COO outside every day) is left out.
+// than 1023 characters. A line of a placeholder's CRZ (000000) and a line
+// whose COO lies in no day name no day and are left out. A CRZ that cannot
+// name a day (above 4999, or not a number) fails the split: its day is
+// never dropped in silence. That holds for E12, E13, E17 and E18, and for
+// the E16 lines of kind "RZ" that give the days of a detail-memory file.
 //
 // Each day file holds every register that the E01 line's generation command
-// requires ("TDM" and the other whole files E01 to E21, "MFD" E01, E02 and
-// E14 to E21, "RZ " E01, E02, E14 to E16): a required register with no line
-// for the day gets one placeholder line, naming the E01 line's printer and
-// with every other field absent (zeros or blanks), in register order.
+// requires (CotepePlaceholders: "TDM" and the other whole files E01 to E21,
+// "MFD" E01, E02 and E14 to E21, "RZ " E01, E02, E14 to E18 and E21): a
+// required register with no line for the day gets the placeholder line the
+// whole file's writer writes, in register order, naming the E01 line's
+// printer and, in E14 to E21, the user number of the input's first E02
+// line ("00" when it names none).
 //
 // Output: day files in the input's folder for an absolute path and in "./"
 // otherwise: "<base>_NNNN.txt" (base: the input's path without its
@@ -53,7 +58,7 @@ public:
     // left. A failure is an input that cannot be read, a path too long, an
     // "MF " file (or an "MFD" one with per-day names), a second E01 line, a
     // register that is not E01 to E21 or EAD, a line over 1023 characters,
-    // an E12 of a CRZ already split, E02 to E11 after the first E12 or E14
+    // a CRZ that cannot name a day, an E12 of a CRZ already split, E02 to E11 after the first E12 or E14
     // (after the E02 of an "MFD" file), a per-day name without a date of
     // eight digits or without five letters and digits at the end of the
     // fabrication number, two days of the same name, a day file that cannot

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "writers/CotepePlaceholders.h"
 #include "writers/OtherDocumentLine.h"
 #include "writers/RegisterText.h"
 
@@ -40,6 +41,19 @@ constexpr TextField E11_FIELDS[] = {{N, 6}, {N, 6}, {N, 6}, {N, 6}, {N, 6},  {N,
                                     {N, 6}, {N, 6}, {N, 6}, {N, 18}, {D, 8}, {D, 6}};
 // E17 and E18: user number, CRZ, name, value.
 constexpr TextField DETAIL_FIELDS[] = {{N, 2}, {N, 6}, {L, 15}, {N, 13}};
+
+// The command whose placeholders a mode letter asks for: 'F' the fiscal
+// memory's part ("MF "), 'M' the detail memory's ("MFD"), 'T' the whole file
+// ("TDM"), 'Z' the Z-reduction source ("RZ "); null for any other letter.
+const char* pszPlaceholderCommand(char mode) {
+    switch (mode) {
+        case 'F': return "MF ";
+        case 'M': return "MFD";
+        case 'T': return "TDM";
+        case 'Z': return "RZ ";
+        default: return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -80,70 +94,22 @@ void DOCCTP::vWriteBuffer(const char* line, int reg) {
     if (line != nullptr) files.vAppend(reg, line, std::strlen(line));
 }
 
-// Every register the command requires gets its placeholder: "MF" E03 to
-// E13, "MFD" E14 to E21, "TDM" both, "RZ " E14 to E16; the Z-reduction
-// source also keeps its E17, E18 and E21 placeholders.
 void DOCCTP::vCheckRegisterExistence(char mode) {
-    if (mode == 'F' || mode == 'T') vWritePlaceholders(E03, E13);
-    if (mode == 'T' || mode == 'M') vWritePlaceholders(E14, E21);
-    if (mode == 'Z') {
-        vWritePlaceholders(E14, E18);
-        vWritePlaceholders(E21, E21);
-    }
+    const char* command = pszPlaceholderCommand(mode);
+    for (int reg = cotepeplaceholder::FIRST_REGISTER; command != nullptr && reg <= cotepeplaceholder::LAST_REGISTER;
+         ++reg)
+        if (cotepeplaceholder::bRequired(command, reg) && !files.bWritten(reg)) vWritePlaceholder(reg);
     files.vClearWritten();
 }
 
-void DOCCTP::vWritePlaceholders(int from, int to) {
-    for (int reg = from; reg <= to; ++reg)
-        if (!files.bWritten(reg)) vWritePlaceholder(reg);
-}
-
+// Named by the printer identity (E11 by the E01 record, as its lines are);
+// the additional-MF letter is left blank for the join to fill.
 void DOCCTP::vWritePlaceholder(int reg) {
-    const char* serial = identity.szSerial;
-    const char* model = identity.szModel;
-    const char* zeros6 = "000000";
-    const char* zeros13 = "0000000000000";
-    const char* zeros14 = "00000000000000";
-    const char* zeros18 = "000000000000000000";
+    const bool e01Record = reg == E11;
     FixedWidthLine line;
-    switch (reg) {
-        case E03: return vSaveRegisterE03(serial, 0, model, "00", "", "", zeros14, "", zeros18);
-        case E04: return vSaveRegisterE04(serial, 0, model, "00", "", "", zeros14, "", zeros6, zeros18);
-        case E05: return vSaveRegisterE05(serial, 0, model, zeros14, "", "", "");
-        case E06: return vSaveRegisterE06(serial, 0, model, zeros14, "", "", "");
-        case E07: return vSaveRegisterE07(serial, 0, model, "", "");
-        case E08: return vSaveRegisterE08(serial, 0, model, zeros14, "");
-        case E09: return vSaveRegisterE09(serial, 0, model, zeros6, "", "", ' ');
-        case E10: return vSaveRegisterE10(serial, 0, model, zeros6, "", zeros6, zeros6, zeros14);
-        case E11:
-            return vSaveRegisterE11(zeros6, zeros6, zeros6, zeros6, zeros6, zeros6, zeros6, zeros6, zeros6, zeros6,
-                                    zeros18, "", "");
-        case E12:
-            return vSaveRegisterE12(serial, 0, model, "00", zeros6, zeros6, zeros6, "", "", "", zeros14, ' ');
-        case E13: return vSaveRegisterE13(serial, 0, model, "00", zeros6, "", zeros13);
-        case E14:
-        case E19:
-            OpenDocument::vFormatPlaceholder(line, reg == E14 ? "E14" : "E19", false, szUserNumber,
-                                             OpenDocument::TypeLetters::ValueWhenZero, identity);
-            return files.vAppendLine(reg, line);
-        case E15:
-            CouponItemTable::vFormatPlaceholder(line, "E15", CouponItemTable::Layout::Cotepe, false, szUserNumber,
-                                                identity);
-            return files.vAppendLine(reg, line);
-        case E20:
-            NonFiscalItemTable::vFormatPlaceholder(line, szUserNumber, identity);
-            return files.vAppendLine(reg, line);
-        case E16: return vSaveRegisterE16(serial, 0, model, 0, 0, 0, 0, 0, "", "", "");
-        case E17: return vSaveRegisterE17(serial, 0, model, zeros6, "", zeros13);
-        case E18: return vSaveRegisterE18(serial, 0, model, zeros6, "", zeros13);
-        case E21: {
-            PaymentRow row;
-            row.vSet(PaymentValues{serial, 0, model, 0, 0, 0, " ", 0, 'N', 0});
-            row.vFormat(line, "E21", false, szUserNumber);
-            return files.vAppendLine(E21, line);
-        }
-        default: return;
-    }
+    cotepeplaceholder::vFormat(line, reg, e01Record ? ecf.szSerial : identity.szSerial, NO_LETTER,
+                               e01Record ? ecf.szModel : identity.szModel, szUserNumber);
+    files.vAppendLine(reg, line);
 }
 
 void DOCCTP::vCloseFile() { files.bJoin(); }

@@ -52,9 +52,11 @@ public:
     void vSetFile(const char* output, const char* tempFolder);
     // Appends the text to the temporary file of register reg (1 to 21).
     void vWriteBuffer(const char* line, int reg);
-    // Placeholder lines for the mode letter: 'F' and 'T' E03 to E13; 'T' and
-    // 'M' E14 to E21; 'Z' E14 to E18 and E21; each only when its register had
-    // no line. Then clears the written-flags.
+    // A placeholder line (CotepePlaceholders) for each register that the
+    // command of the mode letter requires and that had no line: 'F' "MF "
+    // (E03 to E13), 'M' "MFD" (E14 to E21), 'T' "TDM" (E03 to E21), 'Z' "RZ "
+    // (E14 to E18 and E21); E02 too when its record was not written. Any
+    // other letter writes none. Then clears the written-flags.
     void vCheckRegisterExistence(char mode);
     // Joins the temporary files into the output file and removes them.
     void vCloseFile();
@@ -211,7 +213,6 @@ private:
                        const char* const (&texts)[N]);
     void vFlagLeftOut(bool stored);
     bool bZReductionSelected(const ZReductionSlot& slot) const;
-    void vWritePlaceholders(int from, int to);
     void vWritePlaceholder(int reg);
 
     RegisterFileSet files;

@@ -66,14 +66,6 @@ void NonFiscalItemTable::vFormatRow(FixedWidthLine& line, const char* user, int 
     line.vEnd();
 }
 
-void NonFiscalItemTable::vFormatPlaceholder(FixedWidthLine& line, const char* user, const PrinterIdentity& identity) {
-    NonFiscalItemRow row;
-    vSetSlot(row.szSerial, identity.szSerial);
-    vSetSlot(row.szModel, identity.szModel);
-    row.chCancelled = ' ';
-    vFormatRow(line, user, 0, row);
-}
-
 int NonFiscalItemTable::iWritePending(RegisterFileSet& files, int reg, const char* user) {
     int written = 0;
     FixedWidthLine line;

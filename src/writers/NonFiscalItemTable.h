@@ -57,9 +57,6 @@ public:
     // added in item order; the last item added becomes 0. Returns how many
     // lines were written.
     int iWritePending(RegisterFileSet& files, int reg, const char* user);
-    // The line of a register that has no item: the printer identity's serial
-    // and model, counters and amounts zero, denomination and letter blank.
-    static void vFormatPlaceholder(FixedWidthLine& line, const char* user, const PrinterIdentity& identity);
 
 private:
     NonFiscalItemRow* pRow(int item);

@@ -204,6 +204,34 @@ TEST_F(SplitExports, ASplitRemovesWhatKilledSplitsLeft) {
     EXPECT_EQ(zavrotest::readFile("in_CTP_0028.txt").compare(0, 3, "E01"), 0);
 }
 
+// The second day of the input renumbered from CRZ 28 to 5028 (its E12, E13
+// and E18 at 47-52, its two E16 at 69-74, E01's last CRZ at 122-127): a CRZ
+// above the splitter's day table. The split refuses the file rather than
+// drop that day, with either option, and leaves no day file.
+TEST_F(SplitExports, ADayAboveTheDayTableIsRefused) {
+    std::string input = zavrotest::readFile("in_CTP.txt");
+    size_t renumbered = 0;
+    for (size_t at = 0; at < input.size();) {
+        const size_t end = input.find("\r\n", at);
+        const std::string code = input.substr(at, 3);
+        const size_t crzAt = code == "E16" ? 68 : code == "E01" ? 121 : 46;
+        if ((code == "E01" || code == "E12" || code == "E13" || code == "E16" || code == "E17" || code == "E18") &&
+            input.compare(at + crzAt, 6, "000028") == 0) {
+            input.replace(at + crzAt, 6, "005028");
+            ++renumbered;
+        }
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    ASSERT_EQ(renumbered, 6u);
+    zavrotest::writeFile("in_CTP.txt", input);
+    EXPECT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 0), 1);
+    EXPECT_EQ(dayFiles(), std::vector<std::string>{});
+    EXPECT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 1), 1);
+    EXPECT_EQ(dayFiles(), std::vector<std::string>{});
+    EXPECT_EQ(zavrotest::readFile("in_CTP.txt"), input) << "the input is only read";
+}
+
 TEST_F(SplitExports, ResultLines) {
     logAt(1);
     ZAVRO_Separar_AtoCOTEPE(t("in_CTP.txt"));

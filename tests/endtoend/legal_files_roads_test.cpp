@@ -433,7 +433,8 @@ TEST_P(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
 // The library splits the COTEPE file of either road: the day of CRZ 1 gets
 // a file of its own that passes the official layouts, every register the
 // whole file requires (E01 to E21) stands in it, and the whole file's E17
-// placeholder (CRZ 000000, no day) is left out for the day's own.
+// placeholder (CRZ 000000, no day) is left out for the day's own, which is
+// the same line (the same printer, letter and user number).
 TEST_P(LegalFileRoads, TheCotepeFileSplitsIntoDayFilesOfTheOfficialLayouts) {
     for (const std::string road : ROAD_JOURNALS) {
         SCOPED_TRACE(road);
@@ -457,6 +458,7 @@ TEST_P(LegalFileRoads, TheCotepeFileSplitsIntoDayFilesOfTheOfficialLayouts) {
         ASSERT_EQ(reductions.size(), 1u);
         EXPECT_EQ(reductions[0].substr(46, 6), "000001");
         EXPECT_EQ(Register(day, "E17").size(), 1u) << "the day's placeholder alone";
+        EXPECT_EQ(Register(day, "E17"), Register(whole, "E17")) << "the whole file's placeholder line";
         // The day's own lines: its coupons, items and payments.
         for (const char* code : {"E14", "E15", "E16", "E19", "E20", "E21"})
             EXPECT_EQ(Register(day, code).size(), Register(whole, code).size()) << code;

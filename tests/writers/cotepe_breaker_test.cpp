@@ -1,24 +1,28 @@
 // The Ato COTEPE splitter: golden day files of a whole input (split by its
 // E12 lines) and of a detail-memory input (split by its E16 "RZ" lines and
-// dated by its coupons and X reports), where the day files go and how they
-// are named, CR LF and LF inputs with a signature line, 1,600 Z reductions
-// under an open-file limit of 100, and the failures, each leaving no day
-// file and no work file. The golden files were composed from the register
-// layouts and the splitting rules, not by the splitter.
+// dated by its coupons and X reports), a Z-reduction source ("RZ ") with a
+// day without documents, where the day files go and how they are named,
+// CR LF and LF inputs with a signature line, 1,600 Z reductions under an
+// open-file limit of 100, the lines of no day, and the failures (a CRZ that
+// names no day of the table among them), each leaving no day file and no
+// work file. The golden files were composed from the register layouts and
+// the splitting rules, not by the splitter.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "cotepe_absent_lines.h"
 #include "file_size_limit.h"
 #include "library_test.h"
 #include "register_file_fixture.h"
+#include "register_layout_checker.h"
 #include "writers/CotepeBreaker.h"
 
 namespace {
@@ -51,8 +55,18 @@ std::string e12(int crz, int coo, const std::string& date, const std::string& se
            "220000" + digits(12345, 14) + "N";
 }
 
+// E02 naming the user number at 271-272.
+std::string e02(const std::string& user) {
+    return "E02" + text(SERIAL, 20) + " " + text(MODEL, 20) + "12345678000195" + text("110042490114", 14) +
+           text("PADARIA EXEMPLO LTDA", 40) + text("RUA DAS FLORES 100", 120) + "20230120" + "090000" + "000001" +
+           digits(0, 18) + user;
+}
+
 // E13, E17 and E18: the CRZ at 47 to 52.
-std::string byCRZ(const std::string& code, int crz) { return prefix(code) + digits(crz, 6) + text("F1", 15) + digits(5, 13); }
+std::string byCRZText(const std::string& code, const std::string& crz) {
+    return prefix(code) + crz + text("F1", 15) + digits(5, 13);
+}
+std::string byCRZ(const std::string& code, int crz) { return byCRZText(code, digits(crz, 6)); }
 
 std::string e14(int coo) { return prefix("E14") + digits(71, 6) + digits(coo, 6) + "20091005" + digits(1000, 14); }
 
@@ -68,6 +82,11 @@ std::string padded(std::string line, size_t length) {
     return line;
 }
 
+// A day file passes the independent checker of the official layouts.
+void expectOfficialLayout(const std::string& bytes, const std::string& name) {
+    EXPECT_EQ(layoutcheck::describe(layoutcheck::problemsOf(bytes, layoutcheck::FileKind::Cotepe)), "") << name;
+}
+
 std::string crlf(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const auto& l : lines) bytes += l + "\r\n";
@@ -76,68 +95,36 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 // ---- Placeholders ----
 
-// The registers a generation command (E01 113-115) requires in a file: "MFD"
-// E01, E02 and E14 to E21; "RZ " E01, E02, E14, E15 and E16; "TDM" all.
-bool requiredBy(const std::string& command, int reg) {
-    if (reg <= 2) return true;
-    if (command == "MFD") return reg >= 14;
-    if (command == "RZ ") return reg >= 14 && reg <= 16;
-    return true;
+// The user number an E02 line names (271-272), "00" when it names none.
+std::string userOf(const std::string& e02Line) {
+    const std::string user = e02Line.size() >= 272 ? e02Line.substr(270, 2) : "00";
+    return std::isdigit(static_cast<unsigned char>(user[0])) && std::isdigit(static_cast<unsigned char>(user[1]))
+               ? user
+               : "00";
 }
 
-// The line of a register that has no data: the prefix naming the printer of
-// the E01 line (serial 4-23, letter 24, model 52-71 of E01), zeros in the
-// numeric, date and time positions of the register's layout, blanks in its
-// text positions.
-struct AbsentLayout {
-    size_t width;
-    std::vector<std::pair<size_t, size_t>> zeros;  // positions from-to
-};
-const std::map<int, AbsentLayout>& absentLayouts() {
-    static const std::map<int, AbsentLayout> table = {
-        {2, {272, {{45, 58}, {233, 272}}}},
-        {3, {106, {{45, 106}}}},
-        {4, {112, {{45, 74}, {89, 112}}}},
-        {5, {82, {{45, 72}}}},
-        {6, {76, {{45, 72}}}},
-        {7, {62, {{55, 62}}}},
-        {8, {78, {{45, 58}}}},
-        {9, {65, {{45, 64}}}},
-        {10, {84, {{45, 84}}}},
-        {11, {136, {{45, 136}}}},
-        {12, {101, {{45, 100}}}},
-        {13, {72, {{45, 52}, {60, 72}}}},
-        {14, {191, {{45, 93}, {95, 107}, {109, 122}, {124, 136}, {178, 191}}}},
-        {15, {267, {{45, 61}, {176, 182}, {186, 223}, {232, 264}, {266, 267}}}},
-        {16, {90, {{45, 74}, {77, 90}}}},
-        {17, {80, {{45, 52}, {68, 80}}}},
-        {18, {80, {{45, 52}, {68, 80}}}},
-        {19, {191, {{45, 93}, {95, 107}, {109, 122}, {124, 136}, {178, 191}}}},
-        {20, {142, {{45, 61}, {77, 128}, {130, 142}}}},
-        {21, {106, {{45, 64}, {80, 92}, {94, 106}}}},
-    };
-    return table;
-}
-
-std::string absent(int reg, const std::string& e01Line) {
-    const AbsentLayout& layout = absentLayouts().at(reg);
-    std::string line = "E" + digits(reg, 2) + e01Line.substr(3, 21) + e01Line.substr(51, 20);
-    line.resize(layout.width, ' ');
-    for (const auto& zeros : layout.zeros)
-        for (size_t at = zeros.first; at <= zeros.second; ++at) line[at - 1] = '0';
-    return line;
+// The line of a register without data, naming the printer of the E01 line
+// (serial 4-23, letter 24, model 52-71).
+std::string absent(int reg, const std::string& e01Line, const std::string& user = "00") {
+    return absentlines::absentLine(reg, e01Line.substr(3, 20), e01Line[23], e01Line.substr(51, 20), user);
 }
 
 // The day file the layout asks for: the E01 line narrowed to the day, then
 // the shared lines and the day's lines (given in register order), each
-// register the command requires and that has none its placeholder; CR LF
-// after each.
+// register the command requires and that has none its placeholder (E14 to
+// E21 with the user number of the E02 line); CR LF after each.
 std::string dayFile(const std::string& e01Line, int crz, const std::string& date,
                     const std::vector<std::string>& lines) {
     const std::string d = text(date, 8);
     std::vector<std::string> expected = {e01Line.substr(0, 115) + digits(crz, 6) + digits(crz, 6) + d + d +
                                          e01Line.substr(143)};
     const std::string command = e01Line.substr(112, 3);
+    std::string user = "00";
+    for (const std::string& line : lines)
+        if (line.compare(0, 3, "E02") == 0) {
+            user = userOf(line);
+            break;
+        }
     for (int reg = 2; reg <= 21; ++reg) {
         bool any = false;
         for (const std::string& line : lines)
@@ -145,7 +132,7 @@ std::string dayFile(const std::string& e01Line, int crz, const std::string& date
                 expected.push_back(line);
                 any = true;
             }
-        if (!any && requiredBy(command, reg)) expected.push_back(absent(reg, e01Line));
+        if (!any && absentlines::requiredBy(command, reg)) expected.push_back(absent(reg, e01Line, user));
     }
     return crlf(expected);
 }
@@ -172,6 +159,8 @@ TEST_F(CotepeBreakerTest, WholeInputGivesItsDaysBesideItOrInTheWorkingFolder) {
     const std::string day27 = regtest::golden("split_whole_0027.txt");
     const std::string day28 = regtest::golden("split_whole_0028.txt");
     ASSERT_FALSE(input.empty() || day27.empty() || day28.empty());
+    expectOfficialLayout(day27, "split_whole_0027.txt");
+    expectOfficialLayout(day28, "split_whole_0028.txt");
     const struct {
         std::string path;
         std::string folder;  // where the day files go
@@ -227,10 +216,12 @@ TEST_F(CotepeBreakerTest, DetailOnlyInputIsSplitByItsZReductionsAndDatedByItsCou
     // 5: its first coupon's date; 6: its X report's; 7: a coupon of its
     // Z's own COO dates it (both ends count), though the line itself has no
     // day; 8: neither, eight blanks.
-    for (const char* day : {"0005", "0006", "0007", "0008"})
-        EXPECT_EQ(zavrotest::readFile(std::string("MFD_CTP_") + day + ".txt"),
-                  regtest::golden(std::string("split_detail_") + day + ".txt"))
-            << day;
+    for (const char* day : {"0005", "0006", "0007", "0008"}) {
+        const std::string name = std::string("split_detail_") + day + ".txt";
+        // Day 8's E01 dates are blank: no document of the day names its date.
+        if (std::string(day) != "0008") expectOfficialLayout(regtest::golden(name), name);
+        EXPECT_EQ(zavrotest::readFile(std::string("MFD_CTP_") + day + ".txt"), regtest::golden(name)) << day;
+    }
 }
 
 // ---- Per-day names ----
@@ -310,9 +301,8 @@ TEST_F(CotepeBreakerTest, SixteenHundredReductionsUnderAnOpenFileLimitOfOneHundr
 
 // ---- Lines of no day ----
 
-// A line naming a CRZ outside 1 to 4999 (as the placeholders of a day
-// without such lines do, CRZ 000000) or a COO of no day belongs to no day
-// file and is dropped; the split goes on.
+// A line of a placeholder's CRZ (000000) or of a COO in no day belongs to no
+// day file and is dropped; the split goes on.
 TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
     const std::string whole = e01("TDM");
     const std::string mfd = e01("MFD");
@@ -323,11 +313,12 @@ TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
         std::vector<std::string> lines;
         std::vector<std::string> dayLines;  // what day 1's file holds
     } rows[] = {
-        {"E12 of CRZ 0 and 5000", {whole, day1, e12(0, 30, "20091007"), e12(5000, 40, "20091007")}, {day1}},
-        {"E13 of CRZ 5000", {whole, day1, byCRZ("E13", 5000)}, {day1}},
-        {"E17 of CRZ 0", {whole, day1, byCRZ("E17", 0), e17}, {day1, e17}},
-        {"E18 of CRZ 5000", {whole, day1, byCRZ("E18", 5000)}, {day1}},
+        {"E12 of CRZ 0", {whole, day1, e12(0, 30, "20091007")}, {day1}},
+        {"placeholders of E12, E13, E17 and E18",
+         {whole, day1, absent(12, whole), absent(13, whole), absent(17, whole), e17, absent(18, whole)},
+         {day1, e17}},
         {"E21 of COO 0", {whole, day1, byCOO("E21", 0)}, {day1}},
+        {"E13 of a CRZ without E12", {whole, day1, byCRZ("E13", 2)}, {day1}},
         {"E16 RZ of CRZ 0 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 0, "RZ")},
          {prefix("E02"), e16(10, 1, "RZ")}},
     };
@@ -339,6 +330,34 @@ TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
         const std::string date = row.lines[0] == mfd ? "" : "20091005";
         EXPECT_EQ(zavrotest::readFile("in_0001.txt"), dayFile(row.lines[0], 1, date, row.dayLines));
         std::remove("in_0001.txt");
+    }
+}
+
+// ---- Z-reduction source ----
+
+// An "RZ " file is split by its E12 lines. A day with documents keeps them;
+// a day without any gets the placeholders of E14 to E18 and E21, with the
+// user number of the E02 line, and none of E03 to E13. The input's own
+// placeholders (CRZ 000000) go into no day.
+TEST_F(CotepeBreakerTest, ZReductionSourceGivesADayWithoutDocumentsItsPlaceholders) {
+    const std::string rz = e01("RZ ");
+    const std::string user = e02("02");
+    const std::vector<std::string> day1 = {user, e12(1, 10, "20091005"), e14(5), byCOO("E15", 5),
+                                           e16(10, 1, "RZ"), byCOO("E21", 5)};
+    put("rz_CTP.txt", crlf({rz, user, e12(1, 10, "20091005"), e12(2, 20, "20091006"), e14(5), byCOO("E15", 5),
+                            e16(10, 1, "RZ"), absent(17, rz, "02"), absent(18, rz, "02"), byCOO("E21", 5)}));
+    ASSERT_EQ(split("rz_CTP.txt", 0), 0);
+    EXPECT_EQ(names("./"), (std::vector<std::string>{"rz_CTP.txt", "rz_CTP_0001.txt", "rz_CTP_0002.txt"}));
+    EXPECT_EQ(zavrotest::readFile("rz_CTP_0001.txt"), dayFile(rz, 1, "20091005", day1));
+    const std::string second = zavrotest::readFile("rz_CTP_0002.txt");
+    expectOfficialLayout(second, "day 2");
+    EXPECT_EQ(regtest::codesOf(second),
+              (std::vector<std::string>{"E01", "E02", "E12", "E14", "E15", "E16", "E17", "E18", "E21"}));
+    EXPECT_EQ(second, dayFile(rz, 2, "20091006", {user, e12(2, 20, "20091006")}));
+    for (const char* code : {"E14", "E15", "E16", "E17", "E18", "E21"}) {
+        const std::vector<std::string> found = regtest::recordsOf(second, code);
+        ASSERT_EQ(found.size(), 1u) << code;
+        EXPECT_EQ(found[0].substr(44, 2), "02") << code << ": the user of E02";
     }
 }
 
@@ -367,6 +386,14 @@ TEST_F(CotepeBreakerTest, FailuresLeaveNoDayFileAndEarlierFilesAsTheyWere) {
         {"E03 after the E02 of a detail-memory file", {mfd, prefix("E02"), prefix("E03"), e16(10, 1, "RZ")}, 0},
         {"a line of 1024 characters", {whole, day1, day2, padded(byCOO("E21", 5), 1024)}, 0},
         {"the same CRZ twice", {whole, day1, day2, e12(1, 30, "20091007")}, 0},
+        {"E12 of CRZ 5000", {whole, day1, e12(5000, 30, "20091007")}, 0},
+        {"E12 of CRZ 5000, per-day names", {whole, day1, e12(5000, 30, "20091007")}, 1},
+        {"E13 of CRZ 5000", {whole, day1, byCRZ("E13", 5000)}, 0},
+        {"E17 of CRZ 999999", {whole, day1, byCRZ("E17", 999999)}, 0},
+        {"E18 of a CRZ that is no number", {whole, day1, byCRZText("E18", "00001A")}, 0},
+        {"E13 of a blank CRZ", {whole, day1, byCRZText("E13", "      ")}, 0},
+        {"E17 of a CRZ with a sign", {whole, day1, byCRZText("E17", "-00001")}, 0},
+        {"E16 RZ of CRZ 5000 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 5000, "RZ")}, 0},
         {"per-day name without a date", {whole, day1, e12(2, 20, "")}, 1},
         {"per-day name of a date with a blank", {whole, day1, e12(2, 20, "2009 006")}, 1},
         {"per-day name of a fabrication number ending in '/'", {whole, day1, e12(2, 20, "20091006", "ZA01000000000001/../")}, 1},

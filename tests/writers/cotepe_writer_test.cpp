@@ -3,6 +3,7 @@
 // documents the operations complete and change.
 #include <cstring>
 
+#include "cotepe_absent_lines.h"
 #include "register_file_fixture.h"
 
 using namespace regtest;
@@ -663,27 +664,29 @@ TEST_F(CotepeWriterTest, ControlCharactersInTextsAreWrittenAsBlanks) {
 
 // ---- Placeholders ----
 
-// Every register of the command's list: MF E01 to E13, MFD E01, E02 and E14
-// to E21, TDM all, RZ E01, E02, E14, E15 and E16 (with E17, E18 and E21).
+// A job without data of its own holds E01, E02 and, for every other
+// register its command requires, the one line of a register without data:
+// MF E03 to E13, MFD E14 to E21, TDM E03 to E21, RZ E14 to E18 and E21
+// (the mode letters F, M, T and Z); another letter none. The lines name the
+// printer identity, and E14 to E21 the job's user number.
 TEST_F(CotepeWriterTest, PlaceholdersFollowTheModeLetter) {
-    const std::vector<std::string> memoryPart = {"E03", "E04", "E05", "E06", "E07", "E08",
-                                                 "E09", "E10", "E11", "E12", "E13"};
-    const std::vector<std::string> detailPart = {"E14", "E15", "E16", "E17", "E18", "E19", "E20", "E21"};
-    std::vector<std::string> whole = {"E01", "E02"};
-    whole.insert(whole.end(), memoryPart.begin(), memoryPart.end());
-    whole.insert(whole.end(), detailPart.begin(), detailPart.end());
-    std::vector<std::string> memoryOnly = {"E01", "E02"};
-    memoryOnly.insert(memoryOnly.end(), memoryPart.begin(), memoryPart.end());
-    std::vector<std::string> detailOnly = {"E01", "E02"};
-    detailOnly.insert(detailOnly.end(), detailPart.begin(), detailPart.end());
-    const std::vector<std::string> zReduction = {"E01", "E02", "E14", "E15", "E16", "E17", "E18", "E21"};
     const struct {
         char mode;
-        std::vector<std::string> codes;
-    } cases[] = {{'F', memoryOnly}, {'M', detailOnly}, {'T', whole}, {'Z', zReduction}, {'X', {"E01", "E02"}}};
+        const char* command;  // null: no placeholder
+    } cases[] = {{'F', "MF "}, {'M', "MFD"}, {'T', "TDM"}, {'Z', "RZ "}, {'X', nullptr}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
         writer = startCotepe();
-        EXPECT_EQ(codesOf(endCotepe(*writer, c.mode)), c.codes) << c.mode;
+        writer->vSetUserNumber("03");
+        std::vector<std::string> expected;
+        for (int reg = 3; c.command != nullptr && reg <= 21; ++reg)
+            if (absentlines::requiredBy(c.command, reg))
+                expected.push_back(absentlines::absentLine(reg, SERIAL, ' ', MODEL, "03"));
+        const std::vector<std::string> lines = records(endCotepe(*writer, c.mode));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(0, 3), "E01");
+        EXPECT_EQ(lines[1].substr(0, 3), "E02");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), expected);
     }
 }
 
