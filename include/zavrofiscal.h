@@ -116,6 +116,19 @@
  *       whole (the download's: 1024 characters, with "./" in front of a
  *       relative one; the reading's: PATH_MAX) is refused with validation
  *       word 0x0800 + its argument's number, never cut to another name.
+ *   syncing: a file put in place under a temporary name (the legal files
+ *       and the day files, the mirrors, the files the caller names,
+ *       LReductionData.dat, the day journal when it is made and its guard)
+ *       is synced to the disk after its last write (its EAD line included)
+ *       and before its rename, and its folder is synced after the last
+ *       rename into it, before the call returns: after a power cut, a call
+ *       that succeeded leaves its files whole under their names. A sync
+ *       that fails fails the call as a rename that fails does (a set of
+ *       files is taken back, the earlier files under their names again; a
+ *       file replaced alone stays new when only its folder's sync failed).
+ *       A file system that offers no sync of a folder (EINVAL, EOPNOTSUPP)
+ *       fails nothing. A finished day journal is removed only after its
+ *       archive and the archive's folder were synced.
  *   EAD line: the signature of a text file is appended to that file in one
  *       write ("EAD" and 256 upper-case hexadecimal digits, no line end); a
  *       write that fails is cut off again, so the file is signed or as it

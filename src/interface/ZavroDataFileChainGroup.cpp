@@ -21,7 +21,7 @@
 #include "interface/FirmwareBuilds.h"
 #include "interface/JournalRangeParts.h"
 #include "interface/ZavroInterface.h"
-#include "link/FileReplacement.h"
+#include "link/ReplacingFile.h"
 #include "mfreaders/MFMFDCoreControllers.h"
 #include "writers/DOCGEN.h"
 #include "writers/GenerationFiles.h"
@@ -61,8 +61,9 @@ bool bTempFile(char (&out)[ZAVRO_PATH_SIZE], const STZAVROPATHS& paths, const ch
     return CZavroInterface::bJoinPath(out, sizeof out, {paths.szPrinterTemp, name});
 }
 
-// The whole file at from copied to to, written under a temporary name and
-// put in place; false when either cannot be done.
+// The whole file at from copied to to, a work file of the job: written under
+// a temporary name and put in place, not synced (what the job places from
+// it is); false when either cannot be done.
 bool bCopyFile(const char* from, const char* to) {
     FILE* file = std::fopen(from, "rb");
     if (file == nullptr) return false;
@@ -71,7 +72,7 @@ bool bCopyFile(const char* from, const char* to) {
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
     const bool read = std::ferror(file) == 0;
     std::fclose(file);
-    return read && journal::bReplaceFileWith(to, bytes.data(), bytes.size());
+    return read && ReplacingFile::bReplace(to, bytes.data(), bytes.size(), false);
 }
 
 // The address of the Sintegra settings as one text: street, number,

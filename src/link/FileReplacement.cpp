@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/DurableFiles.h"
 #include "link/TemporaryNames.h"
 
 namespace journal {
@@ -71,16 +72,23 @@ bool FileReplacement::bFinishWriting() {
 }
 
 bool FileReplacement::bReplace() {
-    if (!bFinishWriting() || ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0) return false;
+    if (!bFinishWritingDurably() || ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0) return false;
     temporaryPath.clear();
-    return true;
+    return durable::bSyncFolderOf(finalPath);
 }
 
 bool FileReplacement::bPlaceNew() {
-    if (!bFinishWriting() || eMoveToFreeName(temporaryPath.c_str(), finalPath.c_str()) != FreeNameMove::Moved)
+    if (!bFinishWritingDurably() ||
+        eMoveToFreeName(temporaryPath.c_str(), finalPath.c_str()) != FreeNameMove::Moved)
         return false;
     temporaryPath.clear();
-    return true;
+    return durable::bSyncFolderOf(finalPath);
+}
+
+// Synced by its path: bytes appended after the writing was finished (a
+// signature) are the file's too.
+bool FileReplacement::bFinishWritingDurably() {
+    return bFinishWriting() && durable::bSyncFile(temporaryPath.c_str());
 }
 
 void FileReplacement::vDiscard() {

@@ -1,6 +1,9 @@
 // A file written whole under a temporary name in its final folder and then
 // put in place in one step, so that a reader, or a process killed at any
-// moment, finds the old file or the new one and never a part of it.
+// moment, finds the old file or the new one and never a part of it. The
+// file is synced to the disk before it is put in place, and its folder
+// after (link/DurableFiles.h), so that a power cut after a replacement that
+// succeeded leaves the new file too.
 #pragma once
 
 #include <cstddef>
@@ -34,13 +37,18 @@ public:
     // Where the bytes are until they are put in place.
     const char* szTemporaryPath() const { return temporaryPath.c_str(); }
 
-    // Renames the written file over the final name.
+    // Syncs the written file (with what was appended to it under its
+    // temporary path), renames it over the final name and syncs the folder.
+    // False when any step failed: the earlier file is left as it was, unless
+    // only the folder's sync failed, the new file being in place then.
     bool bReplace();
-    // Puts the written file under the final name only when no file is there.
+    // The same, the written file put under the final name only when no file
+    // is there.
     bool bPlaceNew();
 
 private:
     bool bOpenTemporary();
+    bool bFinishWritingDurably();
     void vDiscard();
 
     std::string finalPath;
@@ -50,9 +58,10 @@ private:
     bool written = false;
 };
 
-// Writes the bytes as the whole new content of the file at path: the old
-// file is left as it was, and nothing else is left behind, unless all of
-// them reached the file system and the rename succeeded.
+// Writes the bytes as the whole new content of the file at path
+// (FileReplacement::bReplace): the old file is left as it was, and nothing
+// else is left behind, unless all of them reached the disk and the rename
+// succeeded.
 bool bReplaceFileWith(const char* path, const void* bytes, size_t n);
 
 // Gives the file at from the name to, only while no file has that name: an

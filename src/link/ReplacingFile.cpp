@@ -5,6 +5,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "link/DurableFiles.h"
 #include "link/FileReplacement.h"
 #include "link/TemporaryNames.h"
 
@@ -43,12 +44,12 @@ bool ReplacingFile::bWrite(const void* bytes, size_t n) {
     return !failed;
 }
 
-bool ReplacingFile::bCommit(bool durable) {
+bool ReplacingFile::bCommit(bool toDisk) {
     if (stream == nullptr) return false;
-    bool ok = !failed && std::fflush(stream) == 0 && (!durable || fsync(fileno(stream)) == 0);
+    bool ok = !failed && std::fflush(stream) == 0 && (!toDisk || durable::bSyncDescriptor(fileno(stream)));
     if (std::fclose(stream) != 0) ok = false;
     stream = nullptr;
-    if (ok && std::rename(tempName.c_str(), finalName) == 0) return true;
+    if (ok && std::rename(tempName.c_str(), finalName) == 0) return !toDisk || durable::bSyncFolderOf(finalName);
     std::remove(tempName.c_str());
     return false;
 }
@@ -60,7 +61,7 @@ void ReplacingFile::vDiscard() {
     std::remove(tempName.c_str());
 }
 
-bool ReplacingFile::bReplace(const char* finalPath, const void* bytes, size_t n) {
+bool ReplacingFile::bReplace(const char* finalPath, const void* bytes, size_t n, bool toDisk) {
     ReplacingFile file;
-    return file.bCreate(finalPath) && file.bWrite(bytes, n) && file.bCommit();
+    return file.bCreate(finalPath) && file.bWrite(bytes, n) && file.bCommit(toDisk);
 }

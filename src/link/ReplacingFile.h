@@ -25,16 +25,20 @@ public:
     bool bCreate(const char* finalPath);
     bool bWrite(const void* bytes, size_t n);
     // Flushes and closes the file and renames it over the final name; false
-    // (and the temporary file removed) when any of that failed. A durable
-    // commit first forces the bytes to the disk, for files that must outlive
-    // a crash; work files read and removed within one job need not wait for it.
-    bool bCommit(bool durable = true);
+    // (and the temporary file removed) when any of that failed. A commit to
+    // the disk syncs the file before the rename and its folder after it
+    // (link/DurableFiles.h), for a file that must outlive a power cut as it
+    // stands (false, with the new file in place, when only the folder's sync
+    // failed). A file placed later under another name, which its placing
+    // syncs (an output of GenerationFiles), and a work file read and removed
+    // within one job need neither.
+    bool bCommit(bool toDisk = true);
     // Closes and removes the temporary file.
     void vDiscard();
 
     // The whole file in one step: the bytes under the final name, or false
-    // and nothing changed.
-    static bool bReplace(const char* finalPath, const void* bytes, size_t n);
+    // and nothing changed; committed as bCommit(toDisk).
+    static bool bReplace(const char* finalPath, const void* bytes, size_t n, bool toDisk = true);
 
 private:
     FILE* stream = nullptr;

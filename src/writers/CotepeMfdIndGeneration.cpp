@@ -188,6 +188,9 @@ bool C_COTEPE_MFD_IND::bPlaceDayFiles(const std::string& base, int fullCotepe, i
     if (mfdOnly != 0 || fullCotepe != 0) placed = iGenerateCotepeFileNameAndRenameFile(base.c_str(), mfdOnly != 0) == 0;
     if (placed && paf != 0) placed = iGenerateDOCPAFFileNameAndRenameFile(base.c_str()) == 0;
     if (placed && sintegra) placed = iGenerateSintegraFileNameAndRenameFile(base.c_str()) == 0;
+    // The day's files are on the disk under their names before the caller
+    // goes on (the journal is archived and removed after them).
+    if (placed) placed = dayPlacement.bSyncFolders();
     if (placed) {
         dayPlacement.vKeep();
         return true;

@@ -107,7 +107,8 @@ void DOCPAF::vCloseFile() { bJoined = files.bJoin(); }
 void DOCPAF::vVerifyR06RZRegisterExist() {
     if (!bJoined || bZReduction) return;
     const char* output = files.pszOutput();
-    if (!ReplacingFile::bReplace(output, NO_REDUCTION_NOTICE, std::strlen(NO_REDUCTION_NOTICE))) {
+    // The output is the job's temporary file, which its placing syncs.
+    if (!ReplacingFile::bReplace(output, NO_REDUCTION_NOTICE, std::strlen(NO_REDUCTION_NOTICE), false)) {
         std::remove(output);
         leftOut = true;
     }

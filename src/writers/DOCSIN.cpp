@@ -93,7 +93,8 @@ void DOCSIN::vEnd(bool commit) {
         output.vDiscard();
         return;
     }
-    if (!output.bCommit()) failed = true;
+    // The output is the job's temporary file, which its placing syncs.
+    if (!output.bCommit(false)) failed = true;
 }
 
 bool DOCSIN::bLineFits(const FixedWidthLine& line) {

@@ -6,7 +6,8 @@
 // Every record is 126 characters and CR LF.
 //
 // The file is written under a temporary name beside the output and renamed
-// into place when the job ends. The items of the current day wait in the
+// into place when the job ends (not synced: the output is the job's
+// temporary file, which its placing syncs). The items of the current day wait in the
 // item file, the output path followed by "60I_temp.txt", until the caller
 // copies them after the day's 60D records; the item file is removed when the
 // job ends. Record 90 totals the record types present in the file (every 60

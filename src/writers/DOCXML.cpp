@@ -155,7 +155,8 @@ void DOCXML::vFlushBuffer() {
     }
     XmlText out(file);
     vWriteDocument(out);
-    if (!out.bFinish() || !file.bCommit()) failed = true;
+    // The output is the job's temporary file, which its placing syncs.
+    if (!out.bFinish() || !file.bCommit(false)) failed = true;
 }
 
 bool DOCXML::bCreateOutput(ReplacingFile& file) const {

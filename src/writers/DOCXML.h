@@ -4,9 +4,11 @@
 // and the promotional lines. While the job runs the writer only collects
 // (cXMLList, which keeps its older entries in spill files beside the
 // output, removed as soon as made); the whole document is written when the
-// job ends, under a temporary name beside the output and renamed into place. It begins with
-// an XML declaration naming ISO-8859-1, the encoding of its texts, and every
-// value is escaped, so every document is well-formed.
+// job ends, under a temporary name beside the output and renamed into place
+// (not synced: the output is the job's temporary file, which its placing
+// syncs). It begins with an XML declaration naming ISO-8859-1, the encoding
+// of its texts, and every value is escaped, so every document is
+// well-formed.
 //
 // Only fiscal coupons reach the file: the operations for other documents,
 // reports and readings accept their arguments and do nothing. Operations

@@ -110,9 +110,13 @@ bool DayFileSet::bPlaceAll() {
         }
         day.placed = true;
     }
-    if (sound) return true;
-    // A set that could not be placed whole is taken back: its files go, and
-    // the files that had their names before are back under them.
+    if (sound && placing.bSyncFolders()) {
+        placing.vKeep();
+        return true;
+    }
+    // A set that could not be placed whole, or whose folders could not be
+    // synced, is taken back: its files go, and the files that had their
+    // names before are back under them.
     placing.vRollBack();
     vDiscardAll();
     return false;

@@ -4,9 +4,10 @@
 // open keeps its lines in memory, up to a bound for all days together; they
 // reach its file when the bound is reached and at the end, the file being
 // made then, or reopened for appending. All of them go under their final
-// names together at the end of a split that succeeded. A set discarded, or
-// destroyed before it was placed, leaves none of its files, and files of
-// other names are never touched.
+// names together at the end of a split that succeeded, synced to the disk
+// before their renames and their folder after them (FilePlacement.h). A
+// set discarded, or destroyed before it was placed, leaves none of its
+// files, and files of other names are never touched.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +39,10 @@ public:
     // when they cannot be written.
     bool bAppend(int day, const char* bytes, size_t n);
     // Removes the temporary files of the set's final names that killed runs
-    // left (tempname::iSweep), writes what waits, closes every file and
-    // renames each over its final name; when a write, a close or a rename fails, nothing of the set is
-    // left and the files it replaced are back (false).
+    // left (tempname::iSweep), writes what waits, closes every file, syncs
+    // and renames each over its final name, and syncs the folders of the
+    // final names; when a write, a close, a sync or a rename fails, nothing
+    // of the set is left and the files it replaced are back (false).
     bool bPlaceAll();
     // Closes and removes every file of the set that was not placed.
     void vDiscardAll();

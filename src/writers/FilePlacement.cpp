@@ -6,10 +6,13 @@
 
 #include <cstdio>
 
+#include "link/DurableFiles.h"
 #include "link/TemporaryNames.h"
 
 bool FilePlacement::bPlace(const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return false;
+    // The file's bytes reach the disk before its new name does.
+    if (!durable::bSyncFile(from)) return false;
     STMOVE move{to, ""};
     struct stat st;
     if (::lstat(to, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -22,6 +25,12 @@ bool FilePlacement::bPlace(const char* from, const char* to) {
     }
     moves.push_back(move);
     return true;
+}
+
+bool FilePlacement::bSyncFolders() {
+    std::vector<std::string> finals;
+    for (const STMOVE& move : moves) finals.push_back(move.sFinal);
+    return durable::bSyncFoldersOf(finals);
 }
 
 void FilePlacement::vRollBack() {

@@ -67,6 +67,10 @@ bool GenerationFiles::bPlaceAll() {
         }
         reserved[o] = false;
     }
+    if (!placing.bSyncFolders()) {
+        placing.vRollBack();
+        return false;
+    }
     placing.vKeep();
     for (bool& n : named) n = false;
     return true;

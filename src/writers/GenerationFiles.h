@@ -1,9 +1,10 @@
 // The output files of one generation job: their final names made from the
 // job's base name, a temporary file for each created exclusively in the same
 // folder, and the end of the job for all of them together: the temporary
-// files renamed over their final names as one set when the job succeeded
-// (a failed rename takes the set back), or the temporary files removed when
-// it failed. A final name is never written to directly, and no final name is
+// files synced to the disk and renamed over their final names as one set,
+// their folders synced after, when the job succeeded (a failed sync or
+// rename takes the set back), or the temporary files removed when it
+// failed. A final name is never written to directly, and no final name is
 // removed: a job that fails leaves the files it found as they were.
 //
 // The temporary names are those of link/TemporaryNames.h, beside each final
@@ -51,10 +52,11 @@ public:
     const char* pszTemporary(Output output) const { return temporary[output]; }
     const char* pszFinal(Output output) const { return final[output]; }
 
-    // Renames every temporary file over its final name. When one rename
-    // fails, the outputs placed so far are taken back (the files that had
-    // their names before are back under them), the temporary files are
-    // removed and the result is false.
+    // Syncs each temporary file and renames it over its final name, then
+    // syncs the folders of the final names (FilePlacement.h). When a sync or
+    // a rename fails, the outputs placed so far are taken back (the files
+    // that had their names before are back under them), the temporary files
+    // are removed and the result is false.
     bool bPlaceAll();
     // Removes the temporary files; the final names are not touched.
     void vDiscard();

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "link/DurableFiles.h"
 #include "link/FileReplacement.h"
 #include "link/zipmain.h"
 
@@ -30,6 +31,12 @@ bool bArchiveTestsSound(const std::string& archive) {
     return iRunArchiverTool("unzip", 3, args, ARCHIVER_OPTIONS) == 0;
 }
 
+// The archive, which zip wrote without syncing, and the name zip gave it are
+// on the disk: only then may the journal go.
+bool bArchiveOnDisk(const std::string& archive) {
+    return durable::bSyncFile(archive.c_str()) && durable::bSyncFolderOf(archive);
+}
+
 // Moves the journal to the first free set-aside name; a name that is taken
 // is never replaced.
 bool bSetAside(const std::string& journal, const std::string& archive) {
@@ -48,7 +55,8 @@ std::string sSetAsideName(const std::string& archive, int number) {
 }
 
 Outcome eArchive(const std::string& journal, const std::string& archive) {
-    if (bAddToArchive(journal, archive) && bArchiveTestsSound(archive) && ::unlink(journal.c_str()) == 0)
+    if (bAddToArchive(journal, archive) && bArchiveTestsSound(archive) && bArchiveOnDisk(archive) &&
+        ::unlink(journal.c_str()) == 0)
         return Outcome::Archived;
     return bSetAside(journal, archive) ? Outcome::SetAside : Outcome::Left;
 }

@@ -149,7 +149,9 @@ bool RegisterFileSet::bJoin() {
     ReplacingFile joined;
     bool ok = joined.bCreate(output);
     for (int reg = 1; ok && reg <= registers; ++reg) ok = bCopyInto(reg, joined);
-    ok = ok && joined.bCommit();
+    // The output is the job's temporary file, which its placing syncs
+    // (GenerationFiles): not synced here as well.
+    ok = ok && joined.bCommit(false);
     if (!ok) {
         joined.vDiscard();
         vFail();

@@ -53,7 +53,8 @@ public:
     // model leaves each line's own.
     void vHoldPrinter(char letter, const char* model);
     // Joins the files in register order into the output file (written under a
-    // temporary name and renamed into place) and removes them.
+    // temporary name and renamed into place, not synced: the output is a
+    // job's temporary file, which its placing syncs) and removes them.
     bool bJoin();
 
     // Each append marks its register (1 to registers) as written.

@@ -5,23 +5,34 @@
 // signed with the EAD line, placed under its day name in the current folder.
 // Between the two it unlinks "day-recorded", a name that is never there, so
 // that a trace shows where the day file's making begins. The exit code is
-// the generation's result.
+// the generation's result (2 for an unknown job).
+//
+// With "whole", it makes the day's files as the interface does with RJSSER16
+// off: the whole Ato COTEPE file, the PAF-ECF file and the Sintegra file of
+// the day and of "mf.bin" (written first: the fiscal memory up to the day's
+// Z reduction), placed under their day names, and then the journal archived
+// into "./PRN0001/" and removed.
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "../writers/day_files_fixture.h"
 #include "interface/ZavroInterface.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const bool whole = argc > 1 && std::strcmp(argv[1], "whole") == 0;
+    if (argc > 1 && !whole) return 2;
     std::error_code ignored;
     std::filesystem::remove_all(journaltest::PRINTER_FOLDER, ignored);
     if (iCreatePath(journaltest::WORK_FOLDER) != 0) return 3;
+    if (whole) zavrotest::writeFile(dayfiles::MF_FILE, dayfiles::mfStream());
     C_COTEPE_MFD_IND journal;
     journal.iSetPathsAndFile("./", journaltest::PRINTER_FOLDER, journaltest::WORK_FOLDER, journaltest::JOURNAL);
     dayfiles::recordDay(journal);
     ::unlink("day-recorded");
+    if (whole) return journal.iGenerateCotepe(dayfiles::MF_FILE, 1, 1, true, 0, 1);
     journal.vSetCotepeSigner([](const char* path) { return clsZavroInterface.dwInsertDS(EAD_SIGN, path) == 0; });
     return journal.iGenerateCotepe(dayfiles::MF_FILE, 0, 0, false, 1, 0);
 }

@@ -1,12 +1,17 @@
 // Kill tests of a job that writes legal files for a caller: strace runs the
 // job's program (chain_runner, day_runner, printer_runner) in a folder,
 // records the job's writes, renames, links and unlinks, and then kills it at
-// each distinct one of them, or makes one of its renames fail. Whatever the
-// point, every file of the job's final names is either the file it was,
-// untouched, or the whole new file (signed, when the job signs it); the
-// caller's input files never change; a failed job leaves every earlier file
-// as it was; and a later run in the same folder makes the whole set and
+// each distinct one of them, or makes one of its renames or syncs fail.
+// Whatever the point, every file of the job's final names is either the file
+// it was, untouched, or the whole new file (signed, when the job signs it);
+// the caller's input files never change; a failed job leaves every earlier
+// file as it was; and a later run in the same folder makes the whole set and
 // removes the killed runs' temporary files.
+//
+// A trace that also records the opens, syncs and closes tells where each
+// file went and when it was synced (SyncTrace): each file placed under a
+// final name was synced after its last write and before it was placed, and
+// the folder after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +22,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,9 @@ namespace killtest {
 constexpr char EARLIER[] = "an earlier file of this name\r\n";
 const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
 constexpr char TRACED[] = "write,rename,renameat,renameat2,link,linkat,unlink,unlinkat";
+// The calls of a trace that shows the syncs.
+constexpr char TRACED_WITH_SYNCS[] =
+    "open,openat,write,fsync,fdatasync,close,rename,renameat,renameat2,link,linkat,unlink,unlinkat";
 
 struct ChildRun {
     bool killed = false;
@@ -69,24 +79,83 @@ inline std::vector<std::string> straceInjecting(const std::string& call, const s
             "-e", "inject=" + call + ":" + what + ":when=" + std::to_string(nth)};
 }
 
-// strace writing the traced calls, with the files of the descriptors, to traceFile.
-inline std::vector<std::string> straceRecording(const std::string& traceFile) {
-    return {"strace", "-f", "-y", "-o", traceFile, "-e", std::string("trace=") + TRACED};
+// strace writing the calls, with the files of the descriptors, to traceFile.
+inline std::vector<std::string> straceRecording(const std::string& traceFile, const char* calls = TRACED) {
+    return {"strace", "-f", "-y", "-o", traceFile, "-e", std::string("trace=") + calls};
 }
 
 // One traced call: its name, what it works on (the file a write goes to,
 // the first path of the others), the thread that made it and which call of
 // that name it is in that thread (from 1: strace counts the calls of each
-// thread on their own).
+// thread on their own); the paths it names (the file of a descriptor, or
+// each path given, joined to the folder of the descriptor before it) and
+// whether it failed.
 struct Event {
     std::string call;
     std::string target;
     long thread = 0;
     int nth = 0;
+    std::vector<std::string> paths;
+    bool failed = false;
 };
+
+// The file of a descriptor as strace -y writes it ("3</folder/name>"), or
+// empty.
+inline std::string descriptorPath(const std::string& argument) {
+    const size_t open = argument.find('<');
+    const size_t close = argument.rfind('>');
+    return open == std::string::npos || close == std::string::npos || close < open
+               ? std::string()
+               : argument.substr(open + 1, close - open - 1);
+}
+
+// The arguments of a call's line from its opening parenthesis: split at the
+// commas outside strings, descriptors' files and structures.
+inline std::vector<std::string> argumentsOf(const std::string& line, size_t open) {
+    std::vector<std::string> arguments(1);
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = open + 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            arguments.back() += line.substr(i++, 2);
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == '<' || c == '{' || c == '[')) ++depth;
+        if (!quoted && (c == '>' || c == '}' || c == ']') && depth > 0) --depth;
+        if (!quoted && depth == 0 && c == ')') break;
+        if (!quoted && depth == 0 && c == ',') {
+            arguments.emplace_back();
+            ++i;  // the blank after it
+            continue;
+        }
+        arguments.back() += c;
+    }
+    return arguments;
+}
+
+// The paths a call names: the file of the descriptor that a write, sync or
+// close works on; for the others each string, joined to the folder of the
+// descriptor given before it (the "at" calls), as given otherwise.
+inline std::vector<std::string> pathsOf(const std::string& call, const std::vector<std::string>& arguments) {
+    if (call == "write" || call == "fsync" || call == "fdatasync" || call == "close")
+        return {descriptorPath(arguments[0])};
+    std::vector<std::string> paths;
+    for (size_t a = 0; a < arguments.size(); ++a) {
+        const std::string& argument = arguments[a];
+        if (argument.size() < 2 || argument[0] != '"') continue;
+        std::string path = argument.substr(1, argument.rfind('"') - 1);
+        const std::string folder = a > 0 ? descriptorPath(arguments[a - 1]) : "";
+        if (!folder.empty() && path[0] != '/') path = folder + "/" + path;
+        paths.push_back(path);
+    }
+    return paths;
+}
 
 inline std::vector<Event> eventsOf(const std::string& traceFile) {
     std::vector<Event> events;
+    std::map<std::pair<long, std::string>, int> callsSoFar;  // by thread and call
     std::ifstream in(traceFile);
     for (std::string line; std::getline(in, line);) {
         size_t at = line.find_first_not_of("0123456789 ");
@@ -95,12 +164,18 @@ inline std::vector<Event> eventsOf(const std::string& traceFile) {
         if (open == std::string::npos || line.compare(at, 3, "---") == 0 || line.compare(at, 3, "+++") == 0 ||
             line.compare(at, 4, "<...") == 0)
             continue;
-        Event e{line.substr(at, open - at), "", std::atol(line.c_str())};
+        Event e;
+        e.call = line.substr(at, open - at);
+        e.thread = std::atol(line.c_str());
         const size_t from = line.find(e.call == "write" ? '<' : '"', open);
         const size_t to = from == std::string::npos ? from : line.find(e.call == "write" ? '>' : '"', from + 1);
         if (to != std::string::npos) e.target = line.substr(from + 1, to - from - 1);
-        e.nth = 1;
-        for (const Event& before : events) e.nth += before.call == e.call && before.thread == e.thread ? 1 : 0;
+        const size_t unfinished = line.find(" <unfinished ...>");
+        e.paths = pathsOf(e.call, argumentsOf(line.substr(0, unfinished), open));
+        const size_t result = line.rfind(") = ");
+        e.failed =
+            unfinished == std::string::npos && result != std::string::npos && line.compare(result + 4, 2, "-1") == 0;
+        e.nth = ++callsSoFar[{e.thread, e.call}];
         events.push_back(e);
     }
     return events;
@@ -133,6 +208,140 @@ inline std::vector<Event> killPoints(const std::vector<Event>& events) {
     }
     return points;
 }
+
+// A path made absolute from the folder the run worked in (the real path),
+// without "." and empty parts.
+inline std::string absolutePath(const std::string& path, const std::string& runFolder) {
+    const std::string whole = path[0] == '/' ? path : runFolder + "/" + path;
+    std::string clean;
+    for (size_t part = 0; part < whole.size();) {
+        size_t end = whole.find('/', part);
+        if (end == std::string::npos) end = whole.size();
+        const std::string name = whole.substr(part, end - part);
+        if (!name.empty() && name != ".") clean += "/" + name;
+        part = end + 1;
+    }
+    return clean.empty() ? "/" : clean;
+}
+
+inline std::string folderOf(const std::string& absolute) {
+    const size_t slash = absolute.rfind('/');
+    return slash == 0 ? "/" : absolute.substr(0, slash);
+}
+
+// Where the files of a traced run went and when they were written and
+// synced. A file is a number: a name holds a file from the first call that
+// names it until it is unlinked or renamed away; a rename or a link gives
+// the file to its new name (a placing). Calls are counted by their place in
+// the trace.
+struct SyncTrace {
+    struct Placing {
+        size_t at;
+        std::string to;
+        int file;
+    };
+    std::vector<Placing> placings;
+    std::map<int, std::vector<size_t>> writes;
+    std::map<int, std::vector<size_t>> syncs;
+    std::map<std::string, std::vector<size_t>> syncsOfPath;  // folders' syncs among them
+    std::map<std::string, int> fileAt;                       // at the end of the run
+    size_t calls = 0;
+    size_t syncCalls = 0;
+
+    SyncTrace(const std::vector<Event>& events, const std::string& runFolder) : calls(events.size()) {
+        int files = 0;
+        const auto fileOf = [&](const std::string& path) {
+            const auto found = fileAt.find(path);
+            return found != fileAt.end() ? found->second : (fileAt[path] = ++files);
+        };
+        for (size_t i = 0; i < events.size(); ++i) {
+            const Event& e = events[i];
+            if (e.failed || e.paths.empty() || e.paths[0].empty() || goesToNoFile(e)) continue;
+            const std::string path = absolutePath(e.paths[0], runFolder);
+            if (e.call == "write") {
+                writes[fileOf(path)].push_back(i);
+            } else if (e.call == "fsync" || e.call == "fdatasync") {
+                syncs[fileOf(path)].push_back(i);
+                syncsOfPath[path].push_back(i);
+                ++syncCalls;
+            } else if (isPlacing(e) && e.paths.size() >= 2) {
+                const int file = fileOf(path);
+                const std::string to = absolutePath(e.paths[1], runFolder);
+                if (isRename(e)) fileAt.erase(path);
+                fileAt[to] = file;
+                placings.push_back({i, to, file});
+            } else if (e.call.compare(0, 6, "unlink") == 0) {
+                fileAt.erase(path);
+            }
+        }
+    }
+
+    // The last call of the list before the call at `before`, or -1.
+    static long lastBefore(const std::vector<size_t>& calls, size_t before) {
+        long last = -1;
+        for (size_t at : calls)
+            if (at < before) last = static_cast<long>(at);
+        return last;
+    }
+    // Whether one of the calls lies after `after` and before `before`.
+    static bool anyBetween(const std::vector<size_t>& calls, long after, size_t before) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](size_t at) { return static_cast<long>(at) > after && at < before; });
+    }
+    std::vector<size_t> callsOf(const std::map<int, std::vector<size_t>>& byFile, int file) const {
+        const auto found = byFile.find(file);
+        return found == byFile.end() ? std::vector<size_t>() : found->second;
+    }
+    std::vector<size_t> folderSyncs(const std::string& folder) const {
+        const auto found = syncsOfPath.find(folder);
+        return found == syncsOfPath.end() ? std::vector<size_t>() : found->second;
+    }
+
+    // Every placing onto each of the final names (there is at least one):
+    // the file it placed was synced after its last write before the placing,
+    // and before it; the folder of the name was synced after it, before the
+    // call at `before`.
+    void expectSyncedPlacings(const std::vector<std::string>& finals, size_t before = SIZE_MAX) const {
+        for (const std::string& name : finals) {
+            int placed = 0;
+            for (const Placing& p : placings) {
+                if (p.to != name) continue;
+                ++placed;
+                const long lastWrite = lastBefore(callsOf(writes, p.file), p.at);
+                EXPECT_TRUE(anyBetween(callsOf(syncs, p.file), lastWrite, p.at))
+                    << name << " placed (call " << p.at << ") with no sync after its last write (call " << lastWrite
+                    << ")";
+                EXPECT_TRUE(anyBetween(folderSyncs(folderOf(name)), static_cast<long>(p.at), before))
+                    << "no sync of the folder of " << name << " after its placing (call " << p.at << ")"
+                    << (before < calls ? " and before call " + std::to_string(before) : "");
+            }
+            EXPECT_GT(placed, 0) << name << " never placed";
+        }
+    }
+
+    // The file under the name at the end was synced after its last write
+    // and before the call at `before`, and the name's folder after that
+    // sync and after the last placing into the folder, before that call too.
+    void expectSyncedBefore(const std::string& name, size_t before) const {
+        const auto found = fileAt.find(name);
+        ASSERT_NE(found, fileAt.end()) << name;
+        const long lastWrite = lastBefore(callsOf(writes, found->second), before);
+        const long synced = lastBefore(callsOf(syncs, found->second), before);
+        EXPECT_GT(synced, lastWrite) << name << " not synced after its last write (call " << lastWrite
+                                     << ") and before call " << before;
+        long lastPlacing = synced;
+        for (const Placing& p : placings)
+            if (folderOf(p.to) == folderOf(name) && p.at < before) lastPlacing = std::max(lastPlacing, static_cast<long>(p.at));
+        EXPECT_TRUE(anyBetween(folderSyncs(folderOf(name)), lastPlacing, before))
+            << "the folder of " << name << " not synced after call " << lastPlacing << " and before call " << before;
+    }
+
+    // How many syncs the file under the name at the end had.
+    size_t syncsOfFileAt(const std::string& name) const {
+        const auto found = fileAt.find(name);
+        return found == fileAt.end() ? 0 : callsOf(syncs, found->second).size();
+    }
+};
 
 // An output without what changes from run to run: the job's date and time
 // at the end of E11 and the EAD line that signs them.
@@ -175,21 +384,33 @@ inline Job dataFileChainJob() {
 
 class KillTest : public zavrotest::LibraryTest {
 protected:
-    // Checks that the runner and strace can run, makes the reference (the
-    // whole set of a run that nothing disturbs) and records the calls of a
-    // run over earlier files, as the disturbed runs make them. Call it
+    // Takes the job and checks that its runner and strace can run. Call it
     // inside ASSERT_NO_FATAL_FAILURE; it skips where the runner cannot start.
-    void startJob(const Job& theJob) {
+    void prepare(const Job& theJob) {
         job = theJob;
         if (!zavrotest::bChildProgramStarts(job.program.c_str())) GTEST_SKIP() << zavrotest::CHILD_CANNOT_START;
         ASSERT_EQ(std::system("strace -f -o /dev/null -e trace=write true > /dev/null 2>&1"), 0)
             << "strace must be installed and allowed to trace (scripts/setup-deps.sh installs it)";
+    }
+
+    // The reference: the whole set of a run that nothing disturbs, in a
+    // folder without earlier files, its calls into freshEvents.
+    void makeReference() {
         const std::string folder = folderWithInputs("reference", false);
         ASSERT_EQ(run(folder, straceRecording(workDir() + "trace_fresh.txt")).exitCode, 0);
         freshEvents = eventsOf(workDir() + "trace_fresh.txt");
         for (const std::string& name : job.outputs) reference.push_back(withoutRunTime(zavrotest::readFile(folder + name)));
         for (const std::string& name : job.signedOutputs)
             ASSERT_TRUE(cryptotest::bSignedWithEAD(folder + name, BUILT_IN_PUBLIC)) << name;
+    }
+
+    // Prepares the job, makes the reference and records the calls of a run
+    // over earlier files, as the disturbed runs make them. Call it inside
+    // ASSERT_NO_FATAL_FAILURE; it skips where the runner cannot start.
+    void startJob(const Job& theJob) {
+        ASSERT_NO_FATAL_FAILURE(prepare(theJob));
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(makeReference());
         ASSERT_EQ(run(folderWithInputs("traced", true), straceRecording(workDir() + "trace.txt")).exitCode, 0);
         events = eventsOf(workDir() + "trace.txt");
         if (!job.startMark.empty()) {
@@ -313,6 +534,57 @@ protected:
             }
         }
         EXPECT_GT(renames, 0);
+        expectNextRunWhole(folder);
+    }
+
+    // A run over earlier files in a new folder of that name, its calls
+    // traced with the opens, syncs and closes; the folder's real path.
+    struct TracedRun {
+        std::string folder;
+        std::vector<Event> events;
+    };
+    TracedRun traceWithSyncs(const std::string& name) {
+        TracedRun traced{folderWithInputs(name, true), {}};
+        const std::string trace = workDir() + "trace_" + name + ".txt";
+        EXPECT_EQ(run(traced.folder, straceRecording(trace, TRACED_WITH_SYNCS)).exitCode, 0);
+        traced.events = eventsOf(trace);
+        char real[PATH_MAX];
+        if (realpath(traced.folder.c_str(), real) != nullptr) traced.folder = real;
+        return traced;
+    }
+
+    // The real paths of the job's outputs in the traced run's folder.
+    std::vector<std::string> finalPaths(const TracedRun& traced) const {
+        std::vector<std::string> paths;
+        for (const std::string& name : job.outputs) paths.push_back(absolutePath(name, traced.folder));
+        return paths;
+    }
+
+    // Each sync of the job made to fail in turn with EIO (a disk that
+    // fails), one run after the other in one folder: the job fails with
+    // every file of its names as it was, the syncs of the files before
+    // their renames and the folder's after the renames alike. A folder's
+    // sync that the file system does not offer (EINVAL) fails nothing: the
+    // job places the whole set.
+    void failEachSync() {
+        const TracedRun traced = traceWithSyncs("sync-count");
+        std::vector<Event> syncs;
+        for (const Event& e : traced.events)
+            if (e.call == "fsync") syncs.push_back(e);
+        ASSERT_FALSE(syncs.empty());
+        ASSERT_EQ(syncs.back().paths, std::vector<std::string>{traced.folder}) << "the last sync is the folder's";
+        const std::string folder = folderWithInputs("syncs", true);
+        for (const Event& e : syncs) {
+            SCOPED_TRACE("fsync " + std::to_string(e.nth) + " fails (" + e.paths[0] + ")");
+            const std::vector<std::string> before = outputsIn(folder);
+            const ChildRun child = run(folder, straceInjecting("fsync", "error=EIO", e.nth));
+            ASSERT_FALSE(child.killed);
+            EXPECT_EQ(child.exitCode, 1);
+            expectWholeFiles(folder, before, true);
+        }
+        const ChildRun unoffered = run(folder, straceInjecting("fsync", "error=EINVAL", syncs.back().nth));
+        EXPECT_EQ(unoffered.exitCode, 0);
+        for (size_t o = 0; o < job.outputs.size(); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << job.outputs[o];
         expectNextRunWhole(folder);
     }
 
