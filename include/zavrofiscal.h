@@ -31,7 +31,8 @@
  *       set aside as "temp_ctp.ERR" (an earlier one is kept as
  *       "temp_ctp.ERR.1", ".2", ...).
  *   ./<serial>/Temp/temp_jornal_info.dat
- *       the journal's guard, rewritten whenever the journal changes.
+ *       the journal's guard, rewritten whenever the journal changes; the
+ *       changed journal is synced to the disk before its guard is.
  *   ./ZA0<s>.<d>, ./ZA0<s>.<d>.TXT, ./<n><t>DDMMYYYY.txt, ./Sintegra_DDMMYYYY.txt
  *       the day's Ato COTEPE file (whole, or its detail part alone), PAF-ECF
  *       file and Sintegra file made from the day journal (<s> the last five

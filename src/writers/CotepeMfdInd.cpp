@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "link/DurableFiles.h"
 #include "link/FileReplacement.h"
 #include "link/Versions.h"
 #include "link/utils.h"
@@ -242,7 +243,9 @@ bool C_COTEPE_MFD_IND::bCreateJournal() {
     std::vector<uint8_t> image(NEW_JOURNAL_SIZE, 0);
     std::memcpy(image.data(), fileHeader.bytes(), HEADER_SIZE);
     FileReplacement created(journalPath);
-    if (!created.bWrite(image.data(), image.size()) || !created.bFinishWriting()) return false;
+    if (!created.bWrite(image.data(), image.size()) || !created.bFinishWriting() ||
+        !durable::bSyncFile(created.szTemporaryPath()))
+        return false;
     uint8_t digest[DIGEST_SIZE];
     guardMatched = bDigestFile(created.szTemporaryPath(), digest) && bWriteGuard(digest);
     return created.bPlaceNew() && file.bOpen(journalPath, true);
@@ -296,8 +299,10 @@ int C_COTEPE_MFD_IND::iCloseFile() {
     }
     if (file.bFailed()) vMarkInconsistent();
     // Buffered writes that never reach the file leave a hole the journal's
-    // own flag may not tell; the next journal opened carries the mark.
-    const bool flushed = file.bFlush();
+    // own flag may not tell; the next journal opened carries the mark. A
+    // changed journal reaches the disk before its guard names it, so that
+    // after a power cut the two still agree and the day's records are there.
+    const bool flushed = file.bModified() ? file.bSync() : file.bFlush();
     if (!flushed) inconsistencyPending = true;
     // A journal that matched its guard and changed gets the guard of what
     // now stands on disk; one that failed its check keeps its old guard.

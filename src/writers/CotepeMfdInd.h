@@ -30,7 +30,8 @@
 //
 // After every operation that changed a journal which passed its guard check,
 // the guard holds the digest of the whole journal as it then stands on disk;
-// the guard is replaced in one rename. A process killed at any write leaves
+// the journal is synced to the disk first and the guard is replaced in one
+// rename, synced too, so that a power cut leaves the two in agreement. A process killed at any write leaves
 // a journal that the next one carries on with: a ticket half moved into the
 // log is finished without being logged twice.
 #pragma once

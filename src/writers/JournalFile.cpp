@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "crypto/sha1.h"
+#include "link/DurableFiles.h"
 
 namespace journal {
 
@@ -121,6 +122,13 @@ bool JournalFile::bFlush() {
         return false;
     }
     return true;
+}
+
+bool JournalFile::bSync() {
+    if (!bFlush()) return false;
+    if (durable::bSyncDescriptor(fileno(stream))) return true;
+    failed = true;
+    return false;
 }
 
 bool JournalFile::bDigest(uint8_t digest[20]) {

@@ -50,6 +50,9 @@ public:
     uint64_t ullSize();
     // Pushes buffered writes to the file; false when they could not be written.
     bool bFlush();
+    // Pushes buffered writes to the file and the file to the disk; false
+    // when either failed.
+    bool bSync();
     // SHA-1 digest of the whole file as it stands on disk once the buffered
     // writes are pushed to it, read in large pieces; false when it could not
     // be read.

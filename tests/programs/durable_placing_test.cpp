@@ -8,7 +8,8 @@
 // the Z reduction's day files (synced with their folder before the journal
 // is archived and removed, the archive synced with its folder before the
 // journal's removal) and the day journal's own one-step replacements (the
-// journal made whole, its guard). A sync that fails with EIO fails the job
+// journal made whole, its guard, each rewrite of the guard coming after the
+// journal's changes were synced). A sync that fails with EIO fails the job
 // and leaves every earlier file as it was; a folder's sync the file system
 // does not offer (EINVAL) fails nothing.
 #include "../writers/day_files_fixture.h"
@@ -99,6 +100,9 @@ TEST_F(DurablePlacingTest, TheSignedDayFileAndTheJournalsOwnReplacementsAreSynce
     // place at its making and at every change.
     trace.expectSyncedPlacings({absolutePath(journaltest::JOURNAL, traced.folder),
                                 absolutePath(journaltest::GUARD, traced.folder)});
+    // The journal's changes reach the disk before the guard that names them.
+    trace.expectSyncedBeforeEachPlacingOnto(absolutePath(journaltest::JOURNAL, traced.folder),
+                                            absolutePath(journaltest::GUARD, traced.folder));
 }
 
 TEST_F(DurablePlacingTest, TheDaysFilesAndTheirFolderAreSyncedBeforeTheJournalIsArchivedAndTheArchiveBeforeItGoes) {

@@ -336,6 +336,23 @@ struct SyncTrace {
             << "the folder of " << name << " not synced after call " << lastPlacing << " and before call " << before;
     }
 
+    // Before each placing onto name, the file under `file` at the end was
+    // synced after its last write that came before the placing.
+    void expectSyncedBeforeEachPlacingOnto(const std::string& file, const std::string& name) const {
+        const auto found = fileAt.find(file);
+        ASSERT_NE(found, fileAt.end()) << file;
+        int placed = 0;
+        for (const Placing& p : placings) {
+            if (p.to != name) continue;
+            ++placed;
+            const long lastWrite = lastBefore(callsOf(writes, found->second), p.at);
+            EXPECT_TRUE(lastWrite < 0 || anyBetween(callsOf(syncs, found->second), lastWrite, p.at))
+                << file << " not synced after its last write (call " << lastWrite << ") before " << name
+                << " was placed (call " << p.at << ")";
+        }
+        EXPECT_GT(placed, 0) << name << " never placed";
+    }
+
     // How many syncs the file under the name at the end had.
     size_t syncsOfFileAt(const std::string& name) const {
         const auto found = fileAt.find(name);
