@@ -37,8 +37,8 @@ public:
     // Appends the bytes to the day's file (or to what waits for it); false
     // when they cannot be written.
     bool bAppend(int day, const char* bytes, size_t n);
-    // Removes the temporary files of the set's final names that killed runs
-    // left (tempname::iSweep), writes what waits, closes every file and
+    // Clears what killed runs left beside the set's final names
+    // (tempname::iSweep), writes what waits, closes every file and
     // renames each over its final name; when a write, a close or a rename fails, nothing of the set is
     // left and the files it replaced are back (false).
     bool bPlaceAll();
