@@ -2,8 +2,10 @@
 # Installs what the two builds need on Debian: the 32-bit toolchain, the
 # Big Integer kit and OpenSSL's libcrypto for both architectures, CMake,
 # GoogleTest sources, Google Benchmark, the Info-ZIP programs, strace (the
-# kill-at-any-write test of the day journal) and xmllint (the writer tests
-# check every XML document they write). Does nothing when all are present.
+# kill-at-any-write test of the day journal), xmllint (the writer tests
+# check every XML document they write) and exfatprogs with exfat-fuse (the
+# data-file chain on an exFAT drive mounted from an image, run as root).
+# Does nothing when all are present.
 #
 # Then makes sure 32-bit x86 programs run. Where the kernel refuses them, it
 # installs Debian's qemu-user and registers qemu-i386 with the kernel's
@@ -16,7 +18,7 @@ set -euo pipefail
 packages=(g++ g++-multilib cmake make googletest libbenchmark-dev
           libbigint-dev:amd64 libbigint-dev:i386 libssl-dev:amd64 libssl-dev:i386
           libc6:i386 zip unzip binutils openssl coreutils strace libxml2-utils
-          clang libclang-rt-dev pkg-config)
+          clang libclang-rt-dev pkg-config exfatprogs exfat-fuse)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

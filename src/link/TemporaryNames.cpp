@@ -1,5 +1,5 @@
-// Temporary names beside a final name, and the removal of those left by
-// killed runs.
+// Temporary names beside a final name, earlier files kept aside, and the
+// clearing of what killed runs left.
 #include "link/TemporaryNames.h"
 
 #include <dirent.h>
@@ -8,41 +8,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+
+#include "link/FileReplacement.h"
 
 namespace tempname {
 
 namespace {
 
 constexpr char MARK = '~';
-constexpr char TAG_DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-constexpr unsigned TAG_BASE = sizeof TAG_DIGITS - 1;
 constexpr size_t TAG_CHARS = 3;
-constexpr unsigned TAG_VALUES = TAG_BASE * TAG_BASE * TAG_BASE;
+constexpr unsigned TAG_VALUES = 1000;
 // Names tried before giving up, should all be taken.
 constexpr int NAME_ATTEMPTS = 200;
 // Digits of a process id (pid_t is 32 bits), and of the count of the second
-// form (an unsigned of 32 bits).
+// and third forms (an unsigned of 32 bits).
 constexpr size_t PID_DIGITS_MAX = 10;
 constexpr size_t COUNT_DIGITS_MAX = 10;
-constexpr char REPLACEMENT_END[] = ".tmp";
-constexpr size_t REPLACEMENT_END_CHARS = sizeof REPLACEMENT_END - 1;
 constexpr unsigned long long PID_MAX = 0x7FFFFFFFull;
+constexpr unsigned long long COUNT_MAX = 0xFFFFFFFFull;
+constexpr char REPLACEMENT_END[] = ".tmp";
+constexpr char KEPT_END[] = ".kept";
 
-std::atomic<unsigned> gReplacementCount{0};
+std::atomic<unsigned> gNextTag{0};
+std::atomic<unsigned> gNumberedCount{0};
 static_assert(1 + PID_DIGITS_MAX + 1 + TAG_CHARS == MARK_CHARS_MAX, "the mark's widest form");
-
-// A different tag at every call of the process.
-unsigned uNextTag() {
-    static unsigned next = 0;
-    return next++ % TAG_VALUES;
-}
 
 // Where the last component of the path begins.
 size_t uNameAt(const std::string& path) {
@@ -59,67 +56,134 @@ std::string sStem(const char* finalPath) {
     return stem;
 }
 
-bool bTagCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+// "<final>.<pid>-<n>" followed by end, n of the process's own count.
+std::string sNumberedName(const std::string& finalPath, const char* end) {
+    return finalPath + "." + std::to_string(static_cast<long>(getpid())) + "-" +
+           std::to_string(gNumberedCount.fetch_add(1)) + end;
+}
+
 bool bDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The process id of a name "<stem name>~<pid>-<tag>..." whose stem name is
-// given; 0 when the name is not of that form.
-pid_t iOwnerOf(const std::string& entry, const std::string& stemName) {
-    if (entry.compare(0, stemName.size(), stemName) != 0 || entry.size() <= stemName.size() ||
-        entry[stemName.size()] != MARK)
-        return 0;
-    size_t at = stemName.size() + 1;
-    unsigned long long pid = 0;
-    size_t digits = 0;
-    for (; at < entry.size() && bDigit(entry[at]) && digits < PID_DIGITS_MAX; ++at, ++digits)
-        pid = pid * 10 + static_cast<unsigned>(entry[at] - '0');
-    if (digits == 0 || at + TAG_CHARS >= entry.size() || entry[at] != '-' || pid == 0 || pid > PID_MAX) return 0;
-    for (size_t i = 1; i <= TAG_CHARS; ++i)
-        if (!bTagCharacter(entry[at + i])) return 0;
-    return static_cast<pid_t>(pid);
+bool bEndsWith(const std::string& name, const char* end) {
+    const size_t n = std::strlen(end);
+    return name.size() >= n && name.compare(name.size() - n, n, end) == 0;
 }
 
-// The process id and the final name of a name "<final>.<pid>-<n>.tmp",
-// read from its end; 0 when the name is not of that form.
-pid_t iReplacementOwnerOf(const std::string& entry, std::string& finalName) {
-    if (entry.size() <= REPLACEMENT_END_CHARS ||
-        entry.compare(entry.size() - REPLACEMENT_END_CHARS, REPLACEMENT_END_CHARS, REPLACEMENT_END) != 0)
-        return 0;
-    size_t at = entry.size() - REPLACEMENT_END_CHARS;
-    size_t digits = 0;
-    for (; at > 0 && bDigit(entry[at - 1]) && digits < COUNT_DIGITS_MAX; --at) ++digits;
-    if (digits == 0 || at == 0 || entry[--at] != '-') return 0;
+// The number in name[from, to) as the library writes one: at most
+// maxDigits decimal digits, no leading zero but in "0" itself.
+bool bReadNumber(const std::string& name, size_t from, size_t to, size_t maxDigits, unsigned long long& value) {
+    if (from >= to || to - from > maxDigits || (to - from > 1 && name[from] == '0')) return false;
+    value = 0;
+    for (size_t at = from; at < to; ++at) {
+        if (!bDigit(name[at])) return false;
+        value = value * 10 + static_cast<unsigned>(name[at] - '0');
+    }
+    return true;
+}
+
+// The process id in name[from, to); 0 when it is none.
+pid_t iReadPid(const std::string& name, size_t from, size_t to) {
     unsigned long long pid = 0;
-    unsigned long long place = 1;
-    for (digits = 0; at > 0 && bDigit(entry[at - 1]) && digits < PID_DIGITS_MAX; --at, ++digits, place *= 10)
-        pid += static_cast<unsigned>(entry[at - 1] - '0') * place;
+    return bReadNumber(name, from, to, PID_DIGITS_MAX, pid) && pid <= PID_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// The process id of a name "<stem>~<pid>-<tag>" of one of the stems; 0 when
+// the name is not exactly of that form.
+pid_t iFirstFormOwnerOf(const std::string& name, const std::set<std::string>& stems) {
+    if (name.size() < TAG_CHARS + 3) return 0;
+    const size_t dash = name.size() - TAG_CHARS - 1;
+    if (name[dash] != '-') return 0;
+    for (size_t at = dash + 1; at < name.size(); ++at)
+        if (!bDigit(name[at])) return 0;
+    // The process id has digits only: the mark is the last one before it.
+    const size_t mark = name.rfind(MARK, dash);
+    if (mark == std::string::npos || stems.count(name.substr(0, mark)) == 0) return 0;
+    return iReadPid(name, mark + 1, dash);
+}
+
+// The process id and the final name of a name "<final>.<pid>-<n>" followed
+// by end; 0 when the name is not exactly of that form.
+pid_t iNumberedOwnerOf(const std::string& name, const char* end, std::string& finalName) {
+    if (!bEndsWith(name, end)) return 0;
+    const size_t countEnd = name.size() - std::strlen(end);
+    const size_t dash = countEnd == 0 ? std::string::npos : name.rfind('-', countEnd - 1);
+    unsigned long long count = 0;
+    if (dash == std::string::npos || dash == 0 || !bReadNumber(name, dash + 1, countEnd, COUNT_DIGITS_MAX, count) ||
+        count > COUNT_MAX)
+        return 0;
+    const size_t dot = name.rfind('.', dash - 1);
     // A final name of at least one character before the dot.
-    if (digits == 0 || at < 2 || entry[--at] != '.' || pid == 0 || pid > PID_MAX) return 0;
-    finalName = entry.substr(0, at);
-    return static_cast<pid_t>(pid);
+    if (dot == std::string::npos || dot == 0) return 0;
+    const pid_t pid = iReadPid(name, dot + 1, dash);
+    if (pid != 0) finalName = name.substr(0, dot);
+    return pid;
 }
 
-// The names of one folder whose temporary files a sweep looks for.
+// The names of one folder whose leftovers a sweep looks for.
 struct SweptNames {
-    std::set<std::string> finals;  // for the second form
+    std::set<std::string> finals;  // for the second and third forms
     std::set<std::string> stems;   // for the first form and its work files
 };
 
-// The process that made the entry, when it is a temporary name of one of
-// the names; 0 otherwise.
-pid_t iTemporaryOwner(const std::string& entry, const SweptNames& names) {
-    std::string finalName;
-    const pid_t replacing = iReplacementOwnerOf(entry, finalName);
-    if (replacing != 0 && names.finals.count(finalName) != 0) return replacing;
-    // The stem may hold the mark itself: each place of it is tried.
-    for (size_t mark = entry.find(MARK); mark != std::string::npos; mark = entry.find(MARK, mark + 1)) {
-        if (names.stems.count(entry.substr(0, mark)) == 0) continue;
-        if (const pid_t owner = iOwnerOf(entry, entry.substr(0, mark))) return owner;
+// What a killed run may have left beside a final name.
+struct Leftover {
+    enum Kind { NONE, TEMPORARY, KEPT } kind = NONE;
+    // The processes that made it: a temporary file written in one step
+    // under a name of the first form has two.
+    pid_t owners[2] = {0, 0};
+    std::string finalName;  // of a kept earlier file
+};
+
+Leftover leftoverOf(const std::string& entry, const SweptNames& names) {
+    Leftover found;
+    std::string before;
+    if (const pid_t keeper = iNumberedOwnerOf(entry, KEPT_END, before)) {
+        if (names.finals.count(before) == 0) return found;
+        found.kind = Leftover::KEPT;
+        found.owners[0] = keeper;
+        found.finalName = before;
+        return found;
     }
-    return 0;
+    if (const pid_t writer = iNumberedOwnerOf(entry, REPLACEMENT_END, before)) {
+        const pid_t maker = names.finals.count(before) != 0 ? writer : iFirstFormOwnerOf(before, names.stems);
+        if (maker != 0) {
+            found.kind = Leftover::TEMPORARY;
+            found.owners[0] = maker;
+            found.owners[1] = writer;
+            return found;
+        }
+    }
+    found.owners[0] = iFirstFormOwnerOf(entry, names.stems);
+    for (const char* suffix : WORK_FILE_SUFFIXES)
+        if (found.owners[0] == 0 && bEndsWith(entry, suffix))
+            found.owners[0] = iFirstFormOwnerOf(entry.substr(0, entry.size() - std::strlen(suffix)), names.stems);
+    if (found.owners[0] != 0) found.kind = Leftover::TEMPORARY;
+    return found;
 }
 
 bool bProcessGone(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
+bool bOwnersGone(const Leftover& leftover) {
+    for (pid_t owner : leftover.owners)
+        if (owner != 0 && !bProcessGone(owner)) return false;
+    return true;
+}
+
+bool bRegularFile(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// An earlier file kept aside goes back under its final name when that is
+// free; when the name holds a file (the earlier one or a whole new one) the
+// aside one is not needed.
+bool bPutBack(const std::string& aside, const std::string& finalPath) {
+    switch (journal::eMoveToFreeName(aside.c_str(), finalPath.c_str())) {
+        case journal::FreeNameMove::Moved: return true;
+        case journal::FreeNameMove::Taken: return bRegularFile(finalPath) && ::unlink(aside.c_str()) == 0;
+        default: return false;
+    }
+}
 
 }  // namespace
 
@@ -129,11 +193,9 @@ bool bMake(const char* finalPath, char* out, size_t size) {
     // A path that names no file (empty, or a folder's ending in '/') has no temporary name.
     const size_t length = finalPath == nullptr ? 0 : std::strlen(finalPath);
     if (length == 0 || finalPath[length - 1] == '/') return false;
-    unsigned tag = uNextTag();
-    char tagText[TAG_CHARS + 1] = {};
-    for (size_t place = TAG_CHARS; place-- > 0; tag /= TAG_BASE) tagText[place] = TAG_DIGITS[tag % TAG_BASE];
-    const int n = std::snprintf(out, size, "%s%c%ld-%s", sStem(finalPath).c_str(), MARK,
-                                static_cast<long>(getpid()), tagText);
+    const unsigned tag = gNextTag.fetch_add(1) % TAG_VALUES;
+    const int n = std::snprintf(out, size, "%s%c%ld-%03u", sStem(finalPath).c_str(), MARK,
+                                static_cast<long>(getpid()), tag);
     if (n >= 0 && static_cast<size_t>(n) < size) return true;
     out[0] = '\0';
     return false;
@@ -151,19 +213,30 @@ int iCreate(const char* finalPath, char* out, size_t size) {
     return -1;
 }
 
-bool bLinkAside(const char* path, char* out, size_t size) {
+std::string sReplacementName(const std::string& finalPath) { return sNumberedName(finalPath, REPLACEMENT_END); }
+
+bool bKeepAside(const char* path, std::string& aside, bool& linked) {
+    aside.clear();
+    linked = false;
+    if (path == nullptr || path[0] == '\0') return false;
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        if (!bMake(path, out, size)) return false;
-        if (::link(path, out) == 0) return true;
+        aside = sNumberedName(path, KEPT_END);
+        if (::link(path, aside.c_str()) == 0) {
+            linked = true;
+            return true;
+        }
         if (errno != EEXIST) break;
     }
-    out[0] = '\0';
+    // No hard link here (a FAT or exFAT drive, a share without them): the
+    // file itself moves aside, by a rename that replaces nothing.
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        aside = sNumberedName(path, KEPT_END);
+        const journal::FreeNameMove moved = journal::eMoveToFreeName(path, aside.c_str());
+        if (moved == journal::FreeNameMove::Moved) return true;
+        if (moved == journal::FreeNameMove::Failed) break;
+    }
+    aside.clear();
     return false;
-}
-
-std::string sReplacementName(const std::string& finalPath) {
-    return finalPath + "." + std::to_string(static_cast<long>(getpid())) + "-" +
-           std::to_string(gReplacementCount.fetch_add(1)) + REPLACEMENT_END;
 }
 
 int iSweep(const char* finalPath) {
@@ -179,21 +252,29 @@ int iSweep(const std::vector<std::string>& finalPaths) {
         names.finals.insert(path.substr(nameAt));
         names.stems.insert(sStem(path.c_str()).substr(nameAt));
     }
-    int removed = 0;
+    int gone = 0;
     for (const auto& folder : folders) {
+        // The folder is read whole before anything in it changes.
+        std::vector<std::pair<std::string, Leftover>> found;
         DIR* dir = ::opendir(folder.first.c_str());
         if (dir == nullptr) continue;
         while (const dirent* entry = ::readdir(dir)) {
-            const std::string name(entry->d_name, strnlen(entry->d_name, sizeof entry->d_name));
-            const pid_t owner = iTemporaryOwner(name, folder.second);
-            if (owner == 0 || !bProcessGone(owner)) continue;
-            const std::string path = folder.first + name;
-            struct stat st;
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+            std::string name(entry->d_name, strnlen(entry->d_name, sizeof entry->d_name));
+            Leftover leftover = leftoverOf(name, folder.second);
+            if (leftover.kind != Leftover::NONE && bOwnersGone(leftover))
+                found.emplace_back(std::move(name), std::move(leftover));
         }
         ::closedir(dir);
+        for (const auto& left : found) {
+            const std::string path = folder.first + left.first;
+            if (!bRegularFile(path)) continue;
+            const bool cleared = left.second.kind == Leftover::KEPT
+                                     ? bPutBack(path, folder.first + left.second.finalName)
+                                     : ::unlink(path.c_str()) == 0;
+            gone += cleared ? 1 : 0;
+        }
     }
-    return removed;
+    return gone;
 }
 
 }  // namespace tempname

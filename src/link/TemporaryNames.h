@@ -2,18 +2,26 @@
 // made whole under a temporary name beside its final name and only then
 // renamed into place, so that a final name never holds a part of a file.
 //
-// The form is "<stem>~<pid>-<tag>": the final name without an extension of a
-// dot and three characters (".txt", ".xml", ".bin"), '~', the id of the
-// process that made it and three letters or digits. The name never ends in
-// the final name's extension, so a caller looking for "*.txt" does not see
-// it. Files of that form, and the work files named after them (that name
-// followed by more characters), that outlive their process were left by a
-// run that was killed: iSweep removes them.
+// The first form is "<stem>~<pid>-<tag>": the final name without an
+// extension of a dot and three characters (".txt", ".xml", ".bin"), '~', the
+// id of the process that made it, '-' and a tag of three decimal digits. The
+// name never ends in the final name's extension, so a caller looking for
+// "*.txt" does not see it. A writer names its work files after it: that name
+// followed by one of the work-file suffixes below, or by the second form's
+// ".<pid>-<n>.tmp" when it writes the temporary file in one step.
 //
 // A file replaced in one step (link/FileReplacement.h) is written under the
 // second form, "<final>.<pid>-<n>.tmp": the whole final name, '.', the id of
-// the process, '-', a number of the process's own count and ".tmp". iSweep
-// removes those of a gone process too.
+// the process, '-', a number of the process's own count and ".tmp".
+//
+// An earlier file kept aside while a set of files is placed
+// (writers/FilePlacement.h) has the third form, "<final>.<pid>-<n>.kept",
+// which names the final name whole so that the file can go back to it.
+//
+// Files of exactly these forms that outlive their process were left by a
+// run that was killed: iSweep removes the temporary and work files, and puts
+// a kept earlier file back under its final name when that name is free. A
+// caller's file that only looks like one of them stays.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +38,16 @@ constexpr size_t EXTENSION_CHARS = 4;
 // Room a temporary name may take beyond its final name, terminator included.
 constexpr size_t EXTRA_CHARS = MARK_CHARS_MAX + 1;
 
+// The work files that writers name after a temporary name of the first
+// form: the XML writer's spill files and the Sintegra writer's item file.
+inline constexpr char XML_COUPONS_SPILL[] = ".coupons.tmp";
+inline constexpr char XML_ITEMS_SPILL[] = ".items.tmp";
+inline constexpr char XML_DESCRIPTIONS_SPILL[] = ".descriptions.tmp";
+inline constexpr char XML_PAYMENTS_SPILL[] = ".payments.tmp";
+inline constexpr char SINTEGRA_ITEM_FILE[] = "60I_temp.txt";
+inline constexpr const char* WORK_FILE_SUFFIXES[] = {XML_COUPONS_SPILL, XML_ITEMS_SPILL, XML_DESCRIPTIONS_SPILL,
+                                                     XML_PAYMENTS_SPILL, SINTEGRA_ITEM_FILE};
+
 // A new temporary name of finalPath into out; false (out empty) when it
 // does not fit or the path names no file (empty, or ending in '/').
 bool bMake(const char* finalPath, char* out, size_t size);
@@ -39,18 +57,22 @@ bool bMake(const char* finalPath, char* out, size_t size);
 // or -1 with out empty when none could be made.
 int iCreate(const char* finalPath, char* out, size_t size);
 
-// Gives the existing file at path a second name, a new temporary name of
-// path (into out), by a hard link; false, with out empty, when the file
-// system cannot or the name does not fit.
-bool bLinkAside(const char* path, char* out, size_t size);
-
 // A new name of the second form for finalPath, unique within the process.
 std::string sReplacementName(const std::string& finalPath);
 
-// Removes, in the folder of finalPath, the files of finalPath's temporary
-// forms, and the work files named after a name of the first form, whose
-// process is gone; the number removed. Files of a living process, or of a
-// process that cannot be told gone, stay; so do directories and links.
+// Keeps the existing file at path under a new name of the third form (into
+// aside): a second name by a hard link (linked true), or, where the file
+// system makes no hard link, the file itself moved there by a rename that
+// replaces nothing (linked false, path then free). False, with the file
+// where it was and aside empty, when neither can be done.
+bool bKeepAside(const char* path, std::string& aside, bool& linked);
+
+// In the folder of finalPath, what killed runs left of finalPath's forms
+// whose process is gone: the temporary files and the work files named after
+// them are removed; an earlier file kept aside goes back under its final
+// name when no file has that name, and is removed when a regular file has
+// it. The number of names gone. Files of a living process, or of a process
+// that cannot be told gone, stay; so do directories and links.
 int iSweep(const char* finalPath);
 // The same for several final paths, each folder read once.
 int iSweep(const std::vector<std::string>& finalPaths);

@@ -162,7 +162,7 @@ int C_COTEPE_MFD_IND::iRenameDayFile(const char* base, int kind, bool mfdOnly, c
     if (base == nullptr || !bDayFileName(kind, mfdOnly, path)) return 1;
     const std::string from = GenerationFiles::sFinalName(base, OUTPUT_OF_KIND[kind]);
     // An earlier file of the day name that a killed placing kept aside goes
-    // first: the day name holds that file or a whole new one.
+    // back under the day name first, or goes when the day name holds a file.
     tempname::iSweep(path.c_str());
     if (!dayPlacement.bPlace(from.c_str(), path.c_str())) return 1;
     if (lastFile != nullptr) std::snprintf(lastFile, PATH_SIZE, "%s", path.c_str());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "link/TemporaryNames.h"
 #include "writers/DOCPAF.h"
 #include "writers/RegisterText.h"
 #include "writers/TableMemory.h"
@@ -13,8 +14,6 @@
 
 using regtext::llReadNumber;
 using regtext::vSetSlot;
-
-const char DOCSIN::ITEM_FILE_SUFFIX[] = "60I_temp.txt";
 
 namespace {
 
@@ -64,7 +63,7 @@ void DOCSIN::vStartSINTEGRA(const char* path) {
 }
 
 bool DOCSIN::bCreateItemFile(const char* path) {
-    const int n = std::snprintf(itemPath, sizeof itemPath, "%s%s", path, ITEM_FILE_SUFFIX);
+    const int n = std::snprintf(itemPath, sizeof itemPath, "%s%s", path, tempname::SINTEGRA_ITEM_FILE);
     if (n < 0 || static_cast<size_t>(n) >= sizeof itemPath) return false;
     itemFile = pCreateWorkFile(itemPath);
     return itemFile != nullptr;

@@ -31,9 +31,6 @@
 
 class DOCSIN {
 public:
-    // The item file's name is the output path followed by this.
-    static const char ITEM_FILE_SUFFIX[];
-
     DOCSIN();
     // Tables of the given capacities (for tests of full tables).
     explicit DOCSIN(const sintegra::Tables::Capacities& capacities);

@@ -38,11 +38,11 @@ public:
     // Appends the bytes to the day's file (or to what waits for it); false
     // when they cannot be written.
     bool bAppend(int day, const char* bytes, size_t n);
-    // Removes the temporary files of the set's final names that killed runs
-    // left (tempname::iSweep), writes what waits, closes every file, syncs
-    // and renames each over its final name, and syncs the folders of the
-    // final names; when a write, a close, a sync or a rename fails, nothing
-    // of the set is left and the files it replaced are back (false).
+    // Clears what killed runs left beside the set's final names
+    // (tempname::iSweep), writes what waits, closes every file, syncs and
+    // renames each over its final name, and syncs the folders of the final
+    // names; when a write, a close, a sync or a rename fails, nothing of the
+    // set is left and the files it replaced are back (false).
     bool bPlaceAll();
     // Closes and removes every file of the set that was not placed.
     void vDiscardAll();

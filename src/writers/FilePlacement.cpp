@@ -14,13 +14,16 @@ bool FilePlacement::bPlace(const char* from, const char* to) {
     // The file's bytes reach the disk before its new name does.
     if (!durable::bSyncFile(from)) return false;
     STMOVE move{to, ""};
+    bool linked = false;
     struct stat st;
-    if (::lstat(to, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string aside(move.sFinal.size() + tempname::EXTRA_CHARS + 1, '\0');
-        if (tempname::bLinkAside(to, &aside[0], aside.size())) move.sEarlier = aside.c_str();
-    }
+    if (::lstat(to, &st) == 0 && S_ISREG(st.st_mode) && !tempname::bKeepAside(to, move.sEarlier, linked))
+        return false;
     if (std::rename(from, to) != 0) {
-        if (!move.sEarlier.empty()) ::unlink(move.sEarlier.c_str());
+        // A linked earlier file never left its name; a moved one goes back.
+        if (linked)
+            ::unlink(move.sEarlier.c_str());
+        else if (!move.sEarlier.empty())
+            std::rename(move.sEarlier.c_str(), to);
         return false;
     }
     moves.push_back(move);
@@ -35,10 +38,16 @@ bool FilePlacement::bSyncFolders() {
 
 void FilePlacement::vRollBack() {
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
-        if (move->sEarlier.empty())
-            ::unlink(move->sFinal.c_str());
-        else
-            std::rename(move->sEarlier.c_str(), move->sFinal.c_str());
+        const char* finalName = move->sFinal.c_str();
+        const char* earlierName = move->sEarlier.c_str();
+        if (move->sEarlier.empty()) {
+            ::unlink(finalName);
+        } else if (std::rename(earlierName, finalName) != 0) {
+            // Where the rename cannot replace the job's file, the job's file
+            // goes first; the earlier file stays kept aside until it is back.
+            ::unlink(finalName);
+            std::rename(earlierName, finalName);
+        }
     }
     moves.clear();
 }

@@ -8,8 +8,8 @@
 // removed: a job that fails leaves the files it found as they were.
 //
 // The temporary names are those of link/TemporaryNames.h, beside each final
-// name; naming a job first removes the temporary files of its outputs that
-// killed runs left behind.
+// name; naming a job first clears what killed runs left beside its outputs
+// (their temporary files go, an earlier file kept aside goes back).
 #pragma once
 
 #include <cstddef>

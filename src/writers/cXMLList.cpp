@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "link/TemporaryNames.h"
 #include "writers/ItemAmounts.h"
 #include "writers/RegisterText.h"
 
@@ -63,10 +64,10 @@ bool bSpillTable(GrowingTable<Entry>& table, const char* path, const char* suffi
 }  // namespace
 
 bool cXMLList::bSpillBeside(const char* path) {
-    const bool couponsSpill = bSpillTable(coupons, path, ".coupons.tmp");
-    const bool itemsSpill = bSpillTable(items, path, ".items.tmp");
-    const bool descriptionsSpill = bSpillTable(longDescriptions, path, ".descriptions.tmp");
-    const bool paymentsSpill = bSpillTable(payments, path, ".payments.tmp");
+    const bool couponsSpill = bSpillTable(coupons, path, tempname::XML_COUPONS_SPILL);
+    const bool itemsSpill = bSpillTable(items, path, tempname::XML_ITEMS_SPILL);
+    const bool descriptionsSpill = bSpillTable(longDescriptions, path, tempname::XML_DESCRIPTIONS_SPILL);
+    const bool paymentsSpill = bSpillTable(payments, path, tempname::XML_PAYMENTS_SPILL);
     return couponsSpill && itemsSpill && descriptionsSpill && paymentsSpill;
 }
 

@@ -126,6 +126,51 @@ TEST_F(DataFileChain, AKeyThatCannotSignLeavesNoUnsignedFile) {
     }
 }
 
+// A job first clears what killed jobs left beside its outputs: a gone
+// process's temporary outputs, the writers' work files named after them, and
+// the earlier files it kept aside, one of which is the only copy of the
+// caller's PAF-ECF file (this job makes none) and goes back under its name.
+// A living process's files, and the caller's files that only look like the
+// library's, stay as they were.
+TEST_F(DataFileChain, AJobClearsOnlyWhatKilledJobsLeft) {
+    const std::string gone = std::to_string(zavrotest::endedProcess());
+    const std::string living = std::to_string(static_cast<long>(getppid()));
+    const std::vector<std::string> left = {
+        "out_CTP~" + gone + "-123",
+        "out_~" + gone + "-007.coupons.tmp",
+        "out_~" + gone + "-007.payments.tmp",
+        "out_SIN~" + gone + "-999" + "60I_temp.txt",
+        "out_~" + gone + "-042." + gone + "-3.tmp",
+        "out_ESP.txt." + gone + "-0.tmp",
+        "out_CTP.txt." + gone + "-5.kept",
+    };
+    const std::vector<std::string> kept = {
+        "out_CTP~2024-backup.txt",
+        "out_~4000001-notes.xml",
+        "out_CTP~" + gone + "-backup.txt",
+        "out_~" + gone + "-notes.xml",
+        "out_ESP~" + gone + "-12a",
+        "out_SIN~" + gone + "-999.bak",
+        "out_~" + gone + "-007.spill.tmp",
+        "out_.xml." + gone + "-1.kept.bak",
+        "out_CTP~" + living + "-123",
+        "out_ESP.txt." + living + "-0.tmp",
+        "out_SIN.txt." + living + "-9.kept",
+    };
+    const std::string keptPaf = "out_PAF.txt." + gone + "-6.kept";
+    writeFile("out_CTP.txt", EARLIER);
+    writeFile(keptPaf, "the caller's PAF-ECF file\r\n");
+    for (const std::string& name : left) writeFile(name, "left by a killed job");
+    for (const std::string& name : kept) writeFile(name, "the caller's " + name);
+
+    ASSERT_EQ(fromFiles(0, DOCUMENTS, 3, SINTEGRA, "mf.bin", "mfd.bin"), 0) << statusRecord();
+    for (const std::string& name : left) EXPECT_FALSE(fileExists(name)) << name;
+    for (const std::string& name : kept) EXPECT_EQ(readFile(name), "the caller's " + name);
+    EXPECT_EQ(readFile("out_PAF.txt"), "the caller's PAF-ECF file\r\n");
+    EXPECT_FALSE(fileExists(keptPaf));
+    EXPECT_TRUE(bSignedWithEAD("out_CTP.txt"));
+}
+
 // A whole day of the printer in a day journal of its own in "made/" (its
 // opening, one coupon, the Z reduction of CRZ 1 on 31/01/2024), and the
 // fiscal memory that holds that Z reduction.

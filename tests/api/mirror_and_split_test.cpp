@@ -187,14 +187,24 @@ TEST_F(SplitExports, EveryExportSetsItsOption) {
 }
 
 // A split removes the temporary files that killed splits left beside its
-// day files: a gone process's of either form, and nothing of a living
-// process or of the caller.
+// day files: a gone process's of each form, and the earlier day file one
+// kept aside; nothing of a living process, and none of the caller's files
+// that only look like them.
 TEST_F(SplitExports, ASplitRemovesWhatKilledSplitsLeft) {
     const std::string gone = std::to_string(zavrotest::endedProcess());
     const std::string living = std::to_string(static_cast<long>(getppid()));
-    const std::vector<std::string> left = {"in_CTP_0027.txt." + gone + "-0.tmp", "in_CTP_0028~" + gone + "-k2q"};
-    const std::vector<std::string> kept = {"in_CTP_0027.txt." + living + "-0.tmp", "in_CTP_0028~" + living + "-k2q",
-                                           "in_CTP_0027.txt.bak", "in_CTP.txt." + gone + "-0.tmp.old"};
+    const std::vector<std::string> left = {"in_CTP_0027.txt." + gone + "-0.tmp", "in_CTP_0028~" + gone + "-502",
+                                           "in_CTP_0028.txt." + gone + "-3.kept"};
+    const std::vector<std::string> kept = {"in_CTP_0027.txt." + living + "-0.tmp",
+                                           "in_CTP_0028~" + living + "-502",
+                                           "in_CTP_0028.txt." + living + "-3.kept",
+                                           "in_CTP_0028~" + gone + "-k2q",
+                                           "in_CTP_0027~2024-backup.txt",
+                                           "in_CTP_0027~" + gone + "-backup.txt",
+                                           "in_CTP_0028~" + gone + "-502.bak",
+                                           "in_CTP_0028.txt." + gone + "-3.kept.old",
+                                           "in_CTP_0027.txt.bak",
+                                           "in_CTP.txt." + gone + "-0.tmp.old"};
     for (const std::string& name : left) zavrotest::writeFile(name, "E01 part of a day file");
     for (const std::string& name : kept) zavrotest::writeFile(name, "kept");
     ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 0), 0);

@@ -1,8 +1,11 @@
-// The removal of the temporary files that killed runs left beside a final
-// name: both temporary forms ("<stem>~<pid>-<tag>" with the work files named
-// after it, and "<final>.<pid>-<n>.tmp") are removed when their process is
-// gone, and nothing else: not a living process's file, not a caller's file
-// that only looks like one, not a folder.
+// What a sweep does beside a final name: the exact forms the library makes
+// ("<stem>~<pid>-<three digits>", alone or followed by one of the writers'
+// work-file suffixes or by ".<pid>-<n>.tmp"; "<final>.<pid>-<n>.tmp") are
+// removed when their process is gone; an earlier file kept aside
+// ("<final>.<pid>-<n>.kept") goes back under its final name when that is
+// missing and goes when the final name holds a file. Nothing else is
+// touched: not a living process's file, not a caller's file that only looks
+// like one, not a folder or a link.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,6 +20,7 @@
 namespace {
 
 using zavrotest::fileExists;
+using zavrotest::readFile;
 
 class TemporaryNamesSweep : public zavrotest::LibraryTest {
 protected:
@@ -30,53 +34,132 @@ protected:
     std::string living;
 };
 
-TEST_F(TemporaryNamesSweep, RemovesOnlyTheTemporariesOfGoneProcesses) {
+TEST_F(TemporaryNamesSweep, RemovesOnlyTheExactFormsOfGoneProcesses) {
+    const std::string& g = gone;
     const struct {
         std::string name;
         bool removed;
     } rows[] = {
-        // A killed run's files of either form, and a work file named after the first.
-        {"out.bin." + gone + "-0.tmp", true},
-        {"out.bin." + gone + "-4294967295.tmp", true},
-        {"out~" + gone + "-a0z", true},
-        {"out~" + gone + "-a0z.coupons.tmp", true},
-        // A living process's files.
+        // A killed run's files: the one-step replacement's form, the first
+        // form, the work files the writers name after it, and a one-step
+        // replacement of a file of the first form.
+        {"out.bin." + g + "-0.tmp", true},
+        {"out.bin." + g + "-4294967295.tmp", true},
+        {"out~" + g + "-000", true},
+        {"out~" + g + "-907", true},
+        {"out~" + g + "-907.coupons.tmp", true},
+        {"out~" + g + "-907.items.tmp", true},
+        {"out~" + g + "-907.descriptions.tmp", true},
+        {"out~" + g + "-907.payments.tmp", true},
+        {"out~" + g + "-90760I_temp.txt", true},
+        {"out~" + g + "-907." + g + "-12.tmp", true},
+        {"out_CTP~" + g + "-123", true},
+        {"out_~" + g + "-123.items.tmp", true},
+        // A living process's files, also where only one of the two
+        // processes of a one-step replacement of a temporary file lives.
         {"out.bin." + living + "-0.tmp", false},
-        {"out~" + living + "-a0z", false},
-        // The caller's files, some of them much like a temporary one.
+        {"out~" + living + "-907", false},
+        {"out~" + living + "-907.items.tmp", false},
+        {"out~" + g + "-907." + living + "-12.tmp", false},
+        {"out~" + living + "-907." + g + "-12.tmp", false},
+        // The caller's files, some much like a temporary one: the issue's
+        // two, tags of letters or of more or fewer digits, characters after
+        // the tag, suffixes that are not the writers' own or more than one.
+        {"out_CTP~2024-backup.txt", false},
+        {"out_~4000001-notes.xml", false},
+        {"out_CTP~" + g + "-backup.txt", false},
+        {"out_~" + g + "-notes.xml", false},
+        {"out~" + g + "-a0z", false},
+        {"out~" + g + "-abc", false},
+        {"out~" + g + "-12a", false},
+        {"out~" + g + "-aBc", false},
+        {"out~" + g + "-12", false},
+        {"out~" + g + "-1234", false},
+        {"out~" + g + "-907x", false},
+        {"out~" + g + "-907.bak", false},
+        {"out~" + g + "-907.tmp", false},
+        {"out~" + g + "-907.txt", false},
+        {"out~" + g + "-907.kept", false},
+        {"out~" + g + "-907.coupon.tmp", false},
+        {"out~" + g + "-907.coupons.tmp.old", false},
+        {"out~" + g + "-907.coupons.tmp.items.tmp", false},
+        {"out~" + g + "-907.60I_temp.txt", false},
+        {"out~" + g + "-90760I_temp.txt.bak", false},
+        {"out~" + g + "-907." + g + "-.tmp", false},
+        {"out~" + g + "-907." + g + "-01.tmp", false},
+        {"out~" + g + "-907.x-1.tmp", false},
+        {"out~" + g + "-907-" + g + "-1.tmp", false},
+        {"out~0" + g + "-907", false},
+        {"out~-123", false},
+        {"out~" + g + "_123", false},
+        {"out~12345678901-123", false},
+        {"out~0-123", false},
+        {"out.bin~" + g + "-123", false},
+        {"other~" + g + "-123", false},
+        {"out", false},
         {"out.bin", false},
         {"out.bin.1", false},
-        {"out.bin." + gone + "-0.tmp.keep", false},
-        {"out.bin." + gone + "-0.txt", false},
-        {"out.bin." + gone + "-.tmp", false},
-        {"out.bin." + gone + "0.tmp", false},
+        {"out.bin." + g + "-0.tmp.keep", false},
+        {"out.bin." + g + "-0.txt", false},
+        {"out.bin." + g + "-.tmp", false},
+        {"out.bin." + g + "0.tmp", false},
         {"out.bin.-0.tmp", false},
-        {"out.bin.x" + gone + "-0.tmp", false},
+        {"out.bin.x" + g + "-0.tmp", false},
+        {"out.bin.0" + g + "-0.tmp", false},
+        {"out.bin." + g + "-00.tmp", false},
         {"out.bin.12345678901-0.tmp", false},
         {"out.bin.0-0.tmp", false},
-        {"out.bin.1-12345678901.tmp", false},
-        {"xout.bin." + gone + "-0.tmp", false},
-        {"ut.bin." + gone + "-0.tmp", false},
-        {"out.txt." + gone + "-0.tmp", false},
-        {"out~" + gone + "-ab", false},
-        {"out~" + gone + "-aBc", false},
-        {"out~-abc", false},
-        {"out~" + gone + "_abc", false},
-        {"out~12345678901-abc", false},
-        {"other~" + gone + "-abc", false},
+        {"out.bin." + g + "-12345678901.tmp", false},
+        {"out.bin." + g + "-4294967296.tmp", false},
+        {"xout.bin." + g + "-0.tmp", false},
+        {"ut.bin." + g + "-0.tmp", false},
+        {"out.txt." + g + "-0.tmp", false},
+        {"out.bin." + g + "-0.kept.old", false},
+        {"out.bin." + g + "-01.kept", false},
+        {"out.bin." + g + "-0.Kept", false},
+        {"out.txt." + g + "-0.kept", false},
     };
     for (const auto& row : rows) zavrotest::writeFile(row.name, "x");
-    // A folder and a symbolic link of the form stay too.
-    const std::string folder = "out.bin." + gone + "-1.tmp";
-    const std::string link = "out.bin." + gone + "-2.tmp";
+    // A folder and a symbolic link of a removed form stay too.
+    const std::string folder = "out.bin." + g + "-1.tmp";
+    const std::string link = "out~" + g + "-555";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(symlink("out.bin", link.c_str()), 0);
 
-    EXPECT_EQ(tempname::iSweep("out.bin"), 4);
+    EXPECT_EQ(tempname::iSweep(std::vector<std::string>{"out.bin", "out_CTP.txt", "out_.xml"}), 12);
     for (const auto& row : rows) EXPECT_EQ(fileExists(row.name), !row.removed) << row.name;
     EXPECT_TRUE(fileExists(folder));
     struct stat st;
     EXPECT_EQ(lstat(link.c_str(), &st), 0);
+}
+
+// An earlier file that a killed placing kept aside is the only copy of the
+// caller's file when its final name is missing: it goes back under that
+// name. Where the final name holds a regular file, that file stays as it is
+// and the kept one goes; where it holds anything else, both stay. A living
+// process's kept file stays.
+TEST_F(TemporaryNamesSweep, AKeptEarlierFileGoesBackOnlyToAFreeName) {
+    const std::string missing = "day_0001.txt." + gone + "-4.kept";
+    const std::string taken = "day_0002.txt." + gone + "-5.kept";
+    const std::string folderTaken = "day_0003.txt." + gone + "-6.kept";
+    const std::string livingKept = "day_0004.txt." + living + "-7.kept";
+    zavrotest::writeFile(missing, "the earlier day 1");
+    zavrotest::writeFile(taken, "the earlier day 2");
+    zavrotest::writeFile("day_0002.txt", "the new day 2");
+    zavrotest::writeFile(folderTaken, "the earlier day 3");
+    ASSERT_EQ(mkdir("day_0003.txt", 0755), 0);
+    zavrotest::writeFile(livingKept, "the earlier day 4");
+
+    EXPECT_EQ(tempname::iSweep(std::vector<std::string>{"day_0001.txt", "day_0002.txt", "day_0003.txt",
+                                                        "day_0004.txt"}),
+              2);
+    EXPECT_EQ(readFile("day_0001.txt"), "the earlier day 1");
+    EXPECT_FALSE(fileExists(missing));
+    EXPECT_EQ(readFile("day_0002.txt"), "the new day 2");
+    EXPECT_FALSE(fileExists(taken));
+    EXPECT_EQ(readFile(folderTaken), "the earlier day 3");
+    EXPECT_FALSE(fileExists("day_0004.txt"));
+    EXPECT_EQ(readFile(livingKept), "the earlier day 4");
 }
 
 // The final name is matched whole, also when it holds the mark or dots, and
@@ -84,15 +167,32 @@ TEST_F(TemporaryNamesSweep, RemovesOnlyTheTemporariesOfGoneProcesses) {
 TEST_F(TemporaryNamesSweep, MatchesEachFinalNameInItsOwnFolder) {
     ASSERT_EQ(mkdir("sub", 0755), 0);
     const std::string inSub = "sub/a~b.c.txt." + gone + "-7.tmp";
-    const std::string stemInSub = "sub/a~b.c~" + gone + "-xyz";
+    const std::string stemInSub = "sub/a~b.c~" + gone + "-042";
+    const std::string keptInSub = "sub/a~b.c.txt." + gone + "-8.kept";
     const std::string other = "sub/b.txt." + gone + "-7.tmp";
     const std::string here = "a~b.c.txt." + gone + "-7.tmp";
-    for (const std::string& name : {inSub, stemInSub, other, here}) zavrotest::writeFile(name, "x");
-    EXPECT_EQ(tempname::iSweep(std::vector<std::string>{"sub/a~b.c.txt", "sub/none.txt", "sub/"}), 2);
+    for (const std::string& name : {inSub, stemInSub, keptInSub, other, here}) zavrotest::writeFile(name, "x");
+    EXPECT_EQ(tempname::iSweep(std::vector<std::string>{"sub/a~b.c.txt", "sub/none.txt", "sub/"}), 3);
     EXPECT_FALSE(fileExists(inSub));
     EXPECT_FALSE(fileExists(stemInSub));
+    EXPECT_FALSE(fileExists(keptInSub));
+    EXPECT_EQ(readFile("sub/a~b.c.txt"), "x");
     EXPECT_TRUE(fileExists(other));
     EXPECT_TRUE(fileExists(here));
+}
+
+// A new temporary name is the first form with a tag of three digits, and
+// never ends in the final name's extension.
+TEST_F(TemporaryNamesSweep, ATemporaryNameHasATagOfThreeDigits) {
+    const std::string prefix = "out_CTP~" + std::to_string(static_cast<long>(getpid())) + "-";
+    for (int n = 0; n < 3; ++n) {
+        char name[64];
+        ASSERT_TRUE(tempname::bMake("out_CTP.txt", name, sizeof name));
+        const std::string made = name;
+        ASSERT_EQ(made.size(), prefix.size() + 3) << made;
+        EXPECT_EQ(made.compare(0, prefix.size(), prefix), 0) << made;
+        EXPECT_EQ(made.find_first_not_of("0123456789", prefix.size()), std::string::npos) << made;
+    }
 }
 
 // A file replaced in one step first removes what killed replacements of it
@@ -103,7 +203,7 @@ TEST_F(TemporaryNamesSweep, AReplacementRemovesWhatKilledReplacementsLeft) {
     zavrotest::writeFile(left, "part of a file");
     zavrotest::writeFile(livingFile, "another process's file");
     ASSERT_TRUE(journal::bReplaceFileWith("guard.bin", "whole", 5));
-    EXPECT_EQ(zavrotest::readFile("guard.bin"), "whole");
+    EXPECT_EQ(readFile("guard.bin"), "whole");
     EXPECT_FALSE(fileExists(left));
     EXPECT_TRUE(fileExists(livingFile));
     for (const std::string& name : zavrotest::listDir("."))

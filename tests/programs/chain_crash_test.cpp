@@ -6,7 +6,8 @@
 // untouched, or the whole new file (the COTEPE file and the mirror signed);
 // a failed job leaves every earlier file as it was; and a later run in the
 // same folder makes the whole set and removes the killed runs' temporary
-// files.
+// files. The same holds where every hard link fails, as on a FAT or exFAT
+// pen drive.
 #include "kill_test.h"
 
 namespace chaincrash {
@@ -45,5 +46,12 @@ TEST_F(ChainCrashTest, AKillDuringTheCheckOfTheNamesLeavesNoFileUnderThem) {
 }
 
 TEST_F(ChainCrashTest, ARenameThatFailsLeavesEveryEarlierFile) { failEachRename(); }
+
+// Where the file system makes no hard links, each earlier file is kept
+// aside by a rename.
+using ChainWithoutLinksCrashTest = WithoutLinks<ChainCrashTest>;
+
+TEST_F(ChainWithoutLinksCrashTest, ARenameThatFailsLeavesEveryEarlierFile) { failEachRename(); }
+TEST_F(ChainWithoutLinksCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeFiles) { killAtEachPoint(); }
 
 }  // namespace chaincrash

@@ -1,17 +1,18 @@
-// Makes the day file of a Z reduction the way the interface does with
+// Makes the day files of a Z reduction the way the interface does with
 // RJSSER16 on, so that a test can kill it at any write or rename, or make a
 // rename fail: the bakery's day of the day-file tests recorded into a new
-// day journal below "./PRN0001/", then its journal-only Ato COTEPE file,
-// signed with the EAD line, placed under its day name in the current folder.
+// day journal below "./PRN0001/", then its files placed under their day
+// names in the current folder:
+//   day_runner         the journal-only Ato COTEPE file, signed with the
+//                      EAD line
+//   day_runner whole   the whole Ato COTEPE file, the PAF-ECF file and the
+//                      Sintegra file, from the day's fiscal memory that it
+//                      writes to "./mf.bin" first
 // Between the two it unlinks "day-recorded", a name that is never there, so
-// that a trace shows where the day file's making begins. The exit code is
-// the generation's result (2 for an unknown job).
-//
-// With "whole", it makes the day's files as the interface does with RJSSER16
-// off: the whole Ato COTEPE file, the PAF-ECF file and the Sintegra file of
-// the day and of "mf.bin" (written first: the fiscal memory up to the day's
-// Z reduction), placed under their day names, and then the journal archived
-// into "./PRN0001/" and removed.
+// that a trace shows where the day files' making begins. The exit code is
+// the generation's result (2 for an unknown job). After the whole day's
+// files are placed, the journal is archived into "./PRN0001/" and removed,
+// as the interface does at a Z reduction.
 #include <unistd.h>
 
 #include <cstring>

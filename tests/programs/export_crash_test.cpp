@@ -5,7 +5,9 @@
 // rename, link and unlink, and has each of its renames made to fail: no
 // final name ever holds a part of a file or an unsigned mirror, no earlier
 // file is lost, the caller's input never changes, and a later run makes the
-// whole set and removes what the killed runs left.
+// whole set and removes what the killed runs left. The split and the day
+// file are also placed where every hard link fails, as on a FAT or exFAT
+// pen drive.
 #include "../writers/day_files_fixture.h"
 #include "kill_test.h"
 #include "mf_files.h"
@@ -64,13 +66,26 @@ protected:
 TEST_F(SplitCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeDayFiles) { killAtEachPoint(); }
 TEST_F(SplitCrashTest, ARenameThatFailsLeavesEveryEarlierDayFile) { failEachRename(); }
 
+// Where the file system makes no hard links, each earlier day file is kept
+// aside by a rename.
+using SplitWithoutLinksCrashTest = WithoutLinks<SplitCrashTest>;
+
+TEST_F(SplitWithoutLinksCrashTest, ARenameThatFailsLeavesEveryEarlierDayFile) { failEachRename(); }
+TEST_F(SplitWithoutLinksCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeDayFiles) { killAtEachPoint(); }
+
+// A job of day_runner: the calls before the day is recorded are no kill points.
+Job dayRunnerJob() {
+    Job day;
+    day.program = ZAVRO_DAY_RUNNER;
+    day.startMark = "day-recorded";
+    return day;
+}
+
 class DayFileCrashTest : public KillTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        Job day;
-        day.program = ZAVRO_DAY_RUNNER;
-        day.startMark = "day-recorded";
+        Job day = dayRunnerJob();
         // The journal-only file reads no fiscal memory.
         day.outputs = {dayfiles::COTEPE_DETAIL};
         day.signedOutputs = day.outputs;
@@ -80,5 +95,24 @@ protected:
 
 TEST_F(DayFileCrashTest, AKillAtAnyWriteOrRenameLeavesTheEarlierOrTheWholeSignedDayFile) { killAtEachPoint(); }
 TEST_F(DayFileCrashTest, ARenameThatFailsLeavesTheEarlierDayFile) { failEachRename(); }
+
+// The whole day's three files (Ato COTEPE, PAF-ECF, Sintegra), placed as
+// one set.
+class WholeDayCrashTest : public KillTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        Job day = dayRunnerJob();
+        day.arguments = {"whole"};
+        day.outputs = {dayfiles::COTEPE, dayfiles::PAF_WITH_CODE, dayfiles::SINTEGRA};
+        ASSERT_NO_FATAL_FAILURE(startJob(day));
+    }
+};
+
+// Where the file system makes no hard links, each earlier day file is kept
+// aside by a rename.
+using WholeDayWithoutLinksCrashTest = WithoutLinks<WholeDayCrashTest>;
+
+TEST_F(WholeDayWithoutLinksCrashTest, ARenameThatFailsLeavesEveryEarlierDayFile) { failEachRename(); }
 
 }  // namespace exportcrash

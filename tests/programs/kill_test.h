@@ -12,6 +12,12 @@
 // file went and when it was synced (SyncTrace): each file placed under a
 // final name was synced after its last write and before it was placed, and
 // the folder after it.
+//
+// With linksFail set, strace makes every hard link of every run fail as on a
+// FAT or exFAT drive or a share without them (EPERM): the job then keeps
+// each earlier file aside by a rename, so a kill may find a final name
+// missing while its earlier file waits under its kept name
+// ("<final>.<pid>-<n>.kept"), which the next run puts back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +50,10 @@ constexpr char TRACED[] = "write,rename,renameat,renameat2,link,linkat,unlink,un
 // The calls of a trace that shows the syncs.
 constexpr char TRACED_WITH_SYNCS[] =
     "open,openat,write,fsync,fdatasync,close,rename,renameat,renameat2,link,linkat,unlink,unlinkat";
+// The hard links that fail where a file system makes none.
+constexpr char LINK_CALLS[] = "link,linkat";
+constexpr char LINKS_FAIL[] = "link,linkat:error=EPERM";
+constexpr char KEPT_END[] = ".kept";
 
 struct ChildRun {
     bool killed = false;
@@ -72,16 +82,35 @@ inline ChildRun runIn(const std::string& folder, std::vector<std::string> comman
     return run;
 }
 
+// strace writing the calls it traces to traceFile, with the files of the
+// descriptors, and injecting each of the faults ("calls:fault"); with
+// linksFail, every hard link fails too. A fault is injected only into a
+// traced call, and the last fault named for a call is the one it gets.
+inline std::vector<std::string> straceWith(const std::string& traceFile, std::string traced,
+                                           std::vector<std::string> faults, bool linksFail) {
+    if (linksFail) {
+        traced += (traced.empty() ? "" : ",") + std::string(LINK_CALLS);
+        faults.insert(faults.begin(), LINKS_FAIL);
+    }
+    std::vector<std::string> command = {"strace", "-f", "-y", "-o", traceFile, "-e", "trace=" + traced};
+    for (const std::string& fault : faults) {
+        command.push_back("-e");
+        command.push_back("inject=" + fault);
+    }
+    return command;
+}
+
 // strace counts the calls of each system call on its own: the n-th call of
 // that one is hit.
-inline std::vector<std::string> straceInjecting(const std::string& call, const std::string& what, int nth) {
-    return {"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call,
-            "-e", "inject=" + call + ":" + what + ":when=" + std::to_string(nth)};
+inline std::vector<std::string> straceInjecting(const std::string& call, const std::string& what, int nth,
+                                                bool linksFail = false) {
+    return straceWith("/dev/null", call, {call + ":" + what + ":when=" + std::to_string(nth)}, linksFail);
 }
 
 // strace writing the calls, with the files of the descriptors, to traceFile.
-inline std::vector<std::string> straceRecording(const std::string& traceFile, const char* calls = TRACED) {
-    return {"strace", "-f", "-y", "-o", traceFile, "-e", std::string("trace=") + calls};
+inline std::vector<std::string> straceRecording(const std::string& traceFile, const char* calls = TRACED,
+                                                bool linksFail = false) {
+    return straceWith(traceFile, calls, {}, linksFail);
 }
 
 // One traced call: its name, what it works on (the file a write goes to,
@@ -187,7 +216,28 @@ inline bool goesToNoFile(const Event& e) {
 }
 
 inline bool isRename(const Event& e) { return e.call.compare(0, 6, "rename") == 0; }
-inline bool isPlacing(const Event& e) { return isRename(e) || e.call.compare(0, 4, "link") == 0; }
+inline bool isLink(const Event& e) { return e.call.compare(0, 4, "link") == 0; }
+inline bool isPlacing(const Event& e) { return isRename(e) || isLink(e); }
+
+// The file name a rename or a link gives, without its folder; empty for
+// another call.
+inline std::string placedName(const Event& e) {
+    if (!isPlacing(e) || e.paths.size() < 2) return std::string();
+    return e.paths[1].substr(e.paths[1].rfind('/') + 1);
+}
+
+inline bool endsWith(const std::string& name, const std::string& end) {
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// A name of an earlier file kept aside: "<final>.<pid>-<n>.kept".
+inline bool isKeptAsideOf(const std::string& name, const std::string& finalName) {
+    if (name.compare(0, finalName.size() + 1, finalName + ".") != 0 || !endsWith(name, KEPT_END)) return false;
+    const std::string number = name.substr(finalName.size() + 1, name.size() - finalName.size() - sizeof KEPT_END);
+    const size_t dash = number.find('-');
+    return dash != std::string::npos && dash > 0 && dash + 1 < number.size() &&
+           number.find_first_not_of("0123456789-") == std::string::npos && number.find('-', dash + 1) == std::string::npos;
+}
 
 // What a traced call works on, for telling distinct calls apart: the name
 // of a file beside the outputs, or "work" for the files of the printer's
@@ -414,7 +464,7 @@ protected:
     // folder without earlier files, its calls into freshEvents.
     void makeReference() {
         const std::string folder = folderWithInputs("reference", false);
-        ASSERT_EQ(run(folder, straceRecording(workDir() + "trace_fresh.txt")).exitCode, 0);
+        ASSERT_EQ(run(folder, straceRecording(workDir() + "trace_fresh.txt", TRACED, linksFail)).exitCode, 0);
         freshEvents = eventsOf(workDir() + "trace_fresh.txt");
         for (const std::string& name : job.outputs) reference.push_back(withoutRunTime(zavrotest::readFile(folder + name)));
         for (const std::string& name : job.signedOutputs)
@@ -423,13 +473,21 @@ protected:
 
     // Prepares the job, makes the reference and records the calls of a run
     // over earlier files, as the disturbed runs make them. Call it inside
-    // ASSERT_NO_FATAL_FAILURE; it skips where the runner cannot start.
+    // ASSERT_NO_FATAL_FAILURE; it skips where the runner cannot start. The
+    // job's folders are made in jobsFolder, or in the working folder.
     void startJob(const Job& theJob) {
         ASSERT_NO_FATAL_FAILURE(prepare(theJob));
         if (IsSkipped()) return;
         ASSERT_NO_FATAL_FAILURE(makeReference());
-        ASSERT_EQ(run(folderWithInputs("traced", true), straceRecording(workDir() + "trace.txt")).exitCode, 0);
+        ASSERT_EQ(
+            run(folderWithInputs("traced", true), straceRecording(workDir() + "trace.txt", TRACED, linksFail)).exitCode,
+            0);
         events = eventsOf(workDir() + "trace.txt");
+        // Without hard links, each earlier file moves aside by a rename.
+        for (const std::string& name : linksFail ? job.outputs : std::vector<std::string>{})
+            ASSERT_TRUE(std::any_of(events.begin(), events.end(), [&name](const Event& e) {
+                return isRename(e) && isKeptAsideOf(placedName(e), name);
+            })) << "no rename keeps the earlier " << name << " aside";
         if (!job.startMark.empty()) {
             size_t mark = 0;
             while (mark < events.size() && events[mark].target != job.startMark) ++mark;
@@ -444,8 +502,10 @@ protected:
         ASSERT_FALSE(events.empty());
     }
 
-    // The job run in folder, under the strace prefix when there is one.
+    // The job run in folder, under the strace prefix when there is one
+    // (and under strace making its links fail, with linksFail).
     ChildRun run(const std::string& folder, std::vector<std::string> strace) const {
+        if (strace.empty() && linksFail) strace = straceWith("/dev/null", "", {}, true);
         strace.push_back(job.program);
         strace.insert(strace.end(), job.arguments.begin(), job.arguments.end());
         return runIn(folder, strace);
@@ -454,7 +514,7 @@ protected:
     // A new folder with the job's inputs and, when asked, an earlier file of
     // every output name.
     std::string folderWithInputs(const std::string& name, bool earlier) {
-        const std::string folder = workDir() + name + "/";
+        const std::string folder = (jobsFolder.empty() ? workDir() : jobsFolder) + name + "/";
         EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
         for (const auto& input : job.inputs) zavrotest::writeFile(folder + input.first, input.second);
         if (earlier)
@@ -476,9 +536,17 @@ protected:
                (!isSignedOutput(job.outputs[o]) || cryptotest::bSignedWithEAD(path, BUILT_IN_PUBLIC));
     }
 
+    // The bytes of each output; with linksFail, those of the earlier file
+    // kept aside for a final name that a kill left missing.
     std::vector<std::string> outputsIn(const std::string& folder) const {
         std::vector<std::string> bytes;
-        for (const std::string& name : job.outputs) bytes.push_back(zavrotest::readFile(folder + name));
+        const std::vector<std::string> names = zavrotest::listDir(folder);
+        for (const std::string& name : job.outputs) {
+            bytes.push_back(zavrotest::readFile(folder + name));
+            if (!linksFail || zavrotest::fileExists(folder + name)) continue;
+            for (const std::string& kept : names)
+                if (isKeptAsideOf(kept, name)) bytes.back() += zavrotest::readFile(folder + kept);
+        }
         return bytes;
     }
 
@@ -498,29 +566,37 @@ protected:
     }
 
     // A run that nothing disturbs makes the whole set and leaves no
-    // temporary file, whatever the runs before it left.
+    // temporary file nor earlier file kept aside, whatever the runs before
+    // it left.
     void expectNextRunWhole(const std::string& folder) const {
         ASSERT_EQ(run(folder, {}).exitCode, 0);
         for (size_t o = 0; o < job.outputs.size(); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << job.outputs[o];
+        expectNoTemporaryIn(folder);
+    }
+
+    static void expectNoTemporaryIn(const std::string& folder) {
         for (const std::string& name : zavrotest::listDir(folder)) {
             EXPECT_EQ(name.find('~'), std::string::npos) << "a temporary file left: " << name;
-            EXPECT_FALSE(name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
-                << "a temporary file left: " << name;
+            EXPECT_FALSE(endsWith(name, ".tmp")) << "a temporary file left: " << name;
+            EXPECT_FALSE(endsWith(name, KEPT_END)) << "an earlier file left aside: " << name;
         }
     }
 
     // The kills run one after the other in one folder that starts with an
     // earlier file of every output name: each run finds what the runs before
     // it left, so each also shows that a killed run's leftovers do not
-    // disturb the next one.
+    // disturb the next one. With linksFail, a link that fails changes no
+    // file, so a kill there is the kill at the call after it: links are no
+    // kill points then.
     void killAtEachPoint() {
-        const std::vector<Event> points = killPoints(events);
+        std::vector<Event> points = killPoints(events);
+        if (linksFail) points.erase(std::remove_if(points.begin(), points.end(), isLink), points.end());
         const std::string folder = folderWithInputs("kills", true);
         int killed = 0;
         for (const Event& point : points) {
             SCOPED_TRACE("killed at " + point.call + " " + std::to_string(point.nth) + " (" + point.target + ")");
             const std::vector<std::string> before = outputsIn(folder);
-            const ChildRun child = run(folder, straceInjecting(point.call, "signal=SIGKILL", point.nth));
+            const ChildRun child = run(folder, straceInjecting(point.call, "signal=SIGKILL", point.nth, linksFail));
             EXPECT_TRUE(child.killed);
             killed += child.killed ? 1 : 0;
             expectWholeFiles(folder, before, false);
@@ -532,7 +608,8 @@ protected:
 
     // Each rename of the job made to fail in turn, one run after the other
     // in one folder: the job fails with every file of its names as it was,
-    // or, when the rename did not matter, succeeds with the whole set.
+    // under its own name, and nothing of its own left beside them, or, when
+    // the rename did not matter, succeeds with the whole set.
     void failEachRename() {
         const std::string folder = folderWithInputs("renames", true);
         int renames = 0;
@@ -541,11 +618,14 @@ protected:
             ++renames;
             SCOPED_TRACE(e.call + " " + std::to_string(e.nth) + " fails (" + e.target + ")");
             const std::vector<std::string> before = outputsIn(folder);
-            const ChildRun child = run(folder, straceInjecting(e.call, "error=EIO", e.nth));
+            const ChildRun child = run(folder, straceInjecting(e.call, "error=EIO", e.nth, linksFail));
             ASSERT_FALSE(child.killed);
             ASSERT_TRUE(child.exitCode == 0 || child.exitCode == 1) << child.exitCode;
             if (child.exitCode == 1) {
+                // Every earlier file under its own name, none left aside.
                 expectWholeFiles(folder, before, true);
+                for (const std::string& name : job.outputs) EXPECT_TRUE(zavrotest::fileExists(folder + name)) << name;
+                expectNoTemporaryIn(folder);
             } else {
                 for (size_t o = 0; o < job.outputs.size(); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << job.outputs[o];
             }
@@ -605,10 +685,26 @@ protected:
         expectNextRunWhole(folder);
     }
 
+    // Set before startJob: every hard link of every run fails.
+    bool linksFail = false;
+    // Set before startJob: where the job's folders are made, when not in
+    // the working folder (ending in '/').
+    std::string jobsFolder;
     Job job;
     std::vector<std::string> reference;
     std::vector<Event> events;       // of a run over earlier files
     std::vector<Event> freshEvents;  // of a run in a folder without them
+};
+
+// The kill test of a job where the file system makes no hard links: the
+// fixture Base with every hard link of every run failing.
+template <class Base>
+class WithoutLinks : public Base {
+protected:
+    void SetUp() override {
+        this->linksFail = true;
+        Base::SetUp();
+    }
 };
 
 }  // namespace killtest

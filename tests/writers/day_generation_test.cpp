@@ -240,17 +240,20 @@ TEST_F(DetailOnlySignatureTest, SignedBeforeItHasItsDayName) {
 }
 
 // An earlier day file that a killed placing kept aside beside its day name
-// (a second name of the temporary form) is removed by the next placing of
-// that name; one of a living process stays.
+// ("<day name>.<pid>-<n>.kept"), while the day name holds a file, is removed
+// by the next placing of that name; one of a living process stays, and so
+// does a caller's file named like an older temporary name.
 TEST_F(DetailOnlySignatureTest, PlacingRemovesWhatAKilledPlacingKeptAside) {
-    const std::string gone = "ZA012345.5A9~" + std::to_string(zavrotest::endedProcess()) + "-0a1";
-    const std::string living = "ZA012345.5A9~" + std::to_string(static_cast<long>(getppid())) + "-0a1";
-    zavrotest::writeFile(gone, EARLIER_DETAIL);
-    zavrotest::writeFile(living, EARLIER_DETAIL);
+    const std::string ended = std::to_string(zavrotest::endedProcess());
+    const std::string gone = std::string(COTEPE_DETAIL) + "." + ended + "-4.kept";
+    const std::string living = std::string(COTEPE_DETAIL) + "." + std::to_string(static_cast<long>(getppid())) + "-4.kept";
+    const std::string callers = "ZA012345.5A9~" + ended + "-0a1";
+    for (const std::string& name : {gone, living, callers}) zavrotest::writeFile(name, EARLIER_DETAIL);
     generateSigned(false);
     EXPECT_EQ(zavrotest::readFile(COTEPE_DETAIL), regtest::golden("day_detail_CTP.txt") + SIGNATURE);
     EXPECT_FALSE(zavrotest::fileExists(gone));
     EXPECT_TRUE(zavrotest::fileExists(living));
+    EXPECT_EQ(zavrotest::readFile(callers), EARLIER_DETAIL);
 }
 
 TEST_F(DetailOnlySignatureTest, ARefusedSignatureLeavesNoDayFile) {

@@ -299,15 +299,15 @@ TEST_F(GenerationFailureTest, TemporaryFilesOfEndedRunsAreRemovedAtTheNextStart)
     const std::string ended = std::to_string(zavrotest::endedProcess());
     const std::string living = std::to_string(getppid());
     const std::vector<std::string> leftByKilledRun = {
-        "day_CTP~" + ended + "-0a9",
+        "day_CTP~" + ended + "-029",
         "day_~" + ended + "-001",
         "day_~" + ended + "-001.coupons.tmp",
-        "day_SIN~" + ended + "-b00" + "60I_temp.txt",
-        "day_PAF~" + ended + "-x1y." + ended + "-3.tmp",
+        "day_SIN~" + ended + "-100" + "60I_temp.txt",
+        "day_PAF~" + ended + "-071." + ended + "-3.tmp",
     };
     const std::vector<std::string> kept = {
-        "day_CTP~" + living + "-0a9", "day_ESP~" + ended, "day_ESP~" + ended + "-0A9", "day_ESP~x" + ended + "-0a9",
-        "day_.xml~" + ended + "-zz0", "other~" + ended + "-0a9",
+        "day_CTP~" + living + "-029", "day_ESP~" + ended, "day_ESP~" + ended + "-0A9", "day_ESP~x" + ended + "-029",
+        "day_CTP~" + ended + "-0a9", "day_.xml~" + ended + "-100", "other~" + ended + "-029",
     };
     const JobFiles files = runJob(JobSettings{}, [](DOCGEN& g) { feedDay(g, 2); }, [&](const std::string& folder) {
         for (const std::string& name : leftByKilledRun) zavrotest::writeFile(folder + name, "left");
