@@ -158,6 +158,8 @@ public:
     void vCTPSetRegisterE02(const char* serial, char mfAdditional, const char* model, const char* cnpj,
                             const char* ie, const char* name, const char* address, const char* date,
                             const char* time, const char* cro, const char* grandTotal, const char* user);
+    // E02's company name and address, each only where no call named them.
+    void vCTPFillRegisterE02User(const char* name, const char* address);
     void vCTPSaveRegisterE03(const char* serial, char mfAdditional, const char* model, const char* user,
                              const char* f1, const char* f2, const char* f3, const char* f4, const char* f5);
     void vCTPSaveRegisterE04(const char* serial, char mfAdditional, const char* model, const char* user,

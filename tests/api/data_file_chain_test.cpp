@@ -267,6 +267,105 @@ TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
     EXPECT_FALSE(fileExists(temp + "temp_dmp.dat"));
 }
 
+// ---- The user of E02 ----
+
+// The Sintegra settings' establishment: another user than the journals'.
+const char* const SETTINGS[] = {"PADARIA BOM PAO LTDA", "RUA DAS FLORES", "123", "", "CENTRO", "CUIABA",
+                                "78005000",             "MT",             "",    "", ""};
+// Its address as E02 takes it: street, number, district, city and state
+// joined by ", " (the complement is not set).
+constexpr char SETTINGS_ADDRESS[] = "RUA DAS FLORES, 123, CENTRO, CUIABA, MT";
+
+// The text left-aligned in a field of the width, cut to it.
+std::string padded(const std::string& text, size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// A journal of the printer's serial number with the day opening of
+// 21/01/2023, whose body names the user in an establishment record when one
+// is given and names none otherwise: the older generations' MFD image, or
+// the third's reading.
+std::string journalNaming(int generation, const mfdimage::Establishment* user) {
+    using mfdimage::ImageBuilder;
+    const mfdimage::ReportFrame frame;  // 21/01/2023
+    ImageBuilder image;
+    ImageBuilder body;
+    if (generation == 3) {
+        if (user != nullptr) body.establishment(*user);
+        image.raw(binaryfiles::readingHeader('2'))
+            .serialization(mfdimage::Serialization())
+            .fiscalization(mfdimage::Fiscalization())
+            .openDay(frame, body);
+    } else {
+        if (user != nullptr) body.olderEstablishment(*user);
+        image.textHeader("MF", 'D')
+            .olderSerialization(mfdimage::Serialization())
+            .olderFiscalization(mfdimage::Fiscalization(), true)
+            .olderOpenDay(frame, body, true);
+    }
+    return image.str();
+}
+
+// E02 names the user the journal's establishment record names: its company
+// name (73-112) and its two address lines (113-232; 40 characters each and
+// 40 blanks on the older generations, 56 each and 8 blanks on the third), in
+// place of the Sintegra settings' establishment. Each field on its own: a
+// record without address lines leaves the settings' address, and a journal
+// without the record, or whose record carries the printer's texts of a user
+// not defined, takes the settings' name and address. Sintegra record 10
+// names the settings' establishment in every case.
+TEST_F(DataFileChain, E02NamesTheJournalsUserAndTheSettingsOnlyWhereTheJournalNamesNone) {
+    ASSERT_EQ(ZAVRO_Config_Dados_Sintegra(texts(SETTINGS[0]), texts(SETTINGS[1]), texts(SETTINGS[2]),
+                                          texts(SETTINGS[3]), texts(SETTINGS[4]), texts(SETTINGS[5]),
+                                          texts(SETTINGS[6]), texts(SETTINGS[7]), texts(SETTINGS[8]),
+                                          texts(SETTINGS[9]), texts(SETTINGS[10])),
+              0);
+    const mfdimage::Establishment named;  // "ZAVRO COMERCIO LTDA", two address lines
+    mfdimage::Establishment withoutAddress;
+    withoutAddress.address1 = withoutAddress.address2 = "";
+    // The printer's texts of a user not defined, in its code page.
+    mfdimage::Establishment notDefined;
+    notDefined.companyName = "RAZ\xC7O SOCIAL N\xC7O DEFINIDA";
+    notDefined.address1 = notDefined.address2 = "NAO DEFINIDO";
+    const std::string olderAddress = padded(named.address1, 40) + padded(named.address2, 40) + std::string(40, ' ');
+    const std::string thirdAddress = padded(named.address1, 56) + padded(named.address2, 56) + std::string(8, ' ');
+    const struct {
+        const char* name;
+        int generation;
+        const mfdimage::Establishment* user;
+        std::string e02Name;
+        std::string e02Address;
+    } rows[] = {
+        {"older, the journal names its user", 2, &named, named.companyName, olderAddress},
+        {"older, the journal names no address", 2, &withoutAddress, named.companyName, SETTINGS_ADDRESS},
+        {"older, the journal names no user", 2, nullptr, SETTINGS[0], SETTINGS_ADDRESS},
+        {"third, the journal names its user", 3, &named, named.companyName, thirdAddress},
+        {"third, the journal names no user", 3, nullptr, SETTINGS[0], SETTINGS_ADDRESS},
+        {"third, the record names a user not defined", 3, &notDefined, SETTINGS[0], SETTINGS_ADDRESS},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile("journal.bin", journalNaming(row.generation, row.user));
+        // The older journal with the fiscal memory (the whole COTEPE file), the
+        // third's reading alone (its journal part).
+        const bool third = row.generation == 3;
+        ASSERT_EQ(fromFiles(0, 0, third ? 2 : 3, SINTEGRA, third ? "" : "mf.bin", "journal.bin"), 0)
+            << statusRecord();
+        const std::string cotepe = readFile("out_CTP.txt");
+        const size_t e02 = cotepe.find("\r\nE02");
+        ASSERT_NE(e02, std::string::npos);
+        const std::string line = cotepe.substr(e02 + 2, cotepe.find("\r\n", e02 + 2) - e02 - 2);
+        ASSERT_EQ(line.size(), 272u) << line;
+        EXPECT_EQ(line.substr(72, 40), padded(row.e02Name, 40));
+        EXPECT_EQ(line.substr(112, 120), padded(row.e02Address, 120));
+        const std::string sintegra = readFile("out_SIN.txt");
+        ASSERT_EQ(sintegra.compare(0, 2, "10"), 0);
+        EXPECT_EQ(sintegra.substr(30, 35), padded(SETTINGS[0], 35)) << "record 10";
+    }
+}
+
 TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {
     EXPECT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("10"), 2, texts("mf_out.bin"), texts("")), 1);
     EXPECT_FALSE(fileExists("mf_out.bin"));
