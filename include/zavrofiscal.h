@@ -198,7 +198,7 @@
  *       of the range empty; 1792 0x0700 end of the range before its start;
  *       2051 0x0803 rangeType other than 0 to 3; 2053 0x0805 cotepeMode 5,
  *       6 or 7; 2055 0x0807 an output file (outBase and its suffix) cannot
- *       be created; 2307 0x0903 an Ato COTEPE file asked for a COO range, or
+ *       be created or is longer than 1012 characters; 2307 0x0903 an Ato COTEPE file asked for a COO range, or
  *       a Sintegra file for a range of Z counters or COOs; 2824 0x0B08 a
  *       given or downloaded file missing, of no known kind, of the wrong
  *       kind, or not matching the other file; 2825 0x0B09 the downloaded
@@ -881,8 +881,11 @@ ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
  * and signed; a job that fails, a signature included (a ZAVRO_EAD_KEY that
  * is not a key), leaves every file of those names as it was. Such temporary
  * files that a killed process left are removed by the next job of the same
- * outBase. Output names longer than 1012 characters are refused (their
- * temporary names must fit 1023). Start and end are read up to 9
+ * outBase. An output name longer than 1012 characters (outBase longer
+ * than 1004 characters with a suffix of 8, 1007 with the XML file alone) is
+ * refused with validation word 0x0807 before anything is downloaded or
+ * written, as one that cannot be created is (its temporary names must fit
+ * 1023). Start and end are read up to 9
  * characters, a longer text refused with its range code. 1 when the
  * request, a download, the generation or a signature failed. Text fields of
  * the records take a control character (CR, LF, tab ...) as a blank. A

@@ -101,8 +101,10 @@ public:
     int iSetPAFGenerator(int on);
     // Mirror mask: the request word without bits 8 to 15.
     int iSetDocumentGenerator(int word);
+    static int iMirrorMaskOf(int word);
     // XML mask: 0 for 0xFFFF, 0xFFFF for 0x8000, else bits 8 to 15 of the word.
     int iSetXMLGenerator(int word);
+    static int iXMLMaskOf(int word);
     int iSetSintegraGenerator(int mask);
     void vSetPrintOnlyAfterOpenDay() { printOnlyAfterOpenDay = true; }
     void vUnSetPrintOnlyAfterOpenDay() { printOnlyAfterOpenDay = false; }

@@ -366,6 +366,65 @@ TEST_F(DataFileChain, E02NamesTheJournalsUserAndTheSettingsOnlyWhereTheJournalNa
     }
 }
 
+// ---- Output names ----
+
+// A base name of the length given that names a file of the working folder:
+// "./" repeated, then "b" or "bb".
+std::string baseOfLength(size_t length) {
+    std::string base;
+    while (length - base.size() > 2) base += "./";
+    return base + std::string(length - base.size(), 'b');
+}
+
+// The name of the output of such a base in the working folder.
+std::string outputOf(size_t baseLength, const std::string& suffix) {
+    return std::string(baseLength % 2 == 0 ? "bb" : "b") + suffix;
+}
+
+// A final name (the base and its suffix) longer than 1012 characters refuses
+// the job with validation word 0x0807 before any file is made, the status
+// export telling why; the longest base accepted makes its files. With
+// suffixes of 8 characters the longest base is 1004; with the XML file
+// alone ("_.xml") 1007.
+TEST_F(DataFileChain, AnOutputNameTooLongIsRefusedWithItsValidationWord) {
+    const struct {
+        const char* name;
+        int documents;
+        int cotepe;
+        int sintegra;
+        size_t longest;
+        std::vector<std::string> suffixes;
+    } rows[] = {
+        {"every output", DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, 1004,
+         {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"}},
+        {"the XML file alone", 0x8000, 0, 0, 1007, {"_.xml"}},
+    };
+    for (const auto& row : rows) {
+        for (const size_t length : {row.longest, row.longest + 1}) {
+            SCOPED_TRACE(std::string(row.name) + ", a base of " + std::to_string(length));
+            const bool accepted = length == row.longest;
+            const int result = ZAVRO_Obter_Dados_Arquivos_MF_MFD(
+                texts("01012023"), texts("31012023"), 0, row.documents, row.cotepe, row.sintegra,
+                texts(baseOfLength(length)), texts("mf.bin"), texts("mfd.bin"));
+            EXPECT_EQ(result, accepted ? 0 : 1);
+            if (!accepted) {
+                EXPECT_EQ(statusRecord(), "08070000000000000000");
+                // The status export, whose own query finds no printer, keeps
+                // the job's validation word.
+                char status[32] = "x";
+                EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1);
+                EXPECT_EQ(std::string(status).substr(0, 4), "0807");
+            }
+            for (const std::string& suffix : row.suffixes) {
+                const std::string file = outputOf(length, suffix);
+                EXPECT_EQ(fileExists(file), accepted) << file;
+                std::remove(file.c_str());
+            }
+            expectNoTemporaryFiles(workDir());
+        }
+    }
+}
+
 TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {
     EXPECT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("10"), 2, texts("mf_out.bin"), texts("")), 1);
     EXPECT_FALSE(fileExists("mf_out.bin"));
@@ -405,6 +464,22 @@ TEST_F(DataFileChainFromPrinter, TheRangeReadingBecomesTheMirrorAndTheXMLFile) {
     EXPECT_FALSE(fileExists("out_CTP.txt"));
     EXPECT_EQ(dumpRequests(), 0u);
     EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
+}
+
+// From the printer, a base name whose mirror name is longer than 1012
+// characters is refused with validation word 0x0807 before anything is
+// downloaded; the longest base accepted (1004) makes the files.
+TEST_F(DataFileChainFromPrinter, AnOutputNameTooLongIsRefusedBeforeTheDownload) {
+    printer.script(zavrocmd::MFD_READING.pszCode, "0011", readingPart(readingHeaderPart(1, 10), true));
+    printer.script(zavrocmd::MFD_READING.pszCode, "0001", readingPart(binaryfiles::mfdImage(), false));
+    EXPECT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(baseOfLength(1005))), 1);
+    EXPECT_EQ(statusRecord().substr(0, 4), "0807");
+    EXPECT_EQ(framesOf(zavrocmd::MFD_READING.pszCode, "0011") + framesOf(zavrocmd::MFD_READING.pszCode, "0001"), 0u);
+    EXPECT_FALSE(fileExists(outputOf(1005, "_ESP.txt")));
+    ASSERT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(baseOfLength(1004))), 0)
+        << statusRecord();
+    EXPECT_TRUE(bSignedWithEAD(outputOf(1004, "_ESP.txt")));
+    EXPECT_TRUE(fileExists(outputOf(1004, "_.xml")));
 }
 
 TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {
