@@ -212,7 +212,7 @@
  *       of the range empty; 1792 0x0700 end of the range before its start;
  *       2051 0x0803 rangeType other than 0 to 3; 2053 0x0805 cotepeMode 5,
  *       6 or 7; 2055 0x0807 an output file (outBase and its suffix) cannot
- *       be created; 2307 0x0903 an Ato COTEPE file asked for a COO range, or
+ *       be created or is longer than 1012 characters; 2307 0x0903 an Ato COTEPE file asked for a COO range, or
  *       a Sintegra file for a range of Z counters or COOs; 2824 0x0B08 a
  *       given or downloaded file missing, of no known kind, of the wrong
  *       kind, or not matching the other file; 2825 0x0B09 the downloaded
@@ -895,8 +895,11 @@ ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
  * and signed; a job that fails, a signature included (a ZAVRO_EAD_KEY that
  * is not a key), leaves every file of those names as it was. Such temporary
  * files that a killed process left are removed by the next job of the same
- * outBase. Output names longer than 1012 characters are refused (their
- * temporary names must fit 1023). Start and end are read up to 9
+ * outBase. An output name longer than 1012 characters (outBase longer
+ * than 1004 characters with a suffix of 8, 1007 with the XML file alone) is
+ * refused with validation word 0x0807 before anything is downloaded or
+ * written, as one that cannot be created is (its temporary names must fit
+ * 1023). Start and end are read up to 9
  * characters, a longer text refused with its range code. 1 when the
  * request, a download, the generation or a signature failed. Text fields of
  * the records take a control character (CR, LF, tab ...) as a blank. A
@@ -919,12 +922,18 @@ ZAVRO_API int CZAVRO_Obter_Dados_MF_MFD(char* start, char* end, int rangeType, i
  * memory's serialization (serial, additional-MF letter, model; E01 and R01
  * also its type and brand), whatever the journal's serialization names; the
  * journal's fill in only what the fiscal memory leaves blank, and name the
- * printer of a job without a fiscal memory. Where the
- * journal names no user, the COTEPE file's E02 and the Sintegra file's
- * records 10 and 90 take the CNPJ and IE of the fiscal memory's current
- * user, and E02 takes the company name and address (street, number,
- * complement, district, city, state, joined by ", ") of
- * ZAVRO_Config_Dados_Sintegra where they are set. */
+ * printer of a job without a fiscal memory. Where the journal names no
+ * user, the COTEPE file's E02 and the Sintegra file's records 10 and 90
+ * take the CNPJ and IE of the fiscal memory's current user. E02's company
+ * name and address are those of the journal's establishment record (the
+ * address its two lines). Each of the two that the journal does not give
+ * (no such record, a blank text, or the printer's text of a user not
+ * defined: the name "RAZ\xC3O SOCIAL N\xC3O DEFINIDA" in Latin-1, the
+ * lines "NAO DEFINIDO") is that of ZAVRO_Config_Dados_Sintegra where it is
+ * set (the address its street, number, complement, district, city and
+ * state, the parts that are set, joined by ", "), else the journal's text
+ * as it stands. Sintegra records 10 and 11 always name the establishment of
+ * ZAVRO_Config_Dados_Sintegra. */
 ZAVRO_API int ZAVRO_Obter_Dados_Arquivos_MF_MFD(char* start, char* end, int rangeType, int documentMask,
                                                 int cotepeMode, int sintegraMask, char* outBase, char* mfFile,
                                                 char* mfdFile);
@@ -1217,8 +1226,11 @@ ZAVRO_API int ZAVRO_Download_Segmentado_MFD(bool on);
 ZAVRO_API int CZAVRO_Download_Segmentado_MFD(bool on);
 ZAVRO_API int ZAVRO_Config_Download_Segmentado_MFD(bool on);
 ZAVRO_API int CZAVRO_Config_Download_Segmentado_MFD(bool on);
-/* The establishment of the Sintegra file, each text cut to 35, 34, 5, 22,
- * 15, 30, 8, 2, 10, 12 and 28 characters. A null text: 1, nothing kept.
+/* The establishment of the Sintegra file (records 10 and 11), and the
+ * company name and address of the COTEPE file's E02 where the journal does
+ * not name them (see ZAVRO_Obter_Dados_Arquivos_MF_MFD); each text cut to
+ * 35, 34, 5, 22, 15, 30, 8, 2, 10, 12 and 28 characters. A null text: 1,
+ * nothing kept.
  * Otherwise 0; with an empty company name, city or state the library's copy
  * stays as it was (the call log's result line shows 1) while the day
  * journal's copy takes the values. */

@@ -306,6 +306,11 @@ void CZavroInterface::vStartFanOut(DOCGEN& docgen, const ST_MF_MFD_INFO& r) {
     const STSINTEGRADATA& s = stSintegraData;
     docgen.vSINSaveSintegraData(s.name, s.street, s.number, s.complement, s.district, s.city, s.state,
                                 s.postalCode, s.fax, s.phone, s.contact, r.szStart, r.szEnd);
+    // The establishment of the Sintegra settings names E02's user before the
+    // readers run: a journal that names its user replaces the name and the
+    // address it gives, and one that names none leaves them.
+    const std::string address = sEstablishmentAddress(s);
+    docgen.vCTPSetRegisterE02("", '\0', "", "", "", s.name, address.c_str(), "", "", "", "", "");
 }
 
 int CZavroInterface::dwParseBinaryFiles(ST_MF_MFD_INFO* request) {
@@ -326,11 +331,9 @@ int CZavroInterface::dwParseBinaryFiles(ST_MF_MFD_INFO* request) {
     }
     if (result == 0) {
         if (r.bMFDNeeded) result = iReadJournalMemory(docgen, r);
-        // The establishment of the Sintegra settings names the user where the
-        // memories do not; the CNPJ and IE stay those the readers gave.
-        const STSINTEGRADATA& s = stSintegraData;
-        const std::string address = sEstablishmentAddress(s);
-        docgen.vCTPSetRegisterE02("", '\0', "", "", "", s.name, address.c_str(), "", "", "", r.szGrandTotal, "");
+        // The printer's grand total; the rest of E02 stays as the readers
+        // left it.
+        docgen.vCTPSetRegisterE02("", '\0', "", "", "", "", "", "", "", "", r.szGrandTotal, "");
         if (docgen.iEndGeneration(r.szBaseName) != 0 || docgen.bFailed()) result = 1;
         // A line that its layout cannot hold tells the caller why.
         if (docgen.iFailure() != WRITER_NO_FAILURE) vSetInternalState(docgen.iFailure(), 0, 0, 0, 0);

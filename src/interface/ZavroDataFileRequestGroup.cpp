@@ -217,20 +217,25 @@ int CZavroInterface::iCheckRequestFiles(ST_MF_MFD_INFO& request) {
     }
 }
 
+// Every output the fan-out makes of the request is checked: a final name
+// longer than the job's files can take, or one that cannot be created,
+// refuses the request before anything is downloaded or written.
 int CZavroInterface::iCheckOutputNames(ST_MF_MFD_INFO& request) {
     if (request.bBaseNameTooLong) return REQUEST_OUTPUT_NOT_CREATABLE;
     const struct {
         bool bAsked;
         GenerationFiles::Output eOutput;
     } outputs[] = {
-        {request.iDocumentsMask > 0, GenerationFiles::MIRROR},
+        {DOCGEN::iMirrorMaskOf(request.iDocumentsMask) != 0, GenerationFiles::MIRROR},
+        {DOCGEN::iXMLMaskOf(request.iDocumentsMask) != 0, GenerationFiles::XML},
         {request.iCotepeKind > DOCGEN::COTEPE_NONE, GenerationFiles::COTEPE},
-        {request.iSintegraMask > 0, GenerationFiles::SINTEGRA},
+        {request.iSintegraMask != 0, GenerationFiles::SINTEGRA},
         {request.bPAFNeeded, GenerationFiles::PAF_ECF},
     };
     for (const auto& output : outputs) {
         if (!output.bAsked) continue;
         std::string name = GenerationFiles::sFinalName(request.szBaseName, output.eOutput);
+        if (name.size() > GenerationFiles::FINAL_LIMIT) return REQUEST_OUTPUT_NOT_CREATABLE;
         clsValidator.vPurge();
         if (clsValidator.iValidateField(BASE_NAME_ARGUMENT, reinterpret_cast<unsigned char*>(&name[0]), CONVENTION_ZAVRO,
                                         RULE_CREATABLE_FILE, 0) != 0)

@@ -9,6 +9,7 @@
 
 #include "crypto/clock.h"
 #include "mfd/MFDReportCodes.h"
+#include "mfd/MFDTexts.h"
 #include "writers/DOCGEN.h"
 
 namespace {
@@ -181,10 +182,10 @@ void MFDAnalyser<G>::vSetParseDefaults() {
     vClearPromoLines();
     vClearItems();
     // Latin-1 texts.
-    std::snprintf(stTaxpayer.szCompanyName, sizeof stTaxpayer.szCompanyName, "RAZ\xC3O SOCIAL N\xC3O DEFINIDA");
-    std::snprintf(stTaxpayer.szTradeName, sizeof stTaxpayer.szTradeName, "NAO DEFINIDO");
-    std::snprintf(stTaxpayer.szAddress1, sizeof stTaxpayer.szAddress1, "NAO DEFINIDO");
-    std::snprintf(stTaxpayer.szAddress2, sizeof stTaxpayer.szAddress2, "NAO DEFINIDO");
+    vCopyText(stTaxpayer.szCompanyName, MFD_COMPANY_NOT_DEFINED);
+    vCopyText(stTaxpayer.szTradeName, MFD_LINE_NOT_DEFINED);
+    vCopyText(stTaxpayer.szAddress1, MFD_LINE_NOT_DEFINED);
+    vCopyText(stTaxpayer.szAddress2, MFD_LINE_NOT_DEFINED);
     std::snprintf(stTaxpayer.szEcfNumber, sizeof stTaxpayer.szEcfNumber, "001");
     bDiscountAllItems = G::DISCOUNT_ALL_ITEMS;
     if (G::THIRD) {

@@ -21,6 +21,12 @@ inline bool bSameVatCode(const char* a, const char* b) {
     return a[1] == '\0' || std::strcmp(a + 2, b + 2) == 0;
 }
 
+// The printer's texts of an establishment whose user it does not know (a
+// journal without an establishment record, or one that carries these): the
+// company name (Latin-1) and each other line.
+constexpr char MFD_COMPANY_NOT_DEFINED[] = "RAZ\xC3O SOCIAL N\xC3O DEFINIDA";
+constexpr char MFD_LINE_NOT_DEFINED[] = "NAO DEFINIDO";
+
 // The six digits of a COO, CCF or GNF in the registers.
 constexpr int MFD_COUNTER_DIGITS = 6;
 

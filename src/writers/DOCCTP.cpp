@@ -197,6 +197,11 @@ void DOCCTP::vSetRegisterE02(const char* serial, char, const char* model, const 
     vSetSlot(user.szUser, regtext::bIsEmpty(number) ? szUserNumber : number);
 }
 
+void DOCCTP::vFillUserIfUnnamed(const char* name, const char* address) {
+    regtext::vFillIfEmpty(user.szName, name);
+    regtext::vFillIfEmpty(user.szAddress, address);
+}
+
 void DOCCTP::vSaveRegisterE02() {
     FixedWidthLine line;
     line.vPrefix("E02", user.szSerial, NO_LETTER, user.szModel);

@@ -91,6 +91,9 @@ public:
     void vSetRegisterE02(const char* serial, char mfAdditional, const char* model, const char* cnpj, const char* ie,
                          const char* name, const char* address, const char* date, const char* time, const char* cro,
                          const char* grandTotal, const char* user);
+    // The user's company name and address, each only while its field is
+    // empty: the texts that stand for a user nobody named.
+    void vFillUserIfUnnamed(const char* name, const char* address);
     void vSaveRegisterE02();
 
     // ---- E03 to E11 (written at once) ----

@@ -83,18 +83,21 @@ int DOCGEN::iSetPAFGenerator(int on) {
     return 0;
 }
 
+int DOCGEN::iMirrorMaskOf(int word) { return word & ~(LOW_BYTE << XML_SHIFT); }
+
 int DOCGEN::iSetDocumentGenerator(int word) {
-    mirrorMask = word & ~(LOW_BYTE << XML_SHIFT);
+    mirrorMask = iMirrorMaskOf(word);
     return 0;
 }
 
+int DOCGEN::iXMLMaskOf(int word) {
+    if (word == NO_XML_WORD) return 0;
+    if (word == ALL_XML_WORD) return ALL_DOCUMENTS;
+    return (word & ~LOW_BYTE) >> XML_SHIFT;
+}
+
 int DOCGEN::iSetXMLGenerator(int word) {
-    if (word == NO_XML_WORD)
-        xmlMask = 0;
-    else if (word == ALL_XML_WORD)
-        xmlMask = ALL_DOCUMENTS;
-    else
-        xmlMask = (word & ~LOW_BYTE) >> XML_SHIFT;
+    xmlMask = iXMLMaskOf(word);
     return 0;
 }
 

@@ -101,8 +101,10 @@ public:
     int iSetPAFGenerator(int on);
     // Mirror mask: the request word without bits 8 to 15.
     int iSetDocumentGenerator(int word);
+    static int iMirrorMaskOf(int word);
     // XML mask: 0 for 0xFFFF, 0xFFFF for 0x8000, else bits 8 to 15 of the word.
     int iSetXMLGenerator(int word);
+    static int iXMLMaskOf(int word);
     int iSetSintegraGenerator(int mask);
     void vSetPrintOnlyAfterOpenDay() { printOnlyAfterOpenDay = true; }
     void vUnSetPrintOnlyAfterOpenDay() { printOnlyAfterOpenDay = false; }
@@ -158,6 +160,8 @@ public:
     void vCTPSetRegisterE02(const char* serial, char mfAdditional, const char* model, const char* cnpj,
                             const char* ie, const char* name, const char* address, const char* date,
                             const char* time, const char* cro, const char* grandTotal, const char* user);
+    // E02's company name and address, each only where no call named them.
+    void vCTPFillRegisterE02User(const char* name, const char* address);
     void vCTPSaveRegisterE03(const char* serial, char mfAdditional, const char* model, const char* user,
                              const char* f1, const char* f2, const char* f3, const char* f4, const char* f5);
     void vCTPSaveRegisterE04(const char* serial, char mfAdditional, const char* model, const char* user,

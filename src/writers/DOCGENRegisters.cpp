@@ -45,6 +45,10 @@ void DOCGEN::vCTPSetRegisterE02(const char* serial, char mfAdditional, const cha
     });
 }
 
+void DOCGEN::vCTPFillRegisterE02User(const char* name, const char* address) {
+    vToCotepe(bCotepeOn(), [&](DOCCTP& w) { w.vFillUserIfUnnamed(name, address); });
+}
+
 void DOCGEN::vCTPSaveRegisterE03(const char* serial, char mfAdditional, const char* model, const char* user,
                                  const char* f1, const char* f2, const char* f3, const char* f4, const char* f5) {
     vToCotepe(bMFSide(),

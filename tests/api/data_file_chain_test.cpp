@@ -312,6 +312,164 @@ TEST_F(DataFileChain, FromAJournalDumpTheRangeIsCutAndTheDumpIsOnlyRead) {
     EXPECT_FALSE(fileExists(temp + "temp_dmp.dat"));
 }
 
+// ---- The user of E02 ----
+
+// The Sintegra settings' establishment: another user than the journals'.
+const char* const SETTINGS[] = {"PADARIA BOM PAO LTDA", "RUA DAS FLORES", "123", "", "CENTRO", "CUIABA",
+                                "78005000",             "MT",             "",    "", ""};
+// Its address as E02 takes it: street, number, district, city and state
+// joined by ", " (the complement is not set).
+constexpr char SETTINGS_ADDRESS[] = "RUA DAS FLORES, 123, CENTRO, CUIABA, MT";
+
+// The text left-aligned in a field of the width, cut to it.
+std::string padded(const std::string& text, size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// A journal of the printer's serial number with the day opening of
+// 21/01/2023, whose body names the user in an establishment record when one
+// is given and names none otherwise: the older generations' MFD image, or
+// the third's reading.
+std::string journalNaming(int generation, const mfdimage::Establishment* user) {
+    using mfdimage::ImageBuilder;
+    const mfdimage::ReportFrame frame;  // 21/01/2023
+    ImageBuilder image;
+    ImageBuilder body;
+    if (generation == 3) {
+        if (user != nullptr) body.establishment(*user);
+        image.raw(binaryfiles::readingHeader('2'))
+            .serialization(mfdimage::Serialization())
+            .fiscalization(mfdimage::Fiscalization())
+            .openDay(frame, body);
+    } else {
+        if (user != nullptr) body.olderEstablishment(*user);
+        image.textHeader("MF", 'D')
+            .olderSerialization(mfdimage::Serialization())
+            .olderFiscalization(mfdimage::Fiscalization(), true)
+            .olderOpenDay(frame, body, true);
+    }
+    return image.str();
+}
+
+// E02 names the user the journal's establishment record names: its company
+// name (73-112) and its two address lines (113-232; 40 characters each and
+// 40 blanks on the older generations, 56 each and 8 blanks on the third), in
+// place of the Sintegra settings' establishment. Each field on its own: a
+// record without address lines leaves the settings' address, and a journal
+// without the record, or whose record carries the printer's texts of a user
+// not defined, takes the settings' name and address. Sintegra record 10
+// names the settings' establishment in every case.
+TEST_F(DataFileChain, E02NamesTheJournalsUserAndTheSettingsOnlyWhereTheJournalNamesNone) {
+    ASSERT_EQ(ZAVRO_Config_Dados_Sintegra(texts(SETTINGS[0]), texts(SETTINGS[1]), texts(SETTINGS[2]),
+                                          texts(SETTINGS[3]), texts(SETTINGS[4]), texts(SETTINGS[5]),
+                                          texts(SETTINGS[6]), texts(SETTINGS[7]), texts(SETTINGS[8]),
+                                          texts(SETTINGS[9]), texts(SETTINGS[10])),
+              0);
+    const mfdimage::Establishment named;  // "ZAVRO COMERCIO LTDA", two address lines
+    mfdimage::Establishment withoutAddress;
+    withoutAddress.address1 = withoutAddress.address2 = "";
+    // The printer's texts of a user not defined, in its code page.
+    mfdimage::Establishment notDefined;
+    notDefined.companyName = "RAZ\xC7O SOCIAL N\xC7O DEFINIDA";
+    notDefined.address1 = notDefined.address2 = "NAO DEFINIDO";
+    const std::string olderAddress = padded(named.address1, 40) + padded(named.address2, 40) + std::string(40, ' ');
+    const std::string thirdAddress = padded(named.address1, 56) + padded(named.address2, 56) + std::string(8, ' ');
+    const struct {
+        const char* name;
+        int generation;
+        const mfdimage::Establishment* user;
+        std::string e02Name;
+        std::string e02Address;
+    } rows[] = {
+        {"older, the journal names its user", 2, &named, named.companyName, olderAddress},
+        {"older, the journal names no address", 2, &withoutAddress, named.companyName, SETTINGS_ADDRESS},
+        {"older, the journal names no user", 2, nullptr, SETTINGS[0], SETTINGS_ADDRESS},
+        {"third, the journal names its user", 3, &named, named.companyName, thirdAddress},
+        {"third, the journal names no user", 3, nullptr, SETTINGS[0], SETTINGS_ADDRESS},
+        {"third, the record names a user not defined", 3, &notDefined, SETTINGS[0], SETTINGS_ADDRESS},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile("journal.bin", journalNaming(row.generation, row.user));
+        // The older journal with the fiscal memory (the whole COTEPE file), the
+        // third's reading alone (its journal part).
+        const bool third = row.generation == 3;
+        ASSERT_EQ(fromFiles(0, 0, third ? 2 : 3, SINTEGRA, third ? "" : "mf.bin", "journal.bin"), 0)
+            << statusRecord();
+        const std::string cotepe = readFile("out_CTP.txt");
+        const size_t e02 = cotepe.find("\r\nE02");
+        ASSERT_NE(e02, std::string::npos);
+        const std::string line = cotepe.substr(e02 + 2, cotepe.find("\r\n", e02 + 2) - e02 - 2);
+        ASSERT_EQ(line.size(), 272u) << line;
+        EXPECT_EQ(line.substr(72, 40), padded(row.e02Name, 40));
+        EXPECT_EQ(line.substr(112, 120), padded(row.e02Address, 120));
+        const std::string sintegra = readFile("out_SIN.txt");
+        ASSERT_EQ(sintegra.compare(0, 2, "10"), 0);
+        EXPECT_EQ(sintegra.substr(30, 35), padded(SETTINGS[0], 35)) << "record 10";
+    }
+}
+
+// ---- Output names ----
+
+// A base name of the length given that names a file of the working folder:
+// "./" repeated, then "b" or "bb".
+std::string baseOfLength(size_t length) {
+    std::string base;
+    while (length - base.size() > 2) base += "./";
+    return base + std::string(length - base.size(), 'b');
+}
+
+// The name of the output of such a base in the working folder.
+std::string outputOf(size_t baseLength, const std::string& suffix) {
+    return std::string(baseLength % 2 == 0 ? "bb" : "b") + suffix;
+}
+
+// A final name (the base and its suffix) longer than 1012 characters refuses
+// the job with validation word 0x0807 before any file is made, the status
+// export telling why; the longest base accepted makes its files. With
+// suffixes of 8 characters the longest base is 1004; with the XML file
+// alone ("_.xml") 1007.
+TEST_F(DataFileChain, AnOutputNameTooLongIsRefusedWithItsValidationWord) {
+    const struct {
+        const char* name;
+        int documents;
+        int cotepe;
+        int sintegra;
+        size_t longest;
+        std::vector<std::string> suffixes;
+    } rows[] = {
+        {"every output", DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, 1004,
+         {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"}},
+        {"the XML file alone", 0x8000, 0, 0, 1007, {"_.xml"}},
+    };
+    for (const auto& row : rows) {
+        for (const size_t length : {row.longest, row.longest + 1}) {
+            SCOPED_TRACE(std::string(row.name) + ", a base of " + std::to_string(length));
+            const bool accepted = length == row.longest;
+            const int result = ZAVRO_Obter_Dados_Arquivos_MF_MFD(
+                texts("01012023"), texts("31012023"), 0, row.documents, row.cotepe, row.sintegra,
+                texts(baseOfLength(length)), texts("mf.bin"), texts("mfd.bin"));
+            EXPECT_EQ(result, accepted ? 0 : 1);
+            if (!accepted) {
+                EXPECT_EQ(statusRecord(), "08070000000000000000");
+                // The status export, whose own query finds no printer, keeps
+                // the job's validation word.
+                char status[32] = "x";
+                EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1);
+                EXPECT_EQ(std::string(status).substr(0, 4), "0807");
+            }
+            for (const std::string& suffix : row.suffixes) {
+                const std::string file = outputOf(length, suffix);
+                EXPECT_EQ(fileExists(file), accepted) << file;
+                std::remove(file.c_str());
+            }
+            expectNoTemporaryFiles(workDir());
+        }
+    }
+}
+
 TEST_F(DataFileChain, TheBinaryFilesAloneNeedAnOpenPort) {
     EXPECT_EQ(ZAVRO_Obter_Arquivos_Binarios(texts("1"), texts("10"), 2, texts("mf_out.bin"), texts("")), 1);
     EXPECT_FALSE(fileExists("mf_out.bin"));
@@ -351,6 +509,22 @@ TEST_F(DataFileChainFromPrinter, TheRangeReadingBecomesTheMirrorAndTheXMLFile) {
     EXPECT_FALSE(fileExists("out_CTP.txt"));
     EXPECT_EQ(dumpRequests(), 0u);
     EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
+}
+
+// From the printer, a base name whose mirror name is longer than 1012
+// characters is refused with validation word 0x0807 before anything is
+// downloaded; the longest base accepted (1004) makes the files.
+TEST_F(DataFileChainFromPrinter, AnOutputNameTooLongIsRefusedBeforeTheDownload) {
+    printer.script(zavrocmd::MFD_READING.pszCode, "0011", readingPart(readingHeaderPart(1, 10), true));
+    printer.script(zavrocmd::MFD_READING.pszCode, "0001", readingPart(binaryfiles::mfdImage(), false));
+    EXPECT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(baseOfLength(1005))), 1);
+    EXPECT_EQ(statusRecord().substr(0, 4), "0807");
+    EXPECT_EQ(framesOf(zavrocmd::MFD_READING.pszCode, "0011") + framesOf(zavrocmd::MFD_READING.pszCode, "0001"), 0u);
+    EXPECT_FALSE(fileExists(outputOf(1005, "_ESP.txt")));
+    ASSERT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(baseOfLength(1004))), 0)
+        << statusRecord();
+    EXPECT_TRUE(bSignedWithEAD(outputOf(1004, "_ESP.txt")));
+    EXPECT_TRUE(fileExists(outputOf(1004, "_.xml")));
 }
 
 TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {

@@ -12,9 +12,10 @@ std::vector<std::string> endRegisters(bool third, bool kind3) {
         std::string("vCTPSetRegisterE01(\"\", '\\0', \"\", \"\", \"\", \"000000\", \"20000101\", \"000000\", \"001\", "
                     "\"00000000000000\", \"") +
             (kind3 ? "RZ " : "MFD") + "\")",
-        "vCTPSetRegisterE02(\"\", '\\0', \"\", \"00000000000000\", \"\", \"RAZ\xC3O SOCIAL N\xC3O DEFINIDA\", \"" +
-            address + "\", \"20000101\", \"000000\", \"000000\", \"" + (kind3 ? "000000000000000000" : "") +
-            "\", \"\")",
+        std::string("vCTPSetRegisterE02(\"\", '\\0', \"\", \"00000000000000\", \"\", \"\", \"\", \"20000101\", "
+                    "\"000000\", \"000000\", \"") +
+            (kind3 ? "000000000000000000" : "") + "\", \"\")",
+        "vCTPFillRegisterE02User(\"RAZ\xC3O SOCIAL N\xC3O DEFINIDA\", \"" + address + "\")",
         "vCTPSaveRegisterE14()",
         "vCTPSaveRegisterE15()",
         "vCTPSaveRegisterE19()",

@@ -17,8 +17,9 @@ namespace mfdcalls {
 
 constexpr char IMAGE[] = "image.bin";
 constexpr char DERAIL_LOG[] = "dump_mfd.txt";
-// The twenty calls with which every run ends, in order, for an image that
-// carries no identification: E01, E02, the pending records, R01.
+// The calls with which every run ends, in order, for an image that carries
+// no identification: E01, E02 and the texts of a user not defined (the
+// journal names none), the pending records, R01.
 std::vector<std::string> endRegisters(bool third, bool kind3 = false);
 
 class CallsTest : public zavrotest::LibraryTest {

@@ -22,8 +22,7 @@ TEST_F(CallsTest, TheIdentificationReachesTheEndRegisters) {
         "vCTPSetRegisterE01(\"ZA010000000000012345\", '\\0', \"ECF-IF\", \"ZAVRO\", \"ZAVRO FS-700\", \"010703\", "
         "\"20220115\", \"123456\", \"001\", \"12345678000195\", \"MFD\")",
         "vCTPSetRegisterE02(\"ZA010000000000012345\", '\\0', \"ZAVRO FS-700\", \"12345678000195\", \"110042490114\", "
-        "\"RAZ\xC3O SOCIAL N\xC3O DEFINIDA\", \"" +
-            address + "\", \"20230120\", \"083000\", \"000001\", \"\", \"\")",
+        "\"\", \"\", \"20230120\", \"083000\", \"000001\", \"\", \"\")",
         "vPAFSetRegisterR01(\"ZA010000000000012345\", '\\0', \"ECF-IF\", \"ZAVRO\", \"ZAVRO FS-700\", \"010703\", "
         "\"20220115\", \"123456\", \"001\", \"12345678000195\", \"110042490114\", \"\", \"\", \"\", \"\", \"\", \"\", "
         "\"\", \"\", \"\", \"\")",
@@ -31,6 +30,11 @@ TEST_F(CallsTest, TheIdentificationReachesTheEndRegisters) {
     EXPECT_EQ(docgendouble::callsNamed("vCTPSetRegisterE0")[0], expected[0]);
     EXPECT_EQ(docgendouble::callsNamed("vCTPSetRegisterE0")[1], expected[1]);
     EXPECT_EQ(docgendouble::callsNamed("vPAFSetRegisterR01")[0], expected[2]);
+    // No establishment record: the journal names no user, and the printer's
+    // texts for that name it only where nothing else did.
+    EXPECT_EQ(docgendouble::callsNamed("vCTPFillRegisterE02User"),
+              (std::vector<std::string>{"vCTPFillRegisterE02User(\"RAZ\xC3O SOCIAL N\xC3O DEFINIDA\", \"" + address +
+                                        "\")"}));
 }
 
 TEST_F(CallsTest, SerializationAndFiscalizationFillTheirFields) {
@@ -116,9 +120,12 @@ TEST_F(CallsTest, OlderSerializationAndFiscalization) {
         EXPECT_STREQ(older.stEcf.szMfdSerial, "MFD0001234B");
         const std::string e02 = docgendouble::callsNamed("vCTPSetRegisterE02")[0];
         EXPECT_NE(e02.find(std::string("\"") + c.counter + "\", \"\", \"\")"), std::string::npos) << e02;
-        // The older address block: two 40-character lines and 40 blanks.
-        EXPECT_NE(e02.find("\"NAO DEFINIDO" + std::string(28, ' ') + "NAO DEFINIDO" + std::string(68, ' ') + "\""),
-                  std::string::npos);
+        // The older address block: two 40-character lines and 40 blanks (the
+        // printer's texts of a user not defined).
+        const std::string user = docgendouble::callsNamed("vCTPFillRegisterE02User").at(0);
+        EXPECT_NE(user.find("\"NAO DEFINIDO" + std::string(28, ' ') + "NAO DEFINIDO" + std::string(68, ' ') + "\""),
+                  std::string::npos)
+            << user;
     }
 }
 

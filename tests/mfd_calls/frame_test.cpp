@@ -294,8 +294,9 @@ TEST_F(CallsTest, AKind3ReadingRegistersTheWholeGrandTotal) {
     analyser.stEcf.iUserCRO = 3;
     docgendouble::vStartRecording();
     analyser.vGenerateRegisterE02();
-    ASSERT_EQ(calls().size(), 1u);
-    EXPECT_NE(calls()[0].find("\"000003\", \"000012345678901234\", \"\")"), std::string::npos) << calls()[0];
+    const std::vector<std::string> e02 = docgendouble::callsNamed("vCTPSetRegisterE02");
+    ASSERT_EQ(e02.size(), 1u);
+    EXPECT_NE(e02[0].find("\"000003\", \"000012345678901234\", \"\")"), std::string::npos) << e02[0];
 }
 
 }  // namespace

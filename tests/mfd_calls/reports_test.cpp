@@ -25,7 +25,8 @@ TEST_F(ReportTest, AnXReportPrintsItsRecordAfterItsHeaderAndRegistersLX) {
     ASSERT_EQ(readThird(ImageBuilder().xReport(reportFrame(), body)), 0);
     EXPECT_EQ(callNames(), (std::vector<std::string>{"vESPPrintHeader", "vESPPrintLX", "vESPPrintMemoryFull",
                                                      "vESPPrintFooter", "vCTPSaveRegisterE16", "vPAFSaveRegisterR06",
-                                                     "vCTPSetRegisterE01", "vCTPSetRegisterE02", "vCTPSaveRegisterE14",
+                                                     "vCTPSetRegisterE01", "vCTPSetRegisterE02",
+                                                     "vCTPFillRegisterE02User", "vCTPSaveRegisterE14",
                                                      "vCTPSaveRegisterE15", "vCTPSaveRegisterE19",
                                                      "vCTPSaveRegisterE20", "vCTPSaveRegisterE21",
                                                      "vPAFSetRegisterR01", "vPAFSaveRegisterR04",
@@ -163,7 +164,7 @@ TEST_F(ReportTest, AZReductionClosesTheDay) {
                   "vPAFSaveRegisterR06", "vCTPSetRegisterE12_WorkDate", "vPAFSetRegisterR02_WorkDate", "vSINSave60M",
                   "vSINSave60A", "vSINSave60A", "vSINSave60A", "vSINSave60A", "vSINSave60A", "vSINSave60A",
                   "vSINSave60A", "iSINAddItem", "vSINSave60D", "vSINSave60I", "vSINClear60DI", "vCTPSetRegisterE01",
-                  "vCTPSetRegisterE02", "vCTPSaveRegisterE14"}));
+                  "vCTPSetRegisterE02", "vCTPFillRegisterE02User"}));
     // E17 and E18 of the amounts before the reduction's body, change as "TROCO".
     EXPECT_EQ(named("vCTPSaveRegisterE17"),
               (std::vector<std::string>{"vCTPSaveRegisterE17(8420, 12, \"ZA010000000000012345\", '\\0', "

@@ -109,7 +109,9 @@ TEST_F(CallsTest, CodesAroundTheRefillThresholdAndTheWindowEndAreReadOnce) {
         powerFails(image, 7000, before);
         EXPECT_EQ(runThird(image.str()), 0);
         EXPECT_EQ(printedDates(), countFrom(0, before + 7000));
-        EXPECT_EQ(calls()[calls().size() - 11].substr(0, 41), "vCTPSetRegisterE01(\"ZA010000000000012345\"");
+        // E01 opens the end registers.
+        EXPECT_EQ(calls()[calls().size() - endRegisters(true).size()].substr(0, 41),
+                  "vCTPSetRegisterE01(\"ZA010000000000012345\"");
     }
     EXPECT_FALSE(zavrotest::fileExists(DERAIL_LOG));
 }
@@ -214,7 +216,8 @@ TEST_F(CallsTest, AReadingHeaderMetAgainIsReadFromItsOwnMark) {
     image.readingHeader('1').powerFail(1, 1).readingHeader('3').powerFail(2, 2);
     EXPECT_EQ(runThird(image.str()), 0);
     EXPECT_EQ(printedDates(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(calls()[calls().size() - 11].substr(calls()[calls().size() - 11].size() - 6), "\"RZ \")");
+    const std::string e01 = calls()[calls().size() - endRegisters(true, true).size()];
+    EXPECT_EQ(e01.substr(e01.size() - 6), "\"RZ \")");
 }
 
 TEST_F(CallsTest, OlderTextHeadersAreSkippedByTheirKind) {

@@ -208,6 +208,10 @@ void DOCGEN::vCTPSetRegisterE02(const char* serial, char mfAdditional, const cha
             time, cro, grandTotal, user);
 }
 
+void DOCGEN::vCTPFillRegisterE02User(const char* name, const char* address) {
+    vRecord(printOnlyAfterOpenDay, "vCTPFillRegisterE02User", name, address);
+}
+
 void DOCGEN::vCTPSaveRegisterE14() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE14"); }
 void DOCGEN::vCTPSaveRegisterE15() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE15"); }
 void DOCGEN::vCTPSaveRegisterE19() { vRecord(printOnlyAfterOpenDay, "vCTPSaveRegisterE19"); }
