@@ -226,6 +226,12 @@ public:
     int GetTechinicalInData(cMFDWindow& window, int code);
     int GetTechinicalOutData(cMFDWindow& window, int code);
     int GetOpenDayData(cMFDWindow& window, int code);
+    // Until the first day opening, the Sintegra writer is told the identity
+    // known so far (the serial, the user's CNPJ and IE, and the ECF number
+    // given, "" for none): the records 10 and 11 it writes ahead of a day
+    // whose opening the image does not hold, and that day's 60 records, name
+    // the printer and its user.
+    void vGiveSintegraIdentity(const char* ecfNumber);
     // Third generation only.
     int GetSettingsData(cMFDWindow& window, int code);
 

@@ -230,7 +230,7 @@ void DOCGEN::vStartOutput(GenerationFiles::Output output, const char* tempFolder
         case GenerationFiles::PAF_ECF: paf->vSetFile(name, tempFolder); break;
         case GenerationFiles::MIRROR: mirror.iCreateNewFile(name); break;
         case GenerationFiles::XML: xml.iCreateNewFile(name); break;
-        case GenerationFiles::SINTEGRA: sintegra.vStartSINTEGRA(name); break;
+        case GenerationFiles::SINTEGRA: sintegra.vStartSINTEGRA(name, iSINCheckDoc(SIN_10_11_90) != 0); break;
         default: break;
     }
 }

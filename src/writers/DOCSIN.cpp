@@ -43,13 +43,15 @@ DOCSIN::~DOCSIN() { vEnd(false); }
 
 // ---- The job and its files ----
 
-void DOCSIN::vStartSINTEGRA(const char* path) {
+void DOCSIN::vStartSINTEGRA(const char* path, bool framedJob) {
     vEnd(false);
     ecf = {};
     place = {};
     records60 = 0;
     records75 = 0;
+    framed = framedJob;
     masterWritten = false;
+    complementWritten = false;
     otherRecords = 0;
     failed = false;
     leftOut = false;
@@ -104,6 +106,17 @@ bool DOCSIN::bLineFits(const FixedWidthLine& line) {
 }
 
 void DOCSIN::vWriteRecord(const FixedWidthLine& line, long long* counter) {
+    vWriteFrame();
+    vWriteLine(line, counter);
+}
+
+void DOCSIN::vWriteFrame() {
+    if (!framed) return;
+    vSave10();
+    vSave11();
+}
+
+void DOCSIN::vWriteLine(const FixedWidthLine& line, long long* counter) {
     if (!active || !bLineFits(line)) return;
     if (!output.bWrite(line.pszData(), line.uSize())) {
         vFail();
@@ -154,16 +167,20 @@ int DOCSIN::iSetECFid(const char* serial, const char* ecfNumber, const char* cnp
 }
 
 void DOCSIN::vSave10() {
+    if (masterWritten) return;
     FixedWidthLine line;
     sintegra::vFormat10(line, ecf, place);
-    vWriteRecord(line, &otherRecords);
+    vWriteLine(line, &otherRecords);
     masterWritten = true;
 }
 
 void DOCSIN::vSave11() {
+    if (framed) vSave10();
+    if (complementWritten) return;
     FixedWidthLine line;
     sintegra::vFormat11(line, place);
-    vWriteRecord(line, &otherRecords);
+    vWriteLine(line, &otherRecords);
+    complementWritten = true;
 }
 
 // ---- The fiscal day ----
@@ -225,6 +242,8 @@ void DOCSIN::vSave60D() {
 }
 
 void DOCSIN::vSave60I() {
+    // The item file's position is its end: lines to copy, the frame first.
+    if (active && std::ftell(itemFile) > 0) vWriteFrame();
     if (active && !bCopyItemFile()) vFail();
 }
 
@@ -291,6 +310,8 @@ void DOCSIN::vSave75() {
 }
 
 void DOCSIN::vSave90() {
+    // Records 10 and 11 count among the records of the file.
+    vWriteFrame();
     sintegra::TypeCount types[2];
     size_t n = 0;
     if (records60 > 0) types[n++] = {"60", records60};

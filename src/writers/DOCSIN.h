@@ -5,6 +5,14 @@
 // in ascending product code) and the closing 90 with the record counts.
 // Every record is 126 characters and CR LF.
 //
+// A framed job (the fan-out's, when its callers ask for records 10, 11 and
+// 90) always begins with record 10 and then record 11: before its first
+// other record the writer writes those its callers have not asked for yet,
+// from the identity and the establishment it holds then (the callers ask
+// for them at a day opening, which the journal of a range need not hold).
+// A job that is not framed writes them only when asked. Each is written at
+// most once.
+//
 // The file is written under a temporary name beside the output and renamed
 // into place when the job ends (not synced: the output is the job's
 // temporary file, which its placing syncs). The items of the current day wait in the
@@ -39,10 +47,10 @@ public:
     // A job that was never ended leaves neither its output nor its item file.
     ~DOCSIN();
 
-    // Starts a job writing to path (at most 1023 characters): empties the
-    // tables, the identity, the establishment and the record counts, and
-    // creates the output and the item file.
-    void vStartSINTEGRA(const char* path);
+    // Starts a job writing to path (at most 1023 characters), framed or not:
+    // empties the tables, the identity, the establishment and the record
+    // counts, and creates the output and the item file.
+    void vStartSINTEGRA(const char* path, bool framedJob = false);
     // Name, street, number, complement, district, city, UF, CEP, fax, phone,
     // contact, first and last date (DDMMYYYY), cut to 35, 34, 5, 22, 15, 30,
     // 2, 8, 10, 12, 28, 8 and 8 characters.
@@ -56,6 +64,8 @@ public:
     // 10 is written its CNPJ and IE stay, so that record 90 names the same.
     int iSetECFid(const char* serial, const char* ecfNumber, const char* cnpj, const char* ie);
 
+    // Record 10, and record 11 (in a framed job after record 10); nothing
+    // once the record is written.
     void vSave10();
     void vSave11();
     void vSave60M(int day, int cooFirst, int cooLast, int crz, int cro, long long grossSales, long long grandTotal);
@@ -92,7 +102,10 @@ public:
     int iFailure() const { return failure; }
 
 private:
+    // A record other than 10 and 11: a framed job's 10 and 11 go first.
     void vWriteRecord(const FixedWidthLine& line, long long* counter);
+    void vWriteLine(const FixedWidthLine& line, long long* counter);
+    void vWriteFrame();
     void vDate(int day, char* out);
     bool bCreateItemFile(const char* path);
     void vCloseItemFile();
@@ -115,8 +128,10 @@ private:
     long long records60 = 0;
     long long records75 = 0;
     long long otherRecords = 0;  // 10, 11 and 90
+    bool framed = false;
     // Record 10 is written: its CNPJ and IE stay for record 90.
     bool masterWritten = false;
+    bool complementWritten = false;
     bool dateKept = false;
     int keptDay = 0;
     char keptDate[9] = {};

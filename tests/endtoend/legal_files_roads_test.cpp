@@ -9,7 +9,8 @@
 // letter and the fiscal memory's current user; the COTEPE file splits with
 // the library's own splitter into day files that pass the official layouts;
 // every EAD line verifies with openssl and the public half of the key that
-// signed it.
+// signed it. A journal that holds a day but not its opening still gives a
+// Sintegra file that begins with records 10 and 11.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "journal_dump.h"
 #include "library_test.h"
 #include "mf_files.h"
+#include "mfd_image.h"
 #include "register_layout_checker.h"
 #include "sintegra_layout_checker.h"
 #include "sintegra_xml_fixture.h"
@@ -396,18 +398,25 @@ TEST_P(LegalFileRoads, TheJournalNamesWhatTheFiscalMemoryLeavesBlank) {
     }
 }
 
+// The shop's Sintegra settings: company name, street, number, complement,
+// district, city, CEP, UF, fax, telephone, contact.
+const char* const ROAD_SINTEGRA_SETTINGS[] = {"PADARIA BOM PAO LTDA", "RUA DAS FLORES", "123", "SALA 2",
+                                              "CENTRO",               "CUIABA",         "78005000", "MT",
+                                              "6533221100",           "6533221101",     "MARIA"};
+
+int ConfigRoadSintegra() {
+    std::vector<std::vector<char>> texts;
+    for (const char* text : ROAD_SINTEGRA_SETTINGS) texts.emplace_back(text, text + std::strlen(text) + 1);
+    return ZAVRO_Config_Dados_Sintegra(texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data(),
+                                       texts[4].data(), texts[5].data(), texts[6].data(), texts[7].data(),
+                                       texts[8].data(), texts[9].data(), texts[10].data());
+}
+
 // No user data is given: E02 and Sintegra records 10 and 90 name the fiscal
 // memory's current user, and E02 takes the establishment of the Sintegra
 // settings.
 TEST_P(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
-    std::vector<std::vector<char>> texts;
-    for (const char* text : {"PADARIA BOM PAO LTDA", "RUA DAS FLORES", "123", "SALA 2", "CENTRO", "CUIABA",
-                             "78005000", "MT", "6533221100", "6533221101", "MARIA"})
-        texts.emplace_back(text, text + std::strlen(text) + 1);
-    ASSERT_EQ(ZAVRO_Config_Dados_Sintegra(texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data(),
-                                          texts[4].data(), texts[5].data(), texts[6].data(), texts[7].data(),
-                                          texts[8].data(), texts[9].data(), texts[10].data()),
-              0);
+    ASSERT_EQ(ConfigRoadSintegra(), 0);
     ASSERT_EQ(Road("dump"), 0) << Status();
     std::string ie = GetParam().ie;
     ie.resize(14, ' ');
@@ -428,6 +437,111 @@ TEST_P(LegalFileRoads, TheFilesNameTheFiscalMemorysCurrentUser) {
         EXPECT_EQ(lines[0].substr(16, 14), ie);
     }
     ExpectSound("dump");
+}
+
+// The text left-aligned in a field of the width, blank-padded.
+std::string Padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// Records 10 and 11 of the user and of the shop's Sintegra settings, dated
+// with the range asked for (YYYYMMDD), field by field from their layouts.
+std::string SettingsRecord10(const std::string& cnpj, const std::string& ie, const std::string& dates) {
+    const char* const* s = ROAD_SINTEGRA_SETTINGS;
+    return "10" + cnpj + Padded(ie, 14) + Padded(s[0], 35) + Padded(s[5], 30) + s[7] + "6533221100" + dates + "331";
+}
+std::string SettingsRecord11() {
+    const char* const* s = ROAD_SINTEGRA_SETTINGS;
+    return "11" + Padded(s[1], 34) + "00123" + Padded(s[3], 22) + Padded(s[4], 15) + s[6] + Padded(s[10], 28) +
+           "006533221101";
+}
+
+// A Sintegra file that begins with the record 10 given, the settings'
+// record 11 and the day's 60M of the serial (the range holds its Z
+// reduction), holds 10 and 11 once each and passes the official layout.
+void ExpectFramedSintegra(const std::string& path, const std::string& record10, const std::string& serial) {
+    SCOPED_TRACE(path);
+    const std::string file = readFile(path);
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], record10);
+    EXPECT_EQ(lines[1], SettingsRecord11());
+    EXPECT_EQ(lines[2].substr(0, 3), "60M");
+    EXPECT_EQ(lines[2].substr(11, 20), serial);
+    EXPECT_EQ(Register(file, "10").size(), 1u);
+    EXPECT_EQ(Register(file, "11").size(), 1u);
+    std::string problems;
+    for (const std::string& p : sintegracheck::problemsOf(file)) problems += p + "\n";
+    EXPECT_EQ(problems, "");
+}
+
+// The third generation's journal reading of the day's COOs 3 to 9 holds its
+// tickets, reports and Z reduction but not its day opening (COO 1). (The
+// older generations' readings by COO begin with the day's opening.)
+class LateReadingRoad : public LegalFileRoads {};
+
+INSTANTIATE_TEST_SUITE_P(Generations, LateReadingRoad, ::testing::Values(ROAD_GENERATIONS[0]), RoadGenerationName);
+
+// The whole job of that reading writes a Sintegra file that begins with
+// record 10 and then record 11, naming the fiscal memory's current user and
+// the shop's Sintegra settings.
+TEST_P(LateReadingRoad, ASintegraFileWithoutTheDayOpeningBeginsWith10And11) {
+    ASSERT_EQ(ConfigRoadSintegra(), 0);
+    const e2etest::Reading late{"late", DUMP_RANGE_COO, "3", "9", "late", {}};
+    int failed = -1;
+    const e2etest::Image reading = e2etest::readDump("journal.img", GetParam().generation, false, late, &failed);
+    ASSERT_EQ(0, failed);
+    zavrotest::writeFile("late.bin", std::string(reading.begin(), reading.end()));
+    ASSERT_EQ(Road("late"), 0) << Status();
+    ExpectFramedSintegra("late_SIN.txt", SettingsRecord10(GetParam().cnpj, GetParam().ie, "2024082220240822"),
+                         ROAD_SERIAL);
+}
+
+// An MFD image of the older generations, from its layout: the printer's
+// serialization and its user's fiscalization, a coupon and the Z reduction
+// of 21/01/2023; the day's opening is not in the image.
+std::string OlderDayWithoutItsOpening() {
+    using namespace mfdimage;
+    constexpr int DAY = 8421;
+    Sale rice;
+    rice.unitPrice = 1000;
+    rice.units = 2;
+    ReportFrame z;
+    z.startDate = z.endDate = DAY;
+    z.startTime = 18 * 3600;
+    z.endTime = z.startTime + 60;
+    return ImageBuilder()
+        .textHeader("MF", 'D')
+        .olderSerialization(Serialization())
+        .olderFiscalization(Fiscalization(), true)
+        .olderCouponStart(9 * 3600, 0, DAY)
+        .olderSale(rice)
+        .payment(1, 2000)
+        .olderCouponEnd(9 * 3600 + 60, 0, DAY)
+        .olderZReduction(z, "MARIA", 0, true)
+        .str();
+}
+
+using OlderImageRoad = zavrotest::LibraryTest;
+
+// The Sintegra file alone (no fiscal memory) of that image begins with
+// record 10 and then record 11: the journal's serialization and
+// fiscalization name the printer and its user.
+TEST_F(OlderImageRoad, ASintegraFileWithoutTheDayOpeningBeginsWith10And11) {
+    ASSERT_EQ(ConfigRoadSintegra(), 0);
+    zavrotest::writeFile("older.bin", OlderDayWithoutItsOpening());
+    std::vector<char> start = {'0', '1', '0', '1', '2', '0', '2', '3', '\0'};
+    std::vector<char> end = {'3', '1', '0', '1', '2', '0', '2', '3', '\0'};
+    std::vector<char> base = {'o', 'u', 't', '\0'}, mf = {'\0'};
+    std::vector<char> mfd = {'o', 'l', 'd', 'e', 'r', '.', 'b', 'i', 'n', '\0'};
+    ASSERT_EQ(ZAVRO_Obter_Dados_Arquivos_MF_MFD(start.data(), end.data(), 0, 0, 0, ROAD_SINTEGRA, base.data(),
+                                                mf.data(), mfd.data()),
+              0);
+    const mfdimage::Fiscalization user;
+    const std::string cnpj = "12345678000195";  // the fiscalization's "12.345.678/0001-95" as a number
+    ExpectFramedSintegra("out_SIN.txt", SettingsRecord10(cnpj, user.ie, "2023010120230131"),
+                         mfdimage::Serialization().serial);
 }
 
 // The library splits the COTEPE file of either road: the day of CRZ 1 gets

@@ -67,7 +67,8 @@ TEST_F(ReportTest, ADayOpeningThatMeetsAnUnknownCodeHasStillStartedTheDay) {
     segmented = true;
     EXPECT_EQ(readThird(records), 2);
     EXPECT_TRUE(named("vESPPrintHeader").empty());
-    EXPECT_TRUE(named("iSINSetECFid").empty());
+    EXPECT_TRUE(named("vSINSave10").empty());
+    EXPECT_TRUE(named("vSINSave11").empty());
     EXPECT_EQ(third().stDaily.llGrossSale, 0);
     EXPECT_EQ(third().stCounters.iCDC, 0);
     // The end registers are no longer held.
@@ -152,7 +153,9 @@ TEST_F(ReportTest, AnOlderDayOpeningRegistersE16BeforeTheRange) {
     EXPECT_EQ(std::vector<std::string>(e16, e16 + 3),
               (std::vector<std::string>{"vCTPSaveRegisterE16", "vCTPSetRegisterE01Range", "vPAFSaveRegisterR06"}));
     EXPECT_EQ(named("vCTPSetRegisterE01Range").at(0), "vCTPSetRegisterE01Range(8430, \"20230130\", 5)");
-    EXPECT_EQ(named("iSINSetECFid").size(), 1u);
+    // Records 10 and 11 at the first opening alone.
+    EXPECT_EQ(named("vSINSave10").size(), 1u);
+    EXPECT_EQ(named("vSINSave11").size(), 1u);
     // The date of the opening is the journal date; the short end template
     // takes the end date from it.
     EXPECT_EQ(argsOf("vESPPrintLX").at(1)[0], "8431");

@@ -57,7 +57,12 @@ TEST_F(CallsTest, SerializationAndFiscalizationFillTheirFields) {
     EXPECT_EQ(analyser.stEcf.iUserCRO, 1);
     // The fiscalization's date is the first argument of what follows.
     EXPECT_EQ(analyser.iJournalDate, 8420);
-    EXPECT_EQ(documentCalls()[0], "vESPPrintPowerFail(8420, 0, 0, 8500, 1)");
+    // Each template gives the Sintegra writer the identity known so far.
+    EXPECT_EQ(documentCalls(),
+              (std::vector<std::string>{
+                  "iSINSetECFid(\"ZA010000000000012345\", \"\", \"\", \"\")",
+                  "iSINSetECFid(\"ZA010000000000012345\", \"\", \"12.345.678/0001-95\", \"110042490114\")",
+                  "vESPPrintPowerFail(8420, 0, 0, 8500, 1)", "vXMLPrintPowerFail(8420, 0, 0, 8500, 1)"}));
 }
 
 TEST_F(CallsTest, ErrorEventsPrintWithTheDocumentsKey) {
@@ -144,7 +149,8 @@ TEST_F(CallsTest, AnOlderFiscalizationSlidesToTheNextDocumentCode) {
         const int result = runOlder(image.str());
         if (stray < 10) {
             EXPECT_EQ(result, 0);
-            EXPECT_NE(calls()[0].find("ZA020000000000054321"), std::string::npos);
+            EXPECT_NE(docgendouble::callsNamed("vCTPSetRegisterE01")[0].find("ZA020000000000054321"),
+                      std::string::npos);
         } else {
             EXPECT_EQ(result, 2);
             char address[64];

@@ -31,7 +31,7 @@ std::vector<std::string> ReportTest::callNames() const {
     std::vector<std::string> names;
     for (const std::string& call : calls()) {
         const std::string name = call.substr(0, call.find('('));
-        if (name.compare(0, 4, "vXML") != 0) names.push_back(name);
+        if (name.compare(0, 4, "vXML") != 0 && name != "iSINSetECFid") names.push_back(name);
     }
     return names;
 }

@@ -27,7 +27,8 @@ protected:
     // The calls with the operation's name, in order.
     static std::vector<std::string> named(const std::string& name) { return docgendouble::callsNamed(name + "("); }
     // The names of the calls of the run, in order, without their arguments,
-    // the XML twins left out.
+    // the XML twins and the Sintegra identity (which the identification
+    // templates before the records give) left out.
     std::vector<std::string> callNames() const;
 
     // The third generation's images open as segmented journal files ("SF").

@@ -207,6 +207,41 @@ TEST_F(ReportTest, AZReductionClosesTheDay) {
     EXPECT_FALSE(third().bItemSold(1));
 }
 
+// Until the first day opening writes records 10 and 11, the Sintegra writer
+// is told the identity known so far: by the serialization, by the
+// fiscalization and, with the ECF number of its body (the establishment's
+// "007"), by the Z reduction of a day whose opening the image does not
+// hold, before that day's 60M. The opening gives it once more and asks for
+// records 10 and 11; the next day's reduction gives nothing.
+TEST_F(ReportTest, TheSintegraIdentityIsGivenUntilTheFirstDayOpening) {
+    const ImageBuilder body = ImageBuilder().establishment(mfdimage::Establishment());
+    ImageBuilder records;
+    records.append(dayWithZ(8421, 1, 1, body));
+    ReportFrame opening = reportFrame();
+    opening.startDate = opening.endDate = 8422;
+    records.openDay(opening, ImageBuilder());
+    records.append(dayWithZ(8422, 3, 2, body));
+    ASSERT_EQ(readThird(records), 0);
+    const std::string user = "\"12.345.678/0001-95\", \"110042490114\")";
+    EXPECT_EQ(named("iSINSetECFid"), (std::vector<std::string>{
+                                         "iSINSetECFid(\"ZA010000000000012345\", \"\", \"\", \"\")",
+                                         "iSINSetECFid(\"ZA010000000000012345\", \"\", " + user,
+                                         "iSINSetECFid(\"ZA010000000000012345\", \"007\", " + user,
+                                         "iSINSetECFid(\"ZA010000000000012345\", \"007\", " + user,
+                                     }));
+    std::vector<std::string> sintegra;
+    for (const std::string& name : callNames())
+        if (name == "vSINSave60M" || name == "vSINSave10" || name == "vSINSave11") sintegra.push_back(name);
+    EXPECT_EQ(sintegra, (std::vector<std::string>{"vSINSave60M", "vSINSave10", "vSINSave11", "vSINSave60M"}));
+    std::vector<std::string> order;
+    for (const std::string& call : calls()) {
+        const std::string name = call.substr(0, call.find('('));
+        if (name == "iSINSetECFid" || name == "vSINSave60M") order.push_back(name);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"iSINSetECFid", "iSINSetECFid", "iSINSetECFid", "vSINSave60M",
+                                               "iSINSetECFid", "vSINSave60M"}));
+}
+
 TEST_F(ReportTest, TheSecondZReductionOfAnImageStartsFromTheFirstOnesCOO) {
     ImageBuilder records;
     records.append(dayWithZ(8421, 1, 1, ImageBuilder()));

@@ -234,9 +234,11 @@ TEST_F(CallsTest, OlderTextHeadersAreSkippedByTheirKind) {
             image.mark(mark).byte('D').raw(c.version).byte(static_cast<uint8_t>(c.kind)).fill(c.skipped - 5, '7');
             image.olderSerialization(mfdimage::Serialization());
             EXPECT_EQ(runOlder(image.str()), 0);
-            ASSERT_GE(calls().size(), 11u);
-            EXPECT_EQ(calls()[0].substr(0, 41), "vCTPSetRegisterE01(\"ZA010000000000012345\"");
-            EXPECT_EQ(calls()[0].find("[held]") != std::string::npos, std::string(mark) == "SF");
+            ASSERT_GE(calls().size(), 12u);
+            // The serialization's Sintegra identity, then the end registers.
+            EXPECT_EQ(calls()[0].rfind("iSINSetECFid(\"ZA010000000000012345\", \"\", \"\", \"\")", 0), 0u) << calls()[0];
+            EXPECT_EQ(calls()[1].substr(0, 41), "vCTPSetRegisterE01(\"ZA010000000000012345\"");
+            EXPECT_EQ(calls()[1].find("[held]") != std::string::npos, std::string(mark) == "SF");
         }
     }
     // Another kind letter skips nothing: the letter is read as a code.

@@ -153,6 +153,8 @@ private:
                 lastCode = part(records[i], 19, 32);
             }
         }
+        if (frame == Frame::Whole && (records.size() < 2 || kindOf(records[0]) != "10" || kindOf(records[1]) != "11"))
+            fail("the file does not begin with record 10 and then record 11");
         if (frame == Frame::Whole && !records.empty() && kindOf(records.back()) != "90")
             fail("the last record is not a 90");
     }

@@ -2,9 +2,10 @@
 // official positions and types of records 10, 11, 60M, 60A, 60D, 60I, 60R,
 // 75 and 90 (it shares nothing with the writer's own formats): every record
 // 126 characters and CR LF, numeric fields digits only, dates real dates,
-// text fields that hold anything not starting with a blank,
-// records in the official order, the serial of a day's records that of its
-// 60M, and the totals of the 90 lines recounted from the file.
+// text fields that hold anything not starting with a blank, records in the
+// official order (a whole file begins with record 10, then record 11, and
+// ends with its 90 lines), the serial of a day's records that of its 60M,
+// and the totals of the 90 lines recounted from the file.
 #pragma once
 
 #include <string>

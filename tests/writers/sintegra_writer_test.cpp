@@ -66,6 +66,13 @@ TEST_F(SintegraWriterTest, JobOfTwoDaysOverTwoMonths) {
     EXPECT_FALSE(zavrotest::fileExists(ITEM_FILE));
 }
 
+// Records 10 and 11 of the fixture's establishment and identity, field by
+// field from their layouts.
+const std::string RECORD_10 = "10" "12345678000195" "110042490114  " "PADARIA EXEMPLO LTDA" + blanks(15) +
+                              "SAO PAULO" + blanks(21) + "SP" "1133334444" "20240301" "20240331" "331";
+const std::string RECORD_11 = "11" "RUA DAS FLORES" + blanks(20) + "00100" "LOJA 2" + blanks(16) + "CENTRO" +
+                              blanks(9) + "01001000" "MARIA DA SILVA" + blanks(14) + "011999998888";
+
 TEST_F(SintegraWriterTest, EstablishmentRecordsAndTotalsAlone) {
     auto w = startSintegra();
     w->vSave10();
@@ -76,11 +83,102 @@ TEST_F(SintegraWriterTest, EstablishmentRecordsAndTotalsAlone) {
     EXPECT_EQ(file.size(), 3 * 128u) << "three records and nothing after the last CR LF";
     const auto lines = records(file);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "10" "12345678000195" "110042490114  " "PADARIA EXEMPLO LTDA" + blanks(15) + "SAO PAULO" +
-                            blanks(21) + "SP" "1133334444" "20240301" "20240331" "331");
-    EXPECT_EQ(lines[1], "11" "RUA DAS FLORES" + blanks(20) + "00100" "LOJA 2" + blanks(16) + "CENTRO" + blanks(9) +
-                            "01001000" "MARIA DA SILVA" + blanks(14) + "011999998888");
+    EXPECT_EQ(lines[0], RECORD_10);
+    EXPECT_EQ(lines[1], RECORD_11);
     EXPECT_EQ(lines[2], "90" "12345678000195" "110042490114  " "99" "00000003" + blanks(85) + "1");
+}
+
+// A framed job begins with record 10 and then record 11, once each, whatever
+// its callers give first and however often they ask for them: a day whose
+// opening the journal does not hold comes before them, or nothing comes but
+// the end of the job.
+TEST_F(SintegraWriterTest, AFramedJobBeginsWith10And11WhateverComesFirst) {
+    const struct {
+        const char* what;
+        std::function<void(DOCSIN&)> feed;
+        std::map<std::string, size_t> counts;
+    } cases[] = {
+        {"a day's Z reduction first, 10 and 11 asked for after it",
+         [](DOCSIN& w) {
+             sell(w, DAY_2024_03_01, 10, 1, "789100", 1000, "ARROZ", "UN", 500, "1800");
+             w.vSave60M(DAY_2024_03_01, 10, 10, 15, 2, 500, 1000000);
+             w.vSave60A(DAY_2024_03_01, "1800", 500);
+             closeDay(w);
+             w.vSave10();
+             w.vSave11();
+         },
+         {{"60M", 1}, {"60A", 1}, {"60D", 1}, {"60I", 1}, {"60R", 1}, {"75", 1}, {"90", 1}}},
+        {"a day's item lines first",
+         [](DOCSIN& w) {
+             sell(w, DAY_2024_03_01, 10, 1, "789100", 1000, "ARROZ", "UN", 500, "1800");
+             w.vSave60I();
+             w.vClear60DI();
+         },
+         {{"60I", 1}, {"60R", 1}, {"75", 1}, {"90", 1}}},
+        {"nothing but the end of the job", [](DOCSIN&) {}, {{"90", 1}}},
+        {"10 and 11 asked for twice",
+         [](DOCSIN& w) {
+             for (int twice = 0; twice < 2; ++twice) {
+                 w.vSave10();
+                 w.vSave11();
+             }
+         },
+         {{"90", 1}}},
+        {"11 asked for before 10", [](DOCSIN& w) { w.vSave11(); w.vSave10(); }, {{"90", 1}}},
+    };
+    for (const auto& c : cases) {
+        auto w = startSintegra();
+        c.feed(*w);
+        const std::string file = endSintegra(*w);
+        EXPECT_FALSE(w->bFailed()) << c.what;
+        const auto lines = records(file);
+        ASSERT_GE(lines.size(), 3u) << c.what;
+        EXPECT_EQ(lines[0], RECORD_10) << c.what;
+        EXPECT_EQ(lines[1], RECORD_11) << c.what;
+        EXPECT_EQ(recordsOf(file, "10").size(), 1u) << c.what;
+        EXPECT_EQ(recordsOf(file, "11").size(), 1u) << c.what;
+        size_t others = 0;
+        for (const auto& count : c.counts) {
+            EXPECT_EQ(recordsOf(file, count.first).size(), count.second) << c.what << ": " << count.first;
+            others += count.second;
+        }
+        EXPECT_EQ(lines.size(), 2 + others) << c.what;
+        const auto problems = sintegracheck::problemsOf(file);
+        EXPECT_TRUE(problems.empty()) << c.what << ": " << layoutcheck::describe(problems);
+    }
+}
+
+// A job that is not framed (the day's 60 records alone) writes records 10
+// and 11 only when asked, and each once.
+TEST_F(SintegraWriterTest, AJobNotFramedWrites10And11OnlyWhenAsked) {
+    constexpr char DAY_FILE[] = "day_records.txt";
+    for (const bool asked : {false, true}) {
+        DOCSIN w;
+        w.vStartSINTEGRA(DAY_FILE);
+        setEstablishment(w);
+        w.iSetECFid(regtest::SERIAL, "1", CNPJ, IE);
+        sell(w, DAY_2024_03_01, 10, 1, "789100", 1000, "ARROZ", "UN", 500, "1800");
+        w.vSave60M(DAY_2024_03_01, 10, 10, 15, 2, 500, 1000000);
+        if (asked) {
+            w.vSave10();
+            w.vSave11();
+            w.vSave10();
+            w.vSave11();
+        }
+        closeDay(w);
+        w.vEndSINTEGRA();
+        const std::string file = zavrotest::readFile(DAY_FILE);
+        const auto lines = records(file);
+        std::vector<std::string> kinds;
+        for (const std::string& line : lines) kinds.push_back(line.substr(0, line.compare(0, 2, "60") == 0 ? 3 : 2));
+        const std::vector<std::string> expected =
+            asked ? std::vector<std::string>{"60M", "10", "11", "60D", "60I"} : std::vector<std::string>{"60M", "60D", "60I"};
+        EXPECT_EQ(kinds, expected);
+        if (!asked) {
+            const auto problems = sintegracheck::problemsOf(file, sintegracheck::Frame::Without);
+            EXPECT_TRUE(problems.empty()) << layoutcheck::describe(problems);
+        }
+    }
 }
 
 TEST_F(SintegraWriterTest, TextsAreCutAndNumbersReadFromTheirTexts) {
@@ -260,11 +358,12 @@ TEST_F(SintegraWriterTest, TotalsCountTheRecordsOfTheFile) {
         std::string pairs;
     } cases[] = {
         {"60 and 75 with 10 and 11", true, true, true, true, true, "60" "00000010" "75" "00000004" "99" "00000017"},
-        {"60 and 75 without 10 and 11", false, true, true, true, true, "60" "00000010" "75" "00000004" "99" "00000015"},
+        {"60 and 75, 10 and 11 left to the writer", false, true, true, true, true,
+         "60" "00000010" "75" "00000004" "99" "00000017"},
         {"item lines not copied are not counted", true, true, false, true, true,
          "60" "00000006" "75" "00000004" "99" "00000013"},
-        {"75 alone", false, true, false, false, true, "75" "00000004" "99" "00000005"},
-        {"no records but 90", false, false, false, true, true, "99" "00000001"},
+        {"75 alone, 10 and 11 left to the writer", false, true, false, false, true, "75" "00000004" "99" "00000007"},
+        {"no records but 10, 11 and 90", false, false, false, true, true, "99" "00000003"},
     };
     for (const auto& c : cases) {
         auto w = startSintegra();

@@ -41,7 +41,7 @@ void OfflineFileTest::TearDown() {
 
 std::unique_ptr<DOCSIN> OfflineFileTest::startSintegra(const sintegra::Tables::Capacities& capacities) {
     auto writer = std::make_unique<DOCSIN>(capacities);
-    writer->vStartSINTEGRA(SIN_FILE);
+    writer->vStartSINTEGRA(SIN_FILE, true);
     setEstablishment(*writer);
     writer->iSetECFid(regtest::SERIAL, "1", CNPJ, IE);
     return writer;

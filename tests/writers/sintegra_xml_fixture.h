@@ -40,8 +40,9 @@ class OfflineFileTest : public zavrotest::LibraryTest {
 protected:
     void TearDown() override;
 
-    // A Sintegra job started as the fan-out starts one, with the
-    // establishment and the printer's identity set.
+    // A Sintegra job started as the fan-out starts one that asks for records
+    // 10, 11 and 90 (framed), with the establishment and the printer's
+    // identity set.
     std::unique_ptr<DOCSIN> startSintegra(
         const sintegra::Tables::Capacities& capacities = sintegra::Tables::STANDARD);
     void setEstablishment(DOCSIN& writer);
