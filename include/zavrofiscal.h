@@ -212,8 +212,9 @@
  *       of the range empty; 1792 0x0700 end of the range before its start;
  *       2051 0x0803 rangeType other than 0 to 3; 2053 0x0805 cotepeMode 5,
  *       6 or 7; 2055 0x0807 an output file (outBase and its suffix) cannot
- *       be created or is longer than 1012 characters; 2307 0x0903 an Ato COTEPE file asked for a COO range, or
- *       a Sintegra file for a range of Z counters or COOs; 2824 0x0B08 a
+ *       be created or is longer than 1012 characters; 2307 0x0903 an
+ *       Ato COTEPE file asked for a COO range, or a Sintegra file for a
+ *       range of Z counters or COOs; 2824 0x0B08 a
  *       given or downloaded file missing, of no known kind, of the wrong
  *       kind, or not matching the other file; 2825 0x0B09 the downloaded
  *       journal memory not identified; 3073 0x0C01 start Z counter or COO
