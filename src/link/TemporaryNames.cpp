@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "link/DurableFiles.h"
 #include "link/FileReplacement.h"
 
 namespace tempname {
@@ -36,6 +38,11 @@ constexpr unsigned long long PID_MAX = 0x7FFFFFFFull;
 constexpr unsigned long long COUNT_MAX = 0xFFFFFFFFull;
 constexpr char REPLACEMENT_END[] = ".tmp";
 constexpr char KEPT_END[] = ".kept";
+
+// The widest "<final>.<pid>-<n>" followed by its end, beyond the final name.
+constexpr size_t NUMBERED_CHARS_MAX = 1 + PID_DIGITS_MAX + 1 + COUNT_DIGITS_MAX;
+// The limit on a file name where the folder's own is not known.
+constexpr size_t DEFAULT_NAME_MAX = 255;
 
 std::atomic<unsigned> gNextTag{0};
 std::atomic<unsigned> gNumberedCount{0};
@@ -214,6 +221,25 @@ int iCreate(const char* finalPath, char* out, size_t size) {
 }
 
 std::string sReplacementName(const std::string& finalPath) { return sNumberedName(finalPath, REPLACEMENT_END); }
+
+size_t uLongestNameBeside(const char* finalPath) {
+    if (finalPath == nullptr) return 0;
+    const std::string finalName(finalPath + uNameAt(finalPath));
+    const size_t temporary = sStem(finalPath).size() - uNameAt(finalPath) + MARK_CHARS_MAX;
+    size_t workSuffix = NUMBERED_CHARS_MAX + sizeof REPLACEMENT_END - 1;
+    for (const char* suffix : WORK_FILE_SUFFIXES) workSuffix = std::max(workSuffix, std::strlen(suffix));
+    const size_t kept = finalName.size() + NUMBERED_CHARS_MAX + sizeof KEPT_END - 1;
+    const size_t replacement = finalName.size() + NUMBERED_CHARS_MAX + sizeof REPLACEMENT_END - 1;
+    return std::max({temporary + workSuffix, kept, replacement});
+}
+
+bool bNamesFitFolder(const char* finalPath) {
+    if (finalPath == nullptr) return false;
+    errno = 0;
+    const long limit = ::pathconf(durable::sFolderOf(finalPath).c_str(), _PC_NAME_MAX);
+    const size_t nameMax = limit > 0 ? static_cast<size_t>(limit) : DEFAULT_NAME_MAX;
+    return uLongestNameBeside(finalPath) <= nameMax;
+}
 
 bool bKeepAside(const char* path, std::string& aside, bool& linked) {
     aside.clear();

@@ -60,6 +60,18 @@ int iCreate(const char* finalPath, char* out, size_t size);
 // A new name of the second form for finalPath, unique within the process.
 std::string sReplacementName(const std::string& finalPath);
 
+// The longest file name (without its folder) that the library may make
+// beside finalPath, with the widest process id and count: the first form
+// written in one step ("<stem>~<pid>-<tag>.<pid>-<n>.tmp", the name without
+// its extension and 41 characters more) or a longer form of the others.
+size_t uLongestNameBeside(const char* finalPath);
+// True when that longest name fits the limit on a file name of the folder of
+// finalPath (pathconf's _PC_NAME_MAX, or 255 where it names none). A final
+// name that fits can be written, and written again over its earlier file,
+// whatever the process id; one that does not is refused before anything is
+// read or written.
+bool bNamesFitFolder(const char* finalPath);
+
 // Keeps the existing file at path under a new name of the third form (into
 // aside): a second name by a hard link (linked true), or, where the file
 // system makes no hard link, the file itself moved there by a rename that
