@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "link/TemporaryNames.h"
 #include "writers/CotepeDayTable.h"
 #include "writers/CotepePlaceholders.h"
 #include "writers/DayFileName.h"
@@ -27,10 +28,13 @@ constexpr int E01 = 1, E02 = 2, E11 = 11, E12 = 12, E13 = 13, E14 = 14, E16 = 16
 // The signature line has "AD" in place of a register number.
 constexpr char SIGNATURE_MARK[] = "AD";
 
-// Generation codes of E01 that are split differently.
+// Generation codes of E01 that are split differently: the fiscal-memory
+// part is not split; the detail-memory part and the Z-reduction source hold
+// no E12 and are split by their E16 lines of kind "RZ".
 constexpr char CODE_MF[] = "MF ";
 constexpr char CODE_MFD[] = "MFD";
-enum class Kind { Whole, DetailOnly };
+constexpr char CODE_RZ[] = "RZ ";
+enum class Kind { Whole, ByZReductions };
 
 // A field by its first and last position, counted from 1 as the register
 // records' columns are numbered.
@@ -181,7 +185,7 @@ public:
             if (read == TextLineReader::END) break;
             if (read != TextLineReader::LINE || (!line.empty() && !bLine(line))) return false;
         }
-        return bPlaceholdersBefore(E21 + 1) && files.bPlaceAll();
+        return !bReductionsWithoutDays() && bPlaceholdersBefore(E21 + 1) && files.bPlaceAll();
     }
 
 private:
@@ -196,6 +200,12 @@ private:
         return bByCOO(number, line);
     }
 
+    // A file split by its E12 lines that has none, but whose lines name a
+    // day (an E16 of kind "RZ", an E13, E17 or E18 of a CRZ: a Z-reduction
+    // source whose E01 names no generation code): its days would go into no
+    // file, so it is refused.
+    bool bReductionsWithoutDays() { return kind == Kind::Whole && namesADay && table.knownDays().empty(); }
+
     // ---- E01 and the shared lines ----
 
     bool bE01(const std::string& line) {
@@ -208,13 +218,16 @@ private:
         printerSerial = sField(line, FABRICATION_NUMBER);
         printerLetter = line.size() >= MF_ADDITIONAL_AT ? line[MF_ADDITIONAL_AT - 1] : ' ';
         printerModel = sField(line, E01_MODEL);
-        if (code == CODE_MF || (code == CODE_MFD && perDay)) return false;
-        kind = code == CODE_MFD ? Kind::DetailOnly : Kind::Whole;
-        return kind == Kind::Whole || bFindDetailDays();
+        const bool byZReductions = code == CODE_MFD || code == CODE_RZ;
+        // Days found by their Z reductions have no fabrication number, so no
+        // per-day name: such a file is refused rather than split into nothing.
+        if (code == CODE_MF || (byZReductions && perDay)) return false;
+        kind = byZReductions ? Kind::ByZReductions : Kind::Whole;
+        return kind == Kind::Whole || bFindReductionDays();
     }
 
-    // E02 to E11, until the first E12 or E14 (the E02 alone of a
-    // detail-memory file), go into every day file.
+    // E02 to E11, until the first E12 or E14 (the E02 alone of a file split
+    // by its Z reductions), go into every day file.
     bool bShared(int number, const std::string& line) {
         if (sharedClosed) return false;
         if (number == E02 && !seenE02) {
@@ -223,9 +236,9 @@ private:
             if (!user.empty()) placeholderUser = user;
         }
         sharedLines[static_cast<size_t>(number)] += line + LINE_END;
-        if (kind != Kind::DetailOnly || number != E02) return true;
+        if (kind != Kind::ByZReductions || number != E02) return true;
         vCloseShared();
-        if (!bDateDetailDays()) return false;
+        if (!bDateReductionDays()) return false;
         for (int crz : table.knownDays())
             if (!bCreateDayFile(crz, std::string())) return false;
         return true;
@@ -292,6 +305,7 @@ private:
         int crz = 0;
         const CrzName named = eCRZ(line, CRZ_FIELD, crz);
         if (named != CrzName::Day) return named == CrzName::Placeholder;
+        namesADay = true;
         return bWrite(crz, number, line);
     }
 
@@ -303,7 +317,11 @@ private:
         } else {
             coo = iNumber(line, COO_FIELD);
             // A Z reduction's own line belongs to the day it closes.
-            if (number == E16 && bFieldIs(line, E16_KIND, KIND_Z)) --coo;
+            if (number == E16 && bFieldIs(line, E16_KIND, KIND_Z)) {
+                --coo;
+                int crz = 0;
+                namesADay = namesADay || eCRZ(line, E16_CRZ, crz) == CrzName::Day;
+            }
         }
         const int crz = table.iDayOf(coo);
         return crz == 0 || bWrite(crz, number, line);
@@ -317,11 +335,11 @@ private:
         return files.bAppend(crz, line.data(), line.size()) && files.bAppend(crz, LINE_END, 2);
     }
 
-    // ---- The days of a detail-memory file ----
+    // ---- The days of a file split by its Z reductions ----
 
     // The days closed by the E16 lines of kind "RZ" after the E01; a CRZ
     // that cannot name a day fails.
-    bool bFindDetailDays() {
+    bool bFindReductionDays() {
         afterE01 = reader.ullOffset();
         const bool read = bWalkRest([&](int number, const std::string& line) {
             if (number != E16 || !bFieldIs(line, E16_KIND, KIND_Z)) return true;
@@ -335,7 +353,7 @@ private:
 
     // Each day's date: that of its first coupon (E14), else of its first X
     // report (E16 "LX"), COOs from the day's first to its Z's included.
-    bool bDateDetailDays() {
+    bool bDateReductionDays() {
         const uint64_t resumeAt = reader.ullOffset();
         std::vector<std::string> couponDates(CotepeDayTable::LAST_CRZ + 1);
         std::vector<std::string> reportDates(CotepeDayTable::LAST_CRZ + 1);
@@ -379,7 +397,13 @@ private:
         return bWriteHead(crz) && (shared.empty() || files.bAppend(crz, shared.data(), shared.size()));
     }
 
+    // The day's final path; false when it cannot be named, or when a name
+    // made beside it would not fit the folder (before any file is made).
     bool bDayPath(int crz, const std::string& fabricationNumber, std::string& path) {
+        return bNameDay(crz, fabricationNumber, path) && tempname::bNamesFitFolder(path.c_str());
+    }
+
+    bool bNameDay(int crz, const std::string& fabricationNumber, std::string& path) {
         if (!perDay) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "_%04d%s", crz % 10000, DAY_NAME_EXTENSION);
@@ -427,6 +451,8 @@ private:
     bool seenE01 = false;
     bool seenE02 = false;
     bool sharedClosed = false;
+    // A line named a day by its CRZ.
+    bool namesADay = false;
     // The E01 line's generation command and printer, which placeholders name.
     std::string command;
     std::string printerSerial;

@@ -4,16 +4,17 @@
 // ranges narrowed to the day, the lines that describe the printer and its
 // users (E02 to E11), then the day's own lines in the order of the input.
 //
-// Input: a whole file ("TDM" and any code but "MF " and "MFD"), split by its
-// E12 lines, or the detail-memory part alone ("MFD"), split by its E16 lines
-// of kind "RZ", each day dated by its first coupon (E14) or X report (E16
+// Input: a whole file ("TDM" and any code but "MF ", "MFD" and "RZ "), split
+// by its E12 lines, or a file without E12 lines, the detail-memory part
+// alone ("MFD") or the Z-reduction source ("RZ "), split by its E16 lines of
+// kind "RZ", each day dated by its first coupon (E14) or X report (E16
 // "LX"); the fiscal-memory part alone ("MF ") is not split. Lines end in
 // CR LF or LF; the signature line (EAD) is left out; no line may be longer
 // than 1023 characters. A line of a placeholder's CRZ (000000) and a line
 // whose COO lies in no day name no day and are left out. A CRZ that cannot
 // name a day (above 4999, or not a number) fails the split: its day is
 // never dropped in silence. That holds for E12, E13, E17 and E18, and for
-// the E16 lines of kind "RZ" that give the days of a detail-memory file.
+// the E16 lines of kind "RZ" that give the days of an "MFD" or "RZ " file.
 //
 // Each day file holds every register that the E01 line's generation command
 // requires (CotepePlaceholders: "TDM" and the other whole files E01 to E21,
@@ -28,7 +29,12 @@
 // extension, NNNN the last four digits of the CRZ) with option 0, or the
 // per-day name of the fabrication number and movement date (a second Z
 // reduction of the same name right after it gets "_01", a third "_02") with
-// any other option, which splits whole files only. Records end in CR LF.
+// any other option, which splits whole files only (the days of an "MFD" or
+// "RZ " file have no fabrication number to name them by, so such a file is
+// refused). A day file's name, and every name made beside it while it is
+// written and placed (link/TemporaryNames.h), must fit its folder's limit on
+// a file name; else the split is refused before any file is made. Records
+// end in CR LF.
 // Day files are written under temporary names and put under their final
 // names, over any file of those names, only when the whole split succeeded;
 // a failed split leaves none of its files. At most 64 day files are open at
@@ -56,14 +62,15 @@ public:
     int vSetFileNameOption(int option);
     // Splits the file at path: 0 when split, 1 on failure, with no day file
     // left. A failure is an input that cannot be read, a path too long, an
-    // "MF " file (or an "MFD" one with per-day names), a second E01 line, a
-    // register that is not E01 to E21 or EAD, a line over 1023 characters,
-    // a CRZ that cannot name a day, an E12 of a CRZ already split, E02 to E11 after the first E12 or E14
-    // (after the E02 of an "MFD" file), a per-day name without a date of
-    // eight digits or without five letters and digits at the end of the
-    // fabrication number, two days of the same name, a day file that cannot
-    // be made or written, and a day file that would take the input's own
-    // name.
+    // "MF " file (or an "MFD" or "RZ " one with per-day names), a second E01
+    // line, a register that is not E01 to E21 or EAD, a line over 1023
+    // characters, a CRZ that cannot name a day, an E12 of a CRZ already
+    // split, E02 to E11 after the first E12 or E14 (after the E02 of an
+    // "MFD" or "RZ " file), a per-day name without a date of eight digits or
+    // without five letters and digits at the end of the fabrication number,
+    // two days of the same name, a day name too long for its folder, a day
+    // file that cannot be made or written, and a day file that would take
+    // the input's own name.
     int BreakCotepe(const char* path);
 
 private:

@@ -1,7 +1,9 @@
 // The exports that work on files alone: the fiscal-memory reading mirror
 // from an MF file (its output name, the Z-counter ceiling, its refusals and
 // its EAD line) and the Ato COTEPE split, whose exports set their file-name
-// option at every call. Neither touches the printer.
+// option at every call, of the library's own files (the Z-reduction source
+// among them). Neither touches the printer.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "binary_files.h"
 #include "library_test.h"
 #include "mf_files.h"
+#include "journal_dump.h"
+#include "mfd_image.h"
 #include "test_files.h"
 
 using namespace apitest;
@@ -164,6 +168,7 @@ protected:
         for (const std::string& name : names) std::remove(name.c_str());
         return names;
     }
+    void writeZReductionSource(char kind, const std::string& code, std::string& source);
     Texts t;
 };
 
@@ -240,6 +245,143 @@ TEST_F(SplitExports, ADayAboveTheDayTableIsRefused) {
     EXPECT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("in_CTP.txt"), 1), 1);
     EXPECT_EQ(dayFiles(), std::vector<std::string>{});
     EXPECT_EQ(zavrotest::readFile("in_CTP.txt"), input) << "the input is only read";
+}
+
+// A third-generation reading of the kind given (3: the printer's Z-reduction
+// data, whose Z reduction is its opening alone; 2: a journal reading, whose Z
+// reduction has its body): the settings with COO 10 and CRZ 4, a coupon of
+// one item paid in cash (COO 11) and the Z reduction that closes CRZ 5
+// (COO 12).
+std::string readingWithACouponAndAZReduction(char kind) {
+    mfdimage::Sale rice;
+    rice.text = {"Ta", 2, "UN", "ARZ-01", mfdimage::CodeEncoding::CHARACTERS, "ARROZ TIPO 1", false};
+    rice.unitPrice = 1000;
+    journal_dump::ReadingHeader header;
+    header.serial = mfdimage::Serialization().serial;
+    header.kindDigit = kind;
+    mfdimage::ImageBuilder image;
+    image.raw(journal_dump::readingHeader(header))
+        .serialization(mfdimage::Serialization())
+        .fiscalization(mfdimage::Fiscalization())
+        .settingsBlock(mfdimage::sampleBodyThird({10, 4, 1, 0, 0, 0, 0, 0, 0, 0}))
+        .couponStart(8421, 36000)
+        .sale(rice)
+        .payment(1, 1000)
+        .couponEnd(8421, 36060);
+    if (kind == '3')
+        image.kind3ZReduction(mfdimage::ReportFrame());
+    else
+        image.zReduction(mfdimage::ReportFrame(), mfdimage::sampleBodyThird({12, 5, 1, 0, 1, 0, 0, 0, 0, 0}));
+    image.endTables({}, {}, kind == '3');
+    return image.str();
+}
+
+// The files a split of the input could have made beside it: by CRZ
+// ("<base>_NNNN.txt") or per day ("ZA0NNNNN.DMY", the printer's folder
+// being no file).
+std::vector<std::string> dayFilesBeside(const std::string& input) {
+    const std::string base = input.substr(0, input.rfind('.')) + "_";
+    std::vector<std::string> found;
+    for (const std::string& name : zavrotest::listDir(".")) {
+        struct stat st;
+        const bool file = ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (file && (name.compare(0, base.size(), base) == 0 || name.compare(0, 3, "ZA0") == 0))
+            found.push_back(name);
+    }
+    return found;
+}
+
+// The lines of one register of a COTEPE file.
+std::vector<std::string> registerLines(const std::string& file, const std::string& code) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < file.size();) {
+        size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) end = file.size();
+        if (file.compare(at, 3, code) == 0) lines.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The Z-reduction source ("RZ ", COTEPE kind 4) of the base "rz" that the
+// library writes from that reading of the kind given, into source: the E01
+// generation code given (113-115), no E12 line, one E16 "RZ" of CRZ 5.
+void SplitExports::writeZReductionSource(char kind, const std::string& code, std::string& source) {
+    zavrotest::writeFile("reading.bin", readingWithACouponAndAZReduction(kind));
+    ASSERT_EQ(ZAVRO_Obter_Dados_Arquivos_MF_MFD(t("01012023"), t("31012023"), 0, 0, 4, 0, t("rz"), t(""),
+                                                t("reading.bin")),
+              0)
+        << statusRecord();
+    source = zavrotest::readFile("rz_CTP.txt");
+    ASSERT_EQ(source.substr(112, 3), code);
+    ASSERT_TRUE(registerLines(source, "E12").empty());
+    const std::vector<std::string> reductions = registerLines(source, "E16");
+    ASSERT_EQ(reductions.size(), 1u);
+    ASSERT_EQ(reductions[0].substr(68, 8), "000005RZ");
+}
+
+// The Z-reduction source that the library writes from the printer's
+// Z-reduction data holds no E12 line: its day is found by its E16 of kind
+// "RZ", as a detail-memory part's. The day file of CRZ 5 holds the source's
+// E02 and every line of E14 to E21 (the coupon, its item, the Z line, its
+// payment, the placeholders of the Z's details), its E01 narrowed to CRZ 5
+// and dated by the coupon. With per-day names it is refused, as a
+// detail-memory part is, with no day file left.
+TEST_F(SplitExports, TheZReductionSourceOfTheLibrarySplitsIntoItsDay) {
+    std::string source;
+    ASSERT_NO_FATAL_FAILURE(writeZReductionSource('3', "RZ ", source));
+    const std::vector<std::string> coupons = registerLines(source, "E14");
+    ASSERT_EQ(coupons.size(), 1u);
+
+    EXPECT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("rz_CTP.txt"), 1), 1);
+    EXPECT_EQ(dayFilesBeside("rz_CTP.txt"), std::vector<std::string>{});
+    ASSERT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("rz_CTP.txt"), 0), 0);
+    const std::string day = zavrotest::readFile("rz_CTP_0005.txt");
+    const std::string e01 = registerLines(source, "E01").at(0);
+    const std::string date = coupons[0].substr(58, 8);
+    EXPECT_EQ(registerLines(day, "E01"),
+              std::vector<std::string>{e01.substr(0, 115) + "000005000005" + date + date + e01.substr(143)});
+    for (const char* code : {"E02", "E14", "E15", "E16", "E17", "E18", "E21"}) {
+        EXPECT_FALSE(registerLines(day, code).empty()) << code;
+        EXPECT_EQ(registerLines(day, code), registerLines(source, code)) << code;
+    }
+    EXPECT_EQ(zavrotest::readFile("rz_CTP.txt"), source) << "the input is only read";
+}
+
+// From a journal reading the Z-reduction source's E01 names no generation
+// code (its identification is the detail memory's, which a Z-reduction
+// source leaves out): the file has the E16 "RZ", E17 and E18 lines of CRZ 5
+// but no E12, so no day could be split from it. The split is refused, with
+// either option, rather than succeed with the day in no file.
+TEST_F(SplitExports, AZReductionSourceWithoutItsCodeIsRefused) {
+    std::string source;
+    ASSERT_NO_FATAL_FAILURE(writeZReductionSource('2', "   ", source));
+    for (const int option : {0, 1}) {
+        EXPECT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t("rz_CTP.txt"), option), 1) << option;
+        EXPECT_EQ(dayFilesBeside("rz_CTP.txt"), std::vector<std::string>{}) << option;
+    }
+}
+
+// A day file's name, and the longest name made beside it (its temporary
+// name written in one step: the name without ".txt" and 41 characters more),
+// must fit the folder's limit of 255 characters. An input of base 209
+// ("<base>_0027.txt": 209 + 5 + 41 = 255) splits, and splits again over its
+// earlier day files; one of base 210 is refused before any file is made.
+TEST_F(SplitExports, DayNamesNearTheFileNameLimit) {
+    const std::string input = zavrotest::readFile("in_CTP.txt");
+    for (const size_t base : {209u, 210u}) {
+        SCOPED_TRACE(base);
+        const std::string name = std::string(base, 'c') + ".txt";
+        zavrotest::writeFile(name, input);
+        const bool fits = base == 209;
+        const std::vector<std::string> days = {std::string(base, 'c') + "_0027.txt",
+                                               std::string(base, 'c') + "_0028.txt"};
+        for (int run = 1; run <= 2; ++run) {
+            EXPECT_EQ(ZAVRO_Obter_AtoCOTEPE_Separado_EX(t(name), 0), fits ? 0 : 1) << "run " << run;
+            EXPECT_EQ(dayFilesBeside(name), fits ? days : std::vector<std::string>{}) << "run " << run;
+        }
+        EXPECT_EQ(zavrotest::readFile(name), input);
+    }
 }
 
 TEST_F(SplitExports, ResultLines) {

@@ -1,11 +1,11 @@
 // The Ato COTEPE splitter: golden day files of a whole input (split by its
 // E12 lines) and of a detail-memory input (split by its E16 "RZ" lines and
-// dated by its coupons and X reports), a Z-reduction source ("RZ ") with a
-// day without documents, where the day files go and how they are named,
-// CR LF and LF inputs with a signature line, 1,600 Z reductions under an
-// open-file limit of 100, the lines of no day, and the failures (a CRZ that
-// names no day of the table among them), each leaving no day file and no
-// work file. The golden files were composed from the register layouts and
+// dated by its coupons and X reports), where the day files go and how they
+// are named, CR LF and LF inputs with a signature line, 1,600 Z reductions
+// under an open-file limit of 100, the lines of no day, and the failures (a
+// CRZ that names no day of the table among them), each leaving no day file
+// and no work file (the Z-reduction source, as the writer writes it, is
+// split in cotepe_placeholder_agreement_test). The golden files were composed from the register layouts and
 // the splitting rules, not by the splitter.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -53,13 +53,6 @@ std::string e01(const std::string& code) {
 std::string e12(int crz, int coo, const std::string& date, const std::string& serial = SERIAL) {
     return prefix("E12", serial) + digits(crz, 6) + digits(coo, 6) + "000001" + text(date, 8) + text(date, 8) +
            "220000" + digits(12345, 14) + "N";
-}
-
-// E02 naming the user number at 271-272.
-std::string e02(const std::string& user) {
-    return "E02" + text(SERIAL, 20) + " " + text(MODEL, 20) + "12345678000195" + text("110042490114", 14) +
-           text("PADARIA EXEMPLO LTDA", 40) + text("RUA DAS FLORES 100", 120) + "20230120" + "090000" + "000001" +
-           digits(0, 18) + user;
 }
 
 // E13, E17 and E18: the CRZ at 47 to 52.
@@ -330,34 +323,6 @@ TEST_F(CotepeBreakerTest, LinesOfNoDayAreDropped) {
         const std::string date = row.lines[0] == mfd ? "" : "20091005";
         EXPECT_EQ(zavrotest::readFile("in_0001.txt"), dayFile(row.lines[0], 1, date, row.dayLines));
         std::remove("in_0001.txt");
-    }
-}
-
-// ---- Z-reduction source ----
-
-// An "RZ " file is split by its E12 lines. A day with documents keeps them;
-// a day without any gets the placeholders of E14 to E18 and E21, with the
-// user number of the E02 line, and none of E03 to E13. The input's own
-// placeholders (CRZ 000000) go into no day.
-TEST_F(CotepeBreakerTest, ZReductionSourceGivesADayWithoutDocumentsItsPlaceholders) {
-    const std::string rz = e01("RZ ");
-    const std::string user = e02("02");
-    const std::vector<std::string> day1 = {user, e12(1, 10, "20091005"), e14(5), byCOO("E15", 5),
-                                           e16(10, 1, "RZ"), byCOO("E21", 5)};
-    put("rz_CTP.txt", crlf({rz, user, e12(1, 10, "20091005"), e12(2, 20, "20091006"), e14(5), byCOO("E15", 5),
-                            e16(10, 1, "RZ"), absent(17, rz, "02"), absent(18, rz, "02"), byCOO("E21", 5)}));
-    ASSERT_EQ(split("rz_CTP.txt", 0), 0);
-    EXPECT_EQ(names("./"), (std::vector<std::string>{"rz_CTP.txt", "rz_CTP_0001.txt", "rz_CTP_0002.txt"}));
-    EXPECT_EQ(zavrotest::readFile("rz_CTP_0001.txt"), dayFile(rz, 1, "20091005", day1));
-    const std::string second = zavrotest::readFile("rz_CTP_0002.txt");
-    expectOfficialLayout(second, "day 2");
-    EXPECT_EQ(regtest::codesOf(second),
-              (std::vector<std::string>{"E01", "E02", "E12", "E14", "E15", "E16", "E17", "E18", "E21"}));
-    EXPECT_EQ(second, dayFile(rz, 2, "20091006", {user, e12(2, 20, "20091006")}));
-    for (const char* code : {"E14", "E15", "E16", "E17", "E18", "E21"}) {
-        const std::vector<std::string> found = regtest::recordsOf(second, code);
-        ASSERT_EQ(found.size(), 1u) << code;
-        EXPECT_EQ(found[0].substr(44, 2), "02") << code << ": the user of E02";
     }
 }
 
