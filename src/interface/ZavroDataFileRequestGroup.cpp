@@ -218,8 +218,10 @@ int CZavroInterface::iCheckRequestFiles(ST_MF_MFD_INFO& request) {
 }
 
 // Every output the fan-out makes of the request is checked: a final name
-// longer than the job's files can take, or one that cannot be created,
-// refuses the request before anything is downloaded or written.
+// the job's files cannot take (a path longer than 1012 characters, or a
+// name whose longest name beside it is over 255 bytes or its folder's lower
+// limit on a file name), or one that cannot be created, refuses the request
+// before anything is downloaded or written, whatever the process id.
 int CZavroInterface::iCheckOutputNames(ST_MF_MFD_INFO& request) {
     if (request.bBaseNameTooLong) return REQUEST_OUTPUT_NOT_CREATABLE;
     const struct {
@@ -235,7 +237,7 @@ int CZavroInterface::iCheckOutputNames(ST_MF_MFD_INFO& request) {
     for (const auto& output : outputs) {
         if (!output.bAsked) continue;
         std::string name = GenerationFiles::sFinalName(request.szBaseName, output.eOutput);
-        if (name.size() > GenerationFiles::FINAL_LIMIT) return REQUEST_OUTPUT_NOT_CREATABLE;
+        if (!GenerationFiles::bFinalNameFits(name)) return REQUEST_OUTPUT_NOT_CREATABLE;
         clsValidator.vPurge();
         if (clsValidator.iValidateField(BASE_NAME_ARGUMENT, reinterpret_cast<unsigned char*>(&name[0]), CONVENTION_ZAVRO,
                                         RULE_CREATABLE_FILE, 0) != 0)

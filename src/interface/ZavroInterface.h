@@ -867,7 +867,9 @@ public:
     // The fiscal-memory reading mirror of an MF file into
     // "<base>DOC_ESP.txt" (a relative base below "./"), signed with the EAD
     // line when signing is on. Mode and range type are decimal texts; range
-    // type "0" dates DDMMYYYY, "1" Z counters.
+    // type "0" dates DDMMYYYY, "1" Z counters. A mirror name the fan-out
+    // cannot take (GenerationFiles::bFinalNameFits) is refused with the
+    // base name's validation word before the work files are made.
     int dwGetLMFMirror(const char* mfFile, const char* baseName, const char* mode, const char* rangeType,
                        const char* start, const char* end);
 

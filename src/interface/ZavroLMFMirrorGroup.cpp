@@ -60,12 +60,15 @@ bool bReadMirrorRange(const char* type, const char* start, const char* end, int 
     return false;
 }
 
-// "<base>DOC" completed to a path, with room left for the mirror's suffix.
+// "<base>DOC" completed to a path, with room left for the mirror's suffix;
+// false also when the mirror's final name is one the fan-out cannot take
+// (every name made beside it must fit, whatever the process id).
 bool bMirrorName(const char* base, char (&name)[ZAVRO_PATH_SIZE]) {
     if (base == nullptr) return false;
     const char* folder = base[0] == '/' ? "" : RELATIVE_FOLDER;
     const size_t suffix = std::strlen(GenerationFiles::pszSuffix(GenerationFiles::MIRROR));
-    return CZavroInterface::bJoinPath(name, sizeof name - suffix, {folder, base, MIRROR_MARK});
+    return CZavroInterface::bJoinPath(name, sizeof name - suffix, {folder, base, MIRROR_MARK}) &&
+           GenerationFiles::bFinalNameFits(GenerationFiles::sFinalName(name, GenerationFiles::MIRROR));
 }
 
 // The work files of the MF file in the folder, by its generation.

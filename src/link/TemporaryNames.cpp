@@ -41,8 +41,11 @@ constexpr char KEPT_END[] = ".kept";
 
 // The widest "<final>.<pid>-<n>" followed by its end, beyond the final name.
 constexpr size_t NUMBERED_CHARS_MAX = 1 + PID_DIGITS_MAX + 1 + COUNT_DIGITS_MAX;
-// The limit on a file name where the folder's own is not known.
-constexpr size_t DEFAULT_NAME_MAX = 255;
+// The longest file name in bytes that ext4 takes, and that exFAT and FAT
+// take in characters: the limit wherever a folder's own is not lower. The
+// FAT and exFAT drivers tell their limit in bytes of the widest character
+// set (255 x 6), more than a name of 255 characters may have there.
+constexpr size_t NAME_MAX_BYTES = 255;
 
 std::atomic<unsigned> gNextTag{0};
 std::atomic<unsigned> gNumberedCount{0};
@@ -235,9 +238,9 @@ size_t uLongestNameBeside(const char* finalPath) {
 
 bool bNamesFitFolder(const char* finalPath) {
     if (finalPath == nullptr) return false;
-    errno = 0;
+    // -1 where the folder names no limit or cannot be asked.
     const long limit = ::pathconf(durable::sFolderOf(finalPath).c_str(), _PC_NAME_MAX);
-    const size_t nameMax = limit > 0 ? static_cast<size_t>(limit) : DEFAULT_NAME_MAX;
+    const size_t nameMax = limit > 0 ? std::min(static_cast<size_t>(limit), NAME_MAX_BYTES) : NAME_MAX_BYTES;
     return uLongestNameBeside(finalPath) <= nameMax;
 }
 

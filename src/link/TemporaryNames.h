@@ -66,10 +66,11 @@ std::string sReplacementName(const std::string& finalPath);
 // its extension and 41 characters more) or a longer form of the others.
 size_t uLongestNameBeside(const char* finalPath);
 // True when that longest name fits the limit on a file name of the folder of
-// finalPath (pathconf's _PC_NAME_MAX, or 255 where it names none). A final
-// name that fits can be written, and written again over its earlier file,
-// whatever the process id; one that does not is refused before anything is
-// read or written.
+// finalPath: 255 bytes (ext4; 255 characters on exFAT and FAT, whose drivers
+// tell a larger limit in bytes), or the folder's own (pathconf's
+// _PC_NAME_MAX) where that is lower. A final name that fits can be written,
+// and written again over its earlier file, whatever the process id; one
+// that does not is refused before anything is read or written.
 bool bNamesFitFolder(const char* finalPath);
 
 // Keeps the existing file at path under a new name of the third form (into

@@ -17,9 +17,13 @@
 // signature, vSetOutputFinisher) and, when the job succeeded, renames them
 // all over their final names as one set. A failed job leaves no temporary
 // file and the files of its final names as it found them; files of other
-// names are never touched. A job fails when the base name makes an output
-// name longer than 1012 characters (its temporary name must fit 1023;
-// nothing is then created), when an input was marked corrupt
+// names are never touched. A job fails before anything is created when the
+// base name makes an output name the job cannot take
+// (GenerationFiles::bFinalNameFits): a path longer than 1012 characters
+// (its temporary name must fit 1023), or a file name whose longest name
+// made beside it (the name without its extension and 41 characters more)
+// is over 255 bytes, or over its folder's limit on a file name where that
+// is lower. A job also fails when an input was marked corrupt
 // (vSetMFDasCorrupted), when a reader marked an entry it had to leave out
 // (vSetEntryLeftOut), when a writer reports a file, memory or table failure
 // or a line it could not write as its layout demands (iFailure gives that

@@ -22,6 +22,10 @@ std::string GenerationFiles::sFinalName(const char* base, Output output) {
     return base == nullptr ? std::string() : std::string(base) + SUFFIXES[output];
 }
 
+bool GenerationFiles::bFinalNameFits(const std::string& finalName) {
+    return finalName.size() <= FINAL_LIMIT && tempname::bNamesFitFolder(finalName.c_str());
+}
+
 bool GenerationFiles::bName(const char* base, const bool (&wanted)[OUTPUTS]) {
     vDiscard();
     for (bool& n : named) n = false;
@@ -34,7 +38,7 @@ bool GenerationFiles::bName(const char* base, const bool (&wanted)[OUTPUTS]) {
     for (int o = 0; o < OUTPUTS; ++o) {
         if (!wanted[o]) continue;
         const std::string name = sFinalName(base, static_cast<Output>(o));
-        if (base == nullptr || name.size() > FINAL_LIMIT) {
+        if (base == nullptr || !bFinalNameFits(name)) {
             for (bool& kept : named) kept = false;
             return false;
         }

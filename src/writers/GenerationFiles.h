@@ -9,7 +9,12 @@
 //
 // The temporary names are those of link/TemporaryNames.h, beside each final
 // name; naming a job first clears what killed runs left beside its outputs
-// (their temporary files go, an earlier file kept aside goes back).
+// (their temporary files go, an earlier file kept aside goes back). A final
+// name is taken only when every name the job may make beside it fits: its
+// path within FINAL_LIMIT, and the longest of those names (the final name
+// without its extension and 41 characters more) within 255 bytes, or within
+// its folder's limit on a file name where that is lower, whatever the
+// process id; such a name can be written again over its earlier file.
 #pragma once
 
 #include <cstddef>
@@ -39,12 +44,16 @@ public:
     // An output's final name: the base followed by the output's suffix; empty
     // when the base is null. Every name of an output is made here.
     static std::string sFinalName(const char* base, Output output);
+    // True when a job can take the final name: at most FINAL_LIMIT
+    // characters, and every name made beside it within the limit on a file
+    // name of its folder (tempname::bNamesFitFolder).
+    static bool bFinalNameFits(const std::string& finalName);
 
     // Forgets the previous job (its temporary files removed), removes the
     // temporary files of every output of the base that runs no longer alive
     // left, and makes the final names of the outputs wanted; false, with no
     // name kept, when an output is wanted and the base is null or one of
-    // these names does not fit FINAL_LIMIT.
+    // these names does not fit (bFinalNameFits).
     bool bName(const char* base, const bool (&wanted)[OUTPUTS]);
     // Creates the output's temporary file; false when it cannot be made.
     bool bReserve(Output output);

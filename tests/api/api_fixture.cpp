@@ -1,11 +1,14 @@
 #include "api_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
 
+#include "crypto_helpers.h"
 #include "link/LogUtils.h"
 #include "link/serial_l.h"
 
@@ -34,6 +37,25 @@ std::string dayFileName() {
     char name[32];
     std::snprintf(name, sizeof name, "zalog_%02d.txt", local.tm_mday);
     return name;
+}
+
+// Every name below the folder (ending in '/'), with its path from there.
+std::vector<std::string> namesBelow(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : zavrotest::listDir(folder)) {
+        names.push_back(name);
+        struct stat st;
+        if (lstat((folder + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        for (const std::string& below : namesBelow(folder + name + "/")) names.push_back(name + "/" + below);
+    }
+    return names;
+}
+
+// The file name of a path.
+std::string fileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+bool bListed(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
 }
 
 }  // namespace
@@ -76,6 +98,40 @@ size_t ApiTest::framesOf(const std::string& code, const std::string& extension) 
     for (const zavrotest::ReceivedFrame& frame : printer.frames())
         if (frame.commandCode() == code && frame.extension() == extension) ++count;
     return count;
+}
+
+void ApiTest::expectTwoRuns(const BaseNameJob& job, const std::string& base, bool accepted) {
+    const std::vector<std::string> before = accepted ? zavrotest::listDir(workDir()) : namesBelow(workDir());
+    std::vector<std::string> outputs;
+    for (const std::string& suffix : job.suffixes) outputs.push_back(fileNameOf(base) + suffix);
+    std::vector<std::string> expected = before;
+    if (accepted) expected.insert(expected.end(), outputs.begin(), outputs.end());
+    std::sort(expected.begin(), expected.end());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        const int result = job.run(base);
+        if (accepted) {
+            EXPECT_EQ(result, 0) << statusRecord();
+            EXPECT_EQ(zavrotest::listDir(workDir()), expected);
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(statusRecord().substr(0, 4), job.refusal);
+            EXPECT_EQ(namesBelow(workDir()), expected);
+        }
+        char status[32] = "";
+        if (!accepted && job.statusExportGivesTheRecord) {
+            EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1);
+            EXPECT_EQ(std::string(status).substr(0, 4), job.refusal);
+        }
+    }
+    for (size_t o = 0; accepted && o < outputs.size(); ++o) {
+        const std::string path = workDir() + outputs[o];
+        const std::string reference = workDir() + "out" + job.suffixes[o];
+        EXPECT_EQ(zavrotest::readFile(path).size(), zavrotest::readFile(reference).size()) << outputs[o];
+        EXPECT_EQ(cryptotest::bSignedWithEAD(path, BUILT_IN_PUBLIC), bListed(job.signedSuffixes, job.suffixes[o]))
+            << outputs[o];
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace apitest

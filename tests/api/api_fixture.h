@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ constexpr char SERIAL[] = "ZA0109BR000000001234";
 // Its printer folder.
 const std::string PRINTER_FOLDER = std::string("./") + SERIAL + "/";
 
+// The public key of the library's built-in EAD key.
+const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
+
 using zavrotest::reply;
 using zavrotest::serializationReply;
 using zavrotest::statusWords;
@@ -38,6 +42,22 @@ public:
 
 private:
     std::deque<std::string> kept_;
+};
+
+// A job of an export that writes files named from a base name, as
+// ApiTest::expectTwoRuns runs it.
+struct BaseNameJob {
+    // The export called for a base name; its result.
+    std::function<int(const std::string& base)> run;
+    // Its outputs: the base's file name (its last component) followed by
+    // each suffix; those of signedSuffixes end in the EAD line.
+    std::vector<std::string> suffixes;
+    std::vector<std::string> signedSuffixes;
+    // The validation word of a refused base, as the status record writes it.
+    std::string refusal;
+    // True where no printer answers the status export, which then gives the
+    // job's status record back.
+    bool statusExportGivesTheRecord;
 };
 
 class ApiTest : public zavrotest::TransportTest {
@@ -64,6 +84,14 @@ protected:
     std::string statusRecord() const;
     // Frames the printer received with this command code and extension.
     size_t framesOf(const std::string& code, const std::string& extension) const;
+    // Runs the job twice in the working folder for the base, after the test
+    // ran it for the base "out". Accepted: both runs give 0 and add exactly
+    // the outputs to the working folder (no temporary or kept file left),
+    // each as long as the same output of "out", signed where signed; the
+    // outputs are removed after. Refused: both runs give 1 with the job's
+    // validation word in the status record, and no name below the working
+    // folder comes or goes.
+    void expectTwoRuns(const BaseNameJob& job, const std::string& base, bool accepted);
 };
 
 }  // namespace apitest

@@ -23,8 +23,6 @@ using zavrotest::fileExists;
 using zavrotest::readFile;
 using zavrotest::writeFile;
 
-const std::string BUILT_IN_PUBLIC = std::string(ZAVRO_TEST_SOURCE_DIR) + "/../interface/ead_keys/builtin_public.pem";
-
 // The outputs of a job: mirror and XML (all document types), the whole
 // Ato COTEPE file with the PAF-ECF file, every Sintegra record.
 constexpr int DOCUMENTS = 0x80FF;
@@ -414,58 +412,67 @@ TEST_F(DataFileChain, E02NamesTheJournalsUserAndTheSettingsOnlyWhereTheJournalNa
 // ---- Output names ----
 
 // A base name of the length given that names a file of the working folder:
-// "./" repeated, then "b" or "bb".
+// "./" repeated, then "b" or "bb" (a long path, a short file name).
 std::string baseOfLength(size_t length) {
     std::string base;
     while (length - base.size() > 2) base += "./";
     return base + std::string(length - base.size(), 'b');
 }
 
-// The name of the output of such a base in the working folder.
-std::string outputOf(size_t baseLength, const std::string& suffix) {
-    return std::string(baseLength % 2 == 0 ? "bb" : "b") + suffix;
+// A base name of the length given that is one file name ("n" repeated).
+std::string fileBaseOfLength(size_t length) { return std::string(length, 'n'); }
+
+// The lengths of a base tried against a limit: the longest accepted, the
+// first refused and, for a file name, every length from 220 to 260.
+std::vector<size_t> lengthsAround(size_t longest, bool fileName) {
+    std::vector<size_t> lengths = {longest, longest + 1};
+    for (size_t length = 220; fileName && length <= 260; ++length) lengths.push_back(length);
+    return lengths;
 }
 
-// A final name (the base and its suffix) longer than 1012 characters refuses
-// the job with validation word 0x0807 before any file is made, the status
-// export telling why; the longest base accepted makes its files. With
-// suffixes of 8 characters the longest base is 1004; with the XML file
-// alone ("_.xml") 1007.
+const std::vector<std::string> EVERY_SUFFIX = {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"};
+const std::vector<std::string> SIGNED_SUFFIXES = {"_CTP.txt", "_ESP.txt"};
+const std::string OUTPUT_REFUSED = "0807";
+
+// A base whose outputs the job cannot take refuses it with validation word
+// 0x0807 before any file is read or made, the status export telling why;
+// an accepted base makes its files, again over them on a second run. Two
+// limits: a final name (the base and its suffix) of at most 1012
+// characters, so with suffixes of 8 characters a base of 1004 at the most,
+// with the XML file alone ("_.xml") 1007; and the longest name made beside
+// a final name, its stem (the name without ".txt" or ".xml") followed by
+// "~<pid>-<tag>.<pid>-<n>.tmp" (1 + 10 + 1 + 3 + 1 + 10 + 1 + 10 + 4 = 41
+// characters with a process id and a count of ten digits), within the 255
+// bytes of a file name: "_CTP.txt" and every suffix of 8 leave a stem of
+// base + 4, so base + 45 <= 255 and a base of 210 at the most; "_.xml"
+// alone a stem of base + 1, so base + 42 <= 255 and 213.
 TEST_F(DataFileChain, AnOutputNameTooLongIsRefusedWithItsValidationWord) {
     const struct {
         const char* name;
         int documents;
         int cotepe;
         int sintegra;
+        std::string (*base)(size_t);
         size_t longest;
         std::vector<std::string> suffixes;
     } rows[] = {
-        {"every output", DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, 1004,
-         {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"}},
-        {"the XML file alone", 0x8000, 0, 0, 1007, {"_.xml"}},
+        {"every output, a long path", DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, baseOfLength, 1004, EVERY_SUFFIX},
+        {"the XML file alone, a long path", 0x8000, 0, 0, baseOfLength, 1007, {"_.xml"}},
+        {"every output, a long file name", DOCUMENTS, COTEPE_WITH_PAF, SINTEGRA, fileBaseOfLength, 210,
+         EVERY_SUFFIX},
+        {"the XML file alone, a long file name", 0x8000, 0, 0, fileBaseOfLength, 213, {"_.xml"}},
     };
     for (const auto& row : rows) {
-        for (const size_t length : {row.longest, row.longest + 1}) {
+        const BaseNameJob job = {[&](const std::string& base) {
+                                     return ZAVRO_Obter_Dados_Arquivos_MF_MFD(
+                                         texts("01012023"), texts("31012023"), 0, row.documents, row.cotepe,
+                                         row.sintegra, texts(base), texts("mf.bin"), texts("mfd.bin"));
+                                 },
+                                 row.suffixes, SIGNED_SUFFIXES, OUTPUT_REFUSED, true};
+        ASSERT_EQ(job.run("out"), 0) << row.name << ": " << statusRecord();
+        for (const size_t length : lengthsAround(row.longest, row.base == fileBaseOfLength)) {
             SCOPED_TRACE(std::string(row.name) + ", a base of " + std::to_string(length));
-            const bool accepted = length == row.longest;
-            const int result = ZAVRO_Obter_Dados_Arquivos_MF_MFD(
-                texts("01012023"), texts("31012023"), 0, row.documents, row.cotepe, row.sintegra,
-                texts(baseOfLength(length)), texts("mf.bin"), texts("mfd.bin"));
-            EXPECT_EQ(result, accepted ? 0 : 1);
-            if (!accepted) {
-                EXPECT_EQ(statusRecord(), "08070000000000000000");
-                // The status export, whose own query finds no printer, keeps
-                // the job's validation word.
-                char status[32] = "x";
-                EXPECT_EQ(ZAVRO_Obter_Estado_Impressora(status), 1);
-                EXPECT_EQ(std::string(status).substr(0, 4), "0807");
-            }
-            for (const std::string& suffix : row.suffixes) {
-                const std::string file = outputOf(length, suffix);
-                EXPECT_EQ(fileExists(file), accepted) << file;
-                std::remove(file.c_str());
-            }
-            expectNoTemporaryFiles(workDir());
+            expectTwoRuns(job, row.base(length), length <= row.longest);
         }
     }
 }
@@ -511,20 +518,40 @@ TEST_F(DataFileChainFromPrinter, TheRangeReadingBecomesTheMirrorAndTheXMLFile) {
     EXPECT_EQ(dayLogLines().back(), "HLO {\"0\"}");
 }
 
-// From the printer, a base name whose mirror name is longer than 1012
-// characters is refused with validation word 0x0807 before anything is
-// downloaded; the longest base accepted (1004) makes the files.
+// From the printer, a base whose mirror name the job cannot take is refused
+// with validation word 0x0807 before anything is downloaded: a path longer
+// than 1012 characters (a base of 1005), or a file name whose longest name
+// beside it is over 255 bytes (the mirror "_ESP.txt" leaves a stem of
+// base + 4, so base + 4 + 41 <= 255 and a base of 210 at the most). The
+// longest bases accepted make the files, again on a second run.
 TEST_F(DataFileChainFromPrinter, AnOutputNameTooLongIsRefusedBeforeTheDownload) {
     printer.script(zavrocmd::MFD_READING.pszCode, "0011", readingPart(readingHeaderPart(1, 10), true));
     printer.script(zavrocmd::MFD_READING.pszCode, "0001", readingPart(binaryfiles::mfdImage(), false));
-    EXPECT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(baseOfLength(1005))), 1);
-    EXPECT_EQ(statusRecord().substr(0, 4), "0807");
-    EXPECT_EQ(framesOf(zavrocmd::MFD_READING.pszCode, "0011") + framesOf(zavrocmd::MFD_READING.pszCode, "0001"), 0u);
-    EXPECT_FALSE(fileExists(outputOf(1005, "_ESP.txt")));
-    ASSERT_EQ(ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(baseOfLength(1004))), 0)
-        << statusRecord();
-    EXPECT_TRUE(bSignedWithEAD(outputOf(1004, "_ESP.txt")));
-    EXPECT_TRUE(fileExists(outputOf(1004, "_.xml")));
+    const auto downloads = [this] {
+        return framesOf(zavrocmd::MFD_READING.pszCode, "0011") + framesOf(zavrocmd::MFD_READING.pszCode, "0001") +
+               dumpRequests();
+    };
+    const BaseNameJob job = {
+        [&](const std::string& base) {
+            return ZAVRO_Obter_Dados_MF_MFD(texts("1"), texts("10"), 2, DOCUMENTS, 0, 0, texts(base));
+        },
+        {"_ESP.txt", "_.xml"}, {"_ESP.txt"}, "0807", false};
+    ASSERT_EQ(job.run("out"), 0) << statusRecord();
+    const struct {
+        std::string (*base)(size_t);
+        size_t longest;
+    } rows[] = {{baseOfLength, 1004}, {fileBaseOfLength, 210}};
+    for (const auto& row : rows) {
+        for (const size_t length : lengthsAround(row.longest, row.base == fileBaseOfLength)) {
+            SCOPED_TRACE("a base of " + std::to_string(length));
+            const bool accepted = length <= row.longest;
+            const size_t before = downloads();
+            expectTwoRuns(job, row.base(length), accepted);
+            if (!accepted) {
+                EXPECT_EQ(downloads(), before) << "a download frame sent";
+            }
+        }
+    }
 }
 
 TEST_F(DataFileChainFromPrinter, TheSpeedTestChoosesTheDumpWhenItIsFaster) {

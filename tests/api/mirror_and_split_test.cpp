@@ -151,6 +151,29 @@ TEST_F(MirrorExport, Refusals) {
     EXPECT_EQ(statusRecord(), "08020000000000000000");
 }
 
+// A base whose mirror name the fan-out cannot take refuses the mirror with
+// validation word 0x0802 before its work files are made, the status export
+// telling why; an accepted one writes the mirror, and writes it again over
+// the earlier one. The mirror "<base>DOC_ESP.txt" has the stem base + 7, and
+// the longest name made beside it adds "~<pid>-<tag>.<pid>-<n>.tmp" (1 + 10
+// + 1 + 3 + 1 + 10 + 1 + 10 + 4 = 41 characters with a process id and a
+// count of ten digits): base + 48 <= 255, a base of 207 at the most.
+TEST_F(MirrorExport, ABaseTooLongForTheNamesBesideTheMirrorIsRefusedEveryTime) {
+    clsZavroInterface.bEAD = true;
+    zavrotest::writeFile("mf.bin", mfWithReductions({1, 2}));
+    const BaseNameJob job = {[&](const std::string& base) { return mirror(base.c_str(), "1", "1", "2"); },
+                             {"DOC_ESP.txt"}, {"DOC_ESP.txt"}, "0802", true};
+    ASSERT_EQ(job.run("out"), 0) << statusRecord();
+    constexpr size_t LONGEST = 207;
+    std::vector<size_t> lengths = {LONGEST, LONGEST + 1};
+    for (size_t length = 220; length <= 260; ++length) lengths.push_back(length);
+    for (const size_t length : lengths) {
+        SCOPED_TRACE("a base of " + std::to_string(length));
+        expectTwoRuns(job, std::string(length, 'n'), length <= LONGEST);
+    }
+    EXPECT_TRUE(printer.frames().empty()) << "no printer command";
+}
+
 class SplitExports : public ApiTest {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "library_test.h"
@@ -208,6 +209,66 @@ TEST_F(TemporaryNamesSweep, AReplacementRemovesWhatKilledReplacementsLeft) {
     EXPECT_TRUE(fileExists(livingFile));
     for (const std::string& name : zavrotest::listDir("."))
         EXPECT_TRUE(name == "guard.bin" || name == livingFile) << "left: " << name;
+}
+
+// The longest name made beside a final name, by hand from the forms with a
+// process id and a count of ten digits each: the first form written in one
+// step, "<stem>~<pid>-<tag>.<pid>-<n>.tmp", is the stem and 1 + 10 + 1 + 3 +
+// 1 + 10 + 1 + 10 + 4 = 41 characters. The others are shorter: the widest
+// work file "<stem>~<pid>-<tag>.descriptions.tmp" the stem and 15 + 17 = 32,
+// "<final>.<pid>-<n>.kept" the final name and 27, "<final>.<pid>-<n>.tmp"
+// the final name and 26. The stem is the file name without an extension of
+// a dot and three characters; a name without one is its own stem; the
+// folder does not count.
+TEST(LongestNameBeside, IsTheStemAndFortyOneCharacters) {
+    const struct {
+        std::string finalPath;
+        size_t longest;
+    } rows[] = {
+        {"out_CTP.txt", 7 + 41},
+        {"out_.xml", 4 + 41},
+        {"a.bin", 1 + 41},
+        {"dir.d/sub/out_CTP.txt", 7 + 41},
+        {"/abs/out", 3 + 41},
+        {"notes", 5 + 41},
+        {"photo.jpeg", 10 + 41},
+        {"archive.tar.gz", 14 + 41},
+        {std::string(210, 'n') + "_CTP.txt", 210 + 4 + 41},
+        {std::string(211, 'n') + "_CTP.txt", 211 + 4 + 41},
+        {std::string(213, 'n') + "_.xml", 213 + 1 + 41},
+        {"./" + std::string(207, 'n') + "DOC_ESP.txt", 207 + 7 + 41},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.finalPath);
+        EXPECT_EQ(tempname::uLongestNameBeside(row.finalPath.c_str()), row.longest);
+    }
+    EXPECT_EQ(tempname::uLongestNameBeside(nullptr), 0u);
+}
+
+// The names fit a folder when the longest is within 255 bytes and within
+// the folder's own limit on a file name where that is lower; within 255
+// where the folder cannot be asked.
+TEST_F(TemporaryNamesSweep, NamesFitUpToTheFoldersLimitOnAFileName) {
+    const long limit = pathconf(".", _PC_NAME_MAX);
+    ASSERT_GT(limit, 50);
+    // The longest base of "_CTP.txt": the stem base + 4, and 41 more.
+    const size_t base = std::min(static_cast<size_t>(limit), size_t{255}) - 4 - 41;
+    const struct {
+        std::string finalPath;
+        bool fits;
+    } rows[] = {
+        {"out_CTP.txt", true},
+        {std::string(base, 'n') + "_CTP.txt", true},
+        {std::string(base + 1, 'n') + "_CTP.txt", false},
+        {"./" + std::string(base + 1, 'n') + "_CTP.txt", false},
+        {"missing/" + std::string(210, 'n') + "_CTP.txt", true},
+        {"missing/" + std::string(211, 'n') + "_CTP.txt", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.finalPath);
+        EXPECT_EQ(tempname::bNamesFitFolder(row.finalPath.c_str()), row.fits);
+    }
+    EXPECT_FALSE(tempname::bNamesFitFolder(nullptr));
 }
 
 }  // namespace

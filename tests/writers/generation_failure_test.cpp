@@ -231,22 +231,34 @@ TEST_F(GenerationFailureTest, WritesFailingInTheMiddleOfTheJob) {
 // Names made from the base must leave room for their temporary names within
 // 1023 characters (a process id of up to ten digits): a COTEPE name of 1012
 // characters fits, a base one character longer fails before anything is
-// created, unless only outputs with shorter suffixes are on.
+// created, unless only outputs with shorter suffixes are on. Each file name
+// must also leave room for the longest name made beside it within 255
+// bytes: its stem (base + 4 for "_CTP.txt", base + 1 for "_.xml") and 41
+// characters, so a base file name of 210 fits and 211 does not; with the
+// XML file alone 213 and 214.
 TEST_F(GenerationFailureTest, BaseNameWhoseOutputNamesDoNotFit) {
-    std::string folder = "deep/";
-    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    std::string deep = "deep/";
+    ASSERT_EQ(mkdir(deep.c_str(), 0777), 0);
     for (int level = 0; level < 4; ++level) {
-        folder += std::string(200, 'd') + "/";
-        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+        deep += std::string(200, 'd') + "/";
+        ASSERT_EQ(mkdir(deep.c_str(), 0777), 0);
     }
+    const std::string plain = "plain/";
+    ASSERT_EQ(mkdir(plain.c_str(), 0777), 0);
     struct Row {
-        size_t cotepeNameLength;
+        const std::string& folder;
+        size_t nameLength;
         bool xmlOnly;
         bool fits;
     };
-    const Row rows[] = {{1012, false, true}, {1013, false, false}, {1013, true, true}};
+    // The base file name of a COTEPE name of 1012 characters in the deep folder.
+    const size_t deepest = 1012 - deep.size() - 8;
+    const Row rows[] = {{deep, deepest, false, true},   {deep, deepest + 1, false, false},
+                        {deep, deepest + 1, true, true}, {plain, 210, false, true},
+                        {plain, 211, false, false},     {plain, 213, true, true},
+                        {plain, 214, true, false}};
     for (const Row& row : rows) {
-        const std::string base = folder + std::string(row.cotepeNameLength - folder.size() - 8, 'b');
+        const std::string base = row.folder + std::string(row.nameLength, 'b');
         DOCGEN g(2);
         g.iSetRange(0, 13880, 0);
         g.iSetCotepeGenerator(row.xmlOnly ? 0 : 3);
@@ -255,17 +267,18 @@ TEST_F(GenerationFailureTest, BaseNameWhoseOutputNamesDoNotFit) {
         g.iSetXMLGenerator(0xFF00);
         g.iSetSintegraGenerator(row.xmlOnly ? 0 : 0x7F);
         EXPECT_EQ(g.iStartGeneration(base.c_str(), TEMP_FOLDER), 0);
-        const std::vector<std::string> afterStart = zavrotest::listDir(folder);
+        const std::vector<std::string> afterStart = zavrotest::listDir(row.folder);
         feedDay(g, 1);
         EXPECT_EQ(g.iEndGeneration(base.c_str()), 0);
-        SCOPED_TRACE(testing::Message() << row.cotepeNameLength << (row.xmlOnly ? ", XML only" : ""));
+        SCOPED_TRACE(testing::Message() << base.size() << " characters, a file name of " << row.nameLength
+                                        << (row.xmlOnly ? ", XML only" : ""));
         EXPECT_EQ(g.bFailed(), !row.fits);
         if (!row.fits) {
             EXPECT_TRUE(afterStart.empty()) << "created at the start: " << afterStart.front();
         }
         const size_t outputs = row.xmlOnly ? 1 : 5;
-        EXPECT_EQ(zavrotest::listDir(folder).size(), row.fits ? outputs : 0);
-        for (const std::string& name : zavrotest::listDir(folder)) std::remove((folder + name).c_str());
+        EXPECT_EQ(zavrotest::listDir(row.folder).size(), row.fits ? outputs : 0);
+        for (const std::string& name : zavrotest::listDir(row.folder)) std::remove((row.folder + name).c_str());
     }
 }
 
