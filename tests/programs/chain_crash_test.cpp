@@ -11,7 +11,9 @@
 //
 // A symbolic link or a pipe under a final name is kept as it is by a job
 // that fails (the link's text and the file it names unchanged), and
-// replaced by the new file in a job that succeeds.
+// replaced by the new file in a job that succeeds. A rename that fails
+// while a failed job takes its set back is tried again after the job's file
+// is removed, so that the earlier file is back under its name.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,8 @@ using zavrotest::linkText;
 // final names.
 constexpr char LINK_TEXT[] = "../elsewhere/caller_file.txt";
 constexpr char LINKED_FILE[] = "the caller's file that the links name\r\n";
+
+bool isFailedRename(const Event& e) { return e.failed && isRename(e); }
 
 class ChainCrashTest : public KillTest {
 protected:
@@ -99,6 +103,47 @@ protected:
         EXPECT_EQ(zavrotest::readFile(linkedFile), LINKED_FILE);
         expectNoTemporaryIn(folder);
     }
+
+    // The rename onto out_SIN.txt fails, and so does the first rename that
+    // takes the set back (the earlier file of the name placed before it
+    // going back over the job's file): the job's file is removed and the
+    // rename tried again, so every earlier file is back under its name and
+    // none is left kept aside.
+    void aRenameThatFailsWhileTheSetIsTakenBackIsTriedAgain() {
+        const Event* placing = lastPlacing();
+        ASSERT_NE(placing, nullptr) << "no rename onto out_SIN.txt";
+        const std::string failing = placing->call + ":error=EIO:when=";
+        // Which rename takes the set back first, in a run whose placing fails.
+        const std::string counted = workDir() + "trace_taken_back.txt";
+        ASSERT_EQ(run(folderWithInputs("taken-back", true),
+                      straceWith(counted, TRACED, {failing + std::to_string(placing->nth)}, linksFail))
+                      .exitCode,
+                  1);
+        const std::vector<Event> takenBack = eventsOf(counted);
+        const auto failed = std::find_if(takenBack.begin(), takenBack.end(), isFailedRename);
+        const auto firstBack = std::find_if(failed, takenBack.end(), [](const Event& e) {
+            const std::string to = placedName(e);
+            return isRename(e) && !to.empty() && to != "out_SIN.txt" &&
+                   isKeptAsideOf(e.paths[0].substr(e.paths[0].rfind('/') + 1), to);
+        });
+        ASSERT_NE(firstBack, takenBack.end()) << "no rename takes an earlier file back";
+        ASSERT_EQ(firstBack->call, placing->call);
+        const int step = firstBack->nth - placing->nth;
+
+        // Both renames fail, and only they (with links failing, the rename
+        // that puts the earlier out_SIN.txt back lies between them).
+        const std::string folder = folderWithInputs("taken-back-twice", true);
+        const std::vector<std::string> before = outputsIn(folder);
+        const std::string traced = workDir() + "trace_taken_back_twice.txt";
+        const std::string twice = failing + std::to_string(placing->nth) + ".." + std::to_string(firstBack->nth) + "+" +
+                                  std::to_string(step);
+        EXPECT_EQ(run(folder, straceWith(traced, TRACED, {twice}, linksFail)).exitCode, 1);
+        const std::vector<Event> retried = eventsOf(traced);
+        EXPECT_EQ(std::count_if(retried.begin(), retried.end(), isFailedRename), 2);
+        expectWholeFiles(folder, before, true);
+        for (const std::string& name : job.outputs) EXPECT_EQ(zavrotest::readFile(folder + name), EARLIER) << name;
+        expectNoTemporaryIn(folder);
+    }
 };
 
 TEST_F(ChainCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeFiles) { killAtEachPoint(); }
@@ -128,6 +173,10 @@ TEST_F(ChainCrashTest, LinksAndAPipeUnderFinalNamesOutliveAFailedJobAndAGoodJobR
     linksAndAPipeOutliveAFailedJobAndAGoodJobReplacesThem();
 }
 
+TEST_F(ChainCrashTest, ARenameThatFailsWhileTheSetIsTakenBackIsTriedAgain) {
+    aRenameThatFailsWhileTheSetIsTakenBackIsTriedAgain();
+}
+
 // Where the file system makes no hard links, each earlier file is kept
 // aside by a rename.
 using ChainWithoutLinksCrashTest = WithoutLinks<ChainCrashTest>;
@@ -136,6 +185,9 @@ TEST_F(ChainWithoutLinksCrashTest, ARenameThatFailsLeavesEveryEarlierFile) { fai
 TEST_F(ChainWithoutLinksCrashTest, AKillAtAnyWriteOrRenameLeavesEarlierOrWholeFiles) { killAtEachPoint(); }
 TEST_F(ChainWithoutLinksCrashTest, LinksAndAPipeUnderFinalNamesOutliveAFailedJobAndAGoodJobReplacesThem) {
     linksAndAPipeOutliveAFailedJobAndAGoodJobReplacesThem();
+}
+TEST_F(ChainWithoutLinksCrashTest, ARenameThatFailsWhileTheSetIsTakenBackIsTriedAgain) {
+    aRenameThatFailsWhileTheSetIsTakenBackIsTriedAgain();
 }
 
 }  // namespace chaincrash
