@@ -104,8 +104,9 @@ bool bReplaceFileWith(const char* path, const void* bytes, size_t n) {
 }
 
 FreeNameMove eMoveToFreeName(const char* from, const char* to) {
-    // A hard link never replaces what is there.
-    if (::link(from, to) == 0) {
+    // A hard link never replaces what is there; a symbolic link at from is
+    // linked itself, not the file it names.
+    if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
         if (::unlink(from) == 0) return FreeNameMove::Moved;
         ::unlink(to);
         return FreeNameMove::Failed;

@@ -64,7 +64,8 @@ private:
 // succeeded.
 bool bReplaceFileWith(const char* path, const void* bytes, size_t n);
 
-// Gives the file at from the name to, only while no file has that name: an
+// Gives the file at from (or the entry: a symbolic link moves itself, not
+// the file it names) the name to, only while nothing has that name: an
 // existing file is never replaced. On Failed the file stays where it was.
 enum class FreeNameMove { Moved, Taken, Failed };
 FreeNameMove eMoveToFreeName(const char* from, const char* to);

@@ -184,13 +184,31 @@ bool bRegularFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// An earlier file kept aside goes back under its final name when that is
-// free; when the name holds a file (the earlier one or a whole new one) the
-// aside one is not needed.
+// An entry that is no folder: a file, a symbolic link, a pipe, ...
+bool bNoFolder(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The final name holds a whole file (a new one, or the earlier file itself),
+// or the very entry kept aside under a second name (an earlier link or pipe
+// kept by a hard link).
+bool bFinalNameHoldsItsFile(const std::string& finalPath, const std::string& aside) {
+    struct stat held;
+    struct stat kept;
+    if (::lstat(finalPath.c_str(), &held) != 0) return false;
+    return S_ISREG(held.st_mode) ||
+           (::lstat(aside.c_str(), &kept) == 0 && held.st_dev == kept.st_dev && held.st_ino == kept.st_ino);
+}
+
+// An earlier entry kept aside goes back under its final name when that is
+// free; when the name holds its file (the earlier one or a whole new one)
+// the aside one is not needed.
 bool bPutBack(const std::string& aside, const std::string& finalPath) {
     switch (journal::eMoveToFreeName(aside.c_str(), finalPath.c_str())) {
         case journal::FreeNameMove::Moved: return true;
-        case journal::FreeNameMove::Taken: return bRegularFile(finalPath) && ::unlink(aside.c_str()) == 0;
+        case journal::FreeNameMove::Taken:
+            return bFinalNameHoldsItsFile(finalPath, aside) && ::unlink(aside.c_str()) == 0;
         default: return false;
     }
 }
@@ -250,14 +268,15 @@ bool bKeepAside(const char* path, std::string& aside, bool& linked) {
     if (path == nullptr || path[0] == '\0') return false;
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
         aside = sNumberedName(path, KEPT_END);
-        if (::link(path, aside.c_str()) == 0) {
+        // A symbolic link is kept itself, never the file it names.
+        if (::linkat(AT_FDCWD, path, AT_FDCWD, aside.c_str(), 0) == 0) {
             linked = true;
             return true;
         }
         if (errno != EEXIST) break;
     }
     // No hard link here (a FAT or exFAT drive, a share without them): the
-    // file itself moves aside, by a rename that replaces nothing.
+    // entry itself moves aside, by a rename that replaces nothing.
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
         aside = sNumberedName(path, KEPT_END);
         const journal::FreeNameMove moved = journal::eMoveToFreeName(path, aside.c_str());
@@ -296,10 +315,12 @@ int iSweep(const std::vector<std::string>& finalPaths) {
         ::closedir(dir);
         for (const auto& left : found) {
             const std::string path = folder.first + left.first;
-            if (!bRegularFile(path)) continue;
-            const bool cleared = left.second.kind == Leftover::KEPT
-                                     ? bPutBack(path, folder.first + left.second.finalName)
-                                     : ::unlink(path.c_str()) == 0;
+            // A kept entry is whatever the final name held but a folder; a
+            // temporary file is a regular file the library made.
+            const bool kept = left.second.kind == Leftover::KEPT;
+            if (kept ? !bNoFolder(path) : !bRegularFile(path)) continue;
+            const bool cleared =
+                kept ? bPutBack(path, folder.first + left.second.finalName) : ::unlink(path.c_str()) == 0;
             gone += cleared ? 1 : 0;
         }
     }

@@ -14,13 +14,14 @@
 // second form, "<final>.<pid>-<n>.tmp": the whole final name, '.', the id of
 // the process, '-', a number of the process's own count and ".tmp".
 //
-// An earlier file kept aside while a set of files is placed
-// (writers/FilePlacement.h) has the third form, "<final>.<pid>-<n>.kept",
-// which names the final name whole so that the file can go back to it.
+// What a final name held, kept aside while a set of files is placed
+// (writers/FilePlacement.h), has the third form, "<final>.<pid>-<n>.kept",
+// which names the final name whole so that the entry can go back to it: a
+// file, a symbolic link (the link itself) or any other entry but a folder.
 //
-// Files of exactly these forms that outlive their process were left by a
+// Names of exactly these forms that outlive their process were left by a
 // run that was killed: iSweep removes the temporary and work files, and puts
-// a kept earlier file back under its final name when that name is free. A
+// a kept earlier entry back under its final name when that name is free. A
 // caller's file that only looks like one of them stays.
 #pragma once
 
@@ -73,19 +74,24 @@ size_t uLongestNameBeside(const char* finalPath);
 // that does not is refused before anything is read or written.
 bool bNamesFitFolder(const char* finalPath);
 
-// Keeps the existing file at path under a new name of the third form (into
-// aside): a second name by a hard link (linked true), or, where the file
-// system makes no hard link, the file itself moved there by a rename that
-// replaces nothing (linked false, path then free). False, with the file
-// where it was and aside empty, when neither can be done.
+// Keeps the existing entry at path (a file, a symbolic link, a pipe: not a
+// folder) under a new name of the third form (into aside): a second name by
+// a hard link of the entry itself, a symbolic link not followed (linked
+// true), or, where the file system makes no hard link, the entry itself
+// moved there by a rename that replaces nothing (linked false, path then
+// free). False, with the entry where it was and aside empty, when neither
+// can be done.
 bool bKeepAside(const char* path, std::string& aside, bool& linked);
 
 // In the folder of finalPath, what killed runs left of finalPath's forms
 // whose process is gone: the temporary files and the work files named after
-// them are removed; an earlier file kept aside goes back under its final
-// name when no file has that name, and is removed when a regular file has
-// it. The number of names gone. Files of a living process, or of a process
-// that cannot be told gone, stay; so do directories and links.
+// them, regular files only, are removed; an earlier entry kept aside (any
+// but a folder: a file, a symbolic link, a pipe) goes back under its final
+// name when nothing has that name, and is removed when a regular file has
+// it or the final name is a second name of the kept entry itself. The
+// number of names gone. Names of a living process, or of a process that
+// cannot be told gone, stay; so do folders, and links and other entries
+// that are no regular file under a temporary name.
 int iSweep(const char* finalPath);
 // The same for several final paths, each folder read once.
 int iSweep(const std::vector<std::string>& finalPaths);

@@ -15,8 +15,10 @@ bool FilePlacement::bPlace(const char* from, const char* to) {
     if (!durable::bSyncFile(from)) return false;
     STMOVE move{to, ""};
     bool linked = false;
+    // Whatever the name holds, but a folder, is the caller's and kept: a
+    // file, a symbolic link (the link itself, its target untouched), a pipe.
     struct stat st;
-    if (::lstat(to, &st) == 0 && S_ISREG(st.st_mode) && !tempname::bKeepAside(to, move.sEarlier, linked))
+    if (::lstat(to, &st) == 0 && !S_ISDIR(st.st_mode) && !tempname::bKeepAside(to, move.sEarlier, linked))
         return false;
     if (std::rename(from, to) != 0) {
         // A linked earlier file never left its name; a moved one goes back.

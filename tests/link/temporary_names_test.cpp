@@ -3,9 +3,10 @@
 // work-file suffixes or by ".<pid>-<n>.tmp"; "<final>.<pid>-<n>.tmp") are
 // removed when their process is gone; an earlier file kept aside
 // ("<final>.<pid>-<n>.kept") goes back under its final name when that is
-// missing and goes when the final name holds a file. Nothing else is
-// touched: not a living process's file, not a caller's file that only looks
-// like one, not a folder or a link.
+// missing and goes when the final name holds a file; so does a kept
+// symbolic link or pipe. Nothing else is touched: not a living process's
+// file, not a caller's file that only looks like one, not a folder, nor a
+// link under a temporary name.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +22,8 @@
 namespace {
 
 using zavrotest::fileExists;
+using zavrotest::isEntryOfKind;
+using zavrotest::linkText;
 using zavrotest::readFile;
 
 class TemporaryNamesSweep : public zavrotest::LibraryTest {
@@ -161,6 +164,36 @@ TEST_F(TemporaryNamesSweep, AKeptEarlierFileGoesBackOnlyToAFreeName) {
     EXPECT_EQ(readFile(folderTaken), "the earlier day 3");
     EXPECT_FALSE(fileExists("day_0004.txt"));
     EXPECT_EQ(readFile(livingKept), "the earlier day 4");
+}
+
+// A symbolic link or a pipe that a killed placing kept aside is the
+// caller's entry: it goes back under its final name when that is missing,
+// and goes when the final name holds a regular file or is a second name of
+// the kept entry itself (kept by a hard link, the kill before the rename).
+// Where the final name holds another link, both stay.
+TEST_F(TemporaryNamesSweep, AKeptLinkOrPipeGoesBackLikeAKeptFile) {
+    const std::string linkBack = "a.txt." + gone + "-1.kept";
+    const std::string pipeBack = "b.txt." + gone + "-2.kept";
+    const std::string linkReplaced = "c.txt." + gone + "-3.kept";
+    const std::string linkItself = "d.txt." + gone + "-4.kept";
+    const std::string linkOther = "e.txt." + gone + "-5.kept";
+    for (const std::string& kept : {linkBack, linkReplaced, linkOther}) ASSERT_EQ(symlink("target", kept.c_str()), 0);
+    ASSERT_EQ(mkfifo(pipeBack.c_str(), 0644), 0);
+    zavrotest::writeFile("c.txt", "the new c");
+    ASSERT_EQ(symlink("target", "d.txt"), 0);
+    ASSERT_EQ(link("d.txt", linkItself.c_str()), 0);
+    ASSERT_EQ(symlink("other", "e.txt"), 0);
+
+    EXPECT_EQ(tempname::iSweep(std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}), 4);
+    EXPECT_EQ(linkText("a.txt"), "target");
+    EXPECT_TRUE(isEntryOfKind("b.txt", S_IFIFO));
+    EXPECT_EQ(readFile("c.txt"), "the new c");
+    EXPECT_EQ(linkText("d.txt"), "target");
+    EXPECT_EQ(linkText("e.txt"), "other");
+    EXPECT_EQ(linkText(linkOther), "target");
+    struct stat st;
+    for (const std::string& kept : {linkBack, pipeBack, linkReplaced, linkItself})
+        EXPECT_NE(lstat(kept.c_str(), &st), 0) << kept;
 }
 
 // The final name is matched whole, also when it holds the mark or dots, and

@@ -9,9 +9,10 @@
 // is archived and removed, the archive synced with its folder before the
 // journal's removal) and the day journal's own one-step replacements (the
 // journal made whole, its guard, each rewrite of the guard coming after the
-// journal's changes were synced). A sync that fails with EIO fails the job
-// and leaves every earlier file as it was; a folder's sync the file system
-// does not offer (EINVAL) fails nothing.
+// journal's changes were synced). A sync that fails with EIO, or with EROFS
+// on a file system turned read-only, fails the job and leaves every earlier
+// file as it was; a folder's sync the file system does not offer (EINVAL)
+// fails nothing.
 #include "../writers/day_files_fixture.h"
 #include "kill_test.h"
 

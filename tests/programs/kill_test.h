@@ -660,9 +660,11 @@ protected:
     // Each sync of the job made to fail in turn with EIO (a disk that
     // fails), one run after the other in one folder: the job fails with
     // every file of its names as it was, the syncs of the files before
-    // their renames and the folder's after the renames alike. A folder's
-    // sync that the file system does not offer (EINVAL) fails nothing: the
-    // job places the whole set.
+    // their renames and the folder's after the renames alike. So it does
+    // where the first file's sync or the folder's fails with EROFS (a file
+    // system turned read-only on an error). A folder's sync that the file
+    // system does not offer (EINVAL) fails nothing: the job places the
+    // whole set.
     void failEachSync() {
         const TracedRun traced = traceWithSyncs("sync-count");
         std::vector<Event> syncs;
@@ -671,14 +673,16 @@ protected:
         ASSERT_FALSE(syncs.empty());
         ASSERT_EQ(syncs.back().paths, std::vector<std::string>{traced.folder}) << "the last sync is the folder's";
         const std::string folder = folderWithInputs("syncs", true);
-        for (const Event& e : syncs) {
-            SCOPED_TRACE("fsync " + std::to_string(e.nth) + " fails (" + e.paths[0] + ")");
+        const auto expectJobFailsAt = [&](const Event& e, const std::string& error) {
+            SCOPED_TRACE("fsync " + std::to_string(e.nth) + " fails with " + error + " (" + e.paths[0] + ")");
             const std::vector<std::string> before = outputsIn(folder);
-            const ChildRun child = run(folder, straceInjecting("fsync", "error=EIO", e.nth));
+            const ChildRun child = run(folder, straceInjecting("fsync", "error=" + error, e.nth));
             ASSERT_FALSE(child.killed);
             EXPECT_EQ(child.exitCode, 1);
             expectWholeFiles(folder, before, true);
-        }
+        };
+        for (const Event& e : syncs) expectJobFailsAt(e, "EIO");
+        for (const Event& e : {syncs.front(), syncs.back()}) expectJobFailsAt(e, "EROFS");
         const ChildRun unoffered = run(folder, straceInjecting("fsync", "error=EINVAL", syncs.back().nth));
         EXPECT_EQ(unoffered.exitCode, 0);
         for (size_t o = 0; o < job.outputs.size(); ++o) EXPECT_TRUE(isWholeNew(folder, o)) << job.outputs[o];

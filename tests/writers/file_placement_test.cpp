@@ -2,11 +2,14 @@
 // links and where it makes none (a FAT or exFAT drive, a share): a place
 // that fails leaves the earlier file under its name, a set taken back has
 // every earlier file back under its name, and a set kept has every new file
-// placed and no earlier file left aside.
+// placed and no earlier file left aside. A symbolic link or a pipe under a
+// final name is kept and comes back as it is.
 #include <gtest/gtest.h>
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <string>
@@ -24,8 +27,8 @@ int gLinksRefused = 0;
 }  // namespace
 
 // The library's hard links come here: made, or refused while gLinksFail is set.
-extern "C" int link(const char* from, const char* to) noexcept {
-    if (!gLinksFail) return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
+    if (!gLinksFail) return static_cast<int>(syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
     ++gLinksRefused;
     errno = EPERM;
     return -1;
@@ -33,6 +36,8 @@ extern "C" int link(const char* from, const char* to) noexcept {
 
 namespace {
 
+using zavrotest::isEntryOfKind;
+using zavrotest::linkText;
 using zavrotest::readFile;
 using zavrotest::writeFile;
 
@@ -120,6 +125,45 @@ TEST_P(FilePlacementTest, ASetKeptHasEveryNewFilePlaced) {
     EXPECT_EQ(readFile("a.txt"), "job's new_a");
     EXPECT_EQ(readFile("b.txt"), "job's new_b");
     EXPECT_EQ(readFile("c.txt"), "job's new_c");
+}
+
+// A symbolic link and a pipe under final names are the caller's entries:
+// a set taken back has them back as they were (the link's text, the file it
+// names untouched), and a set kept has the new files in their place.
+TEST_P(FilePlacementTest, ALinkOrAPipeUnderAFinalNameIsKeptAsItIs) {
+    writeFile("target", "the file the link names");
+    ASSERT_EQ(symlink("target", "a.txt"), 0);
+    ASSERT_EQ(mkfifo("b.txt", 0644), 0);
+    const auto writeNewFiles = [] {
+        for (const char* name : {"new_a", "new_b"}) writeFile(name, std::string("job's ") + name);
+    };
+    writeNewFiles();
+    {
+        FilePlacement placing;
+        ASSERT_TRUE(placing.bPlace("new_a", "a.txt"));
+        ASSERT_TRUE(placing.bPlace("new_b", "b.txt"));
+        EXPECT_EQ(readFile("a.txt"), "job's new_a");
+        EXPECT_EQ(keptAside().size(), 2u);
+        placing.vRollBack();
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "target"}));
+    EXPECT_TRUE(isEntryOfKind("a.txt", S_IFLNK));
+    EXPECT_EQ(linkText("a.txt"), "target");
+    EXPECT_TRUE(isEntryOfKind("b.txt", S_IFIFO));
+    EXPECT_EQ(readFile("target"), "the file the link names");
+
+    writeNewFiles();
+    {
+        FilePlacement placing;
+        ASSERT_TRUE(placing.bPlace("new_a", "a.txt"));
+        ASSERT_TRUE(placing.bPlace("new_b", "b.txt"));
+        placing.vKeep();
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "target"}));
+    EXPECT_TRUE(isEntryOfKind("a.txt", S_IFREG));
+    EXPECT_EQ(readFile("a.txt"), "job's new_a");
+    EXPECT_EQ(readFile("b.txt"), "job's new_b");
+    EXPECT_EQ(readFile("target"), "the file the link names");
 }
 
 std::string linksNamed(const ::testing::TestParamInfo<bool>& links) { return links.param ? "Refused" : "Made"; }
