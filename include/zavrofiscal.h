@@ -42,7 +42,8 @@
  *       without a national code): made under temporary names in
  *       ./<serial>/Temp/ and renamed here over earlier files only when every
  *       one of them was made (and the journal-only file signed, when it is
- *       signed); a rename that fails puts the earlier files back. Names
+ *       signed), as a set (see placing a set below); a rename or sync that
+ *       fails puts the earlier files back. Names
  *       whose parts are not letters and digits are refused, with nothing
  *       written.
  *   ./<serial>/temp_ctp.log
@@ -56,8 +57,8 @@
  *   day files of an Ato COTEPE split: "<base>_NNNN.txt" (NNNN the CRZ) or
  *       per-day names "ZA0<s>.<d>" ("_01", "_02" for further Z reductions
  *       of the same name), beside an input given with an absolute path and
- *       in "./" otherwise; written under temporary names and renamed over
- *       earlier files only when the whole split succeeded.
+ *       in "./" otherwise; placed as a set (below) only when the whole split
+ *       succeeded.
  *   <base>DOC_ESP.txt (a relative <base> below "./")
  *       the fiscal-memory reading mirror of ZAVRO_Obter_Espelho_LMF, made
  *       under a temporary name and put in place when whole, its work files
@@ -117,6 +118,46 @@
  *       whole (the download's: 1024 characters, with "./" in front of a
  *       relative one; the reading's: PATH_MAX) is refused with validation
  *       word 0x0800 + its argument's number, never cut to another name.
+ *   placing a set: the files of one job (the legal files of the data-file
+ *       exports, the mirror of ZAVRO_Obter_Espelho_LMF, the day files of a
+ *       split or of a Z reduction) are written whole (and signed) under
+ *       temporary names beside their final names: "<stem>~<pid>-<ddd>" (the
+ *       final name without an extension of a dot and three characters, '~',
+ *       the process id and a tag of three decimal digits), with the
+ *       writers' work files named after it (that name followed by
+ *       ".coupons.tmp", ".items.tmp", ".descriptions.tmp", ".payments.tmp",
+ *       "60I_temp.txt" or ".<pid>-<n>.tmp"), or "<name>.<pid>-<n>.tmp".
+ *       Then each is synced and renamed over its final name. Whatever was
+ *       under a final name (a file, or a symbolic link, FIFO or other entry
+ *       that is no folder) is first kept aside as "<name>.<pid>-<n>.kept":
+ *       a hard link, or, on a drive without them (FAT, exFAT, many shares),
+ *       the entry itself moved there by a rename that replaces nothing. A
+ *       name whose earlier entry can be kept neither way is not placed and
+ *       the job fails. When a rename or a sync fails, the set is taken
+ *       back: every kept entry goes back under its name, the job's files
+ *       go, and nothing is removed that the job did not keep (a symbolic
+ *       link stays the link it was; its target is never touched). After a
+ *       job that succeeded the kept entries are removed. The next job of the
+ *       same names removes, beside each final name, exactly these temporary
+ *       and work-file forms that a process now gone left, and puts a kept
+ *       entry of such a process back under its name when the name is
+ *       missing (removing it when a regular file holds the name); a
+ *       caller's file that only looks like one of these names, and anything
+ *       of a living process, stays.
+ *   name lengths: every name a job makes beside a final name must fit 255
+ *       bytes, the limit of a file name on ext4, FAT and exFAT drives (or the
+ *       folder's own limit, pathconf's NAME_MAX, where that is lower),
+ *       whatever the process id: the longest is the temporary name written
+ *       in one step, the final name without its extension and 41 characters
+ *       more (the whole name and 41 for a name without an extension). A job
+ *       whose
+ *       names do not fit is refused before anything is read or written:
+ *       with a relative outBase of one component, up to 210 characters
+ *       with the data-file outputs of a suffix of 8 ("_CTP.txt"), 213 with
+ *       the XML file alone ("_.xml"); up to 207 for the mirror's
+ *       "DOC_ESP.txt"; a split input's base (its name without ".txt") up to
+ *       209 for the day files "<base>_NNNN.txt". A name that can be written
+ *       once can be written again over its earlier file.
  *   syncing: a file put in place under a temporary name (the legal files
  *       and the day files, the mirrors, the files the caller names,
  *       LReductionData.dat, the day journal when it is made and its guard)
@@ -212,7 +253,8 @@
  *       of the range empty; 1792 0x0700 end of the range before its start;
  *       2051 0x0803 rangeType other than 0 to 3; 2053 0x0805 cotepeMode 5,
  *       6 or 7; 2055 0x0807 an output file (outBase and its suffix) cannot
- *       be created or is longer than 1012 characters; 2307 0x0903 an
+ *       be created, is longer than 1012 characters, or makes names beside
+ *       it too long for its folder (see name lengths above); 2307 0x0903 an
  *       Ato COTEPE file asked for a COO range, or a Sintegra file for a
  *       range of Z counters or COOs; 2824 0x0B08 a
  *       given or downloaded file missing, of no known kind, of the wrong
@@ -889,18 +931,30 @@ ZAVRO_API int CZAVRO_Obter_Binario_MF(char* path);
  * and outBase + "_.xml" (documentMask: mirror in the low byte, XML in bits 8
  * to 15), outBase + "_SIN.txt" (sintegraMask; rangeType 0 or 3). With EAD
  * signing on, the "_CTP.txt" file and the "_ESP.txt" file get the EAD line.
+ * cotepeMode 4 gives the Z-reduction source (registers E01, E02, E14 to
+ * E18 and E21, no E12) from a journal file alone, no fiscal memory read; it
+ * is a file mode, for ZAVRO_Obter_Dados_Arquivos_MF_MFD. Its E01 names the
+ * printer and the command "RZ " when the file is a third-generation reading
+ * of the printer's Z-reduction data (its header's kind digit 3); from any
+ * other journal file E01 names neither, and the file cannot be split.
  * Every file is written and signed under a temporary name beside its final
- * name ("<outBase>_CTP~<pid>-<tag>", the final name without its extension,
- * '~', the process id and three letters or digits), and the files are
- * renamed over their final names together only when all of them are whole
- * and signed; a job that fails, a signature included (a ZAVRO_EAD_KEY that
- * is not a key), leaves every file of those names as it was. Such temporary
- * files that a killed process left are removed by the next job of the same
- * outBase. An output name longer than 1012 characters (outBase longer
- * than 1004 characters with a suffix of 8, 1007 with the XML file alone) is
- * refused with validation word 0x0807 before anything is downloaded or
- * written, as one that cannot be created is (its temporary names must fit
- * 1023). Start and end are read up to 9
+ * name ("<outBase>_CTP~<pid>-<ddd>", the final name without its extension,
+ * '~', the process id and a tag of three decimal digits) and the files are
+ * placed as one set (see placing a set above) only when all of them are
+ * whole and signed: each synced to the disk after its last write (the EAD
+ * line included) and before its rename, the earlier file of each name kept
+ * aside as "<name>.<pid>-<n>.kept" meanwhile, the folder synced after the
+ * last rename. A job that fails, a signature, rename or sync included (a
+ * ZAVRO_EAD_KEY that is not a key), leaves every file of those names as it
+ * was, under its own name. Temporary and kept files that a killed process
+ * left are removed, or put back under a missing name, by the next job of
+ * the same outBase. An output name longer than 1012 characters (outBase
+ * longer than 1004 characters with a suffix of 8, 1007 with the XML file
+ * alone), or one whose names beside it do not fit its folder's limit on a
+ * file name (see name lengths above: a last component of outBase up to 210
+ * characters with a suffix of 8, 213 with the XML file alone), is refused
+ * with validation word 0x0807 before anything is downloaded or written, as
+ * one that cannot be created is. Start and end are read up to 9
  * characters, a longer text refused with its range code. 1 when the
  * request, a download, the generation or a signature failed. Text fields of
  * the records take a control character (CR, LF, tab ...) as a blank. A
@@ -977,10 +1031,12 @@ ZAVRO_API int CZAVRO_Obter_Arquivo_Binario_MFD(char* path);
  * The fiscal-memory work files are made in ./<serial>/Temp/. A file that
  * cannot be identified as a fiscal-memory file, or that does not read
  * whole, gives validation word 0x0800 (2048); a bad range or range kind
- * 0x0007; a missing outBase, one whose name cannot be made whole, or a
- * mirror that cannot be written 0x0802. The mirror is written under a
- * temporary name and put in place only when the whole reading was
- * written. */
+ * 0x0007; a missing outBase, one whose name cannot be made whole or makes
+ * names beside it too long for its folder (see name lengths above: a last
+ * component of outBase up to 207 characters), checked before anything is
+ * read, or a mirror that cannot be written 0x0802. The mirror is written
+ * under a temporary name and placed (see placing a set above) only when the
+ * whole reading was written. */
 ZAVRO_API int ZAVRO_Obter_Espelho_LMF(char* mfFile, char* outBase, char* option, char* rangeKind, char* start,
                                       char* end);
 ZAVRO_API int CZAVRO_Obter_Espelho_LMF(char* mfFile, char* outBase, char* option, char* rangeKind, char* start,
@@ -994,10 +1050,19 @@ ZAVRO_API int CZAVRO_Obter_Espelho_LMF(char* mfFile, char* outBase, char* option
  * option for the other two (0 by Z counter, any other value the per-day
  * names). Each day file holds the registers the file's command requires, a
  * register without a line of the day getting the placeholder line the
- * library's own COTEPE file writes. A placeholder's line (Z counter 000000)
- * goes into no day; a Z counter that names no day (above 4999, or not a
- * number) is refused, never dropped. 1 when the file cannot be split, with
- * no day file left. */
+ * library's own COTEPE file writes. A file of the command "MFD" (the detail
+ * part alone) or "RZ " (the Z-reduction source) has no E12 line: its days
+ * are those its E16 lines of kind "RZ" close, each dated by its first
+ * coupon or X report; such a file is refused with per-day names, which
+ * need the E12's date and fabrication number. Any other file is split by
+ * its E12 lines, and one that has none while its lines name a day (a
+ * Z-reduction source whose E01 names no command) is refused. A
+ * placeholder's line (Z counter 000000) goes into no day; a Z counter that
+ * names no day (above 4999, or not a number) is refused, never dropped; a
+ * day name whose names beside it do not fit its folder (see name lengths
+ * above) is refused before any file is made. So a split never succeeds
+ * with a day of its input in no file. 1 when the file cannot be split,
+ * with no day file left and the input unchanged. */
 ZAVRO_API int ZAVRO_Separar_AtoCOTEPE(char* path);
 ZAVRO_API int CZAVRO_Separar_AtoCOTEPE(char* path);
 ZAVRO_API int ZAVRO_Obter_AtoCOTEPE_Separado(char* path);
