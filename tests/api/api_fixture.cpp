@@ -100,6 +100,12 @@ size_t ApiTest::framesOf(const std::string& code, const std::string& extension) 
     return count;
 }
 
+std::vector<size_t> baseLengthsAround(size_t longest, bool fileName) {
+    std::vector<size_t> lengths = {longest, longest + 1};
+    for (size_t length = 220; fileName && length <= 260; ++length) lengths.push_back(length);
+    return lengths;
+}
+
 void ApiTest::expectTwoRuns(const BaseNameJob& job, const std::string& base, bool accepted) {
     const std::vector<std::string> before = accepted ? zavrotest::listDir(workDir()) : namesBelow(workDir());
     std::vector<std::string> outputs;

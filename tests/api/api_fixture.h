@@ -60,6 +60,10 @@ struct BaseNameJob {
     bool statusExportGivesTheRecord;
 };
 
+// The lengths of a base tried against a limit: the longest accepted, the
+// first refused and, for a file name, every length from 220 to 260.
+std::vector<size_t> baseLengthsAround(size_t longest, bool fileName);
+
 class ApiTest : public zavrotest::TransportTest {
 protected:
     void SetUp() override;

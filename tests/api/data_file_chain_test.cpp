@@ -422,14 +422,6 @@ std::string baseOfLength(size_t length) {
 // A base name of the length given that is one file name ("n" repeated).
 std::string fileBaseOfLength(size_t length) { return std::string(length, 'n'); }
 
-// The lengths of a base tried against a limit: the longest accepted, the
-// first refused and, for a file name, every length from 220 to 260.
-std::vector<size_t> lengthsAround(size_t longest, bool fileName) {
-    std::vector<size_t> lengths = {longest, longest + 1};
-    for (size_t length = 220; fileName && length <= 260; ++length) lengths.push_back(length);
-    return lengths;
-}
-
 const std::vector<std::string> EVERY_SUFFIX = {"_CTP.txt", "_PAF.txt", "_SIN.txt", "_ESP.txt", "_.xml"};
 const std::vector<std::string> SIGNED_SUFFIXES = {"_CTP.txt", "_ESP.txt"};
 const std::string OUTPUT_REFUSED = "0807";
@@ -470,7 +462,7 @@ TEST_F(DataFileChain, AnOutputNameTooLongIsRefusedWithItsValidationWord) {
                                  },
                                  row.suffixes, SIGNED_SUFFIXES, OUTPUT_REFUSED, true};
         ASSERT_EQ(job.run("out"), 0) << row.name << ": " << statusRecord();
-        for (const size_t length : lengthsAround(row.longest, row.base == fileBaseOfLength)) {
+        for (const size_t length : baseLengthsAround(row.longest, row.base == fileBaseOfLength)) {
             SCOPED_TRACE(std::string(row.name) + ", a base of " + std::to_string(length));
             expectTwoRuns(job, row.base(length), length <= row.longest);
         }
@@ -542,7 +534,7 @@ TEST_F(DataFileChainFromPrinter, AnOutputNameTooLongIsRefusedBeforeTheDownload) 
         size_t longest;
     } rows[] = {{baseOfLength, 1004}, {fileBaseOfLength, 210}};
     for (const auto& row : rows) {
-        for (const size_t length : lengthsAround(row.longest, row.base == fileBaseOfLength)) {
+        for (const size_t length : baseLengthsAround(row.longest, row.base == fileBaseOfLength)) {
             SCOPED_TRACE("a base of " + std::to_string(length));
             const bool accepted = length <= row.longest;
             const size_t before = downloads();

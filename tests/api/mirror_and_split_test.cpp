@@ -13,8 +13,8 @@
 #include "api_fixture.h"
 #include "binary_files.h"
 #include "library_test.h"
-#include "mf_files.h"
 #include "journal_dump.h"
+#include "mf_files.h"
 #include "mfd_image.h"
 #include "test_files.h"
 
@@ -165,9 +165,7 @@ TEST_F(MirrorExport, ABaseTooLongForTheNamesBesideTheMirrorIsRefusedEveryTime) {
                              {"DOC_ESP.txt"}, {"DOC_ESP.txt"}, "0802", true};
     ASSERT_EQ(job.run("out"), 0) << statusRecord();
     constexpr size_t LONGEST = 207;
-    std::vector<size_t> lengths = {LONGEST, LONGEST + 1};
-    for (size_t length = 220; length <= 260; ++length) lengths.push_back(length);
-    for (const size_t length : lengths) {
+    for (const size_t length : baseLengthsAround(LONGEST, true)) {
         SCOPED_TRACE("a base of " + std::to_string(length));
         expectTwoRuns(job, std::string(length, 'n'), length <= LONGEST);
     }
