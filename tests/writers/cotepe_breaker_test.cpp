@@ -359,6 +359,11 @@ TEST_F(CotepeBreakerTest, FailuresLeaveNoDayFileAndEarlierFilesAsTheyWere) {
         {"E13 of a blank CRZ", {whole, day1, byCRZText("E13", "      ")}, 0},
         {"E17 of a CRZ with a sign", {whole, day1, byCRZText("E17", "-00001")}, 0},
         {"E16 RZ of CRZ 5000 in a detail-memory file", {mfd, prefix("E02"), e16(10, 1, "RZ"), e16(20, 5000, "RZ")}, 0},
+        // A file split by E12 lines that has none, one line naming a day.
+        {"no E12, an E16 RZ of CRZ 1", {whole, prefix("E02"), e14(5), e16(10, 1, "RZ")}, 0},
+        {"no E12, an E13 of CRZ 1", {whole, prefix("E02"), byCRZ("E13", 1)}, 0},
+        {"no E12, an E17 of CRZ 1", {whole, prefix("E02"), byCRZ("E17", 1)}, 0},
+        {"no E12, an E18 of CRZ 1", {whole, prefix("E02"), byCRZ("E18", 1)}, 0},
         {"per-day name without a date", {whole, day1, e12(2, 20, "")}, 1},
         {"per-day name of a date with a blank", {whole, day1, e12(2, 20, "2009 006")}, 1},
         {"per-day name of a fabrication number ending in '/'", {whole, day1, e12(2, 20, "20091006", "ZA01000000000001/../")}, 1},
